@@ -1,0 +1,25 @@
+# Helpers shared by every folder's CMakeLists.
+
+# velmora_add_test(<name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value...>])
+# One GoogleTest executable; each of its tests becomes a ctest test.
+function(velmora_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    VELMORA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    VELMORA_DIST_DIR="${VELMORA_DIST_DIR}"
+    VELMORA_KANJIVG_DIR="${VELMORA_KANJIVG_DIR}"
+    VELMORA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${ARG_ENV}")
+endfunction()
+
+# Output a program or module library into the program folder.
+function(velmora_place_in_dist target subdir)
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY "${VELMORA_DIST_DIR}/${subdir}"
+    LIBRARY_OUTPUT_DIRECTORY "${VELMORA_DIST_DIR}/${subdir}"
+    BUILD_RPATH "$ORIGIN"
+    INSTALL_RPATH "$ORIGIN")
+endfunction()

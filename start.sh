@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the suite into dist/ (the program folder) and starts the menu.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install-debian-packages.sh
+cmake -S . -B build -G Ninja
+cmake --build build -j "$(nproc)"
+cd dist
+for program in ./Fovela ./FovelaM; do
+  if [ -x "$program" ]; then exec "$program" "$@"; fi
+done
+echo "The suite is built in dist/; its menu program is not part of this build yet." >&2
+ls -1 . >&2

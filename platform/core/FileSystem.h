@@ -1,0 +1,23 @@
+#pragma once
+// Files and folders as the modules test and create them.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora::platform {
+
+// True for an existing regular file (a folder of that name does not count).
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+
+// Creates the folder and every missing folder above it; true when it exists afterwards.
+bool ForceDirectories(const std::string& path);
+
+// The whole file, or nothing when it cannot be opened or read.
+std::optional<std::string> ReadFileBytes(const std::string& path);
+
+// Writes bytes to "<path>.tmp<pid>" and renames it over path, so readers never see a half-written
+// file; false on any failure, the temporary file removed then.
+bool WriteFileReplacing(const std::string& path, std::string_view bytes);
+
+}  // namespace velmora::platform

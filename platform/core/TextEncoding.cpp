@@ -1,0 +1,94 @@
+#include "platform/core/TextEncoding.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+
+namespace velmora::platform {
+namespace {
+
+// Bytes of the input to drop at a sequence the converter refused (at least 1).
+using SkipRule = std::size_t (*)(std::string_view rest);
+
+std::size_t SkipOneByte(std::string_view) { return 1; }
+std::size_t SkipUtf16Unit(std::string_view) { return 2; }
+
+// A malformed or unencodable UTF-8 sequence: its lead byte and the continuation bytes that follow
+// it (never more than the lead announces), so that a valid character behind it is kept.
+std::size_t SkipUtf8Sequence(std::string_view rest) {
+    const std::size_t announced = Utf8SequenceLength(static_cast<unsigned char>(rest[0]));
+    std::size_t length = 1;
+    while (length < announced && length < rest.size() &&
+           (static_cast<unsigned char>(rest[length]) & 0xC0) == 0x80)
+        ++length;
+    return length;
+}
+
+class Converter {
+public:
+    Converter(const char* from, const char* to) : handle_(::iconv_open(to, from)) {
+        if (handle_ == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("no text converter from ") + from + " to " + to);
+    }
+    ~Converter() { ::iconv_close(handle_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    std::string Run(std::string_view input, SkipRule skip, std::string_view replacement) {
+        std::string output;
+        output.reserve(input.size() * 3 / 2 + 16);
+        char* source = const_cast<char*>(input.data());  // iconv never writes through it
+        std::size_t sourceLeft = input.size();
+        char buffer[4096];
+        while (sourceLeft > 0) {
+            char* target = buffer;
+            std::size_t room = sizeof buffer;
+            const std::size_t result = ::iconv(handle_, &source, &sourceLeft, &target, &room);
+            output.append(buffer, static_cast<std::size_t>(target - buffer));
+            if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+            // EILSEQ (invalid or unconvertible) or EINVAL (incomplete at the end).
+            const std::size_t dropped =
+                std::min(sourceLeft, std::max<std::size_t>(1, skip({source, sourceLeft})));
+            source += dropped;
+            sourceLeft -= dropped;
+            output.append(replacement);
+        }
+        char* target = buffer;
+        std::size_t room = sizeof buffer;
+        ::iconv(handle_, nullptr, nullptr, &target, &room);
+        output.append(buffer, static_cast<std::size_t>(target - buffer));
+        return output;
+    }
+
+private:
+    iconv_t handle_;
+};
+
+}  // namespace
+
+std::size_t Utf8SequenceLength(unsigned char lead) {
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    return 1;
+}
+
+std::string Cp932ToUtf8(std::string_view cp932) {
+    return Converter("CP932", "UTF-8").Run(cp932, SkipOneByte, kUtf8Replacement);
+}
+
+std::string Utf8ToCp932(std::string_view utf8) {
+    return Converter("UTF-8", "CP932").Run(utf8, SkipUtf8Sequence, std::string_view(&kCp932Replacement, 1));
+}
+
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    return Converter(bigEndian ? "UTF-16BE" : "UTF-16LE", "UTF-8").Run(bytes, SkipUtf16Unit, kUtf8Replacement);
+}
+
+std::string SanitizeUtf8(std::string_view text) {
+    return Converter("UTF-8", "UTF-8").Run(text, SkipUtf8Sequence, kUtf8Replacement);
+}
+
+}  // namespace velmora::platform

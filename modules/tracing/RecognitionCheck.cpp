@@ -6,7 +6,7 @@ namespace {
 constexpr std::size_t kSampleStep = 3;
 
 bool CanRunCheck(const RecognizerApi& api, bool withArea) {
-    return api.library != nullptr && api.VelmoraClearBoundingBox != nullptr &&
+    return api.library.IsLoaded() && api.VelmoraClearBoundingBox != nullptr &&
            (!withArea || api.VelmoraAddBoundingBox != nullptr) && api.VelmoraClearAll != nullptr &&
            api.VelmoraAddStroke != nullptr && api.VelmoraRecognize != nullptr &&
            api.VelmoraGetRecognitionResult != nullptr;

@@ -4,6 +4,8 @@
 // so the types below restate the engine's C interface and must match it exactly.
 #include <cstdint>
 
+#include "platform/core/DynamicLibrary.h"
+
 namespace velmora::tracing {
 
 // One ink point as the engine takes it: writing-area pixels.
@@ -93,8 +95,8 @@ struct RecognizerApi {
     GetOnePrivateCharacterRegisterFn VelmoraGetOnePrivateCharacterRegister = nullptr;
     GetPrivateCharacterRegisterCountFn VelmoraGetPrivateCharacterRegisterCount = nullptr;
 
-    // The loaded engine library; null while unbound.
-    void* library = nullptr;
+    // The loaded engine library; not loaded while unbound.
+    platform::DynamicLibrary library;
 };
 
 }  // namespace velmora::tracing

@@ -1,32 +1,20 @@
 #include "RecognizerBinding.h"
 
-#include <dlfcn.h>
+#include <utility>
 
 #include "platform/core/Paths.h"
 
 namespace velmora::tracing {
 namespace {
 
-void* OpenLibrary(const std::string& path) {
-    return ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-}
-
-void* FindSymbol(void* library, const char* name) {
-    return ::dlsym(library, name);
-}
-
-void CloseLibrary(void* library) {
-    ::dlclose(library);
-}
-
 // A name the library does not export leaves its entry null.
 template <typename Entry>
-void Bind(void* library, Entry& entry, const char* name) {
-    entry = reinterpret_cast<Entry>(FindSymbol(library, name));
+void Bind(const platform::DynamicLibrary& library, Entry& entry, const char* name) {
+    entry = library.Function<Entry>(name);
 }
 
 void BindAll(RecognizerApi& api) {
-    void* const library = api.library;
+    const platform::DynamicLibrary& library = api.library;
     Bind(library, api.VelmoraInitialize, "VelmoraInitialize");
     Bind(library, api.VelmoraClose, "VelmoraClose");
     Bind(library, api.VelmoraAddBoundingBox, "VelmoraAddBoundingBox");
@@ -69,9 +57,9 @@ void BindAll(RecognizerApi& api) {
 }
 
 void ReleaseLibrary(RecognizerApi& api) {
-    void* const library = api.library;
+    platform::DynamicLibrary library = std::move(api.library);
     api = RecognizerApi{};
-    if (library != nullptr) CloseLibrary(library);
+    library.Unload();
 }
 
 }  // namespace
@@ -84,9 +72,7 @@ std::string DefaultRecognizerPath() {
 
 int LoadRecognizer(RecognizerApi& api, const std::string& libraryPath) {
     UnloadRecognizer(api);
-    if (libraryPath.empty() || libraryPath.front() != '/') return 0;
-    api.library = OpenLibrary(libraryPath);
-    if (api.library == nullptr) return 0;
+    if (!api.library.Load(libraryPath)) return 0;
     BindAll(api);
     const int initialized = api.VelmoraInitialize != nullptr ? api.VelmoraInitialize() : 0;
     // A failed initialisation has already released what the engine made, so the library is
@@ -96,7 +82,7 @@ int LoadRecognizer(RecognizerApi& api, const std::string& libraryPath) {
 }
 
 void UnloadRecognizer(RecognizerApi& api) {
-    if (api.library == nullptr) return;
+    if (!api.library.IsLoaded()) return;
     if (api.VelmoraClose != nullptr) api.VelmoraClose();
     ReleaseLibrary(api);
 }

@@ -51,7 +51,7 @@ bool NothingBound(const RecognizerApi& api) {
     for (const BoundEntry& entry : AllExportedEntries()) {
         if (entry.isBound(api)) return false;
     }
-    return api.library == nullptr && api.VelmoraSetContextDictionary == nullptr;
+    return !api.library.IsLoaded() && api.VelmoraSetContextDictionary == nullptr;
 }
 
 class RecognizerBindingTest : public ::testing::Test {
@@ -70,7 +70,7 @@ TEST_F(RecognizerBindingTest, DefaultPathIsTheRecogFolderBesideTheProgram) {
     // The build places the fake engine exactly there, so loading without an argument finds it.
     EXPECT_TRUE(std::filesystem::equivalent(path, kFakeEngine));
     EXPECT_EQ(LoadRecognizer(api), 1);
-    EXPECT_NE(api.library, nullptr);
+    EXPECT_TRUE(api.library.IsLoaded());
 }
 
 TEST_F(RecognizerBindingTest, LoadingBindsEveryExportAndOnlyInitializes) {

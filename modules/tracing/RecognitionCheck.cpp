@@ -1,5 +1,7 @@
 #include "RecognitionCheck.h"
 
+#include "platform/core/TextEncoding.h"
+
 namespace velmora::tracing {
 namespace {
 
@@ -41,7 +43,7 @@ std::optional<std::string> RunRecognitionCheck(const RecognizerApi& api, const S
 
     const TextResult* result = api.VelmoraGetRecognitionResult();
     if (result == nullptr) return std::nullopt;
-    return std::string(result->text != nullptr ? result->text : "");
+    return result->text != nullptr ? platform::Cp932ToUtf8(result->text) : std::string();
 }
 
 }  // namespace velmora::tracing

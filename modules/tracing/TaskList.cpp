@@ -1,23 +1,15 @@
 #include "TaskList.h"
 
-#include <optional>
+#include "CharacterText.h"
 
 #include "platform/core/Conversion.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Paths.h"
 #include "platform/core/PlatformErrors.h"
 #include "platform/core/StringList.h"
-#include "platform/core/TextEncoding.h"
 
 namespace velmora::tracing {
 namespace {
-
-// The UTF-8 sequence that starts `text` (an incomplete one as far as it goes).
-std::string_view FirstCharacter(std::string_view text) {
-    if (text.empty()) return {};
-    const std::size_t length = platform::Utf8SequenceLength(static_cast<unsigned char>(text.front()));
-    return text.substr(0, length);
-}
 
 // A character that can name a trace file: no control character and nothing that would make
 // the name leave its folder.

@@ -32,7 +32,7 @@ class RecognitionCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(LoadRecognizer(api, kFakeEngine), 1);
-        probe.ClearLog();
+        probe.Reset();
     }
     void TearDown() override { UnloadRecognizer(api); }
 
@@ -47,7 +47,7 @@ TEST_F(RecognitionCheckTest, TracingCheckSendsBoxThenEveryThirdPointOfEachStroke
     const auto text = RunRecognitionCheck(api, ink, WritingArea{640, 480});
 
     ASSERT_TRUE(text.has_value());
-    EXPECT_EQ(*text, "\x82\xa0\x82\xa2");
+    EXPECT_EQ(*text, "あい");
     const auto calls = probe.Calls();
     ASSERT_EQ(calls.size(), 10u);
     EXPECT_EQ(calls[0].name, "VelmoraClearBoundingBox");
@@ -69,7 +69,7 @@ TEST_F(RecognitionCheckTest, PadCheckAddsNoBox) {
     probe.ScriptResultText("\x8e\x52");  // "山"
     const auto text = RunRecognitionCheck(api, {NumberedStroke(10)}, std::nullopt);
     ASSERT_TRUE(text.has_value());
-    EXPECT_EQ(*text, "\x8e\x52");
+    EXPECT_EQ(*text, "山");
     EXPECT_EQ(probe.CallNames(), (std::vector<std::string>{"VelmoraClearBoundingBox", "VelmoraClearAll",
                                                            "VelmoraAddStroke", "VelmoraRecognize",
                                                            "VelmoraGetRecognitionResult"}));
@@ -120,7 +120,7 @@ struct LongStrokeCase {
 TEST_F(RecognitionCheckTest, LongStrokesStayWithinTheLimitAndKeepTheirWholeLength) {
     const LongStrokeCase cases[] = {{29'998, 3}, {30'000, 3}, {30'001, 4}, {40'000, 4}, {40'001, 5}, {100'000, 10}};
     for (const LongStrokeCase& c : cases) {
-        probe.ClearLog();
+        probe.Reset();
         RunRecognitionCheck(api, {NumberedStroke(c.captured)}, std::nullopt);
         const auto indexes = SentIndexes(probe.Calls().at(2));
         ASSERT_FALSE(indexes.empty());

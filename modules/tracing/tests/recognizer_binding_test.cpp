@@ -83,7 +83,7 @@ TEST_F(RecognizerBindingTest, LoadingBindsEveryExportAndOnlyInitializes) {
 TEST_F(RecognizerBindingTest, EachEntryReachesTheEngineFunctionOfItsName) {
     ASSERT_EQ(LoadRecognizer(api, kFakeEngine), 1);
     for (const BoundEntry& entry : AllExportedEntries()) {
-        probe.ClearLog();
+        probe.Reset();
         entry.call(api);
         EXPECT_EQ(probe.CallNames(), std::vector<std::string>{entry.name});
     }
@@ -91,7 +91,7 @@ TEST_F(RecognizerBindingTest, EachEntryReachesTheEngineFunctionOfItsName) {
 
 TEST_F(RecognizerBindingTest, ArgumentsPassThroughUnchanged) {
     ASSERT_EQ(LoadRecognizer(api, kFakeEngine), 1);
-    probe.ClearLog();
+    probe.Reset();
     api.VelmoraAddBoundingBox(-5, 7, 640, 480);
     api.VelmoraSetHiragana(false);
     api.VelmoraSetKatakana(true);
@@ -175,7 +175,7 @@ TEST_F(RecognizerBindingTest, CategoryProfilesSwitchTheirCategoriesOffInOrder) {
 
     ASSERT_EQ(LoadRecognizer(api, kFakeEngine), 1);
     for (const ProfileCase& c : cases) {
-        probe.ClearLog();
+        probe.Reset();
         SwitchCategoriesOff(api, c.profile);
         const auto calls = probe.Calls();
         ASSERT_EQ(calls.size(), c.setters.size());

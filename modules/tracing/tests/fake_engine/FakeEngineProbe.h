@@ -49,7 +49,8 @@ public:
     void ScriptInitialize(int result) const { scriptInitialize_(result); }
     void ScriptResultText(const char* sjisText) const { scriptResultText_(sjisText); }
     void ScriptNullResult(bool on) const { scriptNullResult_(on ? 1 : 0); }
-    void ClearLog() const { reset_(); }
+    // Forgets the recorded calls and restores the default script.
+    void Reset() const { reset_(); }
 
     std::vector<EngineCall> Calls() const {
         std::vector<EngineCall> calls;

@@ -105,13 +105,24 @@ void Scale(StrokeList& strokes, int size) {
 
 }  // namespace
 
+bool CanNameTrace(std::string_view character) {
+    if (character.empty()) return false;
+    for (const char byte : character) {
+        const unsigned char c = static_cast<unsigned char>(byte);
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
+    }
+    return true;
+}
+
 StrokeTraceLoad LoadStrokeTrace(const std::string& character, int size, StrokeList& strokes, TraceKind kind,
                                 const std::string& programFolder) {
     strokes.clear();
     const std::string folder = programFolder.empty() ? platform::ExecutableDir() : programFolder;
     std::string path = TracePath(folder, kind, character);
-    if (kind == TraceKind::Kanji && !platform::FileExists(path)) path = TracePath(folder, TraceKind::Kana, character);
-    if (!platform::FileExists(path)) return {false, "File Not Found\n" + path};
+    const bool nameable = CanNameTrace(character);
+    if (kind == TraceKind::Kanji && !(nameable && platform::FileExists(path)))
+        path = TracePath(folder, TraceKind::Kana, character);
+    if (!nameable || !platform::FileExists(path)) return {false, "File Not Found\n" + path};
 
     platform::StringList lines;
     try {

@@ -1,6 +1,7 @@
 #include "TaskList.h"
 
 #include "CharacterText.h"
+#include "StrokeTrace.h"
 
 #include "platform/core/Conversion.h"
 #include "platform/core/FileSystem.h"
@@ -10,16 +11,6 @@
 
 namespace velmora::tracing {
 namespace {
-
-// A character that can name a trace file: no control character and nothing that would make
-// the name leave its folder.
-bool CanNameTrace(std::string_view character) {
-    if (character.size() == 1) {
-        const unsigned char c = static_cast<unsigned char>(character.front());
-        return c >= 0x20 && c != 0x7F && c != '/' && c != '\\';
-    }
-    return !character.empty();
-}
 
 bool HasTrace(const std::string& folder, const std::string& character) {
     return platform::FileExists(platform::JoinPath(folder, "traces/" + character + ".txt")) ||

@@ -97,6 +97,20 @@ TEST(StrokeTrace, MissingFileNamesThePathLookedAtLast) {
     }
 }
 
+TEST(StrokeTrace, NamesThatWouldLeaveTheTraceFolderAreNotFound) {
+    TraceFolder folder;
+    folder.WriteTrace("山.txt", {{{1, 0}}});
+    folder.WriteTrace("traces/Kana/山.txt", {{{2, 0}}});
+    folder.WriteTrace("traces/x.txt", {{{3, 0}}});
+    for (const char* character : {"../山", "..\\山", "../Kana/山", "", "x\n"}) {
+        StrokeList strokes;
+        const StrokeTraceLoad load = LoadStrokeTrace(character, 4000, strokes, TraceKind::Kanji, folder.Path());
+        EXPECT_FALSE(load.loaded) << character;
+        EXPECT_EQ(load.message.rfind("File Not Found\n", 0), 0u) << character;
+        EXPECT_TRUE(strokes.empty()) << character;
+    }
+}
+
 TEST(StrokeTrace, LooksInTheProgramFolderByDefault) {
     StrokeList strokes;
     const StrokeTraceLoad load = LoadStrokeTrace("無い字", 400, strokes);

@@ -161,6 +161,15 @@ TEST(RecognizerBindingFailure, UnusablePathsLeaveNothingBound) {
     EXPECT_FALSE(FakeEngineProbe::IsLoaded(kFakeEngine));
 }
 
+TEST(RecognizerBindingFailure, LibraryWithoutTheEngineIsReleased) {
+    const std::string notAnEngine = VELMORA_NOT_AN_ENGINE_PATH;
+    ASSERT_TRUE(platform::DynamicLibrary().Load(notAnEngine)) << "the library itself loads";
+    RecognizerApi api;
+    EXPECT_EQ(LoadRecognizer(api, notAnEngine), 0);
+    EXPECT_TRUE(NothingBound(api));
+    EXPECT_FALSE(FakeEngineProbe::IsLoaded(notAnEngine));
+}
+
 struct ProfileCase {
     CategoryProfile profile;
     std::vector<std::string> setters;

@@ -88,11 +88,12 @@ void UnloadRecognizer(RecognizerApi& api) {
 }
 
 void SwitchCategoriesOff(const RecognizerApi& api, CategoryProfile profile) {
-    const SetCategoryFn tracingTask[] = {api.VelmoraSetAlphabet, api.VelmoraSetJis2Kanji,
-                                         api.VelmoraSetNumeric,  api.VelmoraSetSymbol,
-                                         api.VelmoraSetGreek,    api.VelmoraSetPunctuation};
+    // Both profiles switch these off; the pad switches katakana off before them.
+    const SetCategoryFn bothProfiles[] = {api.VelmoraSetAlphabet, api.VelmoraSetJis2Kanji,
+                                          api.VelmoraSetNumeric,  api.VelmoraSetSymbol,
+                                          api.VelmoraSetGreek,    api.VelmoraSetPunctuation};
     if (profile == CategoryProfile::InputPad && api.VelmoraSetKatakana != nullptr) api.VelmoraSetKatakana(false);
-    for (const SetCategoryFn setter : tracingTask) {
+    for (const SetCategoryFn setter : bothProfiles) {
         if (setter != nullptr) setter(false);
     }
 }

@@ -1,0 +1,17 @@
+#include "CharacterText.h"
+
+#include "platform/core/TextEncoding.h"
+
+namespace velmora::tracing {
+
+std::string_view FirstCharacter(std::string_view text) {
+    if (text.empty()) return {};
+    return text.substr(0, platform::Utf8SequenceLength(static_cast<unsigned char>(text.front())));
+}
+
+bool AnswerMatches(std::string_view recognizedText, std::string_view modelCharacter) {
+    const std::string_view first = FirstCharacter(recognizedText);
+    return !first.empty() && first == modelCharacter;
+}
+
+}  // namespace velmora::tracing

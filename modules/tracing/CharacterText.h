@@ -1,0 +1,14 @@
+#pragma once
+// Characters of the program's UTF-8 texts, as the task compares and names them.
+#include <string_view>
+
+namespace velmora::tracing {
+
+// The first character of `text` (one UTF-8 sequence; empty for an empty text).
+std::string_view FirstCharacter(std::string_view text);
+
+// A check's verdict: the first recognised character is the model character. Only the first
+// character counts; an empty recognition never matches.
+bool AnswerMatches(std::string_view recognizedText, std::string_view modelCharacter);
+
+}  // namespace velmora::tracing

@@ -1,0 +1,36 @@
+#pragma once
+// One recognition request through a bound engine table: the call sequence that both the
+// tracing task's check and the input pad's button run.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RecognizerApi.h"
+#include "StrokeList.h"
+
+namespace velmora::tracing {
+
+// The engine takes at most this many points in one VelmoraAddStroke call.
+inline constexpr std::size_t kMaxPointsPerStroke = 10000;
+
+// The writing area handed to the engine as its one writing box: (0, 0, width, height).
+struct WritingArea {
+    int width = 0;
+    int height = 0;
+};
+
+// Fills `buffer` with the points of `stroke` that are sent: indexes 0, 3, 6, … (every third
+// point, the last one only when its index is a multiple of 3). A stroke so long that this
+// would exceed kMaxPointsPerStroke is thinned with a wider, even step instead, so the whole
+// stroke still reaches the engine.
+void SampleStroke(const StrokePoints& stroke, std::vector<InkPoint>& buffer);
+
+// Clears the writing boxes, adds `area` as the one box when given, clears the ink, sends each
+// non-empty stroke (sampled as above), recognises and returns the result's text converted from
+// Shift-JIS to UTF-8 (all lines, CR LF kept; empty when nothing was recognised). Returns nullopt, calling nothing, when the table is not
+// bound, and nullopt when the engine hands back no result record.
+std::optional<std::string> RunRecognitionCheck(const RecognizerApi& api, const StrokeList& strokes,
+                                               std::optional<WritingArea> area);
+
+}  // namespace velmora::tracing

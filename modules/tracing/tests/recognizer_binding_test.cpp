@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "FakeEngineProbe.h"
+#include "RecognizerBinding.h"
+
+namespace velmora::tracing {
+namespace {
+
+using testing::FakeEngineProbe;
+
+const std::string kFakeEngine = VELMORA_FAKE_ENGINE_PATH;
+
+// Every entry that the binding can fill, paired with a call through the table, so a test can
+// see which engine function each entry really reaches.
+struct BoundEntry {
+    const char* name;
+    std::function<bool(const RecognizerApi&)> isBound;
+    std::function<void(const RecognizerApi&)> call;
+};
+
+#define ENTRY(Name, ...) \
+    BoundEntry{#Name, [](const RecognizerApi& a) { return a.Name != nullptr; }, [](const RecognizerApi& a) { a.Name(__VA_ARGS__); }}
+
+std::vector<BoundEntry> AllExportedEntries() {
+    const InkPoint point{1, 2};
+    return {
+        ENTRY(VelmoraInitialize), ENTRY(VelmoraClose), ENTRY(VelmoraAddBoundingBox, 1, 2, 3, 4),
+        ENTRY(VelmoraClearBoundingBox), ENTRY(VelmoraInitializeDirectory, "/tmp"),
+        BoundEntry{"VelmoraAddStroke", [](const RecognizerApi& a) { return a.VelmoraAddStroke != nullptr; },
+                   [point](const RecognizerApi& a) { a.VelmoraAddStroke(&point, 1); }},
+        ENTRY(VelmoraClearAll), ENTRY(VelmoraRecognize), ENTRY(VelmoraSetRecognitionCode, "a"),
+        ENTRY(VelmoraWriteDictionaries, "/tmp"), ENTRY(VelmoraSetOnlyOneLineRecognition, true),
+        ENTRY(VelmoraSetCustomFilterCode, "a"), ENTRY(VelmoraClearCustomFilter), ENTRY(VelmoraGetCustomFilter),
+        ENTRY(VelmoraGetRecognitionResult), ENTRY(VelmoraSetHiragana, true), ENTRY(VelmoraSetKatakana, true),
+        ENTRY(VelmoraSetAlphabet, true), ENTRY(VelmoraSetJis1Kanji, true), ENTRY(VelmoraSetJis2Kanji, true),
+        ENTRY(VelmoraSetNumeric, true), ENTRY(VelmoraSetSymbol, true), ENTRY(VelmoraSetGreek, true),
+        ENTRY(VelmoraSetPunctuation, true), ENTRY(VelmoraGetHiragana), ENTRY(VelmoraGetKatakana),
+        ENTRY(VelmoraGetAlphabet), ENTRY(VelmoraGetJis1Kanji), ENTRY(VelmoraGetJis2Kanji),
+        ENTRY(VelmoraGetNumeric), ENTRY(VelmoraGetSymbol), ENTRY(VelmoraGetGreek), ENTRY(VelmoraGetPunctuation),
+        ENTRY(VelmoraPrivateCharacterRegister, 0x8140, 1), ENTRY(VelmoraPrivateCharacterUnregister, 0x8140),
+        ENTRY(VelmoraGetPrivateCharacterRegister), ENTRY(VelmoraGetOnePrivateCharacterRegister, 0),
+        ENTRY(VelmoraGetPrivateCharacterRegisterCount),
+    };
+}
+#undef ENTRY
+
+bool NothingBound(const RecognizerApi& api) {
+    for (const BoundEntry& entry : AllExportedEntries()) {
+        if (entry.isBound(api)) return false;
+    }
+    return !api.library.IsLoaded() && api.VelmoraSetContextDictionary == nullptr;
+}
+
+class RecognizerBindingTest : public ::testing::Test {
+protected:
+    void TearDown() override { UnloadRecognizer(api); }
+
+    FakeEngineProbe probe{kFakeEngine};
+    RecognizerApi api;
+};
+
+TEST_F(RecognizerBindingTest, DefaultPathIsTheRecogFolderBesideTheProgram) {
+    const std::filesystem::path path = DefaultRecognizerPath();
+    EXPECT_TRUE(path.is_absolute());
+    EXPECT_EQ(path.filename(), "libVelmoraRecognizer.so");
+    EXPECT_EQ(path.parent_path().filename(), "Recog");
+    // The build places the fake engine exactly there, so loading without an argument finds it.
+    EXPECT_TRUE(std::filesystem::equivalent(path, kFakeEngine));
+    EXPECT_EQ(LoadRecognizer(api), 1);
+    EXPECT_TRUE(api.library.IsLoaded());
+}
+
+TEST_F(RecognizerBindingTest, LoadingBindsEveryExportAndOnlyInitializes) {
+    ASSERT_EQ(LoadRecognizer(api, kFakeEngine), 1);
+    EXPECT_EQ(probe.CallNames(), std::vector<std::string>{"VelmoraInitialize"});
+    for (const BoundEntry& entry : AllExportedEntries()) EXPECT_TRUE(entry.isBound(api)) << entry.name;
+    EXPECT_EQ(api.VelmoraSetContextDictionary, nullptr);
+}
+
+TEST_F(RecognizerBindingTest, EachEntryReachesTheEngineFunctionOfItsName) {
+    ASSERT_EQ(LoadRecognizer(api, kFakeEngine), 1);
+    for (const BoundEntry& entry : AllExportedEntries()) {
+        probe.Reset();
+        entry.call(api);
+        EXPECT_EQ(probe.CallNames(), std::vector<std::string>{entry.name});
+    }
+}
+
+TEST_F(RecognizerBindingTest, ArgumentsPassThroughUnchanged) {
+    ASSERT_EQ(LoadRecognizer(api, kFakeEngine), 1);
+    probe.Reset();
+    api.VelmoraAddBoundingBox(-5, 7, 640, 480);
+    api.VelmoraSetHiragana(false);
+    api.VelmoraSetKatakana(true);
+    api.VelmoraSetRecognitionCode("\x82\xa0");
+    const auto calls = probe.Calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].arguments, (std::vector<std::int64_t>{-5, 7, 640, 480}));
+    EXPECT_EQ(calls[1].arguments, std::vector<std::int64_t>{0});
+    EXPECT_EQ(calls[2].arguments, std::vector<std::int64_t>{1});
+    EXPECT_EQ(calls[3].text, "\x82\xa0");
+}
+
+TEST_F(RecognizerBindingTest, UnloadClosesTheEngineAndEmptiesTheTable) {
+    ASSERT_EQ(LoadRecognizer(api, kFakeEngine), 1);
+    UnloadRecognizer(api);
+    EXPECT_EQ(probe.CallNames(), (std::vector<std::string>{"VelmoraInitialize", "VelmoraClose"}));
+    EXPECT_TRUE(NothingBound(api));
+    probe.Release();
+    EXPECT_FALSE(FakeEngineProbe::IsLoaded(kFakeEngine));
+}
+
+TEST_F(RecognizerBindingTest, UnloadOfAnUnboundTableCallsNothing) {
+    UnloadRecognizer(api);
+    EXPECT_TRUE(probe.Calls().empty());
+    EXPECT_TRUE(NothingBound(api));
+}
+
+TEST_F(RecognizerBindingTest, OpeningTwiceBindsAndReleasesTwice) {
+    for (int opening = 0; opening < 2; ++opening) {
+        ASSERT_EQ(LoadRecognizer(api, kFakeEngine), 1);
+        UnloadRecognizer(api);
+    }
+    EXPECT_EQ(probe.CallNames(), (std::vector<std::string>{"VelmoraInitialize", "VelmoraClose",
+                                                           "VelmoraInitialize", "VelmoraClose"}));
+    probe.Release();
+    EXPECT_FALSE(FakeEngineProbe::IsLoaded(kFakeEngine));
+}
+
+TEST_F(RecognizerBindingTest, LoadingABoundTableReleasesTheFirstBinding) {
+    ASSERT_EQ(LoadRecognizer(api, kFakeEngine), 1);
+    ASSERT_EQ(LoadRecognizer(api, kFakeEngine), 1);
+    EXPECT_EQ(probe.CallNames(), (std::vector<std::string>{"VelmoraInitialize", "VelmoraClose",
+                                                           "VelmoraInitialize"}));
+    UnloadRecognizer(api);
+    probe.Release();
+    EXPECT_FALSE(FakeEngineProbe::IsLoaded(kFakeEngine));
+}
+
+TEST_F(RecognizerBindingTest, FailedInitializationReleasesTheLibraryWithoutClosing) {
+    probe.ScriptInitialize(0);
+    EXPECT_EQ(LoadRecognizer(api, kFakeEngine), 0);
+    EXPECT_TRUE(NothingBound(api));
+    EXPECT_EQ(probe.CallNames(), std::vector<std::string>{"VelmoraInitialize"});
+    probe.Release();
+    EXPECT_FALSE(FakeEngineProbe::IsLoaded(kFakeEngine));
+}
+
+TEST(RecognizerBindingFailure, UnusablePathsLeaveNothingBound) {
+    const std::filesystem::path missing = std::filesystem::temp_directory_path() / "no-such-dir" / "libVelmoraRecognizer.so";
+    const std::filesystem::path relative = std::filesystem::relative(kFakeEngine);
+    const std::filesystem::path notALibrary = std::filesystem::path(kFakeEngine).parent_path().parent_path() / "CMakeFiles";
+    for (const std::string& path : {missing.string(), relative.string(), notALibrary.string(), std::string()}) {
+        RecognizerApi api;
+        EXPECT_EQ(LoadRecognizer(api, path), 0) << path;
+        EXPECT_TRUE(NothingBound(api)) << path;
+    }
+    EXPECT_FALSE(FakeEngineProbe::IsLoaded(kFakeEngine));
+}
+
+TEST(RecognizerBindingFailure, LibraryWithoutTheEngineIsReleased) {
+    const std::string notAnEngine = VELMORA_NOT_AN_ENGINE_PATH;
+    ASSERT_TRUE(platform::DynamicLibrary().Load(notAnEngine)) << "the library itself loads";
+    RecognizerApi api;
+    EXPECT_EQ(LoadRecognizer(api, notAnEngine), 0);
+    EXPECT_TRUE(NothingBound(api));
+    EXPECT_FALSE(FakeEngineProbe::IsLoaded(notAnEngine));
+}
+
+struct ProfileCase {
+    CategoryProfile profile;
+    std::vector<std::string> setters;
+};
+
+TEST_F(RecognizerBindingTest, CategoryProfilesSwitchTheirCategoriesOffInOrder) {
+    const std::vector<std::string> tracingTask{"VelmoraSetAlphabet", "VelmoraSetJis2Kanji", "VelmoraSetNumeric",
+                                               "VelmoraSetSymbol",   "VelmoraSetGreek",     "VelmoraSetPunctuation"};
+    std::vector<std::string> inputPad{"VelmoraSetKatakana"};
+    inputPad.insert(inputPad.end(), tracingTask.begin(), tracingTask.end());
+    const ProfileCase cases[] = {{CategoryProfile::TracingTask, tracingTask}, {CategoryProfile::InputPad, inputPad}};
+
+    ASSERT_EQ(LoadRecognizer(api, kFakeEngine), 1);
+    for (const ProfileCase& c : cases) {
+        probe.Reset();
+        SwitchCategoriesOff(api, c.profile);
+        const auto calls = probe.Calls();
+        ASSERT_EQ(calls.size(), c.setters.size());
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            EXPECT_EQ(calls[i].name, c.setters[i]);
+            EXPECT_EQ(calls[i].arguments, std::vector<std::int64_t>{0}) << calls[i].name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velmora::tracing

@@ -105,6 +105,7 @@ TEST_F(OnlineRecognizerTest, FailedRecognizerLeavesEverythingAlone) {
     OnlineClassMap active;
     active.fill(0);
     EXPECT_EQ(recognizer.PrefilterClasses(pattern, out, active), 0);
+    EXPECT_EQ(out, (std::vector<std::int16_t>{7, 7}));
     std::vector<int> classes = {0, 1}, scores = {-1, -1};
     EXPECT_EQ(recognizer.MatchClasses(pattern, classes, scores, 30), 0);
     EXPECT_FALSE(recognizer.ScoreClasses(pattern, classes, scores));
@@ -112,6 +113,11 @@ TEST_F(OnlineRecognizerTest, FailedRecognizerLeavesEverythingAlone) {
     recognizer.WriteModel(directory.File("out.res").c_str(), directory.File("outIndex.res").c_str());
     EXPECT_FALSE(FileExists(directory.File("out.res")));
     EXPECT_FALSE(FileExists(directory.File("outIndex.res")));
+
+    // Templates alone do not make it usable: every class would map through an unread map.
+    recognizer.LoadImage(FinePath().c_str());
+    EXPECT_TRUE(recognizer.HasFailed());
+    EXPECT_EQ(recognizer.FullClassMap()[SjisToClassIndex(kHiraganaA)], kNoClass);
 }
 
 TEST_F(OnlineRecognizerTest, PrefilterKeepsActiveClassesWithATemplateShortEnough) {

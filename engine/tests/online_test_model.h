@@ -15,6 +15,7 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterPattern.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineClassMap.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlinePatternPreparation.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplateFile.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplateImage.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/RawPointList.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/SjisClassIndex.h"

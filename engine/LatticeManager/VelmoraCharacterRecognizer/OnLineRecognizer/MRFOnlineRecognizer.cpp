@@ -42,23 +42,25 @@ std::uint16_t CodeOfClassIndex(int index) {
 }  // namespace
 
 MRFOnlineRecognizer::MRFOnlineRecognizer(const char* finePath, const char* indexPath) {
+    fullClassMap_.fill(kNoClass);
     auto map = ReadOnlineClassMap(indexPath);
     if (!map) return;
     fullClassMap_ = *map;
+    classMapRead_ = true;
     LoadImage(finePath);
 }
 
 MRFOnlineRecognizer::~MRFOnlineRecognizer() = default;
 
 void MRFOnlineRecognizer::LoadImage(const char* finePath) {
-    const std::string path = std::string(finePath) + ".mmf";
+    const std::string path = std::string(finePath) + kModelImageSuffix;
     auto bytes = ReadWholeFile(path);
     if (!bytes) throw RecognizerException(kImageNotOpenedLine, __FILE__, path + " cannot be opened");
     OnlineTemplateImage model = ParseOnlineTemplateImage(std::move(*bytes), path);
     image_ = std::move(model.image);
     classes_ = std::move(model.classes);
     parameters_ = std::move(model.parameters);
-    failed_ = false;
+    failed_ = !classMapRead_;
     UpdateLongestTemplate();
 }
 
@@ -66,9 +68,9 @@ void MRFOnlineRecognizer::UpdateLongestTemplate() { longestTemplate_ = LongestTe
 
 int MRFOnlineRecognizer::PrefilterClasses(CharacterPattern& pattern, std::vector<std::int16_t>& outClasses,
                                           std::span<const std::int16_t, kClassIndexCount> activeMap) {
-    outClasses.clear();
     if (failed_) return 0;
-    if (pattern.strokes.empty() || !PrepareOnlinePattern(pattern)) {
+    outClasses.clear();
+    if (!PrepareOnlinePattern(pattern)) {
         outClasses.push_back(kNoClass);
         return 0;
     }
@@ -102,7 +104,6 @@ float MRFOnlineRecognizer::ScoreClass(std::span<const FeatureRecord> records, in
 int MRFOnlineRecognizer::MatchClasses(CharacterPattern& pattern, std::span<int> classes, std::span<int> scores,
                                       int keep) {
     if (failed_ || pattern.strokes.empty()) return 0;
-    weights_ = MatchWeights{};
     if (pattern.featureSequence.empty() && !PrepareOnlinePattern(pattern)) return 0;
     const std::span<const FeatureRecord> records = pattern.featureSequence;
     const int n = static_cast<int>(records.size());

@@ -33,7 +33,8 @@ public:
     MRFOnlineRecognizer(const MRFOnlineRecognizer&) = delete;
     MRFOnlineRecognizer& operator=(const MRFOnlineRecognizer&) = delete;
 
-    // Replaces the templates by those of finePath + ".mmf"; clears the failed flag on success.
+    // Replaces the templates by those of finePath + ".mmf"; on success the recognizer is usable
+    // when its class map has been read.
     void LoadImage(const char* finePath);
     bool HasFailed() const { return failed_; }
 
@@ -83,11 +84,12 @@ private:
 
     std::unique_ptr<const ModelImage> image_;  // the templates of classes_ point into it
     std::vector<OnlineClass> classes_;
-    MatchWeights weights_;
+    const MatchWeights weights_{};  // all 1.0: the templates were tuned without weighting
     int longestTemplate_ = 0;
     OnlineParameters parameters_;
     TemplateMatcher matcher_;
     bool failed_ = true;
+    bool classMapRead_ = false;
     OnlineClassMap fullClassMap_{};
 };
 

@@ -19,7 +19,6 @@ constexpr std::int16_t kNoClass = -1;
 constexpr std::size_t kOnlineClassMapFileSize = kClassIndexCount * sizeof(std::int16_t);
 
 constexpr const char* kOnlineClassMapFileName = "ja_JP_w_onlineIndex.res";
-constexpr const char* kOnlineTemplateFileName = "ja_JP_w_onlineFine.res";
 
 // Raises ModelFileError when the bytes are not exactly one map or an entry is below -1. Entries
 // beyond the template image's classes are valid: they belong to characters registered later.

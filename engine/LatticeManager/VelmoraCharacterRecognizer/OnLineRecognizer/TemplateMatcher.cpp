@@ -23,7 +23,9 @@ float TemplateMatcher::Match(std::span<const FeatureRecord> records, const Onlin
     const int lastStateOfTemplate = m - 2;
     auto firstState = [&](int j) { return j >= n - half ? std::max(0, m - 3 - 2 * (n - 1 - j)) : 0; };
     auto lastState = [&](int j) { return j < half ? std::min(lastStateOfTemplate, 2 * j + 1) : lastStateOfTemplate; };
-    auto point = [&](int p) { return ReadTemplatePoint(strokeTemplate, kanji, p); };
+    points_.resize(static_cast<std::size_t>(m));
+    for (int p = 0; p < m; ++p) points_[p] = ReadTemplatePoint(strokeTemplate, kanji, p);
+    auto point = [&](int p) -> const TemplatePoint& { return points_[p]; };
     auto transition = [&](const TemplatePoint& p, int step) {
         return weights.transition * parameters.transitions[p.transition].step[step];
     };
@@ -33,7 +35,7 @@ float TemplateMatcher::Match(std::span<const FeatureRecord> records, const Onlin
     reached_.assign(static_cast<std::size_t>(m - 1), 0);
 
     // The first record starts the alignment at point 1 or 2; its position term is not scored.
-    const TemplatePoint start = point(0);
+    const TemplatePoint& start = point(0);
     Beam beam;
     beam.cells[0] = {0, transition(start, 1)};
     beam.cells[1] = {1, transition(start, 2)};
@@ -48,7 +50,7 @@ float TemplateMatcher::Match(std::span<const FeatureRecord> records, const Onlin
         const FeatureRecord& previous = records[i - 1];
         for (int b = 0; b < beam.size; ++b) {
             const BeamCell from = beam.cells[b];
-            const TemplatePoint fromPoint = point(from.state + 1);
+            const TemplatePoint& fromPoint = point(from.state + 1);
             for (int step = 0; step < kStepKinds; ++step) {
                 const int s = from.state + step;
                 if (s > last) break;
@@ -67,7 +69,7 @@ float TemplateMatcher::Match(std::span<const FeatureRecord> records, const Onlin
         next.size = std::min(2, last - first + 1);
         for (int s = first; s <= last; ++s) {
             if (!reached_[s]) continue;
-            const TemplatePoint at = point(s + 1);
+            const TemplatePoint& at = point(s + 1);
             const MeanEntry& mean = set.positionMeans[at.positionMean];
             cells_[s] += weights.position * set.positionForms[at.positionForm].LogLikelihood(
                                                 Difference(record.x, mean.x), Difference(record.y, mean.y));

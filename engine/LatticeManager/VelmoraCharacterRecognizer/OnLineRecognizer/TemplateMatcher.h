@@ -45,7 +45,9 @@ private:
         int size = 0;
     };
 
-    // The DP row of the current record, one cell per state; reused across templates.
+    // The template's points decoded once per match, and the DP row of the current record (one
+    // cell per state); both reused across templates.
+    std::vector<TemplatePoint> points_;
     std::vector<float> cells_;
     std::vector<std::uint8_t> reached_;
 };

@@ -35,6 +35,45 @@ InkPoint Stroke::Centroid() const {
     return {static_cast<std::int32_t>(sx / n), static_cast<std::int32_t>(sy / n)};
 }
 
+void InkSet::TakeStrokes(std::vector<Stroke>& pending) {
+    for (auto& stroke : pending)
+        if (!stroke.points.empty()) strokes.push_back(std::move(stroke));
+    pending.clear();
+}
+
+void InkSet::ScaleCoordinates() {
+    if (strokes.empty() || strokes.front().points.empty()) return;
+    const InkPoint seed = strokes.front().points.front();
+    std::int64_t low = std::min(seed.x, seed.y), high = std::max(seed.x, seed.y);
+    for (const auto& stroke : strokes)
+        for (const auto& p : stroke.points) {
+            low = std::min<std::int64_t>({low, p.x, p.y});
+            high = std::max<std::int64_t>({high, p.x, p.y});
+        }
+    if (high < 32768 && low > -32768) return;
+    std::int64_t largest = high;
+    if (low <= -32768 && -low > high) largest = -low;
+    const double factor = 32767.0 / static_cast<double>(largest);
+    auto scale = [factor](std::int32_t& v) { v = static_cast<std::int32_t>(factor * v); };
+    for (auto& stroke : strokes)
+        for (auto& p : stroke.points) {
+            scale(p.x);
+            scale(p.y);
+        }
+    scale(writingArea.left);
+    scale(writingArea.top);
+    scale(writingArea.right);
+    scale(writingArea.bottom);
+    writingArea.width = writingArea.right - writingArea.left;
+    writingArea.height = writingArea.bottom - writingArea.top;
+    for (auto& box : writingBoxes) {
+        scale(box.left);
+        scale(box.top);
+        scale(box.right);
+        scale(box.bottom);
+    }
+}
+
 void InkSet::AssignStrokesToBoxes() {
     const auto boxCount = static_cast<std::int32_t>(writingBoxes.size());
     std::int32_t currentBox = -1;

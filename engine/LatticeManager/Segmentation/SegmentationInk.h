@@ -50,13 +50,27 @@ struct Stroke {
     InkPoint Centroid() const;
 };
 
+struct WritingArea {
+    std::int32_t width = 0, height = 0, left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct InkSet {
     std::vector<Stroke> strokes;
     std::vector<Box> writingBoxes;
+    WritingArea writingArea;
     std::vector<std::int32_t> changedStrokes;
     std::int32_t committedStart = 0;
     std::vector<std::int32_t> previousCutKinds;
     std::vector<std::int32_t> committedBoundaries;
+
+    // Moves the caller's finished strokes in. Strokes without points are dropped: segmentation
+    // needs a centroid and a box for every stroke.
+    void TakeStrokes(std::vector<Stroke>& pending);
+
+    // Ink whose coordinates leave the signed 16-bit range is shrunk uniformly toward the origin
+    // (each value truncated after scaling). The writing area and the writing boxes are scaled
+    // with the strokes, so that box assignment still compares like with like.
+    void ScaleCoordinates();
 
     // Cut kinds from the writing boxes: a stroke whose centroid lies in a later box than the
     // current one starts a new box (CertainCut), any other continues the current character.

@@ -5,6 +5,7 @@
 
 #include "Common/Diagnostics.h"
 #include "Common/EngineException.h"
+#include "LatticeManager/Segmentation/TextLineHypotheses.h"
 #include "LatticeManager/Segmentation/TextLineSet.h"
 
 namespace velmora {
@@ -179,6 +180,48 @@ TEST(TextLines, LongProvisionalLineConsidersRunsOfAtMostAHundredGroups) {
     ASSERT_GE(ranges.size(), 2u);  // a single run of 105 groups is never considered
     for (const auto& [first, last] : ranges) EXPECT_LE(last - first + 1, 100);
     EXPECT_EQ(ranges.back().second, 104);
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+std::vector<float> Costs(const std::vector<LineHypothesis>& list) {
+    std::vector<float> costs;
+    for (const auto& h : list) costs.push_back(h.cost);
+    return costs;
+}
+
+LineHypothesis WithCost(float cost, int tag) {
+    LineHypothesis h;
+    h.cost = cost;
+    h.lastLength = tag;
+    return h;
+}
+
+TEST(TextLineHypotheses, ListsStaySortedBoundedAndKeepTheFirstOfEqualCosts) {
+    std::vector<LineHypothesis> list;
+    for (float cost : {5.0f, 3.0f, 4.0f, 9.0f, 1.0f}) OfferLineHypothesis(list, WithCost(cost, 0), 5);
+    EXPECT_EQ(Costs(list), (std::vector<float>{1, 3, 4, 5, 9}));
+    OfferLineHypothesis(list, WithCost(2.0f, 0), 5);  // full: the worst one drops out
+    EXPECT_EQ(Costs(list), (std::vector<float>{1, 2, 3, 4, 5}));
+    OfferLineHypothesis(list, WithCost(7.0f, 0), 5);  // worse than all of a full list
+    EXPECT_EQ(Costs(list), (std::vector<float>{1, 2, 3, 4, 5}));
+
+    std::vector<LineHypothesis> roomy;
+    OfferLineHypothesis(roomy, WithCost(2.0f, 1), 5);
+    OfferLineHypothesis(roomy, WithCost(2.0f, 2), 5);  // equal cost: discarded despite the room
+    ASSERT_EQ(roomy.size(), 1u);
+    EXPECT_EQ(roomy[0].lastLength, 1);
+
+    std::vector<LineHypothesis> single;
+    OfferLineHypothesis(single, WithCost(3.0f, 1), 1);
+    OfferLineHypothesis(single, WithCost(1.0f, 2), 1);
+    OfferLineHypothesis(single, WithCost(2.0f, 3), 1);
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_EQ(single[0].lastLength, 2);
 }
 
 }  // namespace

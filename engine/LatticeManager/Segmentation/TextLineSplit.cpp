@@ -11,6 +11,7 @@
 #include "Common/Diagnostics.h"
 #include "Common/EngineException.h"
 #include "Common/IndexRangeTable.h"
+#include "LatticeManager/Segmentation/TextLineHypotheses.h"
 #include "LatticeManager/Segmentation/TextLineSet.h"
 
 namespace velmora {
@@ -33,27 +34,6 @@ constexpr float kAdditiveWeights[4] = {0.2256f, 2.6913f, 0.5418f, 0.2098f};
 enum class Method { Linear, Logistic, Additive };
 
 enum RunKey { RS_ERR, LN_NUM, LN_HEI, INN_DIST, OFF_LEN, kRunKeyCount };
-
-struct Hypothesis {
-    float cost = 0;
-    int lastLength = 0;   // length of the last run; 0 for the start
-    int predecessor = 0;  // place in the list at the start position of the last run
-    int runCount = 0;
-};
-
-// Places an offered hypothesis in a list sorted by ascending cost: after every hypothesis of
-// smaller cost; an equal cost already present keeps its place and the offer is discarded.
-void Offer(std::vector<Hypothesis>& list, const Hypothesis& h, std::size_t capacity) {
-    const auto at = std::lower_bound(list.begin(), list.end(), h.cost,
-                                     [](const Hypothesis& a, float cost) { return a.cost < cost; });
-    if (at == list.end()) {
-        if (list.size() < capacity) list.push_back(h);
-        return;
-    }
-    if (at->cost == h.cost) return;
-    list.insert(at, h);
-    if (list.size() > capacity) list.pop_back();
-}
 
 }  // namespace
 
@@ -253,10 +233,10 @@ private:
     }
 
     // Runs of the path ending with hypothesis `place` at position `end`, as (end, length), last first.
-    std::vector<std::pair<int, int>> Walk(const std::vector<std::vector<Hypothesis>>& lists, int end, int place) const {
+    std::vector<std::pair<int, int>> Walk(const std::vector<std::vector<LineHypothesis>>& lists, int end, int place) const {
         std::vector<std::pair<int, int>> runs;
         while (end > 0) {
-            const Hypothesis& h = lists[static_cast<std::size_t>(end)][static_cast<std::size_t>(place)];
+            const LineHypothesis& h = lists[static_cast<std::size_t>(end)][static_cast<std::size_t>(place)];
             runs.emplace_back(end, h.lastLength);
             end -= h.lastLength;
             place = h.predecessor;
@@ -264,29 +244,28 @@ private:
         return runs;
     }
 
-    float PathCost(const std::vector<std::pair<int, int>>& lastFirst) {
-        float f[6] = {0, 0, 0, 0, 0, 0};
-        float smallest[3] = {0, 0, 0};
-        const std::size_t k = lastFirst.size();
-        for (std::size_t t = 0; t < k; ++t) {
-            const auto [end, length] = lastFirst[t];
-            f[0] += runKeys_(RS_ERR, end, length);
-            f[1] += runKeys_(LN_NUM, end, length);
-            const int previousLength = t + 1 < k ? lastFirst[t + 1].second : 0;
-            f[2] += Pair(end, length, previousLength).commonArea;
-            const float values[3] = {runKeys_(LN_HEI, end, length), runKeys_(INN_DIST, end, length),
-                                     runKeys_(OFF_LEN, end, length)};
-            for (int m = 0; m < 3; ++m) smallest[m] = t == 0 ? values[m] : std::min(smallest[m], values[m]);
-        }
-        for (int m = 0; m < 3; ++m) f[3 + m] = static_cast<float>(k) * smallest[m];
+    // The path of `before` extended by the run [end - length, end), scored.
+    LineHypothesis Extend(const LineHypothesis& before, int end, int length) {
+        LineHypothesis h;
+        h.lastLength = length;
+        h.runCount = before.runCount + 1;
+        h.sums[0] = before.sums[0] + runKeys_(RS_ERR, end, length);
+        h.sums[1] = before.sums[1] + runKeys_(LN_NUM, end, length);
+        h.sums[2] = before.sums[2] + Pair(end, length, before.lastLength).commonArea;
+        const float values[3] = {runKeys_(LN_HEI, end, length), runKeys_(INN_DIST, end, length),
+                                 runKeys_(OFF_LEN, end, length)};
+        for (int m = 0; m < 3; ++m) h.minima[m] = before.runCount == 0 ? values[m] : std::min(before.minima[m], values[m]);
+        const float k = static_cast<float>(h.runCount);
+        const float f[6] = {h.sums[0], h.sums[1], h.sums[2], k * h.minima[0], k * h.minima[1], k * h.minima[2]};
         const float* w = method_ == Method::Logistic ? kLogisticWeights : kLinearWeights;
         float score = w[6];
         for (int m = 0; m < 6; ++m) score += w[m] * f[m];
         if (method_ == Method::Logistic) score = 1.0f / (1.0f + std::exp(-score));
-        return -score;
+        h.cost = -score;
+        return h;
     }
 
-    std::vector<std::pair<int, int>> RunsOfBest(const std::vector<std::vector<Hypothesis>>& lists) const {
+    std::vector<std::pair<int, int>> RunsOfBest(const std::vector<std::vector<LineHypothesis>>& lists) const {
         auto runs = Walk(lists, g_, 0);
         std::reverse(runs.begin(), runs.end());
         std::vector<std::pair<int, int>> result;
@@ -295,42 +274,37 @@ private:
     }
 
     std::vector<std::pair<int, int>> SearchBeam() {
-        std::vector<std::vector<Hypothesis>> lists(static_cast<std::size_t>(g_) + 1);
+        std::vector<std::vector<LineHypothesis>> lists(static_cast<std::size_t>(g_) + 1);
         lists[0].push_back({});
         for (int i = 1; i <= g_; ++i)
             for (int l = 1; l <= b_ && i - l >= 0; ++l) {
                 const int p = i - l;
                 for (std::size_t place = 0; place < lists[static_cast<std::size_t>(p)].size(); ++place) {
-                    auto runs = Walk(lists, p, static_cast<int>(place));
-                    runs.insert(runs.begin(), {i, l});
-                    Hypothesis h;
-                    h.cost = PathCost(runs);
-                    h.lastLength = l;
+                    LineHypothesis h = Extend(lists[static_cast<std::size_t>(p)][place], i, l);
                     h.predecessor = static_cast<int>(place);
-                    h.runCount = lists[static_cast<std::size_t>(p)][place].runCount + 1;
-                    Offer(lists[static_cast<std::size_t>(i)], h, kBeamWidth);
+                    OfferLineHypothesis(lists[static_cast<std::size_t>(i)], h, kBeamWidth);
                 }
             }
         return RunsOfBest(lists);
     }
 
     std::vector<std::pair<int, int>> SearchAdditive() {
-        std::vector<std::vector<Hypothesis>> lists(static_cast<std::size_t>(g_) + 1);
+        std::vector<std::vector<LineHypothesis>> lists(static_cast<std::size_t>(g_) + 1);
         lists[0].push_back({});
         const float* w = kAdditiveWeights;
         for (int i = 1; i <= g_; ++i)
             for (int l = 1; l <= b_ && i - l >= 0; ++l) {
                 const int p = i - l;
                 for (std::size_t place = 0; place < lists[static_cast<std::size_t>(p)].size(); ++place) {
-                    const Hypothesis& before = lists[static_cast<std::size_t>(p)][place];
+                    const LineHypothesis& before = lists[static_cast<std::size_t>(p)][place];
                     const PairKeys pair = Pair(i, l, before.lastLength);
                     const float run = w[0] * runKeys_(RS_ERR, i, l) + w[1] * runKeys_(LN_NUM, i, l);
-                    Hypothesis h;
+                    LineHypothesis h;
                     h.cost = before.cost - run - (w[2] * pair.temporalDistance + w[3] * pair.commonArea);
                     h.lastLength = l;
                     h.predecessor = static_cast<int>(place);
                     h.runCount = before.runCount + 1;
-                    Offer(lists[static_cast<std::size_t>(i)], h, 1);
+                    OfferLineHypothesis(lists[static_cast<std::size_t>(i)], h, 1);
                 }
             }
         return RunsOfBest(lists);

@@ -192,9 +192,9 @@ private:
         return 0.0f;
     }
 
-    float TemporalDistance(int previousEnd, int previousLength, const RunFit& previous, int end, int length,
-                           const RunFit& current) const {
-        (void)previousLength;
+    // The squared closeness of two runs: the nearer of their facing sides and of the strokes
+    // written just before and just after the joint, in units of the scale.
+    float TemporalDistance(int previousEnd, const RunFit& previous, int end, int length, const RunFit& current) const {
         float t = previous.endSide.DistanceTo(current.startSide);
         const auto& last = set_.groups_[static_cast<std::size_t>(groups_[static_cast<std::size_t>(previousEnd - 1)])];
         const auto& next = set_.groups_[static_cast<std::size_t>(groups_[static_cast<std::size_t>(end - length)])];
@@ -226,7 +226,7 @@ private:
             const RunFit& current = Fit(end, length);
             keys.commonArea = -CommonArea(previous, current) / (x_ * x_);
             keys.temporalDistance =
-                method_ == Method::Additive ? TemporalDistance(previousEnd, previousLength, previous, end, length, current) : 0.0f;
+                method_ == Method::Additive ? TemporalDistance(previousEnd, previous, end, length, current) : 0.0f;
         }
         pairs_.emplace(key, keys);
         return keys;

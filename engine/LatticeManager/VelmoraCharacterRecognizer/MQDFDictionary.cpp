@@ -407,7 +407,8 @@ bool MQDFDictionary::CommitEdit(MqdfTables next, const std::string& fileName) {
 bool MQDFDictionary::AddClass(std::span<const std::int16_t> mean, std::span<const std::int32_t> eigenvalues,
                               std::span<const std::int16_t> eigenvectors, std::int32_t residual,
                               const std::string& fileName) {
-    if (!loaded_) return false;
+    // Class numbers are int16 in the class lists.
+    if (!loaded_ || ClassCount() >= 32767) return false;
     MqdfTables next = tables_;
     ExpandQuantizedBase(next);
     if (!AppendPrototype(next, true, mean, eigenvalues, eigenvectors, residual)) return false;
@@ -420,7 +421,8 @@ bool MQDFDictionary::AddClass(std::span<const std::int16_t> mean, std::span<cons
 bool MQDFDictionary::AddPrototype(std::span<const std::int16_t> mean, std::span<const std::int32_t> eigenvalues,
                                   std::span<const std::int16_t> eigenvectors, std::int32_t residual, std::int32_t cls,
                                   const std::string& fileName) {
-    if (!loaded_ || cls < 0 || cls >= ClassCount()) return false;
+    // A class's prototype list holds at most 32,767 entries.
+    if (!loaded_ || cls < 0 || cls >= ClassCount() || prototypeLists_[cls].size() >= 32767) return false;
     MqdfTables next = tables_;
     ExpandQuantizedBase(next);
     if (!AppendPrototype(next, false, mean, eigenvalues, eigenvectors, residual)) return false;

@@ -112,6 +112,20 @@ TEST(ScaleLinearly, LongerSideSpans290OrFollowsTheReferenceSize) {
     }
 }
 
+TEST(DirectionFeatureExtractor, HugeReferenceSizesSaturate) {
+    // A reference size beyond 16 bits keeps the character small instead of wrapping to a
+    // negative size that would scale it to the full 290 units.
+    const CharacterPattern pattern = MakePattern({{{0, 0}, {40, 60}, {80, 0}}});
+    DirectionFeatureExtractor saturated(8), largest(8);
+    saturated.SetReferenceSize(40000);
+    largest.SetReferenceSize(32767);
+    std::vector<std::int16_t> a(kOfflineFeatureCount), b(kOfflineFeatureCount);
+    CharacterPattern first = pattern, second = pattern;
+    saturated.ExtractFeatures(first, a.data());
+    largest.ExtractFeatures(second, b.data());
+    EXPECT_EQ(a, b);
+}
+
 TEST(MappingFunction, MapsTheExtentsToZeroAndOne) {
     struct Case {
         double left, centroid, right;

@@ -1,5 +1,6 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionFeatureExtractor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -59,7 +60,8 @@ DirectionFeatureExtractor::DirectionFeatureExtractor(int blockCount) : blockCoun
 }
 
 void DirectionFeatureExtractor::SetReferenceSize(int size) {
-    referenceSize_ = static_cast<std::int16_t>(size);
+    // Saturated rather than wrapped: a box wider than 32,767 units must not turn negative.
+    referenceSize_ = static_cast<std::int16_t>(std::clamp(size, -32768, 32767));
     normalizer_.SetReferenceSize(referenceSize_);
 }
 

@@ -1,0 +1,138 @@
+#include "platform/ui/testkit/UiTestKit.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace velmora::ui::testkit {
+namespace {
+
+QString OffscreenConfig() {
+  const QString path = QDir::temp().filePath(QStringLiteral("velmora-offscreen-%1x%2.json")
+                                                 .arg(kScreenWidth)
+                                                 .arg(kScreenHeight));
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    file.write(QStringLiteral("{\"synchronousWindowSystemEvents\": false, \"windowFrameMargins\": true,"
+                              " \"screens\": [{\"name\": \"velmora\", \"x\": 0, \"y\": 0,"
+                              " \"width\": %1, \"height\": %2, \"logicalDpi\": 96,"
+                              " \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                   .arg(kScreenWidth)
+                   .arg(kScreenHeight)
+                   .toUtf8());
+  }
+  return path;
+}
+
+QPoint ToQPoint(TPoint p) { return QPoint(p.X, p.Y); }
+
+}  // namespace
+
+QApplication& EnsureApplication() {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty() || platform == "offscreen") {
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + OffscreenConfig()).toUtf8());
+  }
+  static int argc = 1;
+  static char name[] = "velmora-ui-test";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+void ProcessEvents() { QCoreApplication::processEvents(); }
+
+void Press(QWidget* widget, TPoint at, Qt::MouseButton button) {
+  QTest::mousePress(widget, button, Qt::NoModifier, ToQPoint(at));
+}
+
+void MoveTo(QWidget* widget, TPoint at) { QTest::mouseMove(widget, ToQPoint(at)); }
+
+void Release(QWidget* widget, TPoint at, Qt::MouseButton button) {
+  QTest::mouseRelease(widget, button, Qt::NoModifier, ToQPoint(at));
+}
+
+void Click(QWidget* widget, TPoint at, Qt::MouseButton button) {
+  Press(widget, at, button);
+  Release(widget, at, button);
+}
+
+void Click(QWidget* widget, Qt::MouseButton button) {
+  Click(widget, {widget->width() / 2, widget->height() / 2}, button);
+}
+
+void Drag(QWidget* widget, const std::vector<TPoint>& points, Qt::MouseButton button) {
+  if (points.empty()) return;
+  Press(widget, points.front(), button);
+  for (size_t i = 1; i < points.size(); ++i) MoveTo(widget, points[i]);
+  Release(widget, points.back(), button);
+}
+
+void PostMouseEvent(QWidget* widget, QEvent::Type type, TPoint at, Qt::MouseButton button) {
+  const QPointF local(at.X, at.Y);
+  const QPointF global = widget->mapToGlobal(local);
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+  QCoreApplication::postEvent(
+      widget, new QMouseEvent(type, local, global, type == QEvent::MouseMove ? Qt::NoButton : button,
+                              held, Qt::NoModifier));
+}
+
+void When(std::function<bool()> ready, std::function<void()> action) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [ready = std::move(ready), action = std::move(action), poll]() mutable {
+    if (!ready()) {
+      QTimer::singleShot(0, [poll] { (*poll)(); });
+      return;
+    }
+    auto run = std::move(action);
+    *poll = nullptr;  // breaks the self-reference once done
+    run();
+  };
+  QTimer::singleShot(0, [poll] { (*poll)(); });
+}
+
+void WhenModal(TForm& form, std::function<void()> action) {
+  When([&form] { return form.InModalLoop() && form.isVisible(); }, std::move(action));
+}
+
+TModalResult RunModal(TForm& form, std::function<void()> script) {
+  bool leftOpen = false;
+  WhenModal(form, [&form, &leftOpen, script = std::move(script)] {
+    script();
+    if (form.InModalLoop()) {
+      leftOpen = true;
+      form.SetModalResult(-1);
+    }
+  });
+  const TModalResult result = form.ShowModal();
+  return leftOpen ? -1 : result;
+}
+
+void WhenPopup(std::function<void(QMenu&)> action) {
+  When([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+       [action = std::move(action)] {
+         action(*qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+       });
+}
+
+void ChooseMenuItem(QMenu& menu, const QString& name) {
+  for (QAction* action : menu.actions()) {
+    if (action->objectName() == name && action->isVisible() && action->isEnabled()) {
+      menu.setActiveAction(action);
+      action->activate(QAction::Trigger);
+      menu.close();
+      return;
+    }
+  }
+  menu.close();
+}
+
+QImage Grab(QWidget* widget) { return widget->grab().toImage(); }
+
+}  // namespace velmora::ui::testkit

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 namespace velmora::ui {
 
@@ -50,10 +51,17 @@ void TForm::SetWindowState(TWindowState state) {
 
 void TForm::PrepareToShow() {
   switch (windowState_) {
-    case wsMaximized:
-      if (QScreen* screen = this->screen()) setGeometry(screen->availableGeometry());
+    case wsMaximized: {
+      // The work area less the frame, so the first resize already has the final size.
+      create();
+      QMargins frame;
+      if (QWindow* window = windowHandle()) frame = window->frameMargins();
+      if (QScreen* screen = this->screen()) {
+        setGeometry(screen->availableGeometry().marginsRemoved(frame));
+      }
       setWindowState(Qt::WindowMaximized);
       break;
+    }
     case wsMinimized:
       setWindowState(Qt::WindowMinimized);
       break;
@@ -75,12 +83,21 @@ TModalResult TForm::ShowModal() {
 
 void TForm::SetModalResult(TModalResult result) {
   modalResult_ = result;
-  if (result != mrNone && inModalLoop_) QDialog::done(result);
+  if (result != mrNone && inModalLoop_) EndModal();
+}
+
+void TForm::EndModal() {
+  inModalLoop_ = false;
+  QDialog::done(modalResult_);
 }
 
 void TForm::done(int result) {
   // QDialog's own paths (reject on the close box) arrive here with 0.
   if (modalResult_ == mrNone) modalResult_ = result == QDialog::Accepted ? mrOk : mrCancel;
+  if (inModalLoop_) {
+    EndModal();
+    return;
+  }
   QDialog::done(modalResult_);
 }
 
@@ -124,7 +141,7 @@ void TForm::closeEvent(QCloseEvent* event) {
   if (inModalLoop_) {
     if (modalResult_ == mrNone) modalResult_ = mrCancel;
     event->accept();
-    QDialog::done(modalResult_);
+    EndModal();
     return;
   }
   QDialog::closeEvent(event);

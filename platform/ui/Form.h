@@ -77,6 +77,7 @@ class TForm : public QDialog, public TControl {
 
  private:
   void PrepareToShow();
+  void EndModal();
   void DeliverResize();
   QSize FrameExtra() const;
 

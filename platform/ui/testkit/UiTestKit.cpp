@@ -31,6 +31,16 @@ QString OffscreenConfig() {
 
 QPoint ToQPoint(TPoint p) { return QPoint(p.X, p.Y); }
 
+// QTest hands events to the widget it is given; real input goes to the deepest visible
+// child under the point, as here.
+QWidget* HitTarget(QWidget* widget, TPoint at, QPoint& local) {
+  local = ToQPoint(at);
+  QWidget* child = widget->childAt(local);
+  if (!child) return widget;
+  local = child->mapFrom(widget, local);
+  return child;
+}
+
 }  // namespace
 
 QApplication& EnsureApplication() {
@@ -49,18 +59,28 @@ QApplication& EnsureApplication() {
 void ProcessEvents() { QCoreApplication::processEvents(); }
 
 void Press(QWidget* widget, TPoint at, Qt::MouseButton button) {
-  QTest::mousePress(widget, button, Qt::NoModifier, ToQPoint(at));
+  QPoint local;
+  QWidget* target = HitTarget(widget, at, local);
+  QTest::mousePress(target, button, Qt::NoModifier, local);
 }
 
-void MoveTo(QWidget* widget, TPoint at) { QTest::mouseMove(widget, ToQPoint(at)); }
+void MoveTo(QWidget* widget, TPoint at) {
+  QPoint local;
+  QWidget* target = HitTarget(widget, at, local);
+  QTest::mouseMove(target, local);
+}
 
 void Release(QWidget* widget, TPoint at, Qt::MouseButton button) {
-  QTest::mouseRelease(widget, button, Qt::NoModifier, ToQPoint(at));
+  QPoint local;
+  QWidget* target = HitTarget(widget, at, local);
+  QTest::mouseRelease(target, button, Qt::NoModifier, local);
 }
 
 void Click(QWidget* widget, TPoint at, Qt::MouseButton button) {
-  Press(widget, at, button);
-  Release(widget, at, button);
+  QPoint local;
+  QWidget* target = HitTarget(widget, at, local);
+  QTest::mousePress(target, button, Qt::NoModifier, local);
+  QTest::mouseRelease(target, button, Qt::NoModifier, local);
 }
 
 void Click(QWidget* widget, Qt::MouseButton button) {
@@ -69,9 +89,18 @@ void Click(QWidget* widget, Qt::MouseButton button) {
 
 void Drag(QWidget* widget, const std::vector<TPoint>& points, Qt::MouseButton button) {
   if (points.empty()) return;
-  Press(widget, points.front(), button);
-  for (size_t i = 1; i < points.size(); ++i) MoveTo(widget, points[i]);
-  Release(widget, points.back(), button);
+  // The widget under the press keeps the mouse until the release (implicit grab).
+  QPoint local;
+  QWidget* target = HitTarget(widget, points.front(), local);
+  const auto toTarget = [&](TPoint p) { return target->mapFrom(widget, ToQPoint(p)); };
+  if (target == widget) local = ToQPoint(points.front());
+  QTest::mousePress(target, button, Qt::NoModifier, local);
+  for (size_t i = 1; i < points.size(); ++i) {
+    QTest::mouseMove(target, target == widget ? ToQPoint(points[i]) : toTarget(points[i]));
+  }
+  const TPoint last = points.back();
+  QTest::mouseRelease(target, button, Qt::NoModifier,
+                      target == widget ? ToQPoint(last) : toTarget(last));
 }
 
 void PostMouseEvent(QWidget* widget, QEvent::Type type, TPoint at, Qt::MouseButton button) {

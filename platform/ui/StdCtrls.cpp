@@ -128,7 +128,10 @@ class TMemo::MemoLines : public TStrings {
   }
   void Clear() override { edit_.clear(); }
   void Assign(const QStringList& lines) override {
-    edit_.setPlainText(lines.join(QLatin1Char('\n')));
+    // An empty last line needs its own line break, or it would not count.
+    QString text = lines.join(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) text += QLatin1Char('\n');
+    edit_.setPlainText(text);
   }
 
  private:

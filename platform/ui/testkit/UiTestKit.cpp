@@ -1,12 +1,14 @@
 #include "platform/ui/testkit/UiTestKit.h"
 
 #include <QAction>
+#include <QBackingStore>
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 namespace velmora::ui::testkit {
@@ -127,7 +129,12 @@ void When(std::function<bool()> ready, std::function<void()> action) {
 }
 
 void WhenModal(TForm& form, std::function<void()> action) {
-  When([&form] { return form.InModalLoop() && form.isVisible(); }, std::move(action));
+  When(
+      [&form] {
+        return form.InModalLoop() && form.isVisible() && form.windowHandle() &&
+               form.windowHandle()->isExposed();
+      },
+      std::move(action));
 }
 
 TModalResult RunModal(TForm& form, std::function<void()> script) {
@@ -153,9 +160,9 @@ void WhenPopup(std::function<void(QMenu&)> action) {
 void ChooseMenuItem(QMenu& menu, const QString& name) {
   for (QAction* action : menu.actions()) {
     if (action->objectName() == name && action->isVisible() && action->isEnabled()) {
+      // Chosen with the keyboard, so the menu reports it as the user's choice.
       menu.setActiveAction(action);
-      action->activate(QAction::Trigger);
-      menu.close();
+      QTest::keyClick(&menu, Qt::Key_Return);
       return;
     }
   }
@@ -163,5 +170,13 @@ void ChooseMenuItem(QMenu& menu, const QString& name) {
 }
 
 QImage Grab(QWidget* widget) { return widget->grab().toImage(); }
+
+QImage Shown(QWidget* widget) {
+  QBackingStore* store = widget->window()->backingStore();
+  auto* image = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+  if (!image) return QImage();
+  const QPoint origin = widget->mapTo(widget->window(), QPoint(0, 0));
+  return image->copy(QRect(origin, widget->size()));
+}
 
 }  // namespace velmora::ui::testkit

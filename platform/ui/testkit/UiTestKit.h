@@ -62,7 +62,7 @@ void PostMouseEvent(QWidget* widget, QEvent::Type type, TPoint at,
 
 // Runs action from inside the event loop once ready() holds (checked on every pass).
 void When(std::function<bool()> ready, std::function<void()> action);
-// Runs action once the form is shown in its modal loop.
+// Runs action once the form is on screen in its modal loop.
 void WhenModal(TForm& form, std::function<void()> action);
 // Shows the form modally and runs script inside its loop. When the script leaves the
 // form open, it is closed and -1 is returned so the test sees the mistake.
@@ -72,6 +72,10 @@ void WhenPopup(std::function<void(QMenu&)> action);
 // Chooses the menu's action with this object name, as a click on it does.
 void ChooseMenuItem(QMenu& menu, const QString& name);
 
+// The widget rendered afresh.
 QImage Grab(QWidget* widget);
+// What the widget's window currently shows of it (its window's backing store), without
+// painting anything: drawing that is "shown at once" must already be there.
+QImage Shown(QWidget* widget);
 
 }  // namespace velmora::ui::testkit

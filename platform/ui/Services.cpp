@@ -18,40 +18,6 @@
 namespace velmora::ui {
 namespace {
 
-// Plays WAV files through aplay; the previous player process is killed first.
-class AplaySoundPlayer : public ISoundPlayer {
- public:
-  void Play(const QString& path) override {
-    Stop();
-    if (!QFileInfo::exists(path)) return;
-    const QString aplay = QStandardPaths::findExecutable(QStringLiteral("aplay"));
-    if (aplay.isEmpty()) return;
-    process_ = std::make_unique<QProcess>();
-    process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_->setStandardOutputFile(QProcess::nullDevice());
-    process_->start(aplay, {QStringLiteral("-q"), path});
-  }
-  void Stop() override {
-    if (!process_) return;
-    if (process_->state() != QProcess::NotRunning) {
-      process_->kill();
-      process_->waitForFinished(1000);
-    }
-    process_.reset();
-  }
-  ~AplaySoundPlayer() override { Stop(); }
-
- private:
-  std::unique_ptr<QProcess> process_;
-};
-
-class XdgShell : public IShell {
- public:
-  void Open(const QString& path) override {
-    QProcess::startDetached(QStringLiteral("xdg-open"), {QDir::toNativeSeparators(path)});
-  }
-};
-
 class SteadyClock : public IClock {
  public:
   std::uint32_t Milliseconds() override {
@@ -131,13 +97,50 @@ struct Slot {
   Interface* current = nullptr;
 };
 
-Slot<ISoundPlayer, AplaySoundPlayer> g_sound;
-Slot<IShell, XdgShell> g_shell;
+Slot<ISoundPlayer, ProcessSoundPlayer> g_sound;
+Slot<IShell, ProcessShell> g_shell;
 Slot<IClock, SteadyClock> g_clock;
 Slot<IMessageBoxes, QtMessageBoxes> g_messages;
 Slot<IDialogs, QtDialogs> g_dialogs;
 
 }  // namespace
+
+ProcessSoundPlayer::ProcessSoundPlayer(QString program) : program_(std::move(program)) {}
+
+ProcessSoundPlayer::~ProcessSoundPlayer() { Stop(); }
+
+void ProcessSoundPlayer::Play(const QString& path) {
+  Stop();
+  if (!QFileInfo::exists(path)) return;
+  const QString program = QStandardPaths::findExecutable(program_);
+  if (program.isEmpty()) return;
+  process_ = std::make_unique<QProcess>();
+  process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process_->setStandardOutputFile(QProcess::nullDevice());
+  process_->start(program, {QStringLiteral("-q"), path});
+  process_->waitForStarted(1000);
+}
+
+void ProcessSoundPlayer::Stop() {
+  if (!process_) return;
+  if (process_->state() != QProcess::NotRunning) {
+    process_->kill();
+    process_->waitForFinished(1000);
+  }
+  process_.reset();
+}
+
+bool ProcessSoundPlayer::IsPlaying() const {
+  return process_ && process_->state() != QProcess::NotRunning;
+}
+
+qint64 ProcessSoundPlayer::ProcessId() const { return IsPlaying() ? process_->processId() : 0; }
+
+ProcessShell::ProcessShell(QString program) : program_(std::move(program)) {}
+
+void ProcessShell::Open(const QString& path) {
+  QProcess::startDetached(program_, {path});
+}
 
 ISoundPlayer& SoundPlayer() { return g_sound.Get(); }
 void SetSoundPlayer(ISoundPlayer* player) { g_sound.current = player; }

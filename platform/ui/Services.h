@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
+
+class QProcess;
 
 #include "platform/ui/Types.h"
 
@@ -53,6 +56,32 @@ class IDialogs {
   virtual bool PickOpenFile(QString& fileName, const QString& initialDir, const QString& filter) = 0;
   virtual bool PickSaveFile(QString& fileName, const QString& initialDir, const QString& filter) = 0;
   virtual bool SetUpPrinter(TPrinter& printer) = 0;
+};
+
+// The built-in player: runs `program -q file` (aplay) per sound and kills the process of
+// the previous sound first. A missing file or program plays nothing.
+class ProcessSoundPlayer : public ISoundPlayer {
+ public:
+  explicit ProcessSoundPlayer(QString program = QStringLiteral("aplay"));
+  ~ProcessSoundPlayer() override;
+  void Play(const QString& path) override;
+  void Stop() override;
+  bool IsPlaying() const;
+  qint64 ProcessId() const;  // 0 when nothing plays
+
+ private:
+  QString program_;
+  std::unique_ptr<QProcess> process_;
+};
+
+// The built-in shell: hands the document to `program file` (xdg-open), detached.
+class ProcessShell : public IShell {
+ public:
+  explicit ProcessShell(QString program = QStringLiteral("xdg-open"));
+  void Open(const QString& path) override;
+
+ private:
+  QString program_;
 };
 
 ISoundPlayer& SoundPlayer();

@@ -4,6 +4,7 @@
 #include <QBackingStore>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QMouseEvent>
 #include <QStandardPaths>
 #include <QTest>
@@ -18,8 +19,9 @@ QString OffscreenConfig() {
   const QString path = QDir::temp().filePath(QStringLiteral("velmora-offscreen-%1x%2.json")
                                                  .arg(kScreenWidth)
                                                  .arg(kScreenHeight));
-  QFile file(path);
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+  // Test processes run in parallel and read this file at start: replace it atomically.
+  QSaveFile file(path);
+  if (file.open(QIODevice::WriteOnly)) {
     file.write(QStringLiteral("{\"synchronousWindowSystemEvents\": false, \"windowFrameMargins\": true,"
                               " \"screens\": [{\"name\": \"velmora\", \"x\": 0, \"y\": 0,"
                               " \"width\": %1, \"height\": %2, \"logicalDpi\": 96,"
@@ -27,6 +29,7 @@ QString OffscreenConfig() {
                    .arg(kScreenWidth)
                    .arg(kScreenHeight)
                    .toUtf8());
+    file.commit();
   }
   return path;
 }
@@ -54,8 +57,10 @@ QApplication& EnsureApplication() {
   static int argc = 1;
   static char name[] = "velmora-ui-test";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: tearing Qt down during static destruction crashes in its input
+  // device registry, and the process is ending anyway.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 void ProcessEvents() { QCoreApplication::processEvents(); }

@@ -86,6 +86,17 @@ TPoint TScreen::CursorPos() const {
   return {p.x(), p.y()};
 }
 
+void TScreen::SetCursor(TCursor cursor) {
+  if (cursor_ != crDefault) QGuiApplication::restoreOverrideCursor();
+  cursor_ = cursor;
+  switch (cursor) {
+    case crHandPoint: QGuiApplication::setOverrideCursor(Qt::PointingHandCursor); break;
+    case crCross: QGuiApplication::setOverrideCursor(Qt::CrossCursor); break;
+    case crArrow: QGuiApplication::setOverrideCursor(Qt::ArrowCursor); break;
+    case crDefault: break;
+  }
+}
+
 TScreen& Screen() {
   static TScreen screen;
   return screen;

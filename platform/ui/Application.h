@@ -10,6 +10,11 @@
 #include "platform/ui/Types.h"
 
 namespace velmora::ui {
+enum class TCursor { crDefault, crArrow, crHandPoint, crCross };
+using enum TCursor;
+}  // namespace velmora::ui
+
+namespace velmora::ui {
 
 class TForm;
 
@@ -62,6 +67,12 @@ class TScreen {
   int Height() const;
   TRect WorkAreaRect() const;
   TPoint CursorPos() const;
+  // The cursor shown over every window (crDefault gives each control its own back).
+  void SetCursor(TCursor cursor);
+  TCursor Cursor() const { return cursor_; }
+
+ private:
+  TCursor cursor_ = TCursor::crDefault;
 };
 
 TScreen& Screen();

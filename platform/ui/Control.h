@@ -17,9 +17,6 @@ namespace velmora::ui {
 enum class TAlign { alNone, alClient };
 using enum TAlign;
 
-enum class TCursor { crDefault, crArrow, crHandPoint, crCross };
-using enum TCursor;
-
 class TControl : public TObject {
  public:
   TControl(const TControl&) = delete;
@@ -66,6 +63,8 @@ class TControl : public TObject {
   void Repaint() { widget_->repaint(); }
   void Invalidate() { widget_->update(); }
 
+  // Screen position of the client area's top-left corner.
+  TPoint ClientOrigin() const { return ClientToScreen({0, 0}); }
   TPoint ClientToScreen(TPoint p) const;
   TPoint ScreenToClient(TPoint p) const;
 

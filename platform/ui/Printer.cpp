@@ -94,6 +94,10 @@ TCanvas& TPrinter::Canvas() {
   return *canvas_;
 }
 
+bool TPrinter::IsCanvas(const TCanvas& canvas) const {
+  return canvas_ && &canvas == static_cast<const TCanvas*>(canvas_.get());
+}
+
 TPrinter& Printer() {
   static TPrinter printer;
   return printer;

@@ -40,6 +40,8 @@ class TPrinter {
 
   // Valid between BeginDoc and EndDoc.
   TCanvas& Canvas();
+  // Whether canvas is this printer's page canvas (false when no job runs).
+  bool IsCanvas(const TCanvas& canvas) const;
 
   QPrinter& QtPrinter() { return printer_; }
 

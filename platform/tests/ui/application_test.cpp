@@ -210,6 +210,9 @@ TEST_F(ApplicationTest, PrinterWritesPagesToPdf) {
   EXPECT_NEAR(printer.PageWidth() / printer.PageWidthMm(), printer.PageHeight() / printer.PageHeightMm(), 0.5);
   EXPECT_THROW(printer.Canvas(), Exception);
   printer.BeginDoc();
+  TBitmap preview(10, 10);
+  EXPECT_TRUE(printer.IsCanvas(printer.Canvas()));
+  EXPECT_FALSE(printer.IsCanvas(preview.Canvas()));
   for (int page = 0; page < 3; ++page) {
     if (page > 0) printer.NewPage();
     printer.Canvas().Font.SetName("HGPｺﾞｼｯｸM");
@@ -250,6 +253,31 @@ TEST_F(ApplicationTest, DialogsAnswerThroughTheDialogService) {
   EXPECT_FALSE(print.Execute());
   EXPECT_EQ(services.dialogs.printDialogs, 1);
   EXPECT_EQ(ToQtFilter("Data (*.dat)|*.dat|All (*.*)|*.*"), QStringLiteral("Data (*.dat) (*.dat);;All (*.*) (*.*)"));
+}
+
+TEST_F(ApplicationTest, CreateFormRunsCreationAndRunEndsWhenTheMainFormCloses) {
+  struct TForm1 : TForm {
+    TForm1() : TForm(QStringLiteral("Form1")) {
+      btClose = new TButton(this, QStringLiteral("btClose"), QStringLiteral("終了"));
+      btClose->OnClick = [this](TObject*) { Close(); };
+      OnCreate = [this](TObject*) {
+        SetBounds(0, 0, Width(), Height());
+        ++created;
+      };
+    }
+    TButton* btClose;
+    int created = 0;
+  };
+  TForm1* Form1 = nullptr;
+  Application().CreateForm(Form1);
+  ASSERT_NE(Form1, nullptr);
+  EXPECT_EQ(Form1->created, 1);
+  EXPECT_EQ(Application().MainForm(), Form1);
+  testkit::When([&] { return Form1->isVisible(); }, [&] { Click(Form1->btClose); });
+  EXPECT_EQ(Application().Run(), 0);
+  EXPECT_FALSE(Form1->isVisible());
+  EXPECT_EQ(Form1->Left(), 0);
+  EXPECT_EQ(Form1->Top(), 0);
 }
 
 TEST_F(ApplicationTest, ScreenHasTheFixedTestSize) {

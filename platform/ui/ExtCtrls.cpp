@@ -256,6 +256,23 @@ void TImage::paintEvent(QPaintEvent*) {
   painter.drawImage(origin, image);
 }
 
+// ---- TScrollBox ----
+
+TScrollBox::TScrollBox(QWidget* parent, const QString& name)
+    : QScrollArea(parent), TControl(this, name) {
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(false);
+  auto* content = new QWidget();
+  content->setObjectName(name + QStringLiteral("_content"));
+  setWidget(content);
+}
+
+void TScrollBox::SetContentSize(int width, int height) { widget()->resize(width, height); }
+
+int TScrollBox::VertPosition() const { return verticalScrollBar()->value(); }
+
+void TScrollBox::SetVertPosition(int position) { verticalScrollBar()->setValue(position); }
+
 // ---- TScrollBar ----
 
 TScrollBar::TScrollBar(QWidget* parent, const QString& name, TScrollBarKind kind)

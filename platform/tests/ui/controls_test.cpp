@@ -405,6 +405,23 @@ TEST_F(ControlsTest, TimerFiresItsHandlerUntilDisabled) {
   EXPECT_EQ(ticks, 3);
 }
 
+TEST_F(ControlsTest, ScrollBoxKeepsDesignedPlacesAndScrollsToTheRest) {
+  auto* box = new TScrollBox(form, QStringLiteral("VertScroll"));
+  box->SetBounds(0, 0, 800, 500);
+  box->SetContentSize(780, 730);
+  auto* bt = new TButton(box->Content(), QStringLiteral("btEd"), QStringLiteral("変更を反映して戻る"));
+  bt->SetBounds(298, 620, 216, 49);
+  int clicks = 0;
+  bt->OnClick = [&](TObject*) { ++clicks; };
+  WhileShown([&] {
+    EXPECT_EQ(bt->Top(), 620);  // designed place inside the content
+    box->SetVertPosition(300);
+    EXPECT_EQ(box->VertPosition(), 230);  // clamped to content height - visible height
+    Click(bt);
+  });
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ControlsTest, ImageShowsItsPictureAndItsCanvas) {
   auto* image = new TImage(form, QStringLiteral("Im"));
   image->SetBounds(0, 0, 100, 80);

@@ -48,42 +48,38 @@ void TLabel::ApplyFont() {
 
 // ---- TCheckBox ----
 
+// Every change of the state fires OnClick, from a click or from code, as in the class
+// library; Click() itself only runs the handler.
 TCheckBox::TCheckBox(QWidget* parent, const QString& name, const QString& caption)
     : QCheckBox(caption, parent), TControl(this, name) {
   SetClickOnMouseRelease(false);
-  connect(this, &QCheckBox::clicked, this, [this] { FireClick(); });
+  connect(this, &QCheckBox::toggled, this, [this] { FireClick(); });
 }
 
-void TCheckBox::SetChecked(bool checked) {
-  if (checked == isChecked()) return;
-  setChecked(checked);
-  FireClick();
-}
-
-void TCheckBox::Click() { SetChecked(!isChecked()); }
+void TCheckBox::SetChecked(bool checked) { setChecked(checked); }
 
 // ---- TRadioButton ----
 
+// OnClick fires when the button becomes checked; clicking a checked button changes
+// nothing and fires nothing.
 TRadioButton::TRadioButton(QWidget* parent, const QString& name, const QString& caption)
     : QRadioButton(caption, parent), TControl(this, name) {
   SetClickOnMouseRelease(false);
-  connect(this, &QRadioButton::clicked, this, [this] { FireClick(); });
+  connect(this, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) FireClick();
+  });
 }
 
 void TRadioButton::SetChecked(bool checked) {
-  if (checked == isChecked()) return;
-  if (!checked) {
-    // Qt refuses to uncheck the checked button of an exclusive set directly.
-    setAutoExclusive(false);
-    setChecked(false);
-    setAutoExclusive(true);
+  if (checked) {
+    setChecked(true);
     return;
   }
-  setChecked(true);
-  FireClick();
+  // Qt refuses to uncheck the checked button of an exclusive set directly.
+  setAutoExclusive(false);
+  setChecked(false);
+  setAutoExclusive(true);
 }
-
-void TRadioButton::Click() { SetChecked(true); }
 
 // ---- TEdit ----
 

@@ -45,10 +45,9 @@ class TCheckBox : public QCheckBox, public TControl {
   void SetCaption(const QString& caption) { setText(caption); }
   bool Checked() const { return isChecked(); }
   void SetChecked(bool checked);
-  void Click() override;
 };
 
-// Exclusive among the radio buttons of one parent; setting Checked fires OnClick.
+// Exclusive among the radio buttons of one parent; becoming checked fires OnClick.
 class TRadioButton : public QRadioButton, public TControl {
  public:
   TRadioButton(QWidget* parent, const QString& name, const QString& caption = QString());
@@ -56,7 +55,6 @@ class TRadioButton : public QRadioButton, public TControl {
   void SetCaption(const QString& caption) { setText(caption); }
   bool Checked() const { return isChecked(); }
   void SetChecked(bool checked);
-  void Click() override;
 };
 
 // OnChange fires on every change of the text, also by code.

@@ -1,5 +1,6 @@
 #include "platform/ui/StdCtrls.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -259,6 +260,12 @@ void TListBox::SetItemHeight(int height) {
 void TListBox::mouseReleaseEvent(QMouseEvent* event) {
   QListWidget::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint())) FireClick();
+}
+
+void TListBox::keyPressEvent(QKeyEvent* event) {
+  const int before = currentRow();
+  QListWidget::keyPressEvent(event);
+  if (currentRow() != before) FireClick();
 }
 
 // ---- TComboBox ----

@@ -98,7 +98,8 @@ class TMemo : public QPlainTextEdit, public TControl {
   std::unique_ptr<MemoLines> lines_;
 };
 
-// OnClick fires when the user clicks an item (not when ItemIndex is set by code).
+// OnClick fires when the user clicks an item or moves to another with the keyboard
+// (not when ItemIndex is set by code).
 // ItemIndex is the current item, which a multi-select box keeps apart from the selection.
 class TListBox : public QListWidget, public TControl {
  public:
@@ -121,6 +122,7 @@ class TListBox : public QListWidget, public TControl {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   class ListItems;

@@ -202,6 +202,13 @@ TEST_F(ControlsTest, ListBoxMultiSelectKeepsCurrentItemApartAndClicksOnlyFromUse
   EXPECT_EQ(lb->ItemIndex(), 1);
   EXPECT_EQ(lb->SelCount(), 1);  // an extended-select click selects just that item
   EXPECT_TRUE(lb->Selected(1));
+  WhileShown([&] {
+    lb->setFocus();
+    QTest::keyClick(lb, Qt::Key_Down);
+    QTest::keyClick(lb, Qt::Key_Down);  // already on the last item: nothing moves
+  });
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(lb->ItemIndex(), 2);
 }
 
 TEST_F(ControlsTest, ComboBoxChangeFiresOnlyForTheUser) {

@@ -31,7 +31,7 @@ public:
 
     // 0 small, 1 middle, 2 full size.
     int ExpectedSizeClass(std::uint16_t code) const;
-    // 0 high, 1 centred, 2 low.
+    // 0, 1 or 2, the scale of the ink placement classes of one-character recognition.
     int ExpectedPositionClass(std::uint16_t code) const;
 
 private:

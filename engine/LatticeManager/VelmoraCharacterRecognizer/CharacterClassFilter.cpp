@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LatticeManager/VelmoraCharacterRecognizer/SjisClassIndex.h"
+#include "Recognizer/ShiftJisText.h"
 
 namespace velmora {
 namespace {
@@ -81,7 +82,7 @@ void CharacterClassFilter::AddCustomCode(std::uint16_t code) {
 }
 
 void CharacterClassFilter::AddCustomCodes(const char* sjisText) {
-    ForEachSjisPair(sjisText, [this](std::uint16_t code) { AddCustomCode(code); });
+    for (std::uint16_t code : ReadShiftJisCodes(sjisText)) AddCustomCode(code);
 }
 
 const char* CharacterClassFilter::CustomFilterText() {
@@ -120,13 +121,13 @@ void CharacterClassFilter::AdmitNothing() {
 
 int CharacterClassFilter::AdmitCodes(const char* sjisText, const OnlineClassMap& full) {
     int distinct = 0;
-    ForEachSjisPair(sjisText, [&](std::uint16_t code) {
+    for (std::uint16_t code : ReadShiftJisCodes(sjisText)) {
         const std::int16_t cls = ClassOfCode(code, full);
-        if (cls == kNoClass) return;
+        if (cls == kNoClass) continue;
         std::int16_t& entry = active_[SjisToClassIndex(code)];
         if (entry == kNoClass) ++distinct;
         entry = cls;
-    });
+    }
     return distinct;
 }
 

@@ -85,15 +85,4 @@ private:
     std::string customText_;
 };
 
-// Calls visit(code) for each code of a Shift-JIS text read two bytes at a time: it stops at a
-// NUL first byte and after a pair whose second byte is NUL (that pair is still visited).
-template <typename Visit>
-void ForEachSjisPair(const char* sjisText, Visit visit) {
-    if (!sjisText) return;
-    for (const auto* p = reinterpret_cast<const unsigned char*>(sjisText); p[0] != 0; p += 2) {
-        visit(static_cast<std::uint16_t>(p[0] << 8 | p[1]));
-        if (p[1] == 0) return;
-    }
-}
-
 }  // namespace velmora

@@ -137,6 +137,13 @@ TEST_F(OneCharacterRecognizerTest, ChangingTheCandidateCountClearsTheCandidates)
     EXPECT_EQ(Codes(), std::vector<std::uint16_t>(25, 0));
     recognizer_->SetCandidateCount(0);
     EXPECT_TRUE(Codes().empty());
+    // Nothing can be kept, not even the fallback; the ranking takes nothing.
+    Recognize(Drawing(kKu));
+    EXPECT_TRUE(Codes().empty());
+    Stroke dot;
+    dot.points = {{5, 5}};
+    recognizer_->RecognizeStrokes(&dot, 1);
+    EXPECT_TRUE(Codes().empty());
 }
 
 TEST_F(OneCharacterRecognizerTest, OnlyAdmittedCharactersAreCandidates) {

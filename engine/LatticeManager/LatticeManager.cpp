@@ -1,5 +1,7 @@
 #include "LatticeManager/LatticeManager.h"
 
+#include <algorithm>
+
 #include "Common/ResourceDirectory.h"
 #include "Recognizer/ResultRecords.h"
 

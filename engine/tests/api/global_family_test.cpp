@@ -102,6 +102,15 @@ TEST_F(InitialisedEngineTest, WritingTheDictionaries) {
     EXPECT_EQ(VelmoraGetErrorCode(), 0);
 }
 
+TEST_F(InitialisedEngineTest, AWriteFailureIsReportedAsCodeFour) {
+    TempDirectory out;
+    // A folder where the file should go: the file cannot be written.
+    std::filesystem::create_directory(out.File("ja_JP_w_context.res"));
+    EXPECT_EQ(VelmoraWriteDictionaries(out.Path().c_str()), 4);
+    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    EXPECT_EQ(VelmoraClearAll(), 0) << "the context stays usable";
+}
+
 TEST_F(InitialisedEngineTest, RegisteredWordsReachTheWrittenDictionary) {
     TempDirectory before, after;
     ASSERT_EQ(VelmoraWriteDictionaries(before.Path().c_str()), 0);

@@ -203,6 +203,10 @@ TEST_F(OneCharacterApiTest, WritingTheDictionariesWritesTheClassifierFiles) {
     for (const char* name : {"ja_JP_w_onlineFine.res", "ja_JP_w_onlineIndex.res", "ja_JP_w_offlineIndex.res",
                              "ja_JP_w_offlineFine.res", "ja_JP_w_privateCharacter.res"})
         EXPECT_TRUE(std::filesystem::exists(written.File(name))) << name;
+
+    TempDirectory blocked;
+    std::filesystem::create_directory(blocked.File("ja_JP_w_privateCharacter.res"));
+    EXPECT_EQ(VelmoraWriteDictionaries(blocked.Path().c_str()), 4) << "a file that cannot be written is reported";
 }
 
 }  // namespace

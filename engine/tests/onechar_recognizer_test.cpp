@@ -336,3 +336,65 @@ INSTANTIATE_TEST_SUITE_P(EveryClassifierFile, OneCharacterRecognizerLoadTest,
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A registered private character: the cross of the test models at 0xF040, under a user value.
+class PrivateCharacterCategoryTest : public testing::EngineFixture {
+protected:
+    void Register(std::int32_t userValue) {
+        const std::vector<PrivateCharacterSample> samples{{{{{20, 20}, {80, 80}}, {{80, 20}, {20, 80}}}, kCross, userValue}};
+        ASSERT_TRUE(WritePrivateCharacterFile(models_.File(kPrivateCharacterFileName), samples));
+    }
+    std::set<std::uint16_t> Candidates(VelmoraCharacterRecognizer& recognizer, std::uint16_t drawing) {
+        const std::vector<Stroke> strokes = StrokesOf(Drawing(drawing));
+        recognizer.RecognizeStrokes(strokes.data(), static_cast<int>(strokes.size()));
+        std::set<std::uint16_t> codes;
+        for (const RecognizerCandidate& c : recognizer.Candidates())
+            if (c.code != 0) codes.insert(static_cast<std::uint16_t>(c.code));
+        return codes;
+    }
+    static constexpr std::uint16_t kCross = 0xF040;
+    const std::vector<FilterRequest> punctuation_{{kPunctuation, {}}};
+};
+
+TEST_F(PrivateCharacterCategoryTest, TheCategoryOfItsUserValueAdmitsIt) {
+    Register(kPunctuation);
+    VelmoraCharacterRecognizer recognizer;
+    ASSERT_FALSE(recognizer.HasLoadFailed());
+    ASSERT_EQ(recognizer.PrivateCharacters().size(), 1u);
+    // The models know no punctuation: the registered cross is all the category admits.
+    recognizer.ApplyFilters(punctuation_);
+    EXPECT_EQ(Candidates(recognizer, kOne), (std::set<std::uint16_t>{kCross}));
+    recognizer.ApplyFilters(std::vector<FilterRequest>{{kHiragana, {}}});
+    EXPECT_EQ(Candidates(recognizer, 0x82B5).count(kCross), 0u);
+}
+
+TEST_F(PrivateCharacterCategoryTest, AnotherUserValueLeavesTheCategoryWithoutClasses) {
+    Register(kSymbol);
+    VelmoraCharacterRecognizer recognizer;
+    const std::set<std::uint16_t> unrestricted = Candidates(recognizer, kOne);
+    recognizer.ApplyFilters(punctuation_);
+    EXPECT_EQ(Candidates(recognizer, kOne), unrestricted) << "nothing restricts";
+    EXPECT_GT(unrestricted.size(), 1u);
+}
+
+TEST_F(PrivateCharacterCategoryTest, FixedCharacterSetsKeepTheRegisteredCharactersThatSurvive) {
+    Register(kPunctuation);
+    VelmoraCharacterRecognizer recognizer;
+    recognizer.SetRecognitionCodes("\x88\xEA\xF0\x40");  // one, cross
+    ASSERT_EQ(recognizer.PrivateCharacters().size(), 1u);
+    recognizer.ApplyFilters(punctuation_);
+    EXPECT_EQ(Candidates(recognizer, kOne), (std::set<std::uint16_t>{kCross}));
+
+    // Without the cross the kept list would be empty, and the old one stays; the cross has no
+    // class any more, so the category admits nothing of the models.
+    recognizer.SetRecognitionCodes("\x88\xEA");
+    EXPECT_EQ(recognizer.PrivateCharacters().size(), 1u);
+    recognizer.ApplyFilters(punctuation_);
+    EXPECT_EQ(Candidates(recognizer, kOne), (std::set<std::uint16_t>{kOne}));
+}
+
+}  // namespace
+}  // namespace velmora

@@ -37,7 +37,7 @@ public:
 
     bool HasLoadFailed() const { return failed_; }
     MQDFOfflineRecognizer* GetOfflineRecognizer() { return offline_.get(); }
-    MRFOnlineRecognizer* GetOnlineRecognizer() { return online_.get(); }
+    // The registered private characters, in registration order.
     const std::vector<PrivateCharacterSample>& PrivateCharacters() const { return privateCharacters_; }
 
     // ---- Recognition ----

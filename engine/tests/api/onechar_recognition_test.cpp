@@ -142,7 +142,7 @@ TEST_F(OneCharacterApiTest, AttachedFiltersAdmitTheirCharactersOnly) {
         {{characters}, {"一", "十"}},
         {{characters, hiragana}, {"一", "十", "く", "し"}},
         {{hiragana}, {"く", "し"}},
-        {{}, {"１", "く", "し", "ノ", "一", "口", "十"}},  // detaching admits everything again
+        {{}, {"１", "く", "し", "ノ", "一", "口", "十", "\xEE\x80\x80"}},  // detaching admits everything again
     };
     for (const Case& c : cases) {
         EXPECT_EQ(VelmoraDetachFilter(context_), 0);

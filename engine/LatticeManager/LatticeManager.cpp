@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "Common/ResourceDirectory.h"
+#include "Recognizer/ResultRecords.h"
 
 namespace velmora {
 
 LatticeManager::LatticeManager(InkSetList* inkSets)
     : inkSets_(inkSets),
       structureModel_(MakeResourcePath(kCharacterStructureFileName), MakeResourcePath(kCharacterPositionFileName)) {
-    ok_ = !structureModel_.Failed();
+    ok_ = !structureModel_.Failed() && !characterRecognizer_.HasLoadFailed();
+    characterRecognizer_.SetCandidateCount(kCandidateCount);
 }
 
 void LatticeManager::SetGuideLines(std::int16_t first, std::int16_t second) {

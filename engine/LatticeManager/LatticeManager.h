@@ -7,8 +7,9 @@
 #include <memory>
 
 #include "LatticeManager/CharacterStructureModel.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/VelmoraCharacterRecognizer.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OfflineIndexCodeConverter.h"
 #include "Recognizer/CharacterCodeConverter.h"
-#include "Recognizer/CharacterFilterSettings.h"
 #include "Recognizer/Ink/InkSet.h"
 
 namespace velmora {
@@ -46,7 +47,7 @@ public:
     int LatticeCount() const { return latticeCount_; }
 
     const CharacterStructureModel& StructureModel() const { return structureModel_; }
-    CharacterFilterSettings& CharacterFilters() { return characterFilters_; }
+    VelmoraCharacterRecognizer& CharacterRecognizer() { return characterRecognizer_; }
     const CharacterCodeConverter& CodeConverter() const { return codeConverter_; }
 
 private:
@@ -64,12 +65,12 @@ private:
     NodeWeights weightsWithoutBox_{};
     NodeWeights weightsWithBox_{};
     // ---- Where the character segmenter and the one-character recognizer join the engine. ----
-    // They are constructed here, beside the structure model, and take part in Ok(); the
-    // recognizer then owns the filter settings and the code conversion of its offline index, and
-    // Process() runs segmentation, builds the lattice and scores its nodes. Until then no
-    // lattice is built and recognition reports empty results.
-    CharacterFilterSettings characterFilters_;
-    ShiftJisCodeConverter codeConverter_;
+    // They are constructed here, beside the structure model, and take part in Ok(). The
+    // recognizer owns the filter settings and, through its offline index, the code conversion.
+    // Process() will run segmentation, build the lattice and score its nodes; the segmenter is
+    // not part of the engine yet, so no lattice is built.
+    VelmoraCharacterRecognizer characterRecognizer_;
+    OfflineIndexCodeConverter codeConverter_{characterRecognizer_};
     int latticeCount_ = 0;
 };
 

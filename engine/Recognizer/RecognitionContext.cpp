@@ -6,6 +6,7 @@
 #include "Common/FileIO.h"
 #include "Common/ResourceDirectory.h"
 #include "Recognizer/ContextDictionary.h"
+#include "Recognizer/OneCharacterPlacement.h"
 
 namespace velmora {
 
@@ -35,7 +36,7 @@ void RecognitionContext::SetRecognitionCodes(const char* sjisText) {
     Recognizer& search = engine_.Search();
     search.AttachDictionary(attachedDictionary_);
     search.RestrictDictionary(sjisText);
-    // The one-character recognizer restricts its models to the same characters here.
+    engine_.Lattice().CharacterRecognizer().SetRecognitionCodes(sjisText);
 }
 
 int RecognitionContext::WriteDictionaries(const char* directory) {
@@ -46,7 +47,7 @@ int RecognitionContext::WriteDictionaries(const char* directory) {
     Recognizer& search = engine_.Search();
     search.AttachDictionary(attachedDictionary_);
     search.WriteContextDictionary(folder);
-    // The one-character recognizer writes its model files into the same folder here.
+    engine_.Lattice().CharacterRecognizer().WriteDictionaries(folder.c_str());
     return 0;
 }
 
@@ -159,12 +160,53 @@ bool RecognitionContext::RegisterCharacterSample(int) {
     return false;
 }
 
+void RecognitionContext::RecognizeAsOneCharacter(InkSet& ink, OneCharacterCandidates& out) {
+    VelmoraCharacterRecognizer& recognizer = engine_.Lattice().CharacterRecognizer();
+    // A recognizer whose models could not be read again (after a fixed character set) keeps
+    // its last candidates; they do not belong to this ink.
+    if (recognizer.HasLoadFailed()) return;
+    recognizer.SetCandidateCount(kCandidateCount);
+    recognizer.RecognizeStrokes(ink.strokes.data(), static_cast<int>(ink.strokes.size()));
+    recognizer.GetCandidates(out.codeBytes, out.codes, out.scores);
+}
+
 TextResult* RecognitionContext::RecognizeOneCharacter() {
     textResult_ = {nullptr, nullptr, 0};
     if (!PrepareInk()) return &textResult_;
-    // The one-character recognizer gives the 25 candidates of all ink of ink set 0 here; the
-    // candidates are then reordered by ClassifyInkPlacement / ReorderByPlacement against the
-    // input line. Without it there is no candidate and the result stays empty.
+    InkSet& ink = FirstInkSet();
+    const int n = static_cast<int>(ink.strokes.size());
+    const Box box = UnionStrokeBoxes(ink.strokes.data(), n);
+    const InkPlacement placement = ClassifyInkPlacement(box, inputLineTop_, inputLineBottom_);
+    engine_.Lattice().CharacterRecognizer().SetReferenceSize(placement.reference);
+    OneCharacterCandidates candidates;
+    RecognizeAsOneCharacter(ink, candidates);
+
+    const CharacterStructureModel& structure = engine_.Lattice().StructureModel();
+    int distances[kCandidateCount];
+    for (int i = 0; i < kCandidateCount; ++i) {
+        const std::uint16_t code = candidates.codes[i];
+        distances[i] = PlacementDistance(structure.ExpectedSizeClass(code), structure.ExpectedPositionClass(code), placement);
+    }
+    ReorderByPlacement(candidates.scores, candidates.codes, distances);
+
+    const CharacterCodeConverter& converter = engine_.Lattice().CodeConverter();
+    characterResults_.assign(1, CharacterResult{});
+    CharacterResult& result = characterResults_.front();
+    result.firstStroke = 0;
+    result.lastStroke = n;  // the stroke count, as one-character results report it
+    for (int i = 0; i < kCandidateCount; ++i) {
+        const std::uint16_t code = candidates.codes[i];
+        result.codeBytes[2 * i] = static_cast<char>(code >> 8);
+        result.codeBytes[2 * i + 1] = static_cast<char>(code & 0xFF);
+        result.scores[i] = candidates.scores[i];
+        result.codes[i] = code;
+        converter.CodeToUtf8(code, result.texts[i]);
+    }
+    result.left = box.left;
+    result.top = box.top;
+    result.right = box.right;
+    result.bottom = box.bottom;
+    textResult_ = {nullptr, &result, 1};
     return &textResult_;
 }
 
@@ -191,6 +233,24 @@ int RecognitionContext::Recognize() {
     lattice.SetHeavySegmentation(heavySegmentation_);
     lattice.Process(0);
     search.Search(0);
+    // ---- Until the lattice is built, the ink of a single writing box is read as one character;
+    // the lattice and its search replace this. ----
+    InkSet& ink = FirstInkSet();
+    if (lattice.LatticeCount() == 0 && ink.writingBoxes.size() == 1 && !ink.strokes.empty() && !search.Failed()) {
+        const Box& writingBox = ink.writingBoxes.front();
+        lattice.CharacterRecognizer().SetCharacterBox(writingBox.right, writingBox.bottom, writingBox.left, writingBox.top);
+        OneCharacterCandidates candidates;
+        RecognizeAsOneCharacter(ink, candidates);
+        PathCharacter character;
+        character.firstStroke = 0;
+        character.lastStroke = static_cast<std::int32_t>(ink.strokes.size()) - 1;
+        std::memcpy(character.candidateBytes, candidates.codeBytes, sizeof character.candidateBytes);
+        std::copy(candidates.scores, candidates.scores + kCandidateCount, character.total);
+        std::copy(candidates.codes, candidates.codes + kCandidateCount, character.codes);
+        character.unionBox = UnionStrokeBoxes(ink.strokes.data(), static_cast<int>(ink.strokes.size()));
+        character.endsLine = true;
+        search.TakeBestPath({character});
+    }
     std::vector<std::int32_t> boundaries;
     for (int i = 0; i < search.BestPathLength(); ++i) boundaries.push_back(search.BestPath()[i].firstStroke);
     lattice.SetCommittedBoundaries(0, boundaries.data(), static_cast<int>(boundaries.size()));
@@ -248,19 +308,19 @@ RecognitionResult* RecognitionContext::GetCharacterBlocks() {
 }
 
 void RecognitionContext::AddCustomFilterCodes(const char* sjisText) {
-    engine_.Lattice().CharacterFilters().AddCustomFilterCodes(sjisText);
+    engine_.Lattice().CharacterRecognizer().AddCustomFilterCodes(sjisText);
 }
 
-void RecognitionContext::ClearCustomFilter() { engine_.Lattice().CharacterFilters().ClearCustomFilter(); }
+void RecognitionContext::ClearCustomFilter() { engine_.Lattice().CharacterRecognizer().ClearCustomFilter(); }
 
-const char* RecognitionContext::GetCustomFilter() { return engine_.Lattice().CharacterFilters().GetCustomFilter(); }
+const char* RecognitionContext::GetCustomFilter() { return engine_.Lattice().CharacterRecognizer().GetCustomFilter(); }
 
 void RecognitionContext::SetCategory(int category, bool on) {
-    engine_.Lattice().CharacterFilters().SetCategory(category, on);
+    engine_.Lattice().CharacterRecognizer().SetCategory(category, on);
 }
 
 int RecognitionContext::GetCategory(int category) {
-    return engine_.Lattice().CharacterFilters().GetCategory(category) ? 1 : 0;
+    return engine_.Lattice().CharacterRecognizer().GetCategory(category) ? 1 : 0;
 }
 
 void RecognitionContext::LoadContextDictionary(const char* fileName) {
@@ -288,7 +348,9 @@ int RecognitionContext::DetachDictionary(ContextDictionary* dictionary) {
 
 void RecognitionContext::ApplyFilters() {
     if (engine_.Failed()) return;
-    engine_.Lattice().CharacterFilters().ApplyFilters(filters_);
+    std::vector<FilterRequest> requests;
+    for (const RecognitionFilter* filter : filters_) requests.push_back({filter->kind, filter->codes});
+    engine_.Lattice().CharacterRecognizer().ApplyFilters(requests);
 }
 
 void RecognitionContext::RegisterWord(const char* sjisWord) { attachedDictionary_->AddWord(sjisWord); }

@@ -53,6 +53,8 @@ public:
     const char* ResultText();
     const PathCharacter* BestPath() const { return failed_ || bestPath_.empty() ? nullptr : bestPath_.data(); }
     int BestPathLength() const { return failed_ ? 0 : static_cast<int>(bestPath_.size()); }
+    // Stands in for the search while no lattice is built: the path of a single boxed character.
+    void TakeBestPath(std::vector<PathCharacter> path) { bestPath_ = std::move(path); }
     double BestFinalScore() const { return bestFinalScore_; }
 
     ContextDictionary* AttachedDictionary() const { return attachedDictionary_; }

@@ -211,7 +211,8 @@ TEST_F(RecognitionContextTest, RegistrationsAndOneCharacterRecognitionCommitTheI
     context_->AddStroke(kStroke, 2);
     const TextResult* result = context_->RecognizeOneCharacter();
     EXPECT_EQ(result->text, nullptr);
-    EXPECT_EQ(result->count, 0);
+    ASSERT_EQ(result->count, 1);
+    EXPECT_EQ(result->first->lastStroke, 2) << "the stroke count";
     EXPECT_EQ(context_->InkSets()[0].strokes.size(), 2u);
     EXPECT_EQ(context_->GetPrivateCharacterCount(), 0);
     EXPECT_EQ(context_->GetPrivateCharacter(0), nullptr);

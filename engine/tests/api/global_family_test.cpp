@@ -46,9 +46,9 @@ TEST_F(InitialisedEngineTest, CustomFilterKeepsEachCodeOnce) {
     EXPECT_EQ(VelmoraGetCustomFilter(), nullptr);
 }
 
-TEST_F(InitialisedEngineTest, RecognitionWithoutAClassifierGivesAnEmptyText) {
+// Ink without a writing box needs the lattice, which is not built yet.
+TEST_F(InitialisedEngineTest, RecognitionWithoutALatticeGivesAnEmptyText) {
     VelmoraClearBoundingBox();
-    EXPECT_EQ(VelmoraAddBoundingBox(0, 0, 99, 99), 0);
     EXPECT_EQ(VelmoraClearAll(), 0);
     EXPECT_EQ(VelmoraAddStroke(kSquareStroke, 4), 0);
     EXPECT_EQ(VelmoraAddStroke(kSquareStroke, 0), 0) << "an empty stroke is accepted";

@@ -117,14 +117,15 @@ TEST_F(HandleFamilyTest, OneCharacterRecognitionNeedsRoomForTwentyFiveCandidates
     EXPECT_EQ(VelmoraGetErrorCode(), 4);
     EXPECT_EQ(VelmoraOneCharacterRecognize(context_, nullptr, scores, 25), 0);
     EXPECT_EQ(VelmoraGetErrorCode(), 4);
-    EXPECT_EQ(VelmoraOneCharacterRecognize(context_, texts, scores, 25), 0);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0) << "no classifier yet: no candidate, no failure";
+    EXPECT_GT(VelmoraOneCharacterRecognize(context_, texts, scores, 25), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), 0);
 }
 
 TEST_F(HandleFamilyTest, CharacterFiltersNeedEveryCharacterToHaveACode) {
-    const char* known[] = {"あ", "い"};
-    const char* withUnknown[] = {"あ", "\xF0\x9F\x98\x80", "い"};
-    const char* withNull[] = {"あ", nullptr};
+    // Characters of the test models; the conversion goes through the offline model's index.
+    const char* known[] = {"く", "し"};
+    const char* withUnknown[] = {"く", "\xF0\x9F\x98\x80", "し"};
+    const char* withNull[] = {"く", nullptr};
     VelmoraFilterHandle filter = VelmoraCreateRecognitionFilterWithCharacters(engine_, known, 2);
     ASSERT_NE(filter, nullptr);
     EXPECT_EQ(VelmoraGetErrorCode(), 0);
@@ -165,8 +166,8 @@ TEST_F(HandleFamilyTest, DictionariesLoadByPathAndAttach) {
 }
 
 TEST_F(HandleFamilyTest, RegistrationsWithoutARegistrationEngine) {
-    const char* known[] = {"あ", "い", "う"};
-    const char* secondUnknown[] = {"あ", "\xF0\x9F\x98\x80", "う"};
+    const char* known[] = {"く", "し", "一"};
+    const char* secondUnknown[] = {"く", "\xF0\x9F\x98\x80", "一"};
     ASSERT_EQ(VelmoraAddPoints(context_, kSquareStroke, 4), 0);
     EXPECT_EQ(VelmoraRegisterPrivateCharacter(context_, 0xF040, 1), 5);
     EXPECT_EQ(VelmoraGetErrorCode(), 5);

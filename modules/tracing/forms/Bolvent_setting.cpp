@@ -80,6 +80,11 @@ void TBolventPar::BuildControls() {
     cmB1->SetItemIndex(0);
     lb1->SetEnabled(false);
     cmB1->SetEnabled(false);
+    // A list view that receives focus without a current item makes its first item current,
+    // which would silently select a saved list: the list takes focus only from a click, and the
+    // form starts with the focus on "設定完了" (the name field empties its text on entry).
+    LBSet->setFocusPolicy(Qt::ClickFocus);
+    OnShow = [this](TObject*) { btSettings->setFocus(); };
     MM1->SetReadOnly(true);
     cbGrad->SetStyle(csDropDownList);
 

@@ -72,14 +72,16 @@ void TBolventPar::SGDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDraw
     const int topList = LastListContaining(SG->Cell(0, SG->TopRow()).toStdString());
     if (cbGrad->ItemIndex() != topList) cbGrad->SetItemIndex(topList);
 
+    // List borders: this grid paints its grid lines after the cells, over the pixel rows just
+    // outside a cell, so each side of a boundary marks it on its own edge row instead.
     canvas.Pen.Color = kListBorderColor;
     if (StartsPickerList(character.toStdString())) {
-        canvas.MoveTo(Rect.Left - 1, Rect.Top - 1);
-        canvas.LineTo(Rect.Right + 1, Rect.Top - 1);
+        canvas.MoveTo(Rect.Left - 1, Rect.Top);
+        canvas.LineTo(Rect.Right + 1, Rect.Top);
     }
     if (ARow + 1 < SG->RowCount() && StartsPickerList(SG->Cell(ACol, ARow + 1).toStdString())) {
-        canvas.MoveTo(Rect.Left - 1, Rect.Bottom);
-        canvas.LineTo(Rect.Right + 1, Rect.Bottom);
+        canvas.MoveTo(Rect.Left - 1, Rect.Bottom - 1);
+        canvas.LineTo(Rect.Right + 1, Rect.Bottom - 1);
     }
 
     canvas.Pen = savedPen;

@@ -5,6 +5,7 @@
 
 #include "modules/tracing/RecognizerSession.h"
 #include "modules/tracing/StrokeList.h"
+#include "modules/tracing/forms/ScaleToHeight.h"
 #include "platform/ui/ClassLibrary.h"
 
 namespace velmora::pad {
@@ -38,7 +39,7 @@ public:
 
 private:
     void DrawStroke(const tracing::StrokePoints& stroke);
-    int S(int v) const { return v * ClientHeight() / 1024; }
+    int S(int v) const { return tracing::ScaleToHeight(v, ClientHeight()); }
 
     std::string recognizerPath_;
     tracing::RecognizerSession recognizer_;

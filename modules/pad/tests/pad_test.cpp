@@ -142,5 +142,22 @@ TEST_F(PadTest, ThePadIsASquareCentredInTheClientArea) {
     EXPECT_EQ(result, mrOk);
 }
 
+// The entry as a launcher calls it: the pad is the exported form while it is open, at the
+// screen's top-left corner, and is destroyed when it closes.
+TEST_F(PadTest, TheEntryShowsThePadAndDestroysItAfterwards) {
+    bool seen = false;
+    kit::When([] { return Sorvat != nullptr && Sorvat->InModalLoop(); },
+              [&] {
+                  seen = true;
+                  EXPECT_EQ(Sorvat->Left(), 0);
+                  EXPECT_EQ(Sorvat->Top(), 0);
+                  EXPECT_EQ(Sorvat->Caption(), QStringLiteral("Sorvat"));
+                  kit::Click(Sorvat->btPar);
+              });
+    EvokeSorvat();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(Sorvat, nullptr);
+}
+
 }  // namespace
 }  // namespace velmora::pad

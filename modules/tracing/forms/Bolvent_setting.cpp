@@ -5,6 +5,8 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/PlatformErrors.h"
 
+velmora::tracing::TBolventPar* BolventPar = nullptr;
+
 namespace velmora::tracing {
 namespace {
 
@@ -21,7 +23,8 @@ std::string ParListFolder() {
 
 TBolventPar::TBolventPar() : TForm(QStringLiteral("BolventPar")) {
     SetCaption(QStringLiteral("問題の指定"));
-    ColorDialog1.Color = kDefaultAreaColor;
+    ColorDialog1 = &colorDialog_;
+    ColorDialog1->Color = kDefaultAreaColor;
     BuildControls();
     OnResize = [this](TObject* sender) { FormResize(sender); };
 }
@@ -143,9 +146,9 @@ void TBolventPar::StoreSetting(SETTING& setting) {
     setting.startEnd = cbSEP->Checked();
     setting.cross = cbCrs->Checked();
     setting.leftArea = cbBGC->Checked();
-    setting.R = RedOf(ColorDialog1.Color);
-    setting.G = GreenOf(ColorDialog1.Color);
-    setting.B = BlueOf(ColorDialog1.Color);
+    setting.R = RedOf(ColorDialog1->Color);
+    setting.G = GreenOf(ColorDialog1->Color);
+    setting.B = BlueOf(ColorDialog1->Color);
     setting.duration = cmB1->ItemIndex();
 }
 
@@ -163,7 +166,7 @@ void TBolventPar::ApplySetting(int index) {
     cbSEP->SetChecked(setting.startEnd);
     cbCrs->SetChecked(setting.cross);
     cbBGC->SetChecked(setting.leftArea);
-    ColorDialog1.Color = RGBColor(setting.R, setting.G, setting.B);
+    ColorDialog1->Color = RGBColor(setting.R, setting.G, setting.B);
     cmB1->SetItemIndex(setting.duration);
     RepaintPicker();
     lb1->SetEnabled(sbC2->Down());
@@ -258,7 +261,7 @@ void TBolventPar::btDeleClick(TObject*) {
     SaveParList();
 }
 
-void TBolventPar::btColClick(TObject*) { ColorDialog1.Execute(); }
+void TBolventPar::btColClick(TObject*) { ColorDialog1->Execute(); }
 
 void TBolventPar::sbC1Click(TObject*) {
     lb1->SetEnabled(sbC2->Down());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "modules/tracing/ParList.h"
+#include "modules/tracing/forms/ScaleToHeight.h"
 #include "platform/ui/ClassLibrary.h"
 
 namespace velmora::tracing {
@@ -82,7 +83,7 @@ public:
     ui::TButton* btCol;
     ui::TLabel* lb1;
     ui::TComboBox* cmB1;
-    ui::TColorDialog ColorDialog1;
+    ui::TColorDialog* ColorDialog1;  // the left half's colour
 
     ui::TGroupBox* GroupBox3;  // "(3)学習する漢字の指定"
     ui::TMemo* MM1;
@@ -102,10 +103,14 @@ private:
     void FindInGrid(const QString& character);
     void RepaintPicker();
     void ShowFileProblem(const QString& problem);
-    // S(v) in the unit FormResize fitted to the client area.
-    int S(int v) const { return v * layoutHeight_ / 1024; }
+    // S(v) in the height FormResize fitted to the client area.
+    int S(int v) const { return ScaleToHeight(v, layoutHeight_); }
 
+    ui::TColorDialog colorDialog_;
     int layoutHeight_ = 1024;
 };
 
 }  // namespace velmora::tracing
+
+// The settings form of the open task, exported as "_BolventPar".
+extern velmora::tracing::TBolventPar* BolventPar __asm__("_BolventPar");

@@ -54,7 +54,7 @@ TEST_F(SettingsFormTest, FirstStartSeedsTheFileAndShowsTheDefaultRecord) {
         EXPECT_TRUE(form.cbSEP->Checked());
         EXPECT_TRUE(form.cbCrs->Checked());
         EXPECT_TRUE(form.cbBGC->Checked());
-        EXPECT_EQ(form.ColorDialog1.Color, 0xE0E0E0u);
+        EXPECT_EQ(form.ColorDialog1->Color, 0xE0E0E0u);
         EXPECT_EQ(form.cmB1->ItemIndex(), 1);
         EXPECT_EQ(form.cmB1->Text(), QStringLiteral("2秒"));
         EXPECT_FALSE(form.cmB1->Enabled());
@@ -144,7 +144,7 @@ TEST_F(SettingsFormTest, AnUpdatedListIsSelectedAgainAtTheNextOpening) {
         EXPECT_FALSE(form.cbSEP->Checked());
         EXPECT_TRUE(form.cbCrs->Checked());
         EXPECT_FALSE(form.cbBGC->Checked());
-        EXPECT_EQ(form.ColorDialog1.Color, RGBColor(10, 20, 30));
+        EXPECT_EQ(form.ColorDialog1->Color, RGBColor(10, 20, 30));
         EXPECT_EQ(form.cmB1->ItemIndex(), 4);
         EXPECT_TRUE(form.cmB1->Enabled());
         // The default record is now a copy of the selected list, its name included.

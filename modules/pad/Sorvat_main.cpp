@@ -113,7 +113,8 @@ void TSorvat::Button1Click(TObject*) {
     if (!RecognizerReady) return;
     // The pad adds no writing box, so the engine uses its weights for free writing.
     const std::optional<std::string> text = recognizer_.Recognize(strokes, std::nullopt);
-    if (text) Button1->SetCaption(QString::fromStdString(*text));
+    // All lines of the text; a line end shows as a line break of the caption.
+    if (text) Button1->SetCaption(QString::fromStdString(*text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void TSorvat::btParClick(TObject*) {}

@@ -91,6 +91,11 @@ TEST_F(PadTest, WrittenStrokesAreRecognisedWithoutAWritingBoxAndShown) {
         for (const EngineCall& call : engine.Calls()) strokesSent += call.name == "VelmoraAddStroke";
         EXPECT_EQ(strokesSent, 3);
         EXPECT_EQ(pad.Button1->Caption(), QStringLiteral("山"));
+
+        // Text on two lines keeps both.
+        engine.ScriptResultText("\x82\xa0\r\n\x8e\x52");
+        kit::Click(pad.Button1);
+        EXPECT_EQ(pad.Button1->Caption(), QStringLiteral("あ\n山"));
     });
 }
 

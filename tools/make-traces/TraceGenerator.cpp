@@ -1,9 +1,9 @@
 #include "make-traces/TraceGenerator.h"
 
 #include "kanjivg/KanjiVgReader.h"
-#include "make-traces/PickerCharacters.h"
 #include "make-traces/StrokeBlocks.h"
 #include "make-traces/StrokeTrace.h"
+#include "modules/tracing/PickerCharacters.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/PlatformErrors.h"
 #include "platform/core/TextEncoding.h"
@@ -12,6 +12,8 @@
 
 namespace velmora::traces {
 namespace {
+
+using tracing::kPickerLists;
 
 bool IsHiragana(char32_t c) { return (c >= 0x3041 && c <= 0x3096) || c == 0x309D || c == 0x309E; }
 

@@ -1,8 +1,8 @@
 #include "kanjivg/KanjiVgReader.h"
-#include "make-traces/PickerCharacters.h"
 #include "make-traces/StrokeBlocks.h"
 #include "make-traces/StrokeTrace.h"
 #include "make-traces/TraceGenerator.h"
+#include "modules/tracing/PickerCharacters.h"
 #include "platform/core/Conversion.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/StringList.h"
@@ -21,6 +21,8 @@
 
 namespace velmora::traces {
 namespace {
+
+using tracing::kPickerLists;
 
 using platform::StringList;
 

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "ParList.h"
+
+namespace velmora::tracing {
+namespace {
+
+platform::StringList Lines(const std::vector<std::string>& lines) {
+    platform::StringList list;
+    for (const std::string& line : lines) list.Add(line);
+    return list;
+}
+
+SETTING Setting(std::string name, std::string chars, int condition, int lineStyle, bool flags, int r, int g, int b,
+                int duration) {
+    return {std::move(name), std::move(chars), condition, lineStyle, flags, !flags, flags, r, g, b, duration};
+}
+
+TEST(ParList, SeedHoldsTheFiveLinesAndReadsAsTheDefaultRecord) {
+    const platform::StringList seed = SeedParList();
+    EXPECT_EQ(seed.Lines(), (std::vector<std::string>{"settings_for_Fovela_Bolvent(2014zenbi)", "n=,1", "laststate,-1",
+                                                      "default,ほのわろねみ大", "Bolvent,1,1,1,1,1,224,224,224,1"}));
+    const ParListRead read = ParseParList(seed);
+    ASSERT_TRUE(read.recognised);
+    EXPECT_EQ(read.problem, "");
+    EXPECT_EQ(read.list.last, -1);
+    EXPECT_TRUE(read.list.settings.empty());
+    const SETTING expected{"default", "ほのわろねみ大", 1, 1, true, true, true, 224, 224, 224, 1};
+    EXPECT_EQ(read.list.defaultSetting, expected);
+}
+
+TEST(ParList, SavedListsSurviveAWriteAndARead) {
+    ParList list;
+    list.defaultSetting = Setting("whatever", "山川", 2, 3, false, 1, 2, 3, 4);
+    list.settings = {Setting("一組 たろう", "あい", 1, 2, true, 255, 0, 17, 0),
+                     Setting("a,\"b\"", "大,小", 2, 1, false, 0, 128, 255, 2)};
+    list.last = 1;
+
+    const platform::StringList lines = FormatParList(list);
+    ASSERT_EQ(lines.Count(), 9);
+    EXPECT_EQ(lines[0], "settings_for_Fovela_Bolvent(2014zenbi)");
+    EXPECT_EQ(lines[1], "n=,3");
+    EXPECT_EQ(lines[2], "laststate=,1");
+    EXPECT_EQ(lines[3], "default,山川");
+    EXPECT_EQ(lines[4], "Bolvent,2,3,0,1,0,1,2,3,4");
+    EXPECT_EQ(lines[5], "\"一組 たろう\",あい");
+    EXPECT_EQ(lines[7], "\"a,\"\"b\"\"\",\"大,小\"");
+
+    const ParListRead read = ParseParList(lines);
+    ASSERT_TRUE(read.recognised);
+    EXPECT_EQ(read.problem, "");
+    EXPECT_EQ(read.list.last, 1);
+    SETTING expectedDefault = list.defaultSetting;
+    expectedDefault.name = "default";
+    EXPECT_EQ(read.list.defaultSetting, expectedDefault);
+    EXPECT_EQ(read.list.settings, list.settings);
+}
+
+struct BadFileCase {
+    const char* what;
+    std::vector<std::string> lines;
+    bool recognised;
+    std::size_t savedLists;
+    int last;
+    const char* problemMentions;  // part of the fault's description; "" for none
+};
+
+class ParListFaults : public ::testing::TestWithParam<BadFileCase> {};
+
+TEST_P(ParListFaults, AreReportedAndReadingGoesOn) {
+    const BadFileCase& c = GetParam();
+    const ParListRead read = ParseParList(Lines(c.lines));
+    EXPECT_EQ(read.recognised, c.recognised);
+    EXPECT_EQ(read.list.settings.size(), c.savedLists);
+    EXPECT_EQ(read.list.last, c.last);
+    if (*c.problemMentions == '\0')
+        EXPECT_EQ(read.problem, "");
+    else
+        EXPECT_NE(read.problem.find(c.problemMentions), std::string::npos) << read.problem;
+}
+
+const std::string kHeader = "settings_for_Fovela_Bolvent(2014zenbi)";
+const std::string kValues = "Bolvent,1,1,1,1,1,224,224,224,1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ParListFaults,
+    ::testing::Values(
+        BadFileCase{"other header", {"settings", "n=,1", "laststate=,-1", "default,あ", kValues}, false, 0, -1, ""},
+        BadFileCase{"empty file", {}, false, 0, -1, ""},
+        BadFileCase{"more records announced than held",
+                    {kHeader, "n=,4", "laststate=,0", "default,あ", kValues, "a,い", kValues}, true, 1, 0,
+                    "announces 4 records, holds 2"},
+        BadFileCase{"half a record at the end", {kHeader, "n=,2", "laststate=,-1", "default,あ", kValues, "a,い"}, true,
+                    0, -1, "announces 2 records, holds 1"},
+        BadFileCase{"count not a number", {kHeader, "n=,x", "laststate=,-1", "default,あ", kValues}, true, 0, -1,
+                    "line 2: field 2 is not an integer"},
+        BadFileCase{"selection not a number", {kHeader, "n=,2", "laststate=,?", "default,あ", kValues, "a,い", kValues},
+                    true, 1, -1, "line 3: field 2 is not an integer"},
+        BadFileCase{"selection beyond the lists",
+                    {kHeader, "n=,2", "laststate=,1", "default,あ", kValues, "a,い", kValues}, true, 1, -1,
+                    "selects list 1"},
+        BadFileCase{"a value that is not a number",
+                    {kHeader, "n=,1", "laststate=,-1", "default,あ", "Bolvent,1,1,yes,1,1,224,224,224,1"}, true, 0,
+                    -1, "line 5: field 4 is not an integer"},
+        BadFileCase{"a colour out of range",
+                    {kHeader, "n=,1", "laststate=,-1", "default,あ", "Bolvent,1,1,1,1,1,224,300,224,1"}, true, 0, -1,
+                    "line 5: field 8 is outside 0 to 255"},
+        BadFileCase{"the header only", {kHeader}, true, 0, -1, "the record count is missing"}),
+    [](const ::testing::TestParamInfo<BadFileCase>& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+TEST(ParList, FaultyValuesTakeTheSeedValues) {
+    const ParListRead read = ParseParList(
+        Lines({kHeader, "n=,1", "laststate=,-1", "default,あ", "Bolvent,3,0,1,,7,-1,256,224,9"}));
+    const SETTING& s = read.list.defaultSetting;
+    EXPECT_EQ(s.condition, 1);
+    EXPECT_EQ(s.lineStyle, 1);
+    EXPECT_TRUE(s.startEnd);
+    EXPECT_FALSE(s.cross);  // an empty field reads as 0
+    EXPECT_TRUE(s.leftArea);
+    EXPECT_EQ(s.R, 224);
+    EXPECT_EQ(s.G, 224);
+    EXPECT_EQ(s.B, 224);
+    EXPECT_EQ(s.duration, 1);
+    EXPECT_EQ(s.chars, "あ");
+}
+
+}  // namespace
+}  // namespace velmora::tracing

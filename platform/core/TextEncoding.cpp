@@ -75,6 +75,42 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
     return 1;
 }
 
+std::string EncodeUtf8(char32_t codePoint) {
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return std::string(kUtf8Replacement);
+    std::string out;
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (codePoint >> 18));
+        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    return out;
+}
+
+std::u32string DecodeUtf8(std::string_view utf8) {
+    // Decoding the sanitized text needs no checks: every sequence in it is well formed.
+    const std::string clean = SanitizeUtf8(utf8);
+    std::u32string out;
+    for (std::size_t at = 0; at < clean.size();) {
+        const auto lead = static_cast<unsigned char>(clean[at]);
+        const std::size_t length = Utf8SequenceLength(lead);
+        char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) value = (value << 6) | (static_cast<unsigned char>(clean[at + k]) & 0x3F);
+        out += value;
+        at += length;
+    }
+    return out;
+}
+
 std::string Cp932ToUtf8(std::string_view cp932) {
     return Converter("CP932", "UTF-8").Run(cp932, SkipOneByte, kUtf8Replacement);
 }

@@ -22,6 +22,11 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
 // Replaces every malformed sequence of a text that claims to be UTF-8.
 std::string SanitizeUtf8(std::string_view text);
 
+// One code point as UTF-8 (surrogates and values above U+10FFFF give the replacement).
+std::string EncodeUtf8(char32_t codePoint);
+// The code points of a UTF-8 text; every malformed sequence gives one U+FFFD.
+std::u32string DecodeUtf8(std::string_view utf8);
+
 // Byte length of the UTF-8 sequence that starts with lead (1 for a stray byte).
 std::size_t Utf8SequenceLength(unsigned char lead);
 

@@ -122,3 +122,24 @@ TEST(Utf8, SanitizeKeepsValidTextAndReplacesMalformedSequences) {
 
 }  // namespace
 }  // namespace velmora::platform
+
+namespace velmora::platform {
+namespace {
+
+TEST(Utf8, EncodesAndDecodesCodePoints) {
+    const struct {
+        char32_t codePoint;
+        const char* utf8;
+    } cases[] = {{U'a', "a"}, {U'\u00E9', "\xC3\xA9"}, {U'\u3042', "あ"}, {U'\u6F22', "漢"}, {U'\U0001F600', "😀"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncodeUtf8(c.codePoint), c.utf8);
+        EXPECT_EQ(DecodeUtf8(c.utf8), std::u32string(1, c.codePoint));
+    }
+    EXPECT_EQ(EncodeUtf8(0xD800), kUtf8Replacement);
+    EXPECT_EQ(EncodeUtf8(0x110000), kUtf8Replacement);
+    EXPECT_EQ(DecodeUtf8("a\xFF" "b"), U"a\uFFFDb");
+    EXPECT_EQ(DecodeUtf8("あいう"), U"あいう");
+}
+
+}  // namespace
+}  // namespace velmora::platform

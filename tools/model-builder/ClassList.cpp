@@ -1,13 +1,13 @@
 #include "ClassList.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 #include <optional>
 #include <string_view>
 #include <tuple>
 
 #include "LatticeManager/VelmoraCharacterRecognizer/SjisClassIndex.h"
+#include "kanjivg/KanjiVgReader.h"
 #include "platform/core/TextEncoding.h"
 
 namespace velmora::modelbuilder {
@@ -83,34 +83,19 @@ bool InClassSet(std::uint16_t sjis, char32_t codePoint, ClassSet set) {
 }
 
 std::vector<CharacterClass> ListClasses(const std::string& kanjivgDir, ClassSet set) {
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::path(kanjivgDir) / "kanji";
-    std::error_code error;
-    fs::directory_iterator it(folder, error);
-    if (error) throw std::runtime_error("cannot read the KanjiVG folder " + folder.string());
-
     std::vector<CharacterClass> classes;
-    for (const auto& entry : it) {
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".svg" || name.find('-') != std::string::npos) continue;
-        char32_t codePoint = 0;
-        try {
-            codePoint = static_cast<char32_t>(std::stoul(entry.path().stem().string(), nullptr, 16));
-        } catch (const std::exception&) {
-            continue;
-        }
-        const char32_t character = ToFullWidth(codePoint);
+    for (const char32_t drawing : kanjivg::ListCodePoints(kanjivgDir)) {
+        const char32_t character = ToFullWidth(drawing);
         const auto sjis = ToSjis(character);
         if (!sjis || !InClassSet(*sjis, character, set)) continue;
         const int classIndex = SjisToClassIndex(*sjis);
         if (classIndex >= kClassIndexCount) continue;
-        classes.push_back({character, *sjis, classIndex, PackUtf8(EncodeUtf8(character)), entry.path().string()});
+        classes.push_back({character, *sjis, classIndex, PackUtf8(EncodeUtf8(character)), drawing});
     }
-    std::sort(classes.begin(), classes.end(),
-              [](const CharacterClass& a, const CharacterClass& b) {
-                  return std::tie(a.classIndex, a.svgPath) < std::tie(b.classIndex, b.svgPath);
-              });
-    // Two drawings of one code (a half-width and a full-width file) keep the first by path.
+    // Two drawings of one code (a half-width and a full-width one) keep the lower code point.
+    std::sort(classes.begin(), classes.end(), [](const CharacterClass& a, const CharacterClass& b) {
+        return std::tie(a.classIndex, a.drawingCodePoint) < std::tie(b.classIndex, b.drawingCodePoint);
+    });
     classes.erase(std::unique(classes.begin(), classes.end(),
                               [](const CharacterClass& a, const CharacterClass& b) { return a.classIndex == b.classIndex; }),
                   classes.end());

@@ -13,7 +13,7 @@ struct CharacterClass {
     std::uint16_t sjis = 0;   // two-byte Shift-JIS code
     int classIndex = 0;       // SjisToClassIndex(sjis)
     std::uint32_t packedUtf8 = 0;  // UTF-8 bytes in one word, first byte most significant
-    std::string svgPath;      // the KanjiVG drawing
+    char32_t drawingCodePoint = 0;  // the code point of the KanjiVG drawing (half-width for ASCII)
 };
 
 enum class ClassSet {
@@ -22,9 +22,8 @@ enum class ClassSet {
     Extended,  // Standard plus JIS level-2 kanji
 };
 
-// Lists <kanjivgDir>/kanji/*.svg (names are the hexadecimal code point, optionally followed by
-// "-variant", which is passed over) and keeps the characters of the set. Raises
-// std::runtime_error when the folder cannot be read.
+// The characters of the set among the drawings of <kanjivgDir>/kanji (variants passed over).
+// Raises kanjivg::KanjiVgError when the folder cannot be read.
 std::vector<CharacterClass> ListClasses(const std::string& kanjivgDir, ClassSet set);
 
 // Whether a Shift-JIS code belongs to the set's ranges (kana with small kana, voiced marks, the

@@ -152,6 +152,24 @@ ProjectionMatrix TrainDiscriminantProjection(const FeatureTable& table, int clas
         ForwardSolve(l, d, column.data());
         for (int i = 0; i < d; ++i) m[i][j] = column[i];
     }
+    // Centred rows: every row w must give w . mean = 0, so that the projected means of all
+    // components lie in one range about 0 (the dictionaries quantise every component with one
+    // byte offset and scale). In the whitened space w = L^-T v this is v . u = 0 with
+    // u = L^-1 mean, so M is taken on the complement of u: M' = P M P, P = I - u u^T / |u|^2.
+    std::vector<double> u = scatter.mean;
+    ForwardSolve(l, d, u.data());
+    double norm = 0;
+    for (double x : u) norm += x * x;
+    if (norm > 0) {
+        for (auto& x : u) x /= std::sqrt(norm);
+        std::vector<double> mu(d, 0.0);  // M u
+        for (int i = 0; i < d; ++i)
+            for (int j = 0; j < d; ++j) mu[i] += m[i][j] * u[j];
+        double umu = 0;
+        for (int i = 0; i < d; ++i) umu += u[i] * mu[i];
+        for (int i = 0; i < d; ++i)
+            for (int j = 0; j < d; ++j) m[i][j] += -u[i] * mu[j] - mu[i] * u[j] + umu * u[i] * u[j];
+    }
     for (int i = 0; i < d; ++i)
         for (int j = i + 1; j < d; ++j) m[i][j] = m[j][i] = 0.5 * (m[i][j] + m[j][i]);
 
@@ -166,10 +184,7 @@ ProjectionMatrix TrainDiscriminantProjection(const FeatureTable& table, int clas
     for (int r = 0; r < settings.rows; ++r) {
         std::vector<double> w(vectors[r], vectors[r] + d);
         BackSolveTransposed(l, d, w.data());  // w^T S_w w = 1
-        double projectedMean = 0;
-        for (int j = 0; j < d; ++j) projectedMean += w[j] * scatter.mean[j];
-        const double sign = projectedMean < 0 ? -1.0 : 1.0;
-        for (int j = 0; j < d; ++j) projection.values[static_cast<std::size_t>(r) * d + j] = sign * w[j];
+        std::copy(w.begin(), w.end(), projection.values.begin() + static_cast<std::ptrdiff_t>(r) * d);
     }
 
     // One scale for all rows: the within-class deviation, unless a projected value (of a spread

@@ -32,9 +32,9 @@ struct DiscriminantSettings {
 
 // classCount classes numbered 0..classCount-1; every class needs at least one sample. Each row
 // is scaled to the within-class deviation (reduced for all rows when a projected value of the
-// table would exceed largestValue) and signed so that the projected mean of the table is not
-// negative, which keeps the projected means of all components in one range for the one byte
-// offset and scale of the dictionaries. Raises std::invalid_argument for inconsistent input.
+// table would exceed largestValue) and centred: it projects the table's mean to 0, which keeps
+// the projected class means of all components in one range about 0 for the one byte offset and
+// scale of the dictionaries. Raises std::invalid_argument for inconsistent input.
 ProjectionMatrix TrainDiscriminantProjection(const FeatureTable& table, int classCount, const DiscriminantSettings& settings);
 
 // Scatter matrices (dimension x dimension, row-major, divided by the sample count) of a table:

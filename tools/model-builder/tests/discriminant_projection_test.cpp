@@ -8,17 +8,18 @@
 namespace velmora::modelbuilder {
 namespace {
 
-// Three classes that differ only along the second axis; the first and third axes carry large
-// within-class noise that a plain principal-component projection would prefer.
+// Three classes that differ only along the second axis (about 0); the first and third axes carry
+// large within-class noise that a plain principal-component projection would prefer, and the
+// third holds the common offset that centring removes.
 FeatureTable ThreeClasses() {
     FeatureTable table;
     table.dimension = 3;
     DeterministicRandom random(11);
     for (int c = 0; c < 3; ++c) {
         for (int s = 0; s < 200; ++s) {
-            const std::int16_t row[3] = {static_cast<std::int16_t>(std::lround(100 + random.Normal(0, 30))),
-                                         static_cast<std::int16_t>(std::lround(50 + 20 * c + random.Normal(0, 2))),
-                                         static_cast<std::int16_t>(std::lround(random.Normal(0, 30)))};
+            const std::int16_t row[3] = {static_cast<std::int16_t>(std::lround(random.Normal(0, 30))),
+                                         static_cast<std::int16_t>(std::lround(20 * (c - 1) + random.Normal(0, 2))),
+                                         static_cast<std::int16_t>(std::lround(100 + random.Normal(0, 30)))};
             table.Add(row, c);
         }
     }
@@ -59,7 +60,7 @@ TEST(DiscriminantProjection, FirstRowFollowsTheSeparatingAxis) {
     EXPECT_GT(std::fabs(w[1]), 20 * std::fabs(w[2]));
 
     // Without a ridge the pooled within-class deviation of every component is the requested 10
-    // on the training table itself; the projected mean is not negative.
+    // on the training table itself.
     settings.ridge = 0;
     const auto exact = TrainDiscriminantProjection(table, 3, settings);
     for (int r = 0; r < 2; ++r) {
@@ -71,9 +72,11 @@ TEST(DiscriminantProjection, FirstRowFollowsTheSeparatingAxis) {
         }
         EXPECT_NEAR(std::sqrt(squares / 600), 10.0, 1e-3) << "row " << r;
     }
-    double mean = 0;
-    for (int s = 0; s < table.Count(); ++s) mean += Project(m, 0, table.Row(s));
-    EXPECT_GE(mean, 0);
+    for (int r = 0; r < 2; ++r) {
+        double mean = 0;
+        for (int s = 0; s < table.Count(); ++s) mean += Project(m, r, table.Row(s));
+        EXPECT_NEAR(mean / table.Count(), 0.0, 1e-4) << "row " << r;  // centred rows
+    }
 }
 
 TEST(DiscriminantProjection, LargeValuesScaleAllRowsDown) {

@@ -13,7 +13,7 @@ namespace {
 
 // Held-out and test samples draw from seeds of their own.
 constexpr std::uint64_t kHeldOutSeedOffset = 0x486F6C64;
-constexpr std::uint64_t kTestSeedOffset = 0x54657374;
+constexpr std::uint64_t kEvaluationSeedOffset = 0x4A756467;
 
 }  // namespace
 
@@ -21,6 +21,11 @@ BuildResult BuildModels(const BuildSettings& settings) {
     ProgressBar progress(settings.showProgress);
     BuildResult result;
     std::vector<CharacterClass> listed = ListClasses(settings.kanjivgDir, settings.classSet);
+    if (!settings.onlyCharacters.empty()) {
+        std::erase_if(listed, [&](const CharacterClass& k) {
+            return settings.onlyCharacters.find(k.codePoint) == std::u32string::npos;
+        });
+    }
 
     std::vector<ClassModel> models;
     progress.Start("reading KanjiVG", static_cast<long>(listed.size()));
@@ -62,12 +67,12 @@ BuildResult BuildModels(const BuildSettings& settings) {
     return result;
 }
 
-std::vector<LabelledSample> MakeTestSamples(const std::string& kanjivgDir, const std::vector<CharacterClass>& classes,
-                                            int perClass, std::uint64_t seed) {
+std::vector<LabelledSample> MakeEvaluationSamples(const std::string& kanjivgDir, const std::vector<CharacterClass>& classes,
+                                                  int perClass, std::uint64_t seed, SampleKind kind) {
     std::vector<LabelledSample> out;
     for (std::size_t c = 0; c < classes.size(); ++c) {
         const StrokeSet strokes = LoadModelStrokes(kanjivgDir, classes[c]);
-        for (auto& sample : SynthesizeSamples(strokes, classes[c].sjis, {perClass, seed + kTestSeedOffset, SampleKind::Test}))
+        for (auto& sample : SynthesizeSamples(strokes, classes[c].sjis, {perClass, seed + kEvaluationSeedOffset, kind}))
             out.push_back({std::move(sample), static_cast<int>(c)});
     }
     return out;

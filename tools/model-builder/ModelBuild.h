@@ -15,6 +15,7 @@ struct BuildSettings {
     std::string kanjivgDir;
     std::string outputDir;
     ClassSet classSet = ClassSet::Standard;
+    std::u32string onlyCharacters;  // when not empty, the set is cut down to these characters
     int trainingSamples = 80;   // per class
     int heldOutSamples = 3;     // per class, training generator, other seeds: tunes delta
     int testSamples = 4;        // per class, test generator: judges the models
@@ -36,12 +37,13 @@ struct BuildResult {
 // output file cannot be written.
 BuildResult BuildModels(const BuildSettings& settings);
 
-// Samples of the test generator for the classes, with their class numbers: the evaluation set.
+// Samples for judging a build, with their class numbers: of the test generator, or of the
+// training generator under seeds that neither training nor delta tuning used.
 struct LabelledSample {
     Sample sample;
     int label = 0;
 };
-std::vector<LabelledSample> MakeTestSamples(const std::string& kanjivgDir, const std::vector<CharacterClass>& classes,
-                                            int perClass, std::uint64_t seed);
+std::vector<LabelledSample> MakeEvaluationSamples(const std::string& kanjivgDir, const std::vector<CharacterClass>& classes,
+                                                  int perClass, std::uint64_t seed, SampleKind kind);
 
 }  // namespace velmora::modelbuilder

@@ -84,9 +84,13 @@ int main(int argc, char** argv) {
                      100 * result.heldOutTop1);
         for (const auto& skipped : result.skippedDrawings) std::fprintf(stderr, "skipped: %s\n", skipped.c_str());
         if (evaluatePerClass > 0) {
-            const auto report = EvaluateOfflineModel(settings.outputDir, settings.kanjivgDir, result.classes,
-                                                     evaluatePerClass, settings.seed);
-            std::fputs(FormatEvaluation(report, result.classes).c_str(), stdout);
+            for (const SampleKind kind : {SampleKind::Training, SampleKind::Test}) {
+                const auto samples = MakeEvaluationSamples(settings.kanjivgDir, result.classes, evaluatePerClass,
+                                                           settings.seed, kind);
+                const auto report = EvaluateOfflineModel(settings.outputDir, result.classes, samples);
+                std::printf("%s generator: ", kind == SampleKind::Test ? "test" : "training");
+                std::fputs(FormatEvaluation(report, result.classes).c_str(), stdout);
+            }
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "velmora-model-builder: %s\n", error.what());

@@ -37,8 +37,8 @@ bool IsLookAlikePair(char32_t a, char32_t b) {
     return false;
 }
 
-EvaluationReport EvaluateOfflineModel(const std::string& modelDir, const std::string& kanjivgDir,
-                                      const std::vector<CharacterClass>& classes, int perClass, std::uint64_t seed) {
+EvaluationReport EvaluateOfflineModel(const std::string& modelDir, const std::vector<CharacterClass>& classes,
+                                      const std::vector<LabelledSample>& samples) {
     if (!SetResourceDirectory(modelDir.c_str())) throw std::runtime_error("cannot use the model folder " + modelDir);
     MQDFOfflineRecognizer recognizer(MakeResourcePath("ja_JP_w_offlineFine.res"),
                                      MakeResourcePath(kPrimaryCompressionFile), MakeResourcePath(kOfflineIndexFile));
@@ -46,7 +46,7 @@ EvaluationReport EvaluateOfflineModel(const std::string& modelDir, const std::st
 
     EvaluationReport report;
     std::vector<std::int32_t> candidates(70), scores(70);
-    for (const auto& [sample, label] : MakeTestSamples(kanjivgDir, classes, perClass, seed)) {
+    for (const auto& [sample, label] : samples) {
         recognizer.ResetCandidateClasses();
         recognizer.SetReferenceSize(sample.referenceSize);
         CharacterPattern pattern = sample.pattern;

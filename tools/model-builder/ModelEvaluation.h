@@ -34,9 +34,13 @@ struct EvaluationReport {
 // Whether two characters form a look-alike pair (in either order).
 bool IsLookAlikePair(char32_t a, char32_t b);
 
-// Raises std::runtime_error when the models in modelDir do not load.
-EvaluationReport EvaluateOfflineModel(const std::string& modelDir, const std::string& kanjivgDir,
-                                      const std::vector<CharacterClass>& classes, int perClass, std::uint64_t seed);
+struct LabelledSample;
+
+// Recognises every sample with the offline recognizer of modelDir (first stage, second stage and
+// fine rescoring, as the one-character recognizer runs it). Raises std::runtime_error when the
+// models do not load.
+EvaluationReport EvaluateOfflineModel(const std::string& modelDir, const std::vector<CharacterClass>& classes,
+                                      const std::vector<LabelledSample>& samples);
 
 std::string FormatEvaluation(const EvaluationReport& report, const std::vector<CharacterClass>& classes);
 

@@ -16,7 +16,7 @@ struct BuildSettings {
     std::string outputDir;
     ClassSet classSet = ClassSet::Standard;
     std::u32string onlyCharacters;  // when not empty, the set is cut down to these characters
-    int trainingSamples = 80;   // per class
+    int trainingSamples = 100;  // per class
     int heldOutSamples = 3;     // per class, training generator, other seeds: tunes delta
     int testSamples = 4;        // per class, test generator: judges the models
     std::uint64_t seed = 20261216;

@@ -1,6 +1,7 @@
 #include "DiscriminantProjection.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 #include <thread>
@@ -13,6 +14,8 @@ namespace velmora::modelbuilder {
 namespace {
 
 using Matrix = std::vector<double>;
+
+constexpr int kScatterSlices = 16;
 
 // Lower-triangular L with L L^T = a (n x n); raises when a is not positive definite.
 Matrix Cholesky(const Matrix& a, int n) {
@@ -78,17 +81,19 @@ ScatterMatrices ComputeScatter(const FeatureTable& table, int classCount, int th
     }
     for (auto& m : result.mean) m /= count;
 
-    // Within-class scatter: every thread sums a fixed slice of the samples into its own upper
-    // triangle; the slices are added in order, so the result does not depend on timing.
-    const int workers = std::clamp(threads, 1, std::max(1, count / 64));
-    std::vector<Matrix> partial(static_cast<std::size_t>(workers), Matrix(static_cast<std::size_t>(d) * d, 0.0));
-    std::vector<std::thread> pool;
-    for (int w = 0; w < workers; ++w) {
-        pool.emplace_back([&, w] {
-            Matrix& sum = partial[w];
-            std::vector<double> centred(d);
-            const int first = static_cast<int>(static_cast<long long>(count) * w / workers);
-            const int last = static_cast<int>(static_cast<long long>(count) * (w + 1) / workers);
+    // Within-class scatter: the samples are cut into a fixed number of slices, whatever the
+    // thread count; each slice is summed into its own upper triangle and the slices are added in
+    // order, so the result is the same bit for bit however many threads share the work.
+    const int slices = std::clamp(count / 256, 1, kScatterSlices);
+    std::vector<Matrix> partial(static_cast<std::size_t>(slices));
+    std::atomic<int> nextSlice{0};
+    const auto work = [&] {
+        std::vector<double> centred(d);
+        for (int slice = nextSlice++; slice < slices; slice = nextSlice++) {
+            Matrix& sum = partial[slice];
+            sum.assign(static_cast<std::size_t>(d) * d, 0.0);
+            const int first = static_cast<int>(static_cast<long long>(count) * slice / slices);
+            const int last = static_cast<int>(static_cast<long long>(count) * (slice + 1) / slices);
             for (int s = first; s < last; ++s) {
                 const auto row = table.Row(s);
                 const double* mean = classMeans.data() + static_cast<std::size_t>(table.labels[s]) * d;
@@ -100,8 +105,11 @@ ScatterMatrices ComputeScatter(const FeatureTable& table, int classCount, int th
                     for (int j = i; j < d; ++j) out[j] += ci * centred[j];
                 }
             }
-        });
-    }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < std::min(threads, slices); ++t) pool.emplace_back(work);
+    work();
     for (auto& t : pool) t.join();
 
     result.within.assign(static_cast<std::size_t>(d) * d, 0.0);

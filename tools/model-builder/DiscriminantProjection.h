@@ -27,7 +27,7 @@ struct DiscriminantSettings {
     double largestValue = 1600.0;
     // Ridge added to the within-class scatter, as a share of its mean diagonal: keeps directions
     // in which no sample varies from dominating.
-    double ridge = 1e-3;
+    double ridge = 1e-2;
     int threads = 1;
 };
 

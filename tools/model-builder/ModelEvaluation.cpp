@@ -15,12 +15,14 @@ namespace velmora::modelbuilder {
 
 namespace {
 
-// Pairs of characters, two by two.
+// Pairs of characters, two by two: small and large kana, katakana and the hiragana or kanji of
+// the same shape, Latin letters whose cases differ in size only.
 constexpr std::u32string_view kLookAlikes =
     U"ぁあぃいぅうぇえぉおっつゃやゅゆょよゎわ"
     U"ァアィイゥウェエォオッツャヤュユョヨヮワヵカヶケ"
     U"へヘべベぺペ"
-    U"ロ口カ力エ工ニ二タ夕ー一ト卜ハ八";
+    U"ロ口カ力エ工ニ二タ夕ー一ト卜ハ八"
+    U"ＣｃＯｏＳｓＵｕＶｖＷｗＸｘＺｚ０Ｏ";
 
 bool IsKana(std::uint16_t sjis) {
     return (sjis >= 0x829F && sjis <= 0x82F1) || (sjis >= 0x8340 && sjis <= 0x8396);

@@ -1,9 +1,10 @@
 #pragma once
-// Judges written models on samples of the test generator (stronger distortions, other seeds),
-// recognised through the engine's offline recognizer loaded from the written files. Confusions
-// between characters that look alike in isolation (small and large kana, katakana and the kanji
-// or hiragana of the same shape) are counted apart: no offline shape feature can tell them apart,
-// the size and context models of the engine must.
+// Judges written models on evaluation samples (of the test generator: stronger distortions,
+// other seeds; or of the training generator under unused seeds), recognised through the
+// engine's offline recognizer loaded from the written files. Confusions between characters that
+// look alike in isolation (small and large kana, katakana and the kanji or hiragana of the same
+// shape, Latin letters whose cases differ in size only) are counted apart: no offline shape
+// feature can tell them apart; the size and context models of the engine must.
 #include <string>
 #include <vector>
 

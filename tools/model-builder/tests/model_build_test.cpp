@@ -35,7 +35,7 @@ BuildSettings TinySettings(const std::string& out) {
     settings.outputDir = out;
     settings.classSet = ClassSet::Small;
     settings.onlyCharacters = U"あいうへヘ口ロ一二三";
-    settings.trainingSamples = 12;
+    settings.trainingSamples = 30;  // enough samples that the scatter is cut into several slices
     settings.heldOutSamples = 2;
     settings.showProgress = false;
     settings.offline.fineDimension = 24;
@@ -156,6 +156,7 @@ TEST(ModelEvaluation, LookAlikePairsInEitherOrder) {
     EXPECT_TRUE(IsLookAlikePair(U'っ', U'つ'));
     EXPECT_TRUE(IsLookAlikePair(U'口', U'ロ'));
     EXPECT_FALSE(IsLookAlikePair(U'あ', U'お'));
+    EXPECT_TRUE(IsLookAlikePair(U'ｗ', U'Ｗ'));
     EXPECT_FALSE(IsLookAlikePair(U'つ', U'ゃ'));  // neighbours in the table, not a pair
 }
 

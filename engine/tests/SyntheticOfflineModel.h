@@ -68,7 +68,15 @@ inline std::vector<std::int16_t> Projected(int direction, const CompressionMatri
     return out;
 }
 
+// The projections of the eight direction strokes (class c has the stroke of direction c mod 8).
+inline std::vector<std::vector<std::int16_t>> DirectionVectors(const CompressionMatrix& matrix, bool joined) {
+    std::vector<std::vector<std::int16_t>> vectors;
+    for (int d = 0; d < 8; ++d) vectors.push_back(Projected(d, matrix, joined));
+    return vectors;
+}
+
 inline MqdfTables MeanTables(int classes, const CompressionMatrix& matrix, int dimension, bool joined) {
+    const auto vectors = DirectionVectors(matrix, joined);
     MqdfTables t;
     t.meanLayout = true;
     t.classCount = classes;
@@ -76,7 +84,7 @@ inline MqdfTables MeanTables(int classes, const CompressionMatrix& matrix, int d
     t.meanOffset = 0;
     t.meanScale = kMeanScale;
     for (int c = 0; c < classes; ++c) {
-        const auto v = Projected(c, matrix, joined);
+        const auto& v = vectors[c % 8];
         for (int j = 0; j < dimension; ++j)
             t.byteMeans.push_back(MQDFDictionary::QuantizeMean(static_cast<std::int16_t>(10 * v[j]), 0, kMeanScale));
         t.indexMap.push_back(c);
@@ -92,8 +100,9 @@ inline OfflineModel SyntheticOfflineModel(int classes) {
     fine.classCount = classes;
     fine.dimension = kFineDimension;
     fine.eigenvectors = 2;
+    const auto vectors = DirectionVectors(model.first, false);
     for (int c = 0; c < classes; ++c) {
-        const auto v = Projected(c, model.first, false);
+        const auto& v = vectors[c % 8];
         for (int j = 0; j < kFineDimension; ++j) fine.baseMeans.push_back(static_cast<std::int16_t>(10 * v[j]));
         for (int e = 0; e < 2; ++e)
             for (int j = 0; j < kFineDimension; ++j) fine.baseVectors.push_back(j == (c + e) % 8 ? 1000 : 0);

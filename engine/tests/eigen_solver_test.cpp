@@ -166,3 +166,26 @@ TEST(EigenSolver, ShiftIsTheEigenvalueNearerTheLeadingElement) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(EigenSolver, HugeSinglePrecisionEntriesStillEndWithSoundPairs) {
+    // At 1e8 the float spacing is 8: the absolute 1e-6 coupling threshold is out of reach unless
+    // the rotations annihilate it, and the step cap ends the iteration either way.
+    const auto a = FromRows<float>({{1e8, 3e7, 1e6}, {3e7, 5e7, -2e6}, {1e6, -2e6, 7e5}});
+    float values[3], vectors[9];
+    SymmetricEigenSolver<float>::SolveAll(a, 3, values, vectors);
+    for (int i = 0; i < 3; ++i) {
+        const float* v = vectors + 3 * i;
+        float av[3];
+        MultiplyMatrixVector(a, v, 3, av);
+        for (int r = 0; r < 3; ++r) EXPECT_NEAR(av[r], values[i] * v[r], 1e8 * 1e-5) << i << " " << r;
+        EXPECT_NEAR(Dot(v, v, 3), 1.0f, 1e-5);
+    }
+    EXPECT_GT(values[0], values[1]);
+    EXPECT_GT(values[1], values[2]);
+}
+
+}  // namespace
+}  // namespace velmora

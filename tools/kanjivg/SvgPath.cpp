@@ -99,7 +99,6 @@ std::vector<Subpath> ParseSvgPath(std::string_view d) {
         } else if (command == 0 || command == 'Z' || command == 'z') {
             scanner.Fail("a number without a command");
         }
-        // After a moveto, further coordinate pairs are implicit linetos of the same relativity.
         const bool relative = command >= 'a' && command <= 'z';
         const PenPoint origin = relative ? current : PenPoint{};
         switch (command) {
@@ -108,6 +107,7 @@ std::vector<Subpath> ParseSvgPath(std::string_view d) {
             current = Plus(origin, scanner.Point());
             subpaths.push_back({current, {}, false});
             lastWasCubic = false;
+            // Further coordinate pairs after a moveto are linetos of the same relativity.
             command = relative ? 'l' : 'L';
             continue;
         }

@@ -1,0 +1,48 @@
+#include "make-traces/StrokeBlocks.h"
+
+#include <algorithm>
+
+namespace velmora::traces {
+namespace {
+
+struct Run {
+    int owner;  // index of the child group holding the strokes, -1 for strokes outside every child
+    int strokes;
+};
+
+std::vector<Run> RunsOfChildren(const kanjivg::ComponentGroup& group) {
+    std::vector<Run> runs;
+    for (const int stroke : group.strokes) {
+        int owner = -1;
+        for (std::size_t c = 0; c < group.children.size() && owner < 0; ++c) {
+            const auto& inner = group.children[c].strokes;
+            if (std::binary_search(inner.begin(), inner.end(), stroke)) owner = static_cast<int>(c);
+        }
+        if (!runs.empty() && runs.back().owner == owner) ++runs.back().strokes;
+        else runs.push_back({owner, 1});
+    }
+    return runs;
+}
+
+}  // namespace
+
+std::vector<int> StrokeBlocks(const kanjivg::Character& character) {
+    const kanjivg::ComponentGroup* group = &character.root;
+    std::vector<Run> runs = RunsOfChildren(*group);
+    while (runs.size() == 1 && runs.front().owner >= 0 && !group->children[runs.front().owner].children.empty()) {
+        group = &group->children[runs.front().owner];
+        runs = RunsOfChildren(*group);
+    }
+    std::vector<int> blocks;
+    for (const auto& run : runs) blocks.push_back(run.strokes);
+    return blocks;
+}
+
+void AddBlockEntry(platform::StringList& file, const std::string& character, const std::vector<int>& blocks) {
+    std::vector<std::string> fields{""};
+    for (const int count : blocks) fields.push_back(std::to_string(count));
+    file.Add(character);
+    file.Add(platform::JoinDelimited(fields));
+}
+
+}  // namespace velmora::traces

@@ -1,0 +1,22 @@
+#pragma once
+// The trace grouping file "traces/KJBlock.txt": per character a line beginning with the
+// character, followed by its block line ",n1,n2,..." (the first field is empty): the stroke
+// counts of the character's blocks in writing order. A block is a run of consecutive strokes
+// that belong to the same top-level component; the counts add up to the stroke count.
+#include "kanjivg/KanjiVgCharacter.h"
+#include "platform/core/StringList.h"
+
+#include <string>
+#include <vector>
+
+namespace velmora::traces {
+
+// The block sizes of a character. When its top level forms a single block, the split one level
+// further down is used, so that e.g. a character whose whole tree hangs below one component still
+// shows that component's parts. A character without components is one block.
+std::vector<int> StrokeBlocks(const kanjivg::Character& character);
+
+// Appends the character's two lines.
+void AddBlockEntry(platform::StringList& file, const std::string& character, const std::vector<int>& blocks);
+
+}  // namespace velmora::traces

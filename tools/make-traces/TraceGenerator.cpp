@@ -1,0 +1,56 @@
+#include "make-traces/TraceGenerator.h"
+
+#include "kanjivg/KanjiVgReader.h"
+#include "make-traces/PickerCharacters.h"
+#include "make-traces/StrokeBlocks.h"
+#include "make-traces/StrokeTrace.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/PlatformErrors.h"
+#include "platform/core/TextEncoding.h"
+
+#include <algorithm>
+
+namespace velmora::traces {
+namespace {
+
+bool IsHiragana(char32_t c) { return (c >= 0x3041 && c <= 0x3096) || c == 0x309D || c == 0x309E; }
+
+void MakeFolder(const std::string& folder) {
+    if (!platform::ForceDirectories(folder)) throw platform::FileCreateError("Cannot create folder \"" + folder + "\".");
+}
+
+}  // namespace
+
+TraceSelection PickerSelection(const std::string& kanjivgFolder) {
+    TraceSelection selection;
+    for (std::size_t list = 1; list < kPickerLists.size(); ++list)
+        for (const char32_t c : platform::DecodeUtf8(kPickerLists[list].characters)) selection.kanji.push_back(c);
+    for (const char32_t c : kanjivg::ListCodePoints(kanjivgFolder))
+        if (IsHiragana(c)) selection.kana.push_back(c);
+    for (const char32_t c : platform::DecodeUtf8(kPickerLists[0].characters)) {
+        if (!std::binary_search(selection.kana.begin(), selection.kana.end(), c))
+            throw kanjivg::KanjiVgError(kanjivgFolder + ": no file for " + platform::EncodeUtf8(c));
+    }
+    return selection;
+}
+
+std::vector<std::string> GenerateTraces(const std::string& kanjivgFolder, const std::string& outFolder,
+                                        const TraceSelection& selection) {
+    const std::string tracesFolder = outFolder + "/traces";
+    MakeFolder(tracesFolder + "/Kana");
+    std::vector<std::string> filesRead;
+    platform::StringList blockFile;
+    const auto writeOne = [&](char32_t codePoint, const std::string& folder) {
+        const kanjivg::Character character = kanjivg::LoadCharacter(kanjivgFolder, codePoint);
+        filesRead.push_back(kanjivgFolder + "/" + kanjivg::CharacterFileName(codePoint));
+        const std::string name = platform::EncodeUtf8(codePoint);
+        TraceFileLines(MakeTraceStrokes(character)).SaveToFile(folder + "/" + name + ".txt");
+        AddBlockEntry(blockFile, name, StrokeBlocks(character));
+    };
+    for (const char32_t c : selection.kanji) writeOne(c, tracesFolder);
+    for (const char32_t c : selection.kana) writeOne(c, tracesFolder + "/Kana");
+    blockFile.SaveToFile(tracesFolder + "/KJBlock.txt");
+    return filesRead;
+}
+
+}  // namespace velmora::traces

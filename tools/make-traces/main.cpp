@@ -1,0 +1,70 @@
+// make-traces: writes the stroke traces of the picker's characters and the grouping file into
+// the program folder.
+//   make-traces <kanjivg-folder> <program-folder> [--stamp <file> --depfile <file>]
+// With --stamp, the stamp file is touched after success and the depfile lists every KanjiVG file
+// read, so that the build reruns the tool only when one of them changes.
+#include "make-traces/TraceGenerator.h"
+#include "platform/core/FileSystem.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Make-style escaping of one path in a dependency line.
+std::string EscapeForDepfile(const std::string& path) {
+    std::string escaped;
+    for (const char c : path) {
+        if (c == ' ' || c == '#' || c == '\\') escaped += '\\';
+        if (c == '$') escaped += '$';
+        escaped += c;
+    }
+    return escaped;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: make-traces <kanjivg-folder> <program-folder> [--stamp <file> --depfile <file>]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string stamp;
+    std::string depfile;
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if ((args[i] == "--stamp" || args[i] == "--depfile") && i + 1 < args.size()) {
+            (args[i] == "--stamp" ? stamp : depfile) = args[i + 1];
+            ++i;
+        } else if (args[i].starts_with("--")) {
+            return Usage();
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    if (positional.size() != 2 || stamp.empty() != depfile.empty()) return Usage();
+    try {
+        const auto selection = velmora::traces::PickerSelection(positional[0]);
+        const auto filesRead = velmora::traces::GenerateTraces(positional[0], positional[1], selection);
+        if (!stamp.empty()) {
+            std::string dependencies = EscapeForDepfile(stamp) + ":";
+            for (const auto& file : filesRead) dependencies += " \\\n  " + EscapeForDepfile(file);
+            dependencies += "\n";
+            if (!velmora::platform::WriteFileReplacing(depfile, dependencies) ||
+                !velmora::platform::WriteFileReplacing(stamp, std::to_string(filesRead.size()) + " traces\n")) {
+                std::fprintf(stderr, "make-traces: cannot write %s or %s\n", depfile.c_str(), stamp.c_str());
+                return 1;
+            }
+        }
+        std::printf("make-traces: %zu kanji and %zu kana traces in %s/traces\n", selection.kanji.size(),
+                    selection.kana.size(), positional[1].c_str());
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "make-traces: %s\n", error.what());
+        return 1;
+    }
+}

@@ -59,8 +59,9 @@ BuildResult BuildModels(const BuildSettings& settings) {
     offlineSettings.threads = settings.threads;
     TrainedOfflineModel trained = TrainOfflineModel(training, heldOut, classCount, offlineSettings, progress);
     WriteModelFolder(settings.outputDir, std::move(trained.model), result.classes);
-    // The online templates are made from the same classes (same numbering) by the online half of
-    // the builder; until it exists the online index alone is written.
+    // The online half goes here: its templates must come from `models` (class c = result.classes[c],
+    // the numbering both models share) and be written beside these files as
+    // "ja_JP_w_onlineFine.res.mmf". Until it exists the online index alone is written.
     result.ruleDelta = trained.ruleDelta;
     result.delta = trained.delta;
     result.heldOutTop1 = trained.heldOutTop1;

@@ -123,15 +123,16 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
     EXPECT_FALSE(IsUpToDate(folder, key));
 }
 
-// The small set as CI builds it, judged through the offline recognizer. The floors sit well
-// below what the build reaches (about 90 % on the training generator's unseen samples, 75 % on
-// the test generator, where most errors are look-alike kana) and catch a broken pipeline.
+// The small set, judged through the offline recognizer. With 20 samples per class the build
+// reaches about 85 % top-1 on the training generator's unseen samples (97 % when look-alike kana
+// count as right), 100 % top-10, and 87 % on the test generator without look-alike errors; the
+// floors sit well below and catch a broken pipeline.
 TEST(ModelBuild, SmallSetRecognisesUnseenSamples) {
     BuildSettings settings;
     settings.kanjivgDir = VELMORA_KANJIVG_DIR;
     settings.outputDir = TempFolder("small");
     settings.classSet = ClassSet::Small;
-    settings.trainingSamples = 30;
+    settings.trainingSamples = 20;
     settings.showProgress = false;
     const auto result = BuildModels(settings);
     ASSERT_GE(result.classes.size(), 90u);

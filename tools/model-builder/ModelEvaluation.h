@@ -38,8 +38,9 @@ bool IsLookAlikePair(char32_t a, char32_t b);
 struct LabelledSample;
 
 // Recognises every sample with the offline recognizer of modelDir (first stage, second stage and
-// fine rescoring, as the one-character recognizer runs it). Raises std::runtime_error when the
-// models do not load.
+// fine rescoring, as the one-character recognizer runs it). Points the engine's resource
+// directory at modelDir (the recognizer finds its coarse dictionaries through it). Raises
+// std::runtime_error when the models do not load.
 EvaluationReport EvaluateOfflineModel(const std::string& modelDir, const std::vector<CharacterClass>& classes,
                                       const std::vector<LabelledSample>& samples);
 

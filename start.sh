@@ -5,6 +5,8 @@ cd "$(dirname "$0")"
 tools/install-debian-packages.sh
 cmake -S . -B build -G Ninja
 cmake --build build -j "$(nproc)"
+# The trained models are built once and cached (the step returns at once when they are current).
+cmake --build build --target models
 cd dist
 for program in ./Fovela ./FovelaM; do
   if [ -x "$program" ]; then exec "$program" "$@"; fi

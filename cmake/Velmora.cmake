@@ -23,3 +23,14 @@ function(velmora_place_in_dist target subdir)
     BUILD_RPATH "$ORIGIN"
     INSTALL_RPATH "$ORIGIN")
 endfunction()
+
+# add_subdirectory() for every folder below the current one that has a CMakeLists.txt, so a new
+# tool, benchmark or module folder needs no edit here.
+function(velmora_add_child_folders)
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  foreach(dir ${children})
+    if(IS_DIRECTORY "${dir}" AND EXISTS "${dir}/CMakeLists.txt")
+      add_subdirectory("${dir}")
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,198 @@
+// Exported life cycle: resource directory, default engine/context/dictionary, handle objects,
+// and the library's load and unload hooks.
+#include <memory>
+
+#include "Common/ResourceDirectory.h"
+#include "Recognizer/ExportBoundary.h"
+
+using namespace velmora;
+
+namespace {
+
+inline constexpr char kDefaultContextDictionary[] = "ja_JP_w_context.res";
+
+// Loads the dictionary image "<path>.mmf"; null when it cannot be loaded. An empty path (a
+// resource path too long for its buffer) counts as not loaded.
+std::unique_ptr<ContextDictionary> LoadDictionary(const std::string& path) {
+    if (path.empty()) return nullptr;
+    std::unique_ptr<ContextDictionary> dictionary;
+    if (FailsToLoad([&] { dictionary = std::make_unique<ContextDictionary>(path); })) return nullptr;
+    return dictionary;
+}
+
+void ReleaseDefaults() {
+    ProcessState& state = State();
+    delete state.defaultDictionary;
+    state.defaultDictionary = nullptr;
+    delete state.defaultEngine;
+    state.defaultEngine = nullptr;
+    // Releasing a context touches neither its engine nor its dictionary.
+    delete state.defaultContext;
+    state.defaultContext = nullptr;
+}
+
+__attribute__((constructor)) void OnLibraryLoad() {
+    try {
+        InitResourceDirectoryFromLibrary();
+    } catch (...) {
+    }
+}
+
+__attribute__((destructor)) void OnLibraryUnload() { VelmoraClose(); }
+
+}  // namespace
+
+VELMORA_API int VelmoraInitializeDirectory(const char* directory) {
+    return Guarded(4, [&] {
+        const int code = SetResourceDirectory(directory) ? kSuccess : kBadArgument;
+        SetErrorCode(code);
+        return code;
+    });
+}
+
+VELMORA_API int VelmoraInitialize(void) {
+    ProcessState& state = State();
+    if (state.defaultContext) return 1;
+    return Guarded(0, [&] {
+        try {
+            std::unique_ptr<RecognitionEngine> engine;
+            if (FailsToLoad([&] { engine = std::make_unique<RecognitionEngine>(); }) || engine->Failed()) {
+                SetErrorCode(kLoadFailure);
+                return 0;
+            }
+            state.defaultEngine = engine.release();
+            state.defaultContext = CreateContext(*state.defaultEngine).release();
+            delete state.defaultDictionary;
+            state.defaultDictionary = nullptr;
+            std::unique_ptr<ContextDictionary> dictionary = LoadDictionary(MakeResourcePath(kDefaultContextDictionary));
+            if (!dictionary) {
+                VelmoraClose();
+                SetErrorCode(kLoadFailure);
+                return 0;
+            }
+            state.defaultDictionary = dictionary.release();
+            VelmoraAttachDictionary(ToHandle(state.defaultContext), ToHandle(state.defaultDictionary));
+            return 1;
+        } catch (...) {
+            ReleaseDefaults();
+            throw;
+        }
+    });
+}
+
+VELMORA_API void VelmoraClose(void) {
+    GuardedVoid([] {
+        ProcessState& state = State();
+        VelmoraDetachDictionary(ToHandle(state.defaultContext), ToHandle(state.defaultDictionary));
+        // A threaded default context waits for its worker here.
+        ReleaseDefaults();
+    });
+}
+
+VELMORA_API int VelmoraGetErrorCode(void) { return State().lastErrorCode; }
+
+VELMORA_API int VelmoraSetThreadingMode(int mode) {
+    State().threadingMode = mode;
+    SetErrorCode(kSuccess);
+    return 0;
+}
+
+VELMORA_API VelmoraRecognizerHandle VelmoraCreateRecognizer(void) {
+    return Guarded<VelmoraRecognizerHandle>(nullptr, [] () -> VelmoraRecognizerHandle {
+        std::unique_ptr<RecognitionEngine> engine;
+        if (FailsToLoad([&] { engine = std::make_unique<RecognitionEngine>(); }) || engine->Failed()) {
+            SetErrorCode(kLoadFailure);
+            return nullptr;
+        }
+        SetErrorCode(kSuccess);
+        return ToHandle(engine.release());
+    });
+}
+
+VELMORA_API int VelmoraCloseRecognizer(VelmoraRecognizerHandle engine) {
+    return Guarded(4, [&] {
+        if (!engine) {
+            SetErrorCode(kBadArgument);
+            return 4;
+        }
+        delete ToEngine(engine);
+        SetErrorCode(kSuccess);
+        return 0;
+    });
+}
+
+VELMORA_API VelmoraContextHandle VelmoraCreateRecognitionContext(VelmoraRecognizerHandle engine) {
+    return Guarded<VelmoraContextHandle>(nullptr, [&] () -> VelmoraContextHandle {
+        if (!engine) {
+            SetErrorCode(kBadArgument);
+            return nullptr;
+        }
+        VelmoraContextHandle context = ToHandle(CreateContext(*ToEngine(engine)).release());
+        SetErrorCode(kSuccess);
+        return context;
+    });
+}
+
+VELMORA_API int VelmoraCloseRecognitionContext(VelmoraContextHandle context) {
+    return Guarded(4, [&] {
+        if (!context) {
+            SetErrorCode(kBadArgument);
+            return 4;
+        }
+        delete ToContext(context);
+        SetErrorCode(kSuccess);
+        return 0;
+    });
+}
+
+VELMORA_API VelmoraDictionaryHandle VelmoraCreateDictionary(VelmoraRecognizerHandle engine, const char* path) {
+    return Guarded<VelmoraDictionaryHandle>(nullptr, [&] () -> VelmoraDictionaryHandle {
+        if (!engine || !path) {
+            SetErrorCode(kBadArgument);
+            return nullptr;
+        }
+        std::unique_ptr<ContextDictionary> dictionary = LoadDictionary(path);
+        if (!dictionary) {
+            SetErrorCode(kLoadFailure);
+            return nullptr;
+        }
+        SetErrorCode(kSuccess);
+        return ToHandle(dictionary.release());
+    });
+}
+
+VELMORA_API int VelmoraCloseDictionary(VelmoraDictionaryHandle dictionary) {
+    return Guarded(4, [&] {
+        if (!dictionary) {
+            SetErrorCode(kBadArgument);
+            return 4;
+        }
+        delete ToDictionary(dictionary);
+        SetErrorCode(kSuccess);
+        return 0;
+    });
+}
+
+VELMORA_API int VelmoraAttachDictionary(VelmoraContextHandle context, VelmoraDictionaryHandle dictionary) {
+    return Guarded(4, [&] {
+        if (!context || !dictionary) {
+            SetErrorCode(kBadArgument);
+            return 4;
+        }
+        ToContext(context)->AttachDictionary(ToDictionary(dictionary));
+        SetErrorCode(kSuccess);
+        return 0;
+    });
+}
+
+VELMORA_API int VelmoraDetachDictionary(VelmoraContextHandle context, VelmoraDictionaryHandle dictionary) {
+    return Guarded(4, [&] {
+        if (!context || !dictionary) {
+            SetErrorCode(kBadArgument);
+            return 4;
+        }
+        ToContext(context)->DetachDictionary(ToDictionary(dictionary));
+        SetErrorCode(kSuccess);
+        return 0;
+    });
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The process-wide state behind the exported interface: the last error code, the threading mode
+// and the default engine, context and dictionary of the global family. Plain variables without
+// locks: one thread at a time calls the global family.
+#include <memory>
+
+namespace velmora {
+
+class ContextDictionary;
+class RecognitionContext;
+class RecognitionEngine;
+
+enum ErrorCode : int {
+    kSuccess = 0,
+    kLoadFailure = 3,  // a model or the context dictionary could not be loaded
+    kBadArgument = 4,  // null handle or argument, out of range, engine unusable, not initialised
+    kRefused = 5,
+};
+
+struct ProcessState {
+    int lastErrorCode = kSuccess;
+    int threadingMode = 0;
+    RecognitionEngine* defaultEngine = nullptr;
+    RecognitionContext* defaultContext = nullptr;  // the library is initialised while it is set
+    ContextDictionary* defaultDictionary = nullptr;
+};
+
+ProcessState& State();
+inline void SetErrorCode(int code) { State().lastErrorCode = code; }
+
+// A context for the engine of the kind the threading mode asks for. Threading mode 1 asks for a
+// context that recognises on a worker thread; until that variant exists it gets a synchronous one.
+std::unique_ptr<RecognitionContext> CreateContext(RecognitionEngine& engine);
+
+}  // namespace velmora

@@ -1,0 +1,308 @@
+#include "Recognizer/RecognitionContext.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Common/FileIO.h"
+#include "Common/ResourceDirectory.h"
+#include "Recognizer/ContextDictionary.h"
+
+namespace velmora {
+
+RecognitionContext::RecognitionContext(RecognitionEngine& engine)
+    : inkSets_(1), attachedDictionary_(engine.Search().AttachedDictionary()), engine_(engine) {
+    engine_.SetInkSets(&inkSets_);
+}
+
+InkSet& RecognitionContext::FirstInkSet() {
+    if (inkSets_.empty()) inkSets_.emplace_back();
+    return inkSets_.front();
+}
+
+InkSet& RecognitionContext::LastInkSet() {
+    if (inkSets_.empty()) inkSets_.emplace_back();
+    return inkSets_.back();
+}
+
+int RecognitionContext::SetWritingArea(int width, int height) {
+    LastInkSet().SetWritingArea(width, height);
+    return 1;
+}
+
+void RecognitionContext::SetOneLineRecognition(bool on) { engine_.Lattice().SetOneLineRecognition(on); }
+
+void RecognitionContext::SetRecognitionCodes(const char* sjisText) {
+    Recognizer& search = engine_.Search();
+    search.AttachDictionary(attachedDictionary_);
+    search.RestrictDictionary(sjisText);
+    // The one-character recognizer restricts its models to the same characters here.
+}
+
+int RecognitionContext::WriteDictionaries(const char* directory) {
+    if (!directory || !DirectoryExists(directory)) return 0;
+    std::string folder = directory;
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    if (folder.size() + 1 > kMaxPath) return 0;
+    Recognizer& search = engine_.Search();
+    search.AttachDictionary(attachedDictionary_);
+    search.WriteContextDictionary(folder);
+    // The one-character recognizer writes its model files into the same folder here.
+    return 0;
+}
+
+int RecognitionContext::AddBoundingBox(int left, int top, int right, int bottom) {
+    pendingBoxes_.push_back({left, top, right, bottom});
+    return 1;
+}
+
+void RecognitionContext::ClearBoundingBoxes() {
+    if (!inkSets_.empty()) inkSets_.back().writingBoxes.clear();
+    pendingBoxes_.clear();
+}
+
+int RecognitionContext::AddStroke(const InkPoint* points, int count) {
+    Stroke stroke;
+    if (points && count > 0) stroke.points.assign(points, points + count);
+    pendingStrokes_.push_back(std::move(stroke));
+    return 1;
+}
+
+int RecognitionContext::NewInkSet() {
+    inkSets_.emplace_back();
+    pendingStrokes_.clear();
+    return 1;
+}
+
+int RecognitionContext::BeginStroke() {
+    pendingStrokes_.emplace_back();
+    return 1;
+}
+
+int RecognitionContext::AddPoint(int x, int y) {
+    if (pendingStrokes_.empty()) return 0;
+    pendingStrokes_.back().points.push_back({x, y});
+    return 1;
+}
+
+int RecognitionContext::RemoveLastStroke() {
+    if (pendingStrokes_.empty()) return 0;
+    pendingStrokes_.pop_back();
+    return 1;
+}
+
+void RecognitionContext::Clear() {
+    inkSets_.clear();
+    engine_.Lattice().ClearLattices();
+    pendingStrokes_.clear();
+    ClearResult();
+}
+
+void RecognitionContext::ClearInkSets() {
+    inkSets_.clear();
+    pendingStrokes_.clear();
+}
+
+void RecognitionContext::ClearLattice() { engine_.Lattice().ClearLattices(); }
+
+int RecognitionContext::ClearResult() {
+    textResult_ = {nullptr, nullptr, 0};
+    blockResult_.text = nullptr;
+    blockResult_.blockIds = nullptr;
+    blockResult_.blocks = nullptr;
+    blockResult_.cursor = nullptr;
+    blockResult_.blockCount = 0;
+    return 0;
+}
+
+void RecognitionContext::CommitPendingInk() {
+    InkSet& ink = FirstInkSet();
+    for (Stroke& pending : pendingStrokes_) {
+        if (pending.points.empty()) continue;
+        Stroke stroke;
+        stroke.points = std::move(pending.points);
+        ink.strokes.push_back(std::move(stroke));
+    }
+    pendingStrokes_.clear();
+    ink.writingBoxes.insert(ink.writingBoxes.end(), pendingBoxes_.begin(), pendingBoxes_.end());
+    pendingBoxes_.clear();
+}
+
+bool RecognitionContext::PrepareInk() {
+    CommitPendingInk();
+    InkSet& ink = FirstInkSet();
+    ink.ScaleCoordinates();
+    return !ink.strokes.empty();
+}
+
+// Private characters are registered by the one-character recognizer's registration engine; it
+// answers here once it is part of the engine. Without it nothing can be registered or listed.
+bool RecognitionContext::RegisterPrivateCharacter(int, int) {
+    PrepareInk();
+    return false;
+}
+
+bool RecognitionContext::UnregisterPrivateCharacter(int) { return false; }
+
+int RecognitionContext::GetPrivateCharacterCount() { return 0; }
+
+PrivateCharacterEntry* RecognitionContext::GetPrivateCharacter(int) { return nullptr; }
+
+PrivateCharacterList* RecognitionContext::GetPrivateCharacterList() { return nullptr; }
+
+bool RecognitionContext::RegisterNewCharacter(int, int) {
+    PrepareInk();
+    return false;
+}
+
+bool RecognitionContext::RegisterCharacterSample(int) {
+    PrepareInk();
+    return false;
+}
+
+TextResult* RecognitionContext::RecognizeOneCharacter() {
+    textResult_ = {nullptr, nullptr, 0};
+    if (!PrepareInk()) return &textResult_;
+    // The one-character recognizer gives the 25 candidates of all ink of ink set 0 here; the
+    // candidates are then reordered by ClassifyInkPlacement / ReorderByPlacement against the
+    // input line. Without it there is no candidate and the result stays empty.
+    return &textResult_;
+}
+
+bool RecognitionContext::SetInputLinePosition(std::int16_t top, std::int16_t bottom) {
+    if (bottom < top) return false;
+    inputLineTop_ = top;
+    inputLineBottom_ = bottom;
+    return true;
+}
+
+void RecognitionContext::SetGuideLines(std::int16_t first, std::int16_t second) {
+    guideLineFirst_ = first;
+    guideLineSecond_ = second;
+    guideLinesOn_ = true;
+}
+
+int RecognitionContext::Recognize() {
+    PrepareInk();
+    Recognizer& search = engine_.Search();
+    LatticeManager& lattice = engine_.Lattice();
+    search.AttachDictionary(attachedDictionary_);
+    engine_.SetInkSets(&inkSets_);
+    if (guideLinesOn_) lattice.SetGuideLines(guideLineFirst_, guideLineSecond_);
+    lattice.SetHeavySegmentation(heavySegmentation_);
+    lattice.Process(0);
+    search.Search(0);
+    std::vector<std::int32_t> boundaries;
+    for (int i = 0; i < search.BestPathLength(); ++i) boundaries.push_back(search.BestPath()[i].firstStroke);
+    lattice.SetCommittedBoundaries(0, boundaries.data(), static_cast<int>(boundaries.size()));
+    return 0;
+}
+
+TextResult* RecognitionContext::GetRecognitionResult() {
+    Recognizer& search = engine_.Search();
+    const CharacterCodeConverter& converter = engine_.Lattice().CodeConverter();
+    const PathCharacter* path = search.BestPath();
+    const int n = path ? search.BestPathLength() : 0;
+    characterResults_.assign(static_cast<std::size_t>(n), CharacterResult{});
+    for (int i = 0; i < n; ++i) {
+        const PathCharacter& node = path[i];
+        CharacterResult& r = characterResults_[i];
+        r.firstStroke = node.firstStroke;
+        r.lastStroke = node.lastStroke;
+        std::memcpy(r.codeBytes, node.candidateBytes, sizeof r.codeBytes);
+        r.codeBytesEnd = 0;
+        for (int c = 0; c < kCandidateCount; ++c) {
+            r.scores[c] = node.total[c];
+            r.codes[c] = node.codes[c];
+            converter.CodeToUtf8(node.codes[c], r.texts[c]);
+        }
+        r.left = node.unionBox.left;
+        r.top = node.unionBox.top;
+        r.right = node.unionBox.right;
+        r.bottom = node.unionBox.bottom;
+    }
+    textResult_ = {const_cast<char*>(search.ResultText()), n > 0 ? characterResults_.data() : nullptr, n};
+    return &textResult_;
+}
+
+const char* RecognitionContext::GetSegmentationResult() {
+    segmentation_.clear();
+    if (!inkSets_.empty()) {
+        for (const Stroke& stroke : inkSets_.front().strokes) {
+            switch (stroke.cutKind) {
+                case CandidateCut: segmentation_.push_back(1); break;
+                case CertainCut: segmentation_.push_back(2); break;
+                case LineStart: segmentation_.push_back(3); break;
+                default: segmentation_.push_back(0); break;
+            }
+        }
+    }
+    segmentation_.push_back(0);
+    return segmentation_.data();
+}
+
+RecognitionResult* RecognitionContext::GetCharacterBlocks() {
+    if (engine_.Lattice().LatticeCount() == 0 || engine_.Search().BestPathLength() == 0) return nullptr;
+    // The lattice's kept hypotheses (IsKeptHypothesis) and the best path's block indexes go to
+    // BuildBlockResult here once the lattice is built; without a lattice there is no block.
+    return nullptr;
+}
+
+void RecognitionContext::AddCustomFilterCodes(const char* sjisText) {
+    engine_.Lattice().CharacterFilters().AddCustomFilterCodes(sjisText);
+}
+
+void RecognitionContext::ClearCustomFilter() { engine_.Lattice().CharacterFilters().ClearCustomFilter(); }
+
+const char* RecognitionContext::GetCustomFilter() { return engine_.Lattice().CharacterFilters().GetCustomFilter(); }
+
+void RecognitionContext::SetCategory(int category, bool on) {
+    engine_.Lattice().CharacterFilters().SetCategory(category, on);
+}
+
+int RecognitionContext::GetCategory(int category) {
+    return engine_.Lattice().CharacterFilters().GetCategory(category) ? 1 : 0;
+}
+
+void RecognitionContext::LoadContextDictionary(const char* fileName) {
+    Recognizer& search = engine_.Search();
+    if (search.Failed()) return;
+    search.LoadContextDictionary(fileName);
+    attachedDictionary_ = search.AttachedDictionary();
+}
+
+int RecognitionContext::AttachDictionary(ContextDictionary* dictionary) {
+    if (!dictionary) return 4;
+    attachedDictionary_ = dictionary;
+    return 0;
+}
+
+int RecognitionContext::DetachDictionary(ContextDictionary* dictionary) {
+    if (!dictionary) return 4;
+    if (dictionary == attachedDictionary_) {
+        Recognizer& search = engine_.Search();
+        attachedDictionary_ = search.OwnDictionary();
+        search.AttachDictionary(attachedDictionary_);
+    }
+    return 0;
+}
+
+void RecognitionContext::ApplyFilters() {
+    if (engine_.Failed()) return;
+    engine_.Lattice().CharacterFilters().ApplyFilters(filters_);
+}
+
+void RecognitionContext::RegisterWord(const char* sjisWord) { attachedDictionary_->AddWord(sjisWord); }
+
+void RecognitionContext::SetHeavySegmentation(bool on) { heavySegmentation_ = on; }
+
+void RecognitionContext::AttachFilter(RecognitionFilter* filter) {
+    if (std::find(filters_.begin(), filters_.end(), filter) == filters_.end()) filters_.push_back(filter);
+    ApplyFilters();
+}
+
+void RecognitionContext::DetachAllFilters() {
+    filters_.clear();
+    ApplyFilters();
+}
+
+}  // namespace velmora

@@ -5,8 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "LatticeManager/CharacterStructureModel.h"
+#include "LatticeManager/HypothesisRecognizer.h"
+#include "LatticeManager/InkSegmenter.h"
+#include "LatticeManager/SegmentationLattice.h"
 #include "Recognizer/CharacterCodeConverter.h"
 #include "Recognizer/CharacterFilterSettings.h"
 #include "Recognizer/Ink/InkSet.h"
@@ -20,6 +24,9 @@ class LatticeManager {
 public:
     // Builds the models from the resource directory; Ok() tells whether all of them loaded.
     explicit LatticeManager(InkSetList* inkSets);
+    // Works with the given structure model, segmenter and hypothesis recognizer.
+    LatticeManager(InkSetList* inkSets, CharacterStructureModel structureModel, std::unique_ptr<InkSegmenter> segmenter,
+                   std::unique_ptr<HypothesisRecognizer> recognizer);
 
     bool Ok() const { return ok_; }
     void SetInkSets(InkSetList* inkSets) { inkSets_ = inkSets; }
@@ -32,18 +39,20 @@ public:
     // Once set, guide lines stay set; they give every block its line and size.
     void SetGuideLines(std::int16_t first, std::int16_t second);
     bool GuideLinesSet() const { return guideLinesSet_; }
-    void SetOneLineRecognition(bool on) { oneLineRecognition_ = on; }
+    void SetOneLineRecognition(bool on);
     bool OneLineRecognition() const { return oneLineRecognition_; }
-    void SetHeavySegmentation(bool on) { heavySegmentation_ = on; }
+    void SetHeavySegmentation(bool on);
     bool HeavySegmentation() const { return heavySegmentation_; }
 
-    // Builds and scores the lattice of the ink set; nothing when a model failed, no ink-set list
-    // is bound or the ink set has no strokes.
+    // Segments the ink set, builds its lattice (the first lattice entry, whatever the index) and
+    // scores the nodes; nothing when a model failed, no ink-set list is bound or the ink set has
+    // no strokes.
     void Process(int inkSetIndex);
     // Replaces the ink set's committed boundaries (same guards as Process).
     void SetCommittedBoundaries(int inkSetIndex, const std::int32_t* strokes, int count);
-    void ClearLattices() { latticeCount_ = 0; }
-    int LatticeCount() const { return latticeCount_; }
+    void ClearLattices() { lattices_.clear(); }
+    int LatticeCount() const { return static_cast<int>(lattices_.size()); }
+    SegmentationLattice& LatticeAt(int index) { return lattices_[index]; }
 
     const CharacterStructureModel& StructureModel() const { return structureModel_; }
     CharacterFilterSettings& CharacterFilters() { return characterFilters_; }
@@ -51,7 +60,11 @@ public:
 
 private:
     InkSet* BoundInkSet(int inkSetIndex);
+    void ProcessInkSet(SegmentationLattice& lattice, InkSet& inkSet);
+    void ScoreNodes(SegmentationLattice& lattice, InkSet& inkSet);
+    void ScoreNode(LatticeNode& node, InkSet& inkSet);
 
+    std::unique_ptr<InkSegmenter> segmenter_;
     std::int16_t guideLineFirst_ = 0;
     std::int16_t guideLineSecond_ = 0;
     bool guideLinesSet_ = false;
@@ -64,13 +77,14 @@ private:
     NodeWeights weightsWithoutBox_{};
     NodeWeights weightsWithBox_{};
     // ---- Where the character segmenter and the one-character recognizer join the engine. ----
-    // They are constructed here, beside the structure model, and take part in Ok(); the
-    // recognizer then owns the filter settings and the code conversion of its offline index, and
-    // Process() runs segmentation, builds the lattice and scores its nodes. Until then no
-    // lattice is built and recognition reports empty results.
+    // The resource-directory constructor builds them here, beside the structure model, and they
+    // take part in Ok(); the recognizer then owns the filter settings and the code conversion of
+    // its offline index. A manager without them builds no lattice, so recognition reports empty
+    // results.
+    std::unique_ptr<HypothesisRecognizer> recognizer_;
     CharacterFilterSettings characterFilters_;
     ShiftJisCodeConverter codeConverter_;
-    int latticeCount_ = 0;
+    std::vector<SegmentationLattice> lattices_;
 };
 
 }  // namespace velmora

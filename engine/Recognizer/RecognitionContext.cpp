@@ -241,10 +241,41 @@ const char* RecognitionContext::GetSegmentationResult() {
 }
 
 RecognitionResult* RecognitionContext::GetCharacterBlocks() {
-    if (engine_.Lattice().LatticeCount() == 0 || engine_.Search().BestPathLength() == 0) return nullptr;
-    // The lattice's kept hypotheses (IsKeptHypothesis) and the best path's block indexes go to
-    // BuildBlockResult here once the lattice is built; without a lattice there is no block.
-    return nullptr;
+    LatticeManager& manager = engine_.Lattice();
+    const std::vector<LatticeNode*>& path = engine_.Search().BestPathNodes();
+    if (manager.LatticeCount() == 0 || engine_.Search().BestPathLength() == 0 || path.empty()) return nullptr;
+    for (LatticeNode* node : path) node->onBestPath = true;
+
+    // Hypotheses in set order, each group's nodes from the longest to the shortest.
+    std::vector<BlockHypothesis> kept;
+    auto& sets = manager.LatticeAt(0).sets;
+    for (std::size_t s = 1; s + 1 < sets.size(); ++s) {
+        LatticeSet& set = sets[s];
+        for (int g = 0; g < set.GroupCount(); ++g) {
+            for (int k = set.groupCount[g]; k-- > 0;) {
+                LatticeNode& node = set.Node(g, k);
+                if (!IsKeptHypothesis(node.valid ? node.score[0] : kBlockScoreThreshold - 1, node.onBestPath)) continue;
+                node.blockIndex = static_cast<std::int32_t>(kept.size());
+                BlockHypothesis h;
+                h.firstStroke = node.firstStroke;
+                h.lastStroke = node.lastStroke;
+                h.left = node.unionBox.left;
+                h.right = node.unionBox.right;
+                std::memcpy(h.scores, node.score, sizeof h.scores);
+                std::memcpy(h.codes, node.codes, sizeof h.codes);
+                h.selected = node.selected;
+                kept.push_back(h);
+            }
+        }
+    }
+    std::vector<int> pathBlocks;
+    for (LatticeNode* node : path) {
+        pathBlocks.push_back(node->blockIndex);
+        node->onBestPath = false;
+        node->blockIndex = 0;
+    }
+    BuildBlockResult(kept, pathBlocks, manager.CodeConverter(), blockStorage_, blockResult_);
+    return &blockResult_;
 }
 
 void RecognitionContext::AddCustomFilterCodes(const char* sjisText) {

@@ -6,6 +6,7 @@
 #include "Common/FileIO.h"
 #include "Common/ResourceDirectory.h"
 #include "Recognizer/ContextDictionary.h"
+#include "Recognizer/HypothesisSelection.h"
 
 namespace velmora {
 
@@ -244,37 +245,8 @@ RecognitionResult* RecognitionContext::GetCharacterBlocks() {
     LatticeManager& manager = engine_.Lattice();
     const std::vector<LatticeNode*>& path = engine_.Search().BestPathNodes();
     if (manager.LatticeCount() == 0 || engine_.Search().BestPathLength() == 0 || path.empty()) return nullptr;
-    for (LatticeNode* node : path) node->onBestPath = true;
-
-    // Hypotheses in set order, each group's nodes from the longest to the shortest.
-    std::vector<BlockHypothesis> kept;
-    auto& sets = manager.LatticeAt(0).sets;
-    for (std::size_t s = 1; s + 1 < sets.size(); ++s) {
-        LatticeSet& set = sets[s];
-        for (int g = 0; g < set.GroupCount(); ++g) {
-            for (int k = set.groupCount[g]; k-- > 0;) {
-                LatticeNode& node = set.Node(g, k);
-                if (!IsKeptHypothesis(node.valid ? node.score[0] : kBlockScoreThreshold - 1, node.onBestPath)) continue;
-                node.blockIndex = static_cast<std::int32_t>(kept.size());
-                BlockHypothesis h;
-                h.firstStroke = node.firstStroke;
-                h.lastStroke = node.lastStroke;
-                h.left = node.unionBox.left;
-                h.right = node.unionBox.right;
-                std::memcpy(h.scores, node.score, sizeof h.scores);
-                std::memcpy(h.codes, node.codes, sizeof h.codes);
-                h.selected = node.selected;
-                kept.push_back(h);
-            }
-        }
-    }
-    std::vector<int> pathBlocks;
-    for (LatticeNode* node : path) {
-        pathBlocks.push_back(node->blockIndex);
-        node->onBestPath = false;
-        node->blockIndex = 0;
-    }
-    BuildBlockResult(kept, pathBlocks, manager.CodeConverter(), blockStorage_, blockResult_);
+    const SelectedHypotheses selected = SelectHypotheses(manager.LatticeAt(0), path);
+    BuildBlockResult(selected.kept, selected.pathBlocks, manager.CodeConverter(), blockStorage_, blockResult_);
     return &blockResult_;
 }
 

@@ -89,6 +89,7 @@ double SizeScore(const SizeModel& model, int qw, int qh) {
     // A degenerate model (no spread, perfect correlation) has no density: the fit counts as worst.
     if (sw <= 0 || sh <= 0 || rho * rho >= 1) return kLowestModelScore;
     const double dx = qw - mw, dy = qh - mh;
+    // 6.28318, not a more precise 2 pi: the trained models were made with it.
     const double q = dx * dx / (sw * sw) + dy * dy / (sh * sh) - 2 * rho * dx * dy / (sw * sh);
     const double density = std::exp(-q / (2 * (1 - rho * rho))) / (6.28318 * sw * sh * std::sqrt(1 - rho * rho));
     return density > 1e-10 ? std::log(density) : kLowestModelScore;
@@ -98,6 +99,7 @@ double PositionScore(const PositionGaussian& g, float p0, float p1) {
     if (g.eigenvalues[0] <= 0 || g.eigenvalues[1] <= 0) return kLowestModelScore;
     const double d0 = static_cast<double>(p0) - g.means[0];
     const double d1 = static_cast<double>(p1) - g.means[1];
+    // ln 6.2831852 as the trained models have it.
     const double proj0 = d0 * g.eigenvectors[0][0] + d1 * g.eigenvectors[0][1];
     const double proj1 = d0 * g.eigenvectors[1][0] + d1 * g.eigenvectors[1][1];
     const double score = std::log(1.0 / 11) - 0.5 * (2 * std::log(6.2831852) +

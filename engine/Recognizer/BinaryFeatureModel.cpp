@@ -57,6 +57,7 @@ double BinaryFeatureModel::Score(float f0, float f1, std::uint16_t previous, std
         product *= gaussian.eigenvalues[j];
     }
     if (!(product > 0.0)) return kNoPairModel;  // a degenerate Gaussian has no density
+    // 6.2831852 as written into the trained model, not the full-precision 2 pi.
     return -0.5 * (2 * std::log(6.2831852) + std::log(product) + sum);
 }
 

@@ -32,7 +32,7 @@ Result OnContext(VelmoraContextHandle handle, Result failure, bool needsEngine, 
 std::vector<std::uint16_t> CodesOf(const RecognitionEngine& engine, const char* utf8Chars[], int count) {
     std::vector<std::uint16_t> codes;
     if (!utf8Chars || count < 1) return codes;
-    auto& converter = const_cast<RecognitionEngine&>(engine).Lattice().CodeConverter();
+    const CharacterCodeConverter& converter = engine.Lattice().CodeConverter();
     for (int i = 0; i < count; ++i) {
         const std::uint16_t code = utf8Chars[i] ? converter.Utf8ToCode(utf8Chars[i]) : 0;
         if (code == 0) return {};

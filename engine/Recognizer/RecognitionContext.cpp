@@ -57,7 +57,7 @@ int RecognitionContext::AddBoundingBox(int left, int top, int right, int bottom)
 }
 
 void RecognitionContext::ClearBoundingBoxes() {
-    if (!inkSets_.empty()) inkSets_.back().writingBoxes.clear();
+    LastInkSet().writingBoxes.clear();
     pendingBoxes_.clear();
 }
 

@@ -92,6 +92,7 @@ public:
     bool GuideLinesOn() const { return guideLinesOn_; }
 
 protected:
+    InkSetList& MutableInkSets() { return inkSets_; }
     // Moves the pending strokes (those with points) and boxes into ink set 0.
     void CommitPendingInk();
     InkSet& FirstInkSet();

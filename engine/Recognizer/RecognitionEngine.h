@@ -23,6 +23,7 @@ public:
     void SetInkSets(InkSetList* inkSets);
     InkSetList* InkSets() const { return inkSets_; }
     LatticeManager& Lattice() { return *latticeManager_; }
+    const LatticeManager& Lattice() const { return *latticeManager_; }
     Recognizer& Search() { return *search_; }
     bool Failed() const { return failed_; }
 

@@ -1,0 +1,48 @@
+#pragma once
+// A temporary resource directory holding the neutral model set, with the engine pointed at it.
+// Every test starts and ends uninitialised.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "TempDirectory.h"
+#include "TestModelSet.h"
+#include "VelmoraRecognizer.h"
+
+namespace velmora::testing {
+
+class EngineApiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VelmoraClose();
+        ASSERT_TRUE(WriteTestModelSet(models_.Path()));
+        ASSERT_EQ(VelmoraInitializeDirectory(models_.Path().c_str()), 0);
+    }
+    void TearDown() override {
+        VelmoraClose();
+        VelmoraSetThreadingMode(0);
+    }
+    std::string ModelPath(const std::string& fileName) const { return models_.File(fileName); }
+    void RemoveModel(const std::string& fileName) const { std::filesystem::remove(ModelPath(fileName)); }
+    // Makes the error code a known non-zero value, to see whether a call leaves it alone.
+    static void PresetErrorCode() {
+        VelmoraCloseRecognizer(nullptr);
+        ASSERT_EQ(VelmoraGetErrorCode(), 4);
+    }
+
+    TempDirectory models_;
+};
+
+// The same, initialised.
+class InitialisedEngineTest : public EngineApiTest {
+protected:
+    void SetUp() override {
+        EngineApiTest::SetUp();
+        ASSERT_EQ(VelmoraInitialize(), 1);
+    }
+};
+
+inline const InkPoint kSquareStroke[] = {{10, 10}, {40, 10}, {40, 40}, {10, 40}};
+
+}  // namespace velmora::testing

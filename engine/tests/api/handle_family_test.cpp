@@ -1,0 +1,198 @@
+#include "ApiFixture.h"
+
+namespace velmora::testing {
+namespace {
+
+class HandleFamilyTest : public EngineApiTest {
+protected:
+    void SetUp() override {
+        EngineApiTest::SetUp();
+        engine_ = VelmoraCreateRecognizer();
+        ASSERT_NE(engine_, nullptr);
+        ASSERT_EQ(VelmoraGetErrorCode(), 0);
+        context_ = VelmoraCreateRecognitionContext(engine_);
+        ASSERT_NE(context_, nullptr);
+    }
+    void TearDown() override {
+        EXPECT_EQ(VelmoraCloseRecognitionContext(context_), 0);
+        EXPECT_EQ(VelmoraCloseRecognizer(engine_), 0);
+        EngineApiTest::TearDown();
+    }
+    VelmoraRecognizerHandle engine_ = nullptr;
+    VelmoraContextHandle context_ = nullptr;
+};
+
+TEST_F(HandleFamilyTest, NullHandlesAreRefusedWithCodeFour) {
+    struct Case {
+        const char* name;
+        long long (*call)();
+        long long expected;
+    };
+    const Case cases[] = {
+        {"CloseRecognizer", [] { return (long long)VelmoraCloseRecognizer(nullptr); }, 4},
+        {"CreateRecognitionContext", [] { return (long long)(VelmoraCreateRecognitionContext(nullptr) != nullptr); }, 0},
+        {"CloseRecognitionContext", [] { return (long long)VelmoraCloseRecognitionContext(nullptr); }, 4},
+        {"CloseDictionary", [] { return (long long)VelmoraCloseDictionary(nullptr); }, 4},
+        {"CloseRecognitionFilter", [] { return (long long)VelmoraCloseRecognitionFilter(nullptr); }, 4},
+        {"AttachDictionary", [] { return (long long)VelmoraAttachDictionary(nullptr, nullptr); }, 4},
+        {"DetachDictionary", [] { return (long long)VelmoraDetachDictionary(nullptr, nullptr); }, 4},
+        {"AttachFilter", [] { return (long long)VelmoraAttachFilter(nullptr, nullptr); }, 4},
+        {"DetachFilter", [] { return (long long)VelmoraDetachFilter(nullptr); }, 4},
+        {"AddBounding", [] { return (long long)VelmoraAddBounding(nullptr, 0, 0, 1, 1); }, 4},
+        {"ClearBounding", [] { return (long long)VelmoraClearBounding(nullptr); }, 4},
+        {"AddPoints", [] { return (long long)VelmoraAddPoints(nullptr, kSquareStroke, 4); }, 4},
+        {"Clear", [] { return (long long)VelmoraClear(nullptr); }, 4},
+        {"SetOneLineRecognition", [] { return (long long)VelmoraSetOneLineRecognition(nullptr, 1); }, 4},
+        {"SetHeavySegmentation", [] { return (long long)VelmoraSetHeavySegmentation(nullptr, 1); }, 4},
+        {"SetRecognitionCodes", [] { return (long long)VelmoraSetRecognitionCodes(nullptr, ""); }, 4},
+        {"SetInputLinePosition", [] { return (long long)VelmoraSetInputLinePosition(nullptr, 1, 2); }, 4},
+        {"SetGuideLines", [] { return (long long)VelmoraSetGuideLines(nullptr, 1, 2); }, 4},
+        {"ContextRecognize", [] { return (long long)(VelmoraContextRecognize(nullptr) != nullptr); }, 0},
+        {"GetCharacterBlock", [] { return (long long)(VelmoraGetCharacterBlock(nullptr) != nullptr); }, 0},
+        {"RegisterPrivateCharacter", [] { return (long long)VelmoraRegisterPrivateCharacter(nullptr, 1, 1); }, 4},
+        {"UnregisterPrivateCharacter", [] { return (long long)VelmoraUnregisterPrivateCharacter(nullptr, 1); }, 4},
+        {"GetPrivateCharacterCount", [] { return (long long)VelmoraGetPrivateCharacterCount(nullptr); }, 0},
+        {"GetOnePrivateCharacter", [] { return (long long)(VelmoraGetOnePrivateCharacter(nullptr, 0) != nullptr); }, 0},
+        {"GetPrivateCharacter", [] { return (long long)(VelmoraGetPrivateCharacter(nullptr) != nullptr); }, 0},
+        {"CharacterRegister", [] { return (long long)VelmoraCharacterRegister(nullptr, nullptr, 1); }, 4},
+        {"NewCharacterRegister", [] { return (long long)VelmoraNewCharacterRegister(nullptr); }, 4},
+        {"RegisterString", [] { return (long long)VelmoraRegisterString(nullptr, nullptr, 1); }, 4},
+        {"CreateFilterWithCategory",
+         [] { return (long long)(VelmoraCreateRecognitionFilterWithCategory(nullptr, 1) != nullptr); }, 0},
+        {"CreateDictionary", [] { return (long long)(VelmoraCreateDictionary(nullptr, "x") != nullptr); }, 0},
+    };
+    for (const Case& c : cases) {
+        VelmoraSetThreadingMode(0);
+        EXPECT_EQ(c.call(), c.expected) << c.name;
+        EXPECT_EQ(VelmoraGetErrorCode(), 4) << c.name;
+    }
+    VelmoraSetThreadingMode(0);
+    VelmoraRecognizeWithoutResult(nullptr);
+    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    VelmoraSetThreadingMode(0);
+    EXPECT_EQ(VelmoraGetSegmentationResult(nullptr), nullptr);
+    EXPECT_EQ(VelmoraGetErrorCode(), 0) << "the segmentation result stores no code";
+}
+
+TEST_F(HandleFamilyTest, GuideLinesAndInputLineNeedAnIncreasingPair) {
+    const struct {
+        int16_t a, b;
+        int expected;
+    } cases[] = {{5, 5, 4}, {9, 3, 4}, {3, 9, 0}, {-10, -9, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(VelmoraSetGuideLines(context_, c.a, c.b), c.expected) << c.a << "," << c.b;
+        EXPECT_EQ(VelmoraGetErrorCode(), c.expected);
+        EXPECT_EQ(VelmoraSetInputLinePosition(context_, c.a, c.b), c.expected) << c.a << "," << c.b;
+        EXPECT_EQ(VelmoraGetErrorCode(), c.expected);
+    }
+}
+
+TEST_F(HandleFamilyTest, RecognitionWithoutAClassifierGivesNoBlocks) {
+    EXPECT_EQ(VelmoraClear(context_), 0);
+    EXPECT_EQ(VelmoraAddBounding(context_, 0, 0, 99, 99), 0);
+    EXPECT_EQ(VelmoraAddPoints(context_, kSquareStroke, 4), 0);
+    EXPECT_EQ(VelmoraAddPoints(context_, nullptr, 0), 0) << "an empty stroke";
+    EXPECT_EQ(VelmoraAddPoints(context_, nullptr, 2), 4);
+    EXPECT_EQ(VelmoraContextRecognize(context_), nullptr);
+    EXPECT_EQ(VelmoraGetErrorCode(), 0) << "nothing recognised is no failure";
+    EXPECT_EQ(VelmoraGetCharacterBlock(context_), nullptr);
+    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    VelmoraRecognizeWithoutResult(context_);
+    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    const char* segmentation = VelmoraGetSegmentationResult(context_);
+    ASSERT_NE(segmentation, nullptr);
+    EXPECT_EQ(VelmoraClear(context_), 0);
+    segmentation = VelmoraGetSegmentationResult(context_);
+    ASSERT_NE(segmentation, nullptr);
+    EXPECT_EQ(segmentation[0], 0) << "no stroke after Clear";
+}
+
+TEST_F(HandleFamilyTest, OneCharacterRecognitionNeedsRoomForTwentyFiveCandidates) {
+    char storage[25][8] = {};
+    char* texts[25];
+    for (int i = 0; i < 25; ++i) texts[i] = storage[i];
+    double scores[25] = {};
+    ASSERT_EQ(VelmoraAddPoints(context_, kSquareStroke, 4), 0);
+    EXPECT_EQ(VelmoraOneCharacterRecognize(context_, texts, scores, 24), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    EXPECT_EQ(VelmoraOneCharacterRecognize(context_, nullptr, scores, 25), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    EXPECT_EQ(VelmoraOneCharacterRecognize(context_, texts, scores, 25), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), 0) << "no classifier yet: no candidate, no failure";
+}
+
+TEST_F(HandleFamilyTest, CharacterFiltersNeedEveryCharacterToHaveACode) {
+    const char* known[] = {"あ", "い"};
+    const char* withUnknown[] = {"あ", "\xF0\x9F\x98\x80", "い"};
+    const char* withNull[] = {"あ", nullptr};
+    VelmoraFilterHandle filter = VelmoraCreateRecognitionFilterWithCharacters(engine_, known, 2);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraCreateRecognitionFilterWithCharacters(engine_, withUnknown, 3), nullptr);
+    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    EXPECT_EQ(VelmoraCreateRecognitionFilterWithCharacters(engine_, withNull, 2), nullptr);
+    EXPECT_EQ(VelmoraCreateRecognitionFilterWithCharacters(engine_, known, 0), nullptr);
+    EXPECT_EQ(VelmoraCreateRecognitionFilterWithCharacters(nullptr, known, 2), nullptr);
+
+    VelmoraFilterHandle category = VelmoraCreateRecognitionFilterWithCategory(engine_, 42);
+    ASSERT_NE(category, nullptr) << "any category value makes a filter";
+    EXPECT_EQ(VelmoraAttachFilter(context_, filter), 0);
+    EXPECT_EQ(VelmoraAttachFilter(context_, filter), 0);
+    EXPECT_EQ(VelmoraAttachFilter(context_, category), 0);
+    EXPECT_EQ(VelmoraAttachFilter(context_, nullptr), 4);
+    EXPECT_EQ(VelmoraDetachFilter(context_), 0);
+    EXPECT_EQ(VelmoraCloseRecognitionFilter(filter), 0);
+    EXPECT_EQ(VelmoraCloseRecognitionFilter(category), 0);
+}
+
+TEST_F(HandleFamilyTest, DictionariesLoadByPathAndAttach) {
+    const std::string path = ModelPath("ja_JP_w_context.res");
+    EXPECT_EQ(VelmoraCreateDictionary(nullptr, path.c_str()), nullptr);
+    EXPECT_EQ(VelmoraGetErrorCode(), 4) << "a null engine wins over an existing file";
+    EXPECT_EQ(VelmoraCreateDictionary(engine_, ModelPath("absent").c_str()), nullptr);
+    EXPECT_EQ(VelmoraGetErrorCode(), 3);
+    VelmoraDictionaryHandle dictionary = VelmoraCreateDictionary(engine_, path.c_str());
+    ASSERT_NE(dictionary, nullptr);
+    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraAttachDictionary(context_, dictionary), 0);
+    EXPECT_EQ(VelmoraAttachDictionary(context_, nullptr), 4);
+    EXPECT_EQ(VelmoraSetRecognitionCodes(context_, "\x82\xA0"), 0);
+    EXPECT_EQ(VelmoraDetachDictionary(context_, dictionary), 0);
+    EXPECT_EQ(VelmoraCloseDictionary(dictionary), 0);
+    EXPECT_EQ(VelmoraAddPoints(context_, kSquareStroke, 4), 0);
+    VelmoraRecognizeWithoutResult(context_);
+    EXPECT_EQ(VelmoraGetErrorCode(), 0) << "the context went back to the search's own dictionary";
+}
+
+TEST_F(HandleFamilyTest, RegistrationsWithoutARegistrationEngine) {
+    const char* known[] = {"あ", "い", "う"};
+    const char* secondUnknown[] = {"あ", "\xF0\x9F\x98\x80", "う"};
+    ASSERT_EQ(VelmoraAddPoints(context_, kSquareStroke, 4), 0);
+    EXPECT_EQ(VelmoraRegisterPrivateCharacter(context_, 0xF040, 1), 5);
+    EXPECT_EQ(VelmoraGetErrorCode(), 5);
+    EXPECT_EQ(VelmoraUnregisterPrivateCharacter(context_, 0xF040), 5);
+    EXPECT_EQ(VelmoraGetPrivateCharacterCount(context_), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetOnePrivateCharacter(context_, 0), nullptr);
+    EXPECT_EQ(VelmoraGetPrivateCharacter(context_), nullptr);
+    EXPECT_EQ(VelmoraCharacterRegister(context_, secondUnknown, 3), 4);
+    EXPECT_EQ(VelmoraCharacterRegister(context_, known, 3), 4) << "the register refuses the sample";
+    EXPECT_EQ(VelmoraNewCharacterRegister(context_), 0);
+    EXPECT_EQ(VelmoraRegisterString(context_, secondUnknown, 3), 4);
+    EXPECT_EQ(VelmoraRegisterString(context_, known, 0), 4);
+    EXPECT_EQ(VelmoraRegisterString(context_, known, 3), 0);
+}
+
+TEST_F(HandleFamilyTest, RecognisingAfterAnotherContextOfTheEngineClosed) {
+    VelmoraContextHandle second = VelmoraCreateRecognitionContext(engine_);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(VelmoraAddPoints(second, kSquareStroke, 4), 0);
+    VelmoraRecognizeWithoutResult(second);
+    EXPECT_EQ(VelmoraCloseRecognitionContext(second), 0);
+    EXPECT_EQ(VelmoraAddPoints(context_, kSquareStroke, 4), 0);
+    EXPECT_EQ(VelmoraContextRecognize(context_), nullptr);
+    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+}
+
+}  // namespace
+}  // namespace velmora::testing

@@ -1,0 +1,9 @@
+/* Compiled as C by the build: the public header must stay valid C for every caller. */
+#include "VelmoraRecognizer.h"
+
+int VelmoraPublicHeaderIsC(void) {
+    TextResult text = {0};
+    CharacterBlockIterator iterator = 0;
+    (void)iterator;
+    return text.count + (int)sizeof(CharacterBlock);
+}

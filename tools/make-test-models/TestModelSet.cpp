@@ -1,0 +1,59 @@
+#include "TestModelSet.h"
+
+#include "Common/FileIO.h"
+#include "LatticeManager/CharacterModelIndex.h"
+#include "LatticeManager/CharacterStructureModelFiles.h"
+#include "Recognizer/BinaryFeatureModelFile.h"
+#include "Recognizer/ContextDictionaryImage.h"
+
+namespace velmora::testing {
+namespace {
+
+// An empty trigram tree: every character scores as unknown.
+std::vector<std::uint8_t> ContextDictionaryImage() { return EncodeContextDictionaryImage({}); }
+
+// No gap profile, no size model: every structure score is neutral.
+std::vector<std::uint8_t> CharacterStructure() {
+    CharacterStructureTables tables;
+    tables.gapProfiles.resize(kStructureIndexCount);
+    tables.sizeModels.resize(kStructureIndexCount);
+    return EncodeCharacterStructureFile(tables);
+}
+
+// No character has a position class, and there is no Gaussian.
+std::vector<std::uint8_t> CharacterPosition() {
+    CharacterPositionTables tables;
+    tables.positionClasses.assign(kModelIndexCount, -1);
+    return EncodeCharacterPositionFile(tables);
+}
+
+// No character has a pair class; kanji fall into group 3, whose pairs share one unit Gaussian.
+std::vector<std::uint8_t> BinaryFeature() {
+    BinaryFeatureTables tables;
+    tables.classes.assign(kModelIndexCount, -1);
+    tables.groupCount = 4;
+    tables.pairTable.assign(16, 0);
+    tables.gaussians.resize(1);
+    return EncodeBinaryFeatureFile(tables);
+}
+
+}  // namespace
+
+const std::vector<TestModelFile>& TestModelFiles() {
+    static const std::vector<TestModelFile> files = {
+        {"ja_JP_w_context.res.mmf", ContextDictionaryImage, false},
+        {kCharacterStructureFileName, CharacterStructure, true},
+        {kCharacterPositionFileName, CharacterPosition, true},
+        {kBinaryFeatureFileName, BinaryFeature, true},
+    };
+    return files;
+}
+
+bool WriteTestModelSet(const std::string& directory) {
+    const std::string folder = directory.empty() || directory.back() == '/' ? directory : directory + "/";
+    for (const TestModelFile& file : TestModelFiles())
+        if (!WriteFileAtomically(folder + file.fileName, file.contents())) return false;
+    return true;
+}
+
+}  // namespace velmora::testing

@@ -88,11 +88,14 @@ private:
     void ScoreNode(LatticeNode& node, bool withContext);
     void TraceBack(const LatticeNode& endNode);
 
+protected:
     InkSetList* inkSets_;
     LatticeManager* latticeManager_;
     std::vector<PathCharacter> bestPath_;
-    std::vector<LatticeNode*> bestPathNodes_;
     double bestFinalScore_ = 0.0;
+
+private:
+    std::vector<LatticeNode*> bestPathNodes_;
     std::string resultText_;
     ContextDictionary ownDictionary_;
     ContextDictionary* attachedDictionary_ = &ownDictionary_;

@@ -1,0 +1,61 @@
+#pragma once
+// Geometric gap analysis of one text line of ink without writing boxes: stroke boxes and path
+// lengths, the gaps between everything before and everything after each stroke, crossing
+// measures, rule-based candidate cuts (with the splitting of over-wide groups) and the eleven
+// features of every cut. It writes its results into the strokes; the gap classifier scores the
+// features, and model building tools read them through ExtractLineGapFeatures.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "LatticeManager/Segmentation/GapClassifierModel.h"
+#include "LatticeManager/Segmentation/SegmentationInk.h"
+
+namespace velmora::segmentation {
+
+struct GapFeatureVector {
+    int stroke = 0;  // index of the stroke after the cut, relative to the line
+    std::array<std::int32_t, kGapFeatureCount> values{};
+};
+
+// Mean of the largest third of the box sizes (max of width and height), at least 1.
+std::int32_t EstimateCharacterSize(const std::vector<Box>& boxes);
+
+class LineGapAnalysis {
+public:
+    // Runs the whole analysis on strokes [0, count): boxes, measures, cuts (cutKind becomes
+    // CandidateCut where a boundary may lie), block boxes, line values. count >= 2.
+    LineGapAnalysis(Stroke* strokes, int count, bool heavy);
+
+    std::int32_t Size() const { return size_; }
+    std::int32_t LineCentre() const { return lineCentre_; }
+    int GroupCount() const { return groupCount_; }
+    // One vector per cut (every stroke j >= 1 that starts a block), in stroke order.
+    std::vector<GapFeatureVector> Features() const;
+
+private:
+    void MeasureGaps();
+    std::int32_t CrossingPenalty(int before, int after);
+    void ProposeCuts();
+    bool StartsBlock(int i) const { return strokes_[i].cutKind != NoCut; }
+    std::vector<int> BlockStarts() const;
+    // Stores block boxes; returns the group boxes.
+    std::vector<Box> FormGroups(int from, int to);
+    int SplitGroup(int from, int to);
+    Box UnionOfBoxes(int from, int to) const;
+
+    Stroke* strokes_;
+    int n_;
+    bool heavy_;
+    std::int32_t size_ = 1;
+    std::int32_t lineCentre_ = 0;
+    int groupCount_ = 0;
+    Box lineBox_;
+    std::vector<std::int32_t> gaps_;  // gaps_[i] for i = 1 .. n - 1
+};
+
+// The tools' entry: the cut features of one line of strokes (already resampled, as the
+// segmenter leaves them), exactly as classification sees them.
+std::vector<GapFeatureVector> ExtractLineGapFeatures(Stroke* strokes, int count, bool heavy);
+
+}  // namespace velmora::segmentation

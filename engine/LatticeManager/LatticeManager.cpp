@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Common/ResourceDirectory.h"
+#include "LatticeManager/CharacterSegmenterAdapter.h"
 
 namespace velmora {
 
@@ -13,9 +14,10 @@ constexpr int kScoreArraySize = 3 * kLatticeCandidateCount + 1;
 }  // namespace
 
 LatticeManager::LatticeManager(InkSetList* inkSets)
-    : inkSets_(inkSets),
+    : segmenter_(std::make_unique<CharacterSegmenterAdapter>(MakeResourcePath(kSegmentModelFileName))),
+      inkSets_(inkSets),
       structureModel_(MakeResourcePath(kCharacterStructureFileName), MakeResourcePath(kCharacterPositionFileName)) {
-    ok_ = !structureModel_.Failed();
+    ok_ = !structureModel_.Failed() && !segmenter_->Failed();
 }
 
 LatticeManager::LatticeManager(InkSetList* inkSets, CharacterStructureModel structureModel,

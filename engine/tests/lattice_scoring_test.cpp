@@ -143,6 +143,43 @@ TEST_F(LatticeScoringTest, GuideLinesGiveEveryBlockItsLineAndSize) {
     EXPECT_EQ(Set(1).Node(0, 0).recognitionBox.top, 10);
 }
 
+TEST_F(LatticeScoringTest, TheWritingBoxesPickTheWeightSet) {
+    AddBar(0, 20);
+    kinds_ = {LineStart};
+    NodeWeights without{}, with{};
+    without[0] = 1.0;
+    with[0] = 2.0;
+    manager_->SetWeightsWithoutBox(without);
+    manager_->SetWeightsWithBox(with);
+    manager_->Process(0);
+    EXPECT_EQ(manager_->Weights(), without);
+    inkSets_[0].writingBoxes.push_back({0, 0, 9, 9});
+    manager_->Process(0);
+    EXPECT_EQ(manager_->Weights(), with);
+    EXPECT_TRUE(manager_->LatticeAt(0).hasWritingBox);
+}
+
+TEST_F(LatticeScoringTest, GuideLinesReachOnlyOpenBlockStartsAndOtherwiseTheCharacterSizeCounts) {
+    for (std::int32_t left : {0, 40, 80, 120}) AddBar(left, left + 20);
+    kinds_ = {LineStart, NoCut, CandidateCut, CertainCut};
+    manager_->Process(0);
+    const auto& s = inkSets_[0].strokes;
+    for (int i : {0, 2, 3}) EXPECT_EQ(s[i].effectiveSize, s[i].characterSize) << i;
+
+    inkSets_[0].committedStart = 1;
+    for (int i : {0, 1}) inkSets_[0].strokes[i].effectiveSize = 0.0;
+    manager_->SetGuideLines(-5, 2);
+    manager_->Process(0);
+    EXPECT_EQ(s[0].effectiveSize, 0.0) << "before the first open stroke";
+    EXPECT_EQ(s[1].effectiveSize, 0.0) << "no block starts at a stroke without a cut";
+    for (int i : {2, 3}) {
+        EXPECT_EQ(s[i].lineCentre, -1) << "(-5 + 2) / 2 truncates toward zero";
+        EXPECT_EQ(s[i].effectiveSize, 8.0);
+        EXPECT_EQ(s[i].lineTop, -5);
+        EXPECT_EQ(s[i].lineBottom, 2);
+    }
+}
+
 TEST_F(LatticeScoringTest, NoLatticeWithoutInkOrWithoutItsComponents) {
     manager_->Process(0);
     EXPECT_EQ(manager_->LatticeCount(), 0);

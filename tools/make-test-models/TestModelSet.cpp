@@ -2,7 +2,9 @@
 
 #include "Common/FileIO.h"
 #include "LatticeManager/CharacterModelIndex.h"
+#include "LatticeManager/CharacterSegmenterAdapter.h"
 #include "LatticeManager/CharacterStructureModelFiles.h"
+#include "LatticeManager/Segmentation/GapClassifierModel.h"
 #include "Recognizer/BinaryFeatureModelFile.h"
 #include "Recognizer/ContextDictionaryImage.h"
 
@@ -37,6 +39,16 @@ std::vector<std::uint8_t> BinaryFeature() {
     return EncodeBinaryFeatureFile(tables);
 }
 
+// No support vector: every proposed cut stays a candidate with the same probability.
+std::vector<std::uint8_t> SegmentModel() {
+    segmentation::GapClassifierModel model;
+    model.mean.assign(segmentation::kGapFeatureCount, 0.0);
+    model.scale.assign(segmentation::kGapFeatureCount, 1.0);
+    const float reserved[segmentation::kGapFeatureCount] = {};
+    segmentation::AddSupportVector(model, reserved, 0.0);
+    return segmentation::SerializeGapClassifierModel(model);
+}
+
 }  // namespace
 
 const std::vector<TestModelFile>& TestModelFiles() {
@@ -45,6 +57,7 @@ const std::vector<TestModelFile>& TestModelFiles() {
         {kCharacterStructureFileName, CharacterStructure, true},
         {kCharacterPositionFileName, CharacterPosition, true},
         {kBinaryFeatureFileName, BinaryFeature, true},
+        {std::string(kSegmentModelFileName) + ".mmf", SegmentModel, true},
     };
     return files;
 }

@@ -79,6 +79,7 @@ class TableRecognizer final : public HypothesisRecognizer {
 public:
     using Key = std::pair<std::int32_t, int>;
     std::map<Key, std::vector<TableCandidate>> table;
+    std::vector<TableCandidate> fallback;  // the answer for a run the table does not name
     std::vector<Key> recognized;
     std::vector<Box> boxes;
 
@@ -99,9 +100,9 @@ public:
             scores[j] = scores[n + 1 + j] = scores[2 * n + 1 + j] = 0.0;
         }
         const auto found = table.find(current_);
-        if (found == table.end()) return;
-        for (std::size_t j = 0; j < found->second.size() && static_cast<int>(j) < n; ++j) {
-            const TableCandidate& c = found->second[j];
+        const std::vector<TableCandidate>& answer = found == table.end() ? fallback : found->second;
+        for (std::size_t j = 0; j < answer.size() && static_cast<int>(j) < n; ++j) {
+            const TableCandidate& c = answer[j];
             codes[j] = c.code;
             bytes[2 * j] = static_cast<std::uint8_t>(c.code >> 8);
             bytes[2 * j + 1] = static_cast<std::uint8_t>(c.code & 0xFF);

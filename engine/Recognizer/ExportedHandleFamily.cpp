@@ -41,7 +41,8 @@ std::vector<std::uint16_t> CodesOf(const RecognitionEngine& engine, const char* 
     return codes;
 }
 
-int Fail(int code) {
+// Stores code and returns it: the calls whose result is their error code.
+int Answer(int code) {
     SetErrorCode(code);
     return code;
 }
@@ -84,7 +85,7 @@ VELMORA_API VelmoraFilterHandle VelmoraCreateRecognitionFilterWithCharacters(Vel
 
 VELMORA_API int VelmoraCloseRecognitionFilter(VelmoraFilterHandle filter) {
     return Guarded(4, [&] {
-        if (!filter) return Fail(kBadArgument);
+        if (!filter) return Answer(kBadArgument);
         delete ToFilter(filter);
         SetErrorCode(kSuccess);
         return 0;
@@ -92,7 +93,7 @@ VELMORA_API int VelmoraCloseRecognitionFilter(VelmoraFilterHandle filter) {
 }
 
 VELMORA_API int VelmoraAttachFilter(VelmoraContextHandle context, VelmoraFilterHandle filter) {
-    if (!filter) return Fail(kBadArgument);
+    if (!filter) return Answer(kBadArgument);
     return OnContext(context, 4, false, [&](RecognitionContext& c) {
         c.AttachFilter(ToFilter(filter));
         return 0;
@@ -121,7 +122,7 @@ VELMORA_API int VelmoraClearBounding(VelmoraContextHandle context) {
 }
 
 VELMORA_API int VelmoraAddPoints(VelmoraContextHandle context, const InkPoint* points, int count) {
-    if (context && !points && count > 0) return Fail(kBadArgument);
+    if (context && !points && count > 0) return Answer(kBadArgument);
     return OnContext(context, 4, false, [&](RecognitionContext& c) {
         c.AddStroke(points, count);
         return 0;
@@ -157,7 +158,7 @@ VELMORA_API int VelmoraSetRecognitionCodes(VelmoraContextHandle context, const c
 }
 
 VELMORA_API int VelmoraSetInputLinePosition(VelmoraContextHandle context, int16_t top, int16_t bottom) {
-    if (context && top >= bottom) return Fail(kBadArgument);
+    if (context && top >= bottom) return Answer(kBadArgument);
     return OnContext(context, 4, false, [&](RecognitionContext& c) {
         c.SetInputLinePosition(top, bottom);
         return 0;
@@ -165,7 +166,7 @@ VELMORA_API int VelmoraSetInputLinePosition(VelmoraContextHandle context, int16_
 }
 
 VELMORA_API int VelmoraSetGuideLines(VelmoraContextHandle context, int16_t first, int16_t second) {
-    if (context && first >= second) return Fail(kBadArgument);
+    if (context && first >= second) return Answer(kBadArgument);
     return OnContext(context, 4, false, [&](RecognitionContext& c) {
         c.SetGuideLines(first, second);
         return 0;
@@ -212,13 +213,13 @@ VELMORA_API int VelmoraOneCharacterRecognize(VelmoraContextHandle context, char*
 }
 
 VELMORA_API int VelmoraRegisterPrivateCharacter(VelmoraContextHandle context, int code, int value) {
-    if (!context) return Fail(kBadArgument);
-    return Guarded(4, [&] { return Fail(ToContext(context)->RegisterPrivateCharacter(code, value) ? kSuccess : kRefused); });
+    if (!context) return Answer(kBadArgument);
+    return Guarded(4, [&] { return Answer(ToContext(context)->RegisterPrivateCharacter(code, value) ? kSuccess : kRefused); });
 }
 
 VELMORA_API int VelmoraUnregisterPrivateCharacter(VelmoraContextHandle context, int code) {
-    if (!context) return Fail(kBadArgument);
-    return Guarded(4, [&] { return Fail(ToContext(context)->UnregisterPrivateCharacter(code) ? kSuccess : kRefused); });
+    if (!context) return Answer(kBadArgument);
+    return Guarded(4, [&] { return Answer(ToContext(context)->UnregisterPrivateCharacter(code) ? kSuccess : kRefused); });
 }
 
 VELMORA_API int VelmoraGetPrivateCharacterCount(VelmoraContextHandle context) {
@@ -236,34 +237,34 @@ VELMORA_API PrivateCharacterList* VelmoraGetPrivateCharacter(VelmoraContextHandl
 }
 
 VELMORA_API int VelmoraCharacterRegister(VelmoraContextHandle context, const char* utf8Chars[], int count) {
-    if (!context || !utf8Chars || count < 1) return Fail(kBadArgument);
+    if (!context || !utf8Chars || count < 1) return Answer(kBadArgument);
     return Guarded(4, [&] {
         RecognitionContext& c = *ToContext(context);
         auto& converter = c.Engine().Lattice().CodeConverter();
         for (int i = 0; i < count; ++i) {
             const std::uint16_t code = utf8Chars[i] ? converter.Utf8ToCode(utf8Chars[i]) : 0;
-            if (code == 0 || !c.RegisterCharacterSample(code)) return Fail(kBadArgument);
+            if (code == 0 || !c.RegisterCharacterSample(code)) return Answer(kBadArgument);
         }
-        return Fail(kSuccess);
+        return Answer(kSuccess);
     });
 }
 
 VELMORA_API int VelmoraNewCharacterRegister(VelmoraContextHandle context) {
-    return Fail(context ? kSuccess : kBadArgument);
+    return Answer(context ? kSuccess : kBadArgument);
 }
 
 VELMORA_API int VelmoraRegisterString(VelmoraContextHandle context, const char* utf8Chars[], int count) {
-    if (!context) return Fail(kBadArgument);
+    if (!context) return Answer(kBadArgument);
     return Guarded(4, [&] {
         RecognitionContext& c = *ToContext(context);
         const std::vector<std::uint16_t> codes = CodesOf(c.Engine(), utf8Chars, count);
-        if (codes.empty()) return Fail(kBadArgument);
+        if (codes.empty()) return Answer(kBadArgument);
         std::string word;
         for (std::uint16_t code : codes) {
             word.push_back(static_cast<char>(code >> 8));
             word.push_back(static_cast<char>(code & 0xFF));
         }
         c.RegisterWord(word.c_str());
-        return Fail(kSuccess);
+        return Answer(kSuccess);
     });
 }

@@ -20,6 +20,28 @@ std::unique_ptr<ContextDictionary> LoadDictionary(const std::string& path) {
     return dictionary;
 }
 
+// Exported functions call these helpers, never each other: an exported name may be bound to
+// another copy of the library loaded into the same process.
+int AttachDictionary(RecognitionContext* context, ContextDictionary* dictionary) {
+    if (!context || !dictionary) {
+        SetErrorCode(kBadArgument);
+        return 4;
+    }
+    context->AttachDictionary(dictionary);
+    SetErrorCode(kSuccess);
+    return 0;
+}
+
+int DetachDictionary(RecognitionContext* context, ContextDictionary* dictionary) {
+    if (!context || !dictionary) {
+        SetErrorCode(kBadArgument);
+        return 4;
+    }
+    context->DetachDictionary(dictionary);
+    SetErrorCode(kSuccess);
+    return 0;
+}
+
 void ReleaseDefaults() {
     ProcessState& state = State();
     delete state.defaultDictionary;
@@ -38,7 +60,19 @@ __attribute__((constructor)) void OnLibraryLoad() {
     }
 }
 
-__attribute__((destructor)) void OnLibraryUnload() { VelmoraClose(); }
+void CloseDefaults() {
+    ProcessState& state = State();
+    DetachDictionary(state.defaultContext, state.defaultDictionary);
+    // A threaded default context waits for its worker here.
+    ReleaseDefaults();
+}
+
+__attribute__((destructor)) void OnLibraryUnload() {
+    try {
+        CloseDefaults();
+    } catch (...) {
+    }
+}
 
 }  // namespace
 
@@ -66,12 +100,12 @@ VELMORA_API int VelmoraInitialize(void) {
             state.defaultDictionary = nullptr;
             std::unique_ptr<ContextDictionary> dictionary = LoadDictionary(MakeResourcePath(kDefaultContextDictionary));
             if (!dictionary) {
-                VelmoraClose();
+                CloseDefaults();
                 SetErrorCode(kLoadFailure);
                 return 0;
             }
             state.defaultDictionary = dictionary.release();
-            VelmoraAttachDictionary(ToHandle(state.defaultContext), ToHandle(state.defaultDictionary));
+            AttachDictionary(state.defaultContext, state.defaultDictionary);
             return 1;
         } catch (...) {
             ReleaseDefaults();
@@ -80,14 +114,7 @@ VELMORA_API int VelmoraInitialize(void) {
     });
 }
 
-VELMORA_API void VelmoraClose(void) {
-    GuardedVoid([] {
-        ProcessState& state = State();
-        VelmoraDetachDictionary(ToHandle(state.defaultContext), ToHandle(state.defaultDictionary));
-        // A threaded default context waits for its worker here.
-        ReleaseDefaults();
-    });
-}
+VELMORA_API void VelmoraClose(void) { GuardedVoid(CloseDefaults); }
 
 VELMORA_API int VelmoraGetErrorCode(void) { return State().lastErrorCode; }
 
@@ -174,25 +201,9 @@ VELMORA_API int VelmoraCloseDictionary(VelmoraDictionaryHandle dictionary) {
 }
 
 VELMORA_API int VelmoraAttachDictionary(VelmoraContextHandle context, VelmoraDictionaryHandle dictionary) {
-    return Guarded(4, [&] {
-        if (!context || !dictionary) {
-            SetErrorCode(kBadArgument);
-            return 4;
-        }
-        ToContext(context)->AttachDictionary(ToDictionary(dictionary));
-        SetErrorCode(kSuccess);
-        return 0;
-    });
+    return Guarded(4, [&] { return AttachDictionary(ToContext(context), ToDictionary(dictionary)); });
 }
 
 VELMORA_API int VelmoraDetachDictionary(VelmoraContextHandle context, VelmoraDictionaryHandle dictionary) {
-    return Guarded(4, [&] {
-        if (!context || !dictionary) {
-            SetErrorCode(kBadArgument);
-            return 4;
-        }
-        ToContext(context)->DetachDictionary(ToDictionary(dictionary));
-        SetErrorCode(kSuccess);
-        return 0;
-    });
+    return Guarded(4, [&] { return DetachDictionary(ToContext(context), ToDictionary(dictionary)); });
 }

@@ -5,6 +5,7 @@
 
 #include "TempDirectory.h"
 #include "TestModelSet.h"
+#include "VelmoraRecognizer.h"
 
 namespace velmora::testing {
 namespace {
@@ -68,6 +69,24 @@ TEST(LoadHooks, UnloadingReleasesTheDefaultObjects) {
     // dictionary left behind fails this test.
     library.Unload();
     EXPECT_FALSE(library.Mapped()) << "the copy must really unload for its hook to run now";
+}
+
+TEST(LoadHooks, ACopyOfTheLibraryKeepsToItself) {
+    TempDirectory models, folder;
+    ASSERT_TRUE(WriteTestModelSet(models.Path()));
+    ASSERT_TRUE(WriteTestModelSet(folder.Path()));
+    ASSERT_EQ(VelmoraInitializeDirectory(models.Path().c_str()), 0);
+    ASSERT_EQ(VelmoraInitialize(), 1);
+    {
+        LibraryCopy library(folder.Path());
+        ASSERT_TRUE(library.Loaded()) << ::dlerror();
+        auto initialize = library.Get<int()>("VelmoraInitialize");
+        ASSERT_NE(initialize, nullptr);
+        ASSERT_EQ(initialize(), 1);
+        library.Unload();
+    }
+    EXPECT_EQ(VelmoraAddStroke(nullptr, 0), 0) << "unloading the copy closed only the copy";
+    VelmoraClose();
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "Common/ResourceDirectory.h"
+#include "LatticeManager/CharacterRecognizerAdapter.h"
 #include "LatticeManager/CharacterSegmenterAdapter.h"
+#include "Recognizer/ResultRecords.h"
 
 namespace velmora {
 
@@ -17,7 +19,9 @@ LatticeManager::LatticeManager(InkSetList* inkSets)
     : segmenter_(std::make_unique<CharacterSegmenterAdapter>(MakeResourcePath(kSegmentModelFileName))),
       inkSets_(inkSets),
       structureModel_(MakeResourcePath(kCharacterStructureFileName), MakeResourcePath(kCharacterPositionFileName)) {
-    ok_ = !structureModel_.Failed() && !segmenter_->Failed();
+    recognizer_ = std::make_unique<CharacterRecognizerAdapter>(characterRecognizer_);
+    ok_ = !structureModel_.Failed() && !segmenter_->Failed() && !recognizer_->Failed();
+    characterRecognizer_.SetCandidateCount(kCandidateCount);
 }
 
 LatticeManager::LatticeManager(InkSetList* inkSets, CharacterStructureModel structureModel,

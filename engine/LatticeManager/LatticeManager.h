@@ -11,8 +11,9 @@
 #include "LatticeManager/HypothesisRecognizer.h"
 #include "LatticeManager/InkSegmenter.h"
 #include "LatticeManager/SegmentationLattice.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OfflineIndexCodeConverter.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/VelmoraCharacterRecognizer.h"
 #include "Recognizer/CharacterCodeConverter.h"
-#include "Recognizer/CharacterFilterSettings.h"
 #include "Recognizer/Ink/InkSet.h"
 
 namespace velmora {
@@ -55,7 +56,7 @@ public:
     SegmentationLattice& LatticeAt(int index) { return lattices_[index]; }
 
     const CharacterStructureModel& StructureModel() const { return structureModel_; }
-    CharacterFilterSettings& CharacterFilters() { return characterFilters_; }
+    VelmoraCharacterRecognizer& CharacterRecognizer() { return characterRecognizer_; }
     const CharacterCodeConverter& CodeConverter() const { return codeConverter_; }
 
 private:
@@ -77,13 +78,13 @@ private:
     NodeWeights weightsWithoutBox_{};
     NodeWeights weightsWithBox_{};
     // ---- Where the character segmenter and the one-character recognizer join the engine. ----
-    // The resource-directory constructor builds them here, beside the structure model, and they
-    // take part in Ok(); the recognizer then owns the filter settings and the code conversion of
-    // its offline index. A manager without them builds no lattice, so recognition reports empty
-    // results.
+    // The resource-directory constructor builds both from the resource directory, and they take
+    // part in Ok(). The one-character recognizer also serves the contexts (filters, one-character
+    // recognition) and gives the code conversion of its offline index; the lattice asks it for
+    // candidates through recognizer_, which a manager made for tests may replace.
+    VelmoraCharacterRecognizer characterRecognizer_;
+    OfflineIndexCodeConverter codeConverter_{characterRecognizer_};
     std::unique_ptr<HypothesisRecognizer> recognizer_;
-    CharacterFilterSettings characterFilters_;
-    ShiftJisCodeConverter codeConverter_;
     std::vector<SegmentationLattice> lattices_;
 };
 

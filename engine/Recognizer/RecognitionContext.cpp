@@ -7,6 +7,7 @@
 #include "Common/ResourceDirectory.h"
 #include "Recognizer/ContextDictionary.h"
 #include "Recognizer/HypothesisSelection.h"
+#include "Recognizer/OneCharacterPlacement.h"
 
 namespace velmora {
 
@@ -36,7 +37,7 @@ void RecognitionContext::SetRecognitionCodes(const char* sjisText) {
     Recognizer& search = engine_.Search();
     search.AttachDictionary(attachedDictionary_);
     search.RestrictDictionary(sjisText);
-    // The one-character recognizer restricts its models to the same characters here.
+    engine_.Lattice().CharacterRecognizer().SetRecognitionCodes(sjisText);
 }
 
 int RecognitionContext::WriteDictionaries(const char* directory) {
@@ -47,7 +48,7 @@ int RecognitionContext::WriteDictionaries(const char* directory) {
     Recognizer& search = engine_.Search();
     search.AttachDictionary(attachedDictionary_);
     search.WriteContextDictionary(folder);
-    // The one-character recognizer writes its model files into the same folder here.
+    engine_.Lattice().CharacterRecognizer().WriteDictionaries(folder.c_str());
     return 0;
 }
 
@@ -160,12 +161,53 @@ bool RecognitionContext::RegisterCharacterSample(int) {
     return false;
 }
 
+void RecognitionContext::RecognizeAsOneCharacter(InkSet& ink, OneCharacterCandidates& out) {
+    VelmoraCharacterRecognizer& recognizer = engine_.Lattice().CharacterRecognizer();
+    recognizer.SetCandidateCount(kCandidateCount);
+    recognizer.RecognizeStrokes(ink.strokes.data(), static_cast<int>(ink.strokes.size()));
+    recognizer.GetCandidates(out.codeBytes, out.codes, out.scores);
+}
+
 TextResult* RecognitionContext::RecognizeOneCharacter() {
     textResult_ = {nullptr, nullptr, 0};
     if (!PrepareInk()) return &textResult_;
-    // The one-character recognizer gives the 25 candidates of all ink of ink set 0 here; the
-    // candidates are then reordered by ClassifyInkPlacement / ReorderByPlacement against the
-    // input line. Without it there is no candidate and the result stays empty.
+    InkSet& ink = FirstInkSet();
+    const int n = static_cast<int>(ink.strokes.size());
+    const Box box = UnionStrokeBoxes(ink.strokes.data(), n);
+    const InkPlacement placement = ClassifyInkPlacement(box, inputLineTop_, inputLineBottom_);
+    engine_.Lattice().CharacterRecognizer().SetReferenceSize(placement.reference);
+    OneCharacterCandidates candidates;
+    RecognizeAsOneCharacter(ink, candidates);
+
+    // Candidates without a code never move: they end the list.
+    const CharacterStructureModel& structure = engine_.Lattice().StructureModel();
+    int distances[kCandidateCount];
+    for (int i = 0; i < kCandidateCount; ++i) {
+        const std::uint16_t code = candidates.codes[i];
+        distances[i] = code == 0 ? kUnplacedDistance
+                                 : PlacementDistance(structure.ExpectedSizeClass(code),
+                                                     structure.ExpectedPositionClass(code), placement);
+    }
+    ReorderByPlacement(candidates.scores, candidates.codes, distances);
+
+    const CharacterCodeConverter& converter = engine_.Lattice().CodeConverter();
+    characterResults_.assign(1, CharacterResult{});
+    CharacterResult& result = characterResults_.front();
+    result.firstStroke = 0;
+    result.lastStroke = n;  // the stroke count, as one-character results report it
+    for (int i = 0; i < kCandidateCount; ++i) {
+        const std::uint16_t code = candidates.codes[i];
+        result.codeBytes[2 * i] = static_cast<char>(code >> 8);
+        result.codeBytes[2 * i + 1] = static_cast<char>(code & 0xFF);
+        result.scores[i] = candidates.scores[i];
+        result.codes[i] = code;
+        converter.CodeToUtf8(code, result.texts[i]);
+    }
+    result.left = box.left;
+    result.top = box.top;
+    result.right = box.right;
+    result.bottom = box.bottom;
+    textResult_ = {nullptr, &result, 1};
     return &textResult_;
 }
 
@@ -251,19 +293,19 @@ RecognitionResult* RecognitionContext::GetCharacterBlocks() {
 }
 
 void RecognitionContext::AddCustomFilterCodes(const char* sjisText) {
-    engine_.Lattice().CharacterFilters().AddCustomFilterCodes(sjisText);
+    engine_.Lattice().CharacterRecognizer().AddCustomFilterCodes(sjisText);
 }
 
-void RecognitionContext::ClearCustomFilter() { engine_.Lattice().CharacterFilters().ClearCustomFilter(); }
+void RecognitionContext::ClearCustomFilter() { engine_.Lattice().CharacterRecognizer().ClearCustomFilter(); }
 
-const char* RecognitionContext::GetCustomFilter() { return engine_.Lattice().CharacterFilters().GetCustomFilter(); }
+const char* RecognitionContext::GetCustomFilter() { return engine_.Lattice().CharacterRecognizer().GetCustomFilter(); }
 
 void RecognitionContext::SetCategory(int category, bool on) {
-    engine_.Lattice().CharacterFilters().SetCategory(category, on);
+    engine_.Lattice().CharacterRecognizer().SetCategory(category, on);
 }
 
 int RecognitionContext::GetCategory(int category) {
-    return engine_.Lattice().CharacterFilters().GetCategory(category) ? 1 : 0;
+    return engine_.Lattice().CharacterRecognizer().GetCategory(category) ? 1 : 0;
 }
 
 void RecognitionContext::LoadContextDictionary(const char* fileName) {
@@ -291,7 +333,9 @@ int RecognitionContext::DetachDictionary(ContextDictionary* dictionary) {
 
 void RecognitionContext::ApplyFilters() {
     if (engine_.Failed()) return;
-    engine_.Lattice().CharacterFilters().ApplyFilters(filters_);
+    std::vector<FilterRequest> requests;
+    for (const RecognitionFilter* filter : filters_) requests.push_back({filter->kind, filter->codes});
+    engine_.Lattice().CharacterRecognizer().ApplyFilters(requests);
 }
 
 void RecognitionContext::RegisterWord(const char* sjisWord) { attachedDictionary_->AddWord(sjisWord); }

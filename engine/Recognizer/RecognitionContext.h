@@ -101,6 +101,17 @@ protected:
     bool PrepareInk();
 
 private:
+    // The 25 candidates of the one-character recognizer, laid out as it hands them over.
+    struct OneCharacterCandidates {
+        char codeBytes[2 * kCandidateCount] = {};
+        std::uint16_t codes[kCandidateCount] = {};
+        double scores[3 * kCandidateCount + 1] = {};  // combined, candidate 0 again, online, offline
+    };
+    // Larger than any placement distance of a real candidate, so that an empty one never moves.
+    static constexpr int kUnplacedDistance = 1000;
+    // All strokes of the ink set as one character.
+    void RecognizeAsOneCharacter(InkSet& ink, OneCharacterCandidates& out);
+
     std::vector<CharacterResult> characterResults_;
     TextResult textResult_{};
     std::vector<char> segmentation_;

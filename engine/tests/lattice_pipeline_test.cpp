@@ -94,7 +94,6 @@ TEST_F(ContextPipelineTest, AFreeLineIsSegmentedAndRead) {
         EXPECT_EQ(result->first[i].lastStroke, strokes[i][1]) << i;
     }
     EXPECT_EQ(result->first[1].codes[0], kKa);
-    EXPECT_STREQ(result->first[1].texts[0], "か");
     EXPECT_EQ(result->first[1].left, 150);
     // The box is that of the resampled strokes.
     EXPECT_EQ(result->first[1].right, context_->InkSets().front().strokes[2].boundingBox.right);
@@ -108,12 +107,12 @@ TEST_F(ContextPipelineTest, BlocksHoldTheKeptHypothesesAndTheirCandidates) {
     context_->Recognize();
     const RecognitionResult* blocks = context_->GetCharacterBlocks();
     ASSERT_NE(blocks, nullptr);
-    EXPECT_STREQ(blocks->text, "あかき");
     ASSERT_EQ(blocks->characterCount, 3);
     int count = 0;
     while (blocks->blocks[count].firstStroke != -1) ++count;
     EXPECT_EQ(count, blocks->blockCount);
     const int firstStrokes[3] = {0, 1, 3};
+    const std::uint16_t selectedCodes[3] = {kA, kKa, kKi};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const int id = blocks->blockIds[i];
@@ -122,12 +121,12 @@ TEST_F(ContextPipelineTest, BlocksHoldTheKeptHypothesesAndTheirCandidates) {
         const CharacterBlock& block = blocks->blocks[id];
         EXPECT_EQ(block.firstStroke, firstStrokes[i]);
         EXPECT_EQ(block.candidatePointers[block.selected], &block.candidates[block.selected]);
+        EXPECT_EQ(block.candidates[block.selected].code, selectedCodes[i]);
     }
     EXPECT_EQ(blocks->blockIds[3], -1);
     const CharacterBlock& ka = blocks->blocks[blocks->blockIds[1]];
     EXPECT_EQ(ka.lastStroke, 2);
     EXPECT_EQ(ka.candidates[0].code, kKa);
-    EXPECT_STREQ(ka.candidates[0].text, "か");
     EXPECT_EQ(ka.candidates[1].code, kI);
     EXPECT_GT(ka.candidates[0].score, ka.candidates[1].score);
     EXPECT_EQ(ka.candidates[2].code, 0);

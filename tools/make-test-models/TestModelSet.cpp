@@ -1,6 +1,11 @@
 #include "TestModelSet.h"
 
 #include "Common/FileIO.h"
+#include "HandDrawnClassifierModel.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/CharacterRegister/PrivateCharacterFile.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineClassMap.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplateFile.h"
 #include "LatticeManager/CharacterModelIndex.h"
 #include "LatticeManager/CharacterSegmenterAdapter.h"
 #include "LatticeManager/CharacterStructureModelFiles.h"
@@ -58,6 +63,16 @@ const std::vector<TestModelFile>& TestModelFiles() {
         {kCharacterPositionFileName, CharacterPosition, true},
         {kBinaryFeatureFileName, BinaryFeature, true},
         {std::string(kSegmentModelFileName) + ".mmf", SegmentModel, true},
+        {std::string(kOnlineTemplateFileName) + kModelImageSuffix, OnlineTemplateImageFile, true},
+        {kOnlineClassMapFileName, OnlineClassMapFile, true},
+        {std::string(kOfflineFineFile) + kModelImageSuffix, OfflineFineImageFile, true},
+        {std::string(kOfflineCoarseFile) + kModelImageSuffix, OfflineCoarseImageFile, true},
+        {std::string(kOfflineCoarseCFile) + kModelImageSuffix, OfflineCoarseCImageFile, true},
+        {std::string(kOfflineCoarseDCFile) + kModelImageSuffix, OfflineCoarseDCImageFile, true},
+        {kOfflineCompressionFile, OfflineCompressionFile, true},
+        {kOfflineCompressionCFile, OfflineCompressionCFile, true},
+        {kOfflineIndexFile, OfflineIndexFile, true},
+        {kPrivateCharacterFileName, PrivateCharacterFile, true},
     };
     return files;
 }

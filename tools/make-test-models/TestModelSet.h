@@ -1,6 +1,8 @@
 #pragma once
-// A neutral model set: every model file the engine reads, valid and minimal, with no preference
-// for any character. Each model format adds its file in one place, the table in TestModelSet.cpp.
+// A neutral model set: every model file the engine reads, valid and minimal. The scoring models
+// prefer no character; the classifiers know only the few hand-drawn characters of
+// HandDrawnClassifierModel.h. Each model format adds its file in one place, the table in
+// TestModelSet.cpp.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -87,15 +87,22 @@ TEST_F(HandleFamilyTest, GuideLinesAndInputLineNeedAnIncreasingPair) {
     }
 }
 
-TEST_F(HandleFamilyTest, RecognitionWithoutAClassifierGivesNoBlocks) {
+TEST_F(HandleFamilyTest, ABoxedStrokeGivesOneBlockOnThePath) {
     EXPECT_EQ(VelmoraClear(context_), 0);
     EXPECT_EQ(VelmoraAddBounding(context_, 0, 0, 99, 99), 0);
     EXPECT_EQ(VelmoraAddPoints(context_, kSquareStroke, 4), 0);
     EXPECT_EQ(VelmoraAddPoints(context_, nullptr, 0), 0) << "an empty stroke";
     EXPECT_EQ(VelmoraAddPoints(context_, nullptr, 2), 4);
-    EXPECT_EQ(VelmoraContextRecognize(context_), nullptr);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0) << "nothing recognised is no failure";
-    EXPECT_EQ(VelmoraGetCharacterBlock(context_), nullptr);
+    const RecognitionResult* result = VelmoraContextRecognize(context_);
+    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->characterCount, 1);
+    ASSERT_EQ(result->blockCount, 1) << "one box, one stroke: one hypothesis";
+    EXPECT_EQ(result->blockIds[0], 0);
+    EXPECT_EQ(result->blocks[0].firstStroke, 0);
+    EXPECT_EQ(result->blocks[0].lastStroke, 0);
+    EXPECT_EQ(result->blocks[1].firstStroke, -1);
+    EXPECT_EQ(VelmoraGetCharacterBlock(context_), result);
     EXPECT_EQ(VelmoraGetErrorCode(), 0);
     VelmoraRecognizeWithoutResult(context_);
     EXPECT_EQ(VelmoraGetErrorCode(), 0);
@@ -117,14 +124,15 @@ TEST_F(HandleFamilyTest, OneCharacterRecognitionNeedsRoomForTwentyFiveCandidates
     EXPECT_EQ(VelmoraGetErrorCode(), 4);
     EXPECT_EQ(VelmoraOneCharacterRecognize(context_, nullptr, scores, 25), 0);
     EXPECT_EQ(VelmoraGetErrorCode(), 4);
-    EXPECT_EQ(VelmoraOneCharacterRecognize(context_, texts, scores, 25), 0);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0) << "no classifier yet: no candidate, no failure";
+    EXPECT_GT(VelmoraOneCharacterRecognize(context_, texts, scores, 25), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), 0);
 }
 
 TEST_F(HandleFamilyTest, CharacterFiltersNeedEveryCharacterToHaveACode) {
-    const char* known[] = {"あ", "い"};
-    const char* withUnknown[] = {"あ", "\xF0\x9F\x98\x80", "い"};
-    const char* withNull[] = {"あ", nullptr};
+    // Characters of the test models; the conversion goes through the offline model's index.
+    const char* known[] = {"く", "し"};
+    const char* withUnknown[] = {"く", "\xF0\x9F\x98\x80", "し"};
+    const char* withNull[] = {"く", nullptr};
     VelmoraFilterHandle filter = VelmoraCreateRecognitionFilterWithCharacters(engine_, known, 2);
     ASSERT_NE(filter, nullptr);
     EXPECT_EQ(VelmoraGetErrorCode(), 0);
@@ -165,8 +173,8 @@ TEST_F(HandleFamilyTest, DictionariesLoadByPathAndAttach) {
 }
 
 TEST_F(HandleFamilyTest, RegistrationsWithoutARegistrationEngine) {
-    const char* known[] = {"あ", "い", "う"};
-    const char* secondUnknown[] = {"あ", "\xF0\x9F\x98\x80", "う"};
+    const char* known[] = {"く", "し", "一"};
+    const char* secondUnknown[] = {"く", "\xF0\x9F\x98\x80", "一"};
     ASSERT_EQ(VelmoraAddPoints(context_, kSquareStroke, 4), 0);
     EXPECT_EQ(VelmoraRegisterPrivateCharacter(context_, 0xF040, 1), 5);
     EXPECT_EQ(VelmoraGetErrorCode(), 5);
@@ -190,8 +198,10 @@ TEST_F(HandleFamilyTest, RecognisingAfterAnotherContextOfTheEngineClosed) {
     VelmoraRecognizeWithoutResult(second);
     EXPECT_EQ(VelmoraCloseRecognitionContext(second), 0);
     EXPECT_EQ(VelmoraAddPoints(context_, kSquareStroke, 4), 0);
-    EXPECT_EQ(VelmoraContextRecognize(context_), nullptr);
+    const RecognitionResult* result = VelmoraContextRecognize(context_);
     EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->characterCount, 1);
 }
 
 }  // namespace

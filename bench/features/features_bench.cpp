@@ -1,0 +1,151 @@
+// Features per second on a many-stroke character, and the offline classification of one
+// character (coarse matching over every class, second-stage matching, MQDF rescoring) on a
+// synthetic full-size model of 3,500 classes.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "Common/ResourceDirectory.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/DirectionFeatureExtractor.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OfflineModelFiles.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/SjisClassIndex.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kClasses = 3500;
+constexpr int kFineDimension = 160, kEigenvectors = 20, kCoarseDimension = 40;
+constexpr int kCoarseCDimension = 30, kCoarseDCDimension = 60;
+
+// A kanji-like character: eight strokes of 40 points each, curved and crossing.
+CharacterPattern SampleCharacter(unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> jitter(-3, 3);
+    CharacterPattern pattern;
+    for (int s = 0; s < 8; ++s) {
+        PatternStroke stroke;
+        const double angle = s * 0.7;
+        for (int i = 0; i < 40; ++i) {
+            const double t = i / 39.0;
+            stroke.points.push_back({static_cast<std::int32_t>(200 + 150 * std::cos(angle) * (t - 0.5) + 20 * std::sin(6 * t) + jitter(random)),
+                                     static_cast<std::int32_t>(200 + 150 * std::sin(angle) * (t - 0.5) + s * 12 + jitter(random))});
+        }
+        pattern.strokes.push_back(std::move(stroke));
+    }
+    return pattern;
+}
+
+void BM_ExtractFeatures(benchmark::State& state) {
+    DirectionFeatureExtractor extractor(kOfflineBlockCount);
+    const CharacterPattern sample = SampleCharacter(1);
+    std::int16_t out[kOfflineFeatureCount];
+    for (auto _ : state) {
+        CharacterPattern pattern = sample;
+        extractor.ExtractFeatures(pattern, out);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ExtractFeatures);
+
+CompressionMatrix RandomMatrix(int rows, std::mt19937& random) {
+    std::normal_distribution<double> weight(0, 0.05);
+    CompressionMatrix m;
+    m.rows = rows;
+    m.weights.resize(static_cast<std::size_t>(rows) * kOfflineFeatureCount);
+    for (double& w : m.weights) w = weight(random);
+    return m;
+}
+
+MqdfTables RandomMeans(int dimension, std::mt19937& random) {
+    MqdfTables t;
+    t.meanLayout = true;
+    t.classCount = kClasses;
+    t.dimension = dimension;
+    t.meanOffset = -600;
+    t.meanScale = 1200;
+    std::uniform_int_distribution<int> byte(60, 200);
+    t.byteMeans.resize(static_cast<std::size_t>(kClasses) * dimension);
+    for (auto& b : t.byteMeans) b = static_cast<std::uint8_t>(byte(random));
+    for (int c = 0; c < kClasses; ++c) t.indexMap.push_back(c);
+    return t;
+}
+
+OfflineModel RandomModel() {
+    std::mt19937 random(7);
+    OfflineModel model;
+    model.first = RandomMatrix(kFineDimension, random);
+    model.second = RandomMatrix(kCoarseDCDimension, random);
+    MqdfTables& fine = model.fine;
+    fine.classCount = kClasses;
+    fine.dimension = kFineDimension;
+    fine.eigenvectors = kEigenvectors;
+    std::uniform_int_distribution<int> mean(-400, 400), component(-300, 300), lambda(2000, 200000);
+    for (int c = 0; c < kClasses; ++c) {
+        for (int j = 0; j < kFineDimension; ++j) fine.baseMeans.push_back(static_cast<std::int16_t>(mean(random)));
+        for (int j = 0; j < kEigenvectors * kFineDimension; ++j)
+            fine.baseVectors.push_back(static_cast<std::int16_t>(component(random)));
+        for (int e = 0; e < kEigenvectors; ++e) fine.eigenvalues.push_back(lambda(random));
+        fine.residualVariances.push_back(lambda(random));
+        fine.indexMap.push_back(c);
+    }
+    model.coarse = RandomMeans(kCoarseDimension, random);
+    model.coarseC = RandomMeans(kCoarseCDimension, random);
+    model.coarseDC = RandomMeans(kCoarseDCDimension, random);
+    model.index = OfflineIndex::Empty();
+    for (int c = 0; c < kClasses; ++c) {
+        const int index = 300 + c;
+        const auto code = static_cast<std::uint16_t>(((0x81 + (index - 300) / 189) << 8) | (0x40 + (index - 300) % 189));
+        model.index.codes.push_back(code);
+        model.index.characters.push_back(0);
+        model.index.classIndexMap[SjisToClassIndex(code)] = static_cast<std::int16_t>(c);
+    }
+    return model;
+}
+
+// The model files live in a temporary resource directory for the whole run.
+struct ModelDirectory {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / ("bench_features_" + std::to_string(::getpid()));
+    std::unique_ptr<MQDFOfflineRecognizer> recognizer;
+    ModelDirectory() {
+        std::filesystem::create_directories(path);
+        SetResourceDirectory(path.c_str());
+        WriteOfflineModel(path.string() + "/", RandomModel());
+        recognizer = std::make_unique<MQDFOfflineRecognizer>(MakeResourcePath(kOfflineFineFile),
+                                                             MakeResourcePath(kOfflineCompressionFile),
+                                                             MakeResourcePath(kOfflineIndexFile));
+    }
+    ~ModelDirectory() { std::filesystem::remove_all(path); }
+};
+
+void BM_ClassifyCharacter(benchmark::State& state) {
+    static ModelDirectory model;
+    MQDFOfflineRecognizer& recognizer = *model.recognizer;
+    if (!recognizer.IsLoaded()) {
+        state.SkipWithError("synthetic model did not load");
+        return;
+    }
+    const CharacterPattern sample = SampleCharacter(2);
+    std::int32_t primary[70], secondary[70], scores[70];
+    for (auto _ : state) {
+        recognizer.ResetCandidateClasses();
+        CharacterPattern first = sample, second = sample;
+        const int a = recognizer.ClassifyPrimary(first, primary, 200, 70);
+        const int b = recognizer.ClassifySecondary(second, secondary, 200, 70);
+        const int kept = recognizer.RescoreFine(primary, scores, a, 35);
+        benchmark::DoNotOptimize(b);
+        benchmark::DoNotOptimize(kept);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ClassifyCharacter)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace velmora
+
+BENCHMARK_MAIN();

@@ -1,0 +1,18 @@
+#pragma once
+// Stable top-n selection of the coarse matching: scores fall into 10,000-wide buckets (rounded,
+// clamped to 0..2,198) and the first n entries are read bucket by bucket, each bucket in input
+// order. Entries whose scores round to the same bucket keep their input order even when a later
+// one is smaller; the dictionaries were tuned with this ranking.
+#include <cstdint>
+#include <span>
+
+namespace velmora {
+
+constexpr int kScoreBucketCount = 2199;
+constexpr double kScoreBucketWidth = 10000.0;
+
+// Writes the positions (into scores) of the first min(scores.size(), n, ids.size()) entries to
+// ids and returns how many were written.
+int BucketTopN(std::span<std::int32_t> ids, std::span<const std::int32_t> scores, int n);
+
+}  // namespace velmora

@@ -1,0 +1,177 @@
+#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/MRFOnlineRecognizer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Common/Diagnostics.h"
+#include "Common/EngineException.h"
+#include "Common/FileIO.h"
+#include "Common/ModelImage.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/CandidateTree.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlinePatternPreparation.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplateFile.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplateImage.h"
+
+namespace velmora {
+namespace {
+
+// The location codes that the engine has always reported for these failures.
+constexpr int kImageNotOpenedLine = 196;
+constexpr int kTemplateFileNotWrittenLine = 750;
+constexpr int kClassMapNotWrittenLine = 761;
+
+// Inverse of SjisToClassIndex. The indexes that the last codes of lead byte 0xEE share with the
+// first codes of the user-defined area go to the user-defined area, where registered characters
+// (the only classes without templates) live.
+std::uint16_t CodeOfClassIndex(int index) {
+    constexpr int kPerLead = 189;
+    int base = 300;
+    int firstLead = 0x81;
+    if (index >= kFirstPrivateClassIndex) {
+        base = kFirstPrivateClassIndex;
+        firstLead = 0xF0;
+    } else if (index >= 6159) {
+        base = 6159;
+        firstLead = 0xE0;
+    }
+    const int lead = firstLead + (index - base) / kPerLead;
+    const int trail = 0x40 + (index - base) % kPerLead;
+    return static_cast<std::uint16_t>(lead << 8 | trail);
+}
+
+}  // namespace
+
+MRFOnlineRecognizer::MRFOnlineRecognizer(const char* finePath, const char* indexPath) {
+    fullClassMap_.fill(kNoClass);
+    auto map = ReadOnlineClassMap(indexPath);
+    if (!map) return;
+    fullClassMap_ = *map;
+    classMapRead_ = true;
+    LoadImage(finePath);
+}
+
+MRFOnlineRecognizer::~MRFOnlineRecognizer() = default;
+
+void MRFOnlineRecognizer::LoadImage(const char* finePath) {
+    const std::string path = std::string(finePath) + kModelImageSuffix;
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) throw RecognizerException(kImageNotOpenedLine, __FILE__, path + " cannot be opened");
+    OnlineTemplateImage model = ParseOnlineTemplateImage(std::move(*bytes), path);
+    image_ = std::move(model.image);
+    classes_ = std::move(model.classes);
+    parameters_ = std::move(model.parameters);
+    failed_ = !classMapRead_;
+    UpdateLongestTemplate();
+}
+
+void MRFOnlineRecognizer::UpdateLongestTemplate() { longestTemplate_ = LongestTemplate(classes_); }
+
+int MRFOnlineRecognizer::PrefilterClasses(CharacterPattern& pattern, std::vector<std::int16_t>& outClasses,
+                                          std::span<const std::int16_t, kClassIndexCount> activeMap) {
+    if (failed_) return 0;
+    outClasses.clear();
+    if (!PrepareOnlinePattern(pattern)) {
+        outClasses.push_back(kNoClass);
+        return 0;
+    }
+    const int n = static_cast<int>(pattern.featureSequence.size());
+    for (std::size_t c = 0; c < classes_.size(); ++c) {
+        const OnlineClass& record = classes_[c];
+        const int index = SjisToClassIndex(record.code);
+        if (index >= kClassIndexCount || activeMap[index] == kNoClass) continue;
+        // A template of M points needs at least (M - 1) / 2 records.
+        const bool fits = std::any_of(record.templates.begin(), record.templates.end(), [n](const OnlineTemplate& t) {
+            return static_cast<int>((t.pointCount - 1) * 0.5) <= n;
+        });
+        if (fits) outClasses.push_back(static_cast<std::int16_t>(c));
+    }
+    const int count = static_cast<int>(outClasses.size());
+    outClasses.push_back(kNoClass);
+    return count;
+}
+
+float MRFOnlineRecognizer::ScoreClass(std::span<const FeatureRecord> records, int classNumber,
+                                      double pruningThreshold) {
+    float best = kUnmatchedScore;
+    if (classNumber < 0 || static_cast<std::size_t>(classNumber) >= classes_.size()) return best;
+    const OnlineClass& record = classes_[classNumber];
+    for (const auto& strokeTemplate : record.templates)
+        best = std::max(best, matcher_.Match(records, strokeTemplate, record.IsKanji(), parameters_, weights_,
+                                             pruningThreshold));
+    return best;
+}
+
+int MRFOnlineRecognizer::MatchClasses(CharacterPattern& pattern, std::span<int> classes, std::span<int> scores,
+                                      int keep) {
+    if (failed_ || pattern.strokes.empty()) return 0;
+    if (pattern.featureSequence.empty() && !PrepareOnlinePattern(pattern)) return 0;
+    const std::span<const FeatureRecord> records = pattern.featureSequence;
+    const int n = static_cast<int>(records.size());
+
+    const int capacity = static_cast<int>(std::min({static_cast<std::size_t>(std::max(keep, 0)), classes.size(), scores.size()}));
+    CandidateTree ranking(capacity);
+    // Once `capacity` classes are held, a template stops as soon as it cannot beat the worst of
+    // them; the result therefore depends on the list order.
+    double pruningThreshold = kUnmatchedScore;
+    for (int classNumber : classes) {
+        if (classNumber < 0) continue;
+        const float score = ScoreClass(records, classNumber, pruningThreshold);
+        if (score <= kUnmatchedScore) continue;
+        if (ranking.Offer(-static_cast<double>(score), classNumber) && ranking.Full())
+            pruningThreshold = -ranking.LargestKey();
+    }
+
+    const auto kept = ranking.InOrder();
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        classes[i] = kept[i].id;
+        scores[i] = static_cast<int>(kept[i].key * 4.0 / n);
+    }
+    return static_cast<int>(kept.size());
+}
+
+bool MRFOnlineRecognizer::ScoreClasses(const CharacterPattern& pattern, std::span<const int> classes,
+                                       std::span<int> scores) {
+    if (failed_ || pattern.featureSequence.empty()) return false;
+    const std::span<const FeatureRecord> records = pattern.featureSequence;
+    const int n = static_cast<int>(records.size());
+    const std::size_t count = std::min(classes.size(), scores.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (scores[i] >= 0) continue;
+        const float score = ScoreClass(records, classes[i], kUnmatchedScore);
+        scores[i] = static_cast<int>((static_cast<double>(score) / n) * -4.0);
+    }
+    return true;
+}
+
+void MRFOnlineRecognizer::RestrictClasses(std::span<const std::int16_t, kClassIndexCount> classMap, int count) {
+    if (failed_) return;
+    std::vector<OnlineClass> kept;
+    for (int index = 0; index < kClassIndexCount; ++index) {
+        const std::int16_t oldClass = classMap[index];
+        if (oldClass < 0) {
+            fullClassMap_[index] = kNoClass;
+            continue;
+        }
+        fullClassMap_[index] = static_cast<std::int16_t>(kept.size());
+        // A class beyond the template image (registered in an earlier run) stays a class without
+        // templates, so that the numbering stays in step with the offline model.
+        if (static_cast<std::size_t>(oldClass) < classes_.size()) {
+            kept.push_back(classes_[oldClass]);
+        } else {
+            kept.push_back(OnlineClass{CodeOfClassIndex(index), {}});
+        }
+    }
+    if (static_cast<int>(kept.size()) != count) ReportMessage("extract character error", "");
+    classes_ = std::move(kept);
+    UpdateLongestTemplate();
+}
+
+void MRFOnlineRecognizer::WriteModel(const char* finePath, const char* indexPath) const {
+    if (failed_) return;
+    if (!WriteFileAtomically(finePath, BuildOnlineTemplateFile(classes_)))
+        throw RecognizerException(kTemplateFileNotWrittenLine, __FILE__, std::string(finePath) + " cannot be written");
+    if (!WriteOnlineClassMap(indexPath, fullClassMap_))
+        throw RecognizerException(kClassMapNotWrittenLine, __FILE__, std::string(indexPath) + " cannot be written");
+}
+
+}  // namespace velmora

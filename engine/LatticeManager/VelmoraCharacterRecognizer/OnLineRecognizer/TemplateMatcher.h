@@ -1,0 +1,55 @@
+#pragma once
+// Aligns a pattern's feature records, in writing order, to the points of one template with a
+// beam-limited dynamic programme: each record takes a state (a template point), consecutive
+// records advance the state by 0, 1 or 2 points, and the score sums a transition term per step,
+// a pair term for the step between two records and a position term per record but the first.
+// The trained templates were tuned with exactly this recurrence, so its orders, ties and float
+// arithmetic are kept as they are.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "LatticeManager/VelmoraCharacterRecognizer/CharacterPattern.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineParameters.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplate.h"
+
+namespace velmora {
+
+// The score of a template that cannot fit the pattern, and the lowest possible threshold.
+constexpr float kUnmatchedScore = -8888888.0f;
+
+struct MatchWeights {
+    float transition = 1.0f;
+    float pair = 1.0f;
+    float position = 1.0f;
+};
+
+class TemplateMatcher {
+public:
+    // Log-likelihood of the best alignment (higher is better), or kUnmatchedScore when the
+    // template cannot fit: fewer than two records, fewer than three template points, or fewer
+    // records than half the template's steps. Matching stops early, returning the best partial
+    // score, as soon as that score is at or below pruningThreshold.
+    float Match(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
+                const OnlineParameters& parameters, const MatchWeights& weights, double pruningThreshold);
+
+private:
+    struct BeamCell {
+        int state = -1;
+        float score = kUnmatchedScore;
+    };
+    // At most two states survive each record: the best first, a tie keeping the earlier cell ahead.
+    struct Beam {
+        std::array<BeamCell, 2> cells;
+        int size = 0;
+    };
+
+    // The template's points decoded once per match, and the DP row of the current record (one
+    // cell per state); both reused across templates.
+    std::vector<TemplatePoint> points_;
+    std::vector<float> cells_;
+    std::vector<std::uint8_t> reached_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,249 @@
+#include "LatticeManager/VelmoraCharacterRecognizer/VelmoraCharacterRecognizer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "Common/EngineException.h"
+#include "Common/ResourceDirectory.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/CharacterPattern.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/MRFOnlineRecognizer.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplateFile.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/SjisClassIndex.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/StrokePointList.h"
+
+namespace velmora {
+namespace {
+
+// The cascade's list sizes: the offline classifications keep 70 classes out of a coarse 200,
+// 35 of the first are rescored, 30 of the second are matched online.
+constexpr int kCoarseCount = 200;
+constexpr int kFineCount = 70;
+constexpr int kRescoredCount = 35;
+constexpr int kMatchedCount = 30;
+
+const OnlineClassMap& EmptyClassMap() {
+    static const OnlineClassMap map = [] {
+        OnlineClassMap m{};
+        m.fill(kNoClass);
+        return m;
+    }();
+    return map;
+}
+
+}  // namespace
+
+VelmoraCharacterRecognizer::VelmoraCharacterRecognizer() {
+    LoadModels();
+    candidates_.assign(kInitialCandidateCount, RecognizerCandidate{});
+}
+
+VelmoraCharacterRecognizer::~VelmoraCharacterRecognizer() { FreeModels(); }
+
+void VelmoraCharacterRecognizer::LoadModels() {
+    FreeModels();
+    failed_ = false;
+    try {
+        online_ = std::make_unique<MRFOnlineRecognizer>(MakeResourcePath(kOnlineTemplateFileName).c_str(),
+                                                        MakeResourcePath(kOnlineClassMapFileName).c_str());
+        offline_ = std::make_unique<MQDFOfflineRecognizer>(MakeResourcePath(kOfflineFineFile),
+                                                           MakeResourcePath(kOfflineCompressionFile),
+                                                           MakeResourcePath(kOfflineIndexFile));
+        auto samples = ReadPrivateCharacterFile(MakeResourcePath(kPrivateCharacterFileName));
+        if (samples) {
+            privateCharacters_ = std::move(*samples);
+            userValues_ = UserValuesOf(privateCharacters_);
+        }
+        failed_ = online_->HasFailed() || !offline_->IsLoaded() || !samples;
+    } catch (const RecognizerException&) {
+        // A missing template image or an inconsistent model: the same outcome as a file that
+        // does not open. Keeping the exception inside leaves no half-built recognizer behind.
+        failed_ = true;
+    } catch (const ModelFileError&) {
+        failed_ = true;
+    }
+    filter_.AdmitAll(FullClassMap());
+}
+
+void VelmoraCharacterRecognizer::FreeModels() {
+    online_.reset();
+    offline_.reset();
+    privateCharacters_.clear();
+    userValues_.fill(0);
+}
+
+const OnlineClassMap& VelmoraCharacterRecognizer::FullClassMap() const {
+    return online_ ? online_->FullClassMap() : EmptyClassMap();
+}
+
+void VelmoraCharacterRecognizer::RebuildClassMap() { filter_.Rebuild(FullClassMap(), userValues_); }
+
+// ---- Recognition ----
+
+void VelmoraCharacterRecognizer::SetCandidateCount(int count) {
+    if (count < 0 || count == CandidateCount()) return;
+    candidates_.assign(static_cast<std::size_t>(count), RecognizerCandidate{});
+}
+
+void VelmoraCharacterRecognizer::SetCharacterBox(int right, int bottom, int left, int top) {
+    SetReferenceSize(std::max(right - left + 1, bottom - top + 1));
+}
+
+void VelmoraCharacterRecognizer::SetReferenceSize(int size) {
+    if (offline_) offline_->SetReferenceSize(size);
+}
+
+void VelmoraCharacterRecognizer::RecognizeStrokes(const Stroke* strokes, int count) {
+    if (failed_) return;
+    RawPointList list;
+    StrokesToPointList(strokes, count, list);
+    RecognizePointList(list);
+}
+
+void VelmoraCharacterRecognizer::StrokesToPointList(const Stroke* strokes, int count, RawPointList& out) {
+    out = velmora::StrokesToPointList(strokes, count, pointBuffer_);
+}
+
+bool VelmoraCharacterRecognizer::RecognizePointList(const RawPointList& points) {
+    if (failed_ || points.Empty()) return false;
+
+    // Normalisation and feature extraction change a pattern in place: each consumer takes its own.
+    CharacterPattern primary = BuildPattern(points);
+    CharacterPattern onlineCopy = primary;
+    CharacterPattern secondary = primary;
+
+    const int prefiltered = online_->PrefilterClasses(onlineCopy, prefilterClasses_, filter_.ActiveMap());
+    offline_->SetCandidateClasses(prefilterClasses_.data(), prefiltered);
+
+    std::array<int, kFineCount> listA{};
+    std::array<int, kFineCount> listB{};
+    const int countA = offline_->ClassifyPrimary(primary, listA.data(), kCoarseCount, kFineCount);
+    const int countB = offline_->ClassifySecondary(secondary, listB.data(), kCoarseCount, kFineCount);
+
+    std::array<int, kFineCount> offlineScores{};
+    const int countO = offline_->RescoreFine(listA.data(), offlineScores.data(), countA, kRescoredCount);
+    std::array<int, kFineCount> onlineScores{};
+    const int countM = online_->MatchClasses(onlineCopy, std::span<int>(listB.data(), countB),
+                                             std::span<int>(onlineScores.data(), countB), kMatchedCount);
+
+    MergedCandidates merged =
+        MergeCandidateLists(std::span<const int>(listA.data(), countO), std::span<const int>(offlineScores.data(), countO),
+                            std::span<const int>(listB.data(), countM), std::span<const int>(onlineScores.data(), countM));
+    const std::size_t offlineCount = static_cast<std::size_t>(merged.offlineCount);
+    online_->ScoreClasses(onlineCopy, std::span<const int>(merged.classes.data(), offlineCount),
+                          std::span<int>(merged.onlineScores.data(), offlineCount));
+    const int appended = merged.Size() - merged.offlineCount;
+    if (appended > 0)
+        offline_->ScoreClasses(merged.classes.data() + offlineCount, merged.offlineScores.data() + offlineCount, appended);
+
+    const std::vector<int> ranked = RankByCombinedScore(merged, CandidateCount(), rankingTree_);
+    FillCandidates(merged, ranked);
+    return true;
+}
+
+void VelmoraCharacterRecognizer::SetCandidate(RecognizerCandidate& candidate, int cls, int online, int offline) {
+    const std::uint16_t code = offline_->ClassToCode(cls);
+    candidate.codeHigh = static_cast<std::uint8_t>(code >> 8);
+    candidate.codeLow = static_cast<std::uint8_t>(code & 0xFF);
+    candidate.code = static_cast<std::int16_t>(code);
+    candidate.onlineScore = online;
+    candidate.offlineScore = offline;
+    candidate.combinedScore = CombineScores(online, offline);
+}
+
+void VelmoraCharacterRecognizer::FillCandidates(const MergedCandidates& merged, std::span<const int> ranked) {
+    for (RecognizerCandidate& candidate : candidates_) candidate = RecognizerCandidate{};
+    if (ranked.empty()) {
+        FillFallbackCandidate();
+        return;
+    }
+    for (std::size_t i = 0; i < ranked.size() && i < candidates_.size(); ++i) {
+        const int entry = ranked[i];
+        SetCandidate(candidates_[i], merged.classes[entry], merged.onlineScores[entry], merged.offlineScores[entry]);
+    }
+}
+
+// Nothing survived the cascade: the first admitted character stands in with the default scores,
+// so that a caller that admits something always gets a candidate.
+void VelmoraCharacterRecognizer::FillFallbackCandidate() {
+    const int cls = filter_.FirstAdmittedClass();
+    if (cls == kNoClass || candidates_.empty()) return;
+    SetCandidate(candidates_[0], cls, MRFOnlineRecognizer::DefaultScore(), MRFOnlineRecognizer::DefaultScore());
+}
+
+void VelmoraCharacterRecognizer::GetCandidates(char* codeBytes, std::uint16_t* codes, double* scores) const {
+    const std::size_t n = candidates_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const RecognizerCandidate& candidate = candidates_[i];
+        codeBytes[2 * i] = static_cast<char>(candidate.codeHigh);
+        codeBytes[2 * i + 1] = static_cast<char>(candidate.codeLow);
+        codes[i] = static_cast<std::uint16_t>(candidate.code);
+        scores[i] = candidate.combinedScore;
+        scores[n + 1 + i] = candidate.onlineScore;
+        scores[2 * n + 1 + i] = candidate.offlineScore;
+    }
+    scores[n] = n > 0 ? candidates_[0].combinedScore : 0.0;
+}
+
+// ---- Filters ----
+
+void VelmoraCharacterRecognizer::SetCategory(int category, bool on) {
+    filter_.SetCategory(category, on);
+    RebuildClassMap();
+}
+
+void VelmoraCharacterRecognizer::AddCustomFilterCodes(const char* sjisText) {
+    filter_.AddCustomCodes(sjisText);
+    RebuildClassMap();
+}
+
+void VelmoraCharacterRecognizer::ClearCustomFilter() {
+    filter_.ClearCustomCodes();
+    RebuildClassMap();
+}
+
+void VelmoraCharacterRecognizer::ApplyFilters(std::span<const FilterRequest> filters) {
+    filter_.Apply(filters, FullClassMap(), userValues_);
+}
+
+void VelmoraCharacterRecognizer::SetRecognitionCodes(const char* sjisText) {
+    if (failed_) return;
+    // Reading the models again undoes every earlier restriction.
+    LoadModels();
+    if (failed_) return;
+    filter_.AdmitNothing();
+    const int distinct = filter_.AdmitCodes(sjisText, FullClassMap());
+    if (distinct == 0) return;
+    offline_->RestrictClasses(filter_.ActiveMap().data(), distinct);
+    online_->RestrictClasses(filter_.ActiveMap(), distinct);
+    KeepRestrictedPrivateCharacters();
+    filter_.AdmitAll(FullClassMap());
+}
+
+void VelmoraCharacterRecognizer::KeepRestrictedPrivateCharacters() {
+    std::vector<PrivateCharacterSample> kept;
+    const OnlineClassMap& full = FullClassMap();
+    for (int index = kFirstPrivateClassIndex; index < kClassIndexCount; ++index) {
+        if (full[index] == kNoClass) continue;
+        const std::uint16_t code = offline_->ClassToCode(full[index]);
+        const auto sample = std::find_if(privateCharacters_.begin(), privateCharacters_.end(),
+                                         [code](const PrivateCharacterSample& s) { return s.code == code; });
+        if (sample != privateCharacters_.end()) kept.push_back(*sample);
+    }
+    if (kept.empty()) return;
+    privateCharacters_ = std::move(kept);
+    userValues_ = UserValuesOf(privateCharacters_);
+}
+
+// ---- Model files ----
+
+bool VelmoraCharacterRecognizer::WriteDictionaries(const char* directory) {
+    if (failed_ || !directory) return false;
+    const std::string folder(directory);
+    online_->WriteModel((folder + kOnlineTemplateFileName).c_str(), (folder + kOnlineClassMapFileName).c_str());
+    const bool offlineWritten = offline_->WriteModel(folder);
+    const bool privateWritten = WritePrivateCharacterFile(folder + kPrivateCharacterFileName, privateCharacters_);
+    return offlineWritten && privateWritten;
+}
+
+}  // namespace velmora

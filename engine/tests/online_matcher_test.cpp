@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/TemplateMatcher.h"
+#include "online_test_model.h"
+
+namespace velmora {
+namespace {
+
+using namespace testing_online;
+
+constexpr std::uint16_t kHiraganaA = 0x82A0;
+constexpr std::uint16_t kKanjiIchi = 0x88EA;
+
+// Builds a one-class model from the records and matches other records against its template.
+struct OneTemplateModel {
+    OneTemplateModel(std::uint16_t code, const std::vector<FeatureRecord>& templateRecords) {
+        builder.AddTemplate(builder.AddClass(code), templateRecords);
+        model = ParseOnlineTemplateImage(builder.Image(), "image");
+    }
+    OneTemplateModel(std::uint16_t code, std::size_t plainPoints) {
+        builder.AddPlainTemplate(builder.AddClass(code), plainPoints);
+        model = ParseOnlineTemplateImage(builder.Image(), "image");
+    }
+    float Match(const std::vector<FeatureRecord>& records, double threshold = kUnmatchedScore) {
+        const OnlineClass& record = model.classes[0];
+        return matcher.Match(records, record.templates[0], record.IsKanji(), model.parameters, MatchWeights{}, threshold);
+    }
+
+    OnlineModelBuilder builder;
+    OnlineTemplateImage model;
+    TemplateMatcher matcher;
+};
+
+const std::vector<std::vector<Stroke>> kPatterns = {
+    {{{0, 0}, {100, 0}}},                                        // one straight stroke
+    {{{0, 0}, {60, 0}, {60, 80}, {0, 80}}},                      // two corners
+    {{{0, 0}, {90, 10}}, {{45, -30}, {45, 70}}, {{10, 90}}},     // three strokes, the last a dot
+    {{{5, 5}}},                                                  // a single dot
+};
+
+TEST(TemplateMatcher, PatternMatchedAgainstItsOwnTemplateScoresEveryTermAtItsPeak) {
+    for (std::uint16_t code : {kHiraganaA, kKanjiIchi}) {
+        for (const auto& strokes : kPatterns) {
+            const auto records = FeaturesOf(strokes);
+            OneTemplateModel one(code, records);
+            EXPECT_FLOAT_EQ(one.Match(records), SelfMatchScore(records.size()))
+                << "code " << code << ", " << records.size() << " records";
+        }
+    }
+}
+
+TEST(TemplateMatcher, ADifferentPatternScoresLower) {
+    const auto own = FeaturesOf(kPatterns[1]);
+    OneTemplateModel one(kHiraganaA, own);
+    const float self = one.Match(own);
+    for (const auto& strokes : {kPatterns[0], kPatterns[2], std::vector<Stroke>{{{0, 0}, {60, 0}, {60, 80}, {30, 80}}}}) {
+        const float other = one.Match(FeaturesOf(strokes));
+        EXPECT_GT(other, kUnmatchedScore);
+        EXPECT_LT(other, self);
+    }
+}
+
+TEST(TemplateMatcher, FirstRecordsPositionIsNotScored) {
+    auto records = FeaturesOf(kPatterns[1]);
+    OneTemplateModel one(kHiraganaA, records);
+    records[0].x = static_cast<std::int16_t>(records[0].x + 120);
+    records[0].y = static_cast<std::int16_t>(records[0].y - 70);
+    EXPECT_FLOAT_EQ(one.Match(records), SelfMatchScore(records.size()));
+    records[1].x = static_cast<std::int16_t>(records[1].x + 5);
+    EXPECT_LT(one.Match(records), SelfMatchScore(records.size()));
+}
+
+std::vector<FeatureRecord> Records(std::size_t n) {
+    std::vector<FeatureRecord> records(n);
+    for (std::size_t i = 0; i < n; ++i) records[i] = {static_cast<std::int16_t>(10 * i), 0, 10, 0, 0, 0, 0};
+    return records;
+}
+
+TEST(TemplateMatcher, NeedsTwoRecordsThreePointsAndHalfTheTemplatesSteps) {
+    struct Case {
+        std::size_t records, points;
+        bool fits;
+    };
+    const Case cases[] = {
+        {1, 5, false}, {2, 2, false}, {2, 0, false}, {2, 3, true}, {2, 4, true}, {2, 6, true},
+        {2, 7, false}, {3, 7, true},  {3, 9, false}, {4, 9, true}, {40, 3, true},
+    };
+    for (const Case& c : cases) {
+        OneTemplateModel one(kHiraganaA, c.points);
+        const float score = one.Match(Records(c.records));
+        if (c.fits) {
+            EXPECT_GT(score, kUnmatchedScore) << c.records << " records, " << c.points << " points";
+        } else {
+            EXPECT_EQ(score, kUnmatchedScore) << c.records << " records, " << c.points << " points";
+        }
+    }
+}
+
+// Two records on a six-point template: the second record can only take state 3, reached by two
+// skips, and being both the first and the last state allowed it gains both leaving terms.
+TEST(TemplateMatcher, ShortPatternOnAnEvenTemplateIsForcedThroughSkips) {
+    OneTemplateModel one(kHiraganaA, 6);  // every point uses means (0, 0) and the peak forms
+    const std::vector<FeatureRecord> records = {{0, 0, 3, 4, 0, 0, 0}, {3, 4, 0, 0, 0, 0, 0}};
+    const float pair = kPairPeak - 0.02f * 9 - 0.02f * 16;        // the step (3, 4) against mean (0, 0)
+    const float position = kPositionPeak - 0.01f * 9 - 0.01f * 16;  // the record (3, 4) against mean (0, 0)
+    float expected = kStepSkip;
+    expected = expected + kStepSkip + pair;
+    expected = expected + position;
+    expected = expected + kStepSkip;
+    expected = expected + kStepNext;
+    EXPECT_FLOAT_EQ(one.Match(records), expected);
+}
+
+TEST(TemplateMatcher, FarOffRecordsAreFlooredNotUnmatched) {
+    OneTemplateModel one(kHiraganaA, 3);
+    const std::vector<FeatureRecord> records = {{0, 0, 0, 0, 0, 0, 0}, {30000, -30000, 0, 0, 0, 0, 0}};
+    // Into the template, one step with the pair on its peak, a position floored at -20.7, out.
+    float expected = kStepNext;
+    expected = expected + kStepNext + kPairPeak;
+    expected = expected + -20.7f;
+    expected = expected + kStepNext;
+    EXPECT_FLOAT_EQ(one.Match(records), expected);
+}
+
+TEST(TemplateMatcher, StopsOnceTheBestPartialScoreFallsToTheThreshold) {
+    const auto records = FeaturesOf(kPatterns[2]);
+    OneTemplateModel one(kHiraganaA, records);
+    const float full = SelfMatchScore(records.size());
+    // Every term is negative, so partial scores only fall: a threshold below the final score never
+    // stops the match, one above it stops it early with a partial score at or below it.
+    EXPECT_FLOAT_EQ(one.Match(records, full - 0.5), full);
+    const double threshold = full + 3.0;
+    const float stopped = one.Match(records, threshold);
+    EXPECT_LE(stopped, threshold);
+    EXPECT_GT(stopped, full);
+}
+
+}  // namespace
+}  // namespace velmora

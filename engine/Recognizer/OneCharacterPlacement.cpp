@@ -29,7 +29,8 @@ InkPlacement ClassifyInkPlacement(const Box& ink, std::int16_t lineTop, std::int
 void ReorderByPlacement(const double scores[kCandidateCount], std::uint16_t codes[kCandidateCount],
                         int distances[kCandidateCount]) {
     for (int j = 1; j < kCandidateCount; ++j) {
-        if (distances[j] > 1) continue;
+        // An empty candidate (code 0) ends the list and stays behind every real one.
+        if (distances[j] > 1 || codes[j] == 0) continue;
         int k = j - 1;
         while (k >= 0 && distances[k] > 1 && scores[k] - scores[j] < 80) --k;
         if (k + 1 >= j) continue;

@@ -28,7 +28,7 @@ inline int PlacementDistance(int expectedSize, int expectedPosition, const InkPl
 
 // Scores stay in their positions; codes move with their distances. A candidate that fits
 // (distance <= 1) moves ahead of the unfitting candidates before it that score less than 80
-// better.
+// better. Candidates without a code never move.
 void ReorderByPlacement(const double scores[kCandidateCount], std::uint16_t codes[kCandidateCount],
                         int distances[kCandidateCount]);
 

@@ -163,6 +163,9 @@ bool RecognitionContext::RegisterCharacterSample(int) {
 
 void RecognitionContext::RecognizeAsOneCharacter(InkSet& ink, OneCharacterCandidates& out) {
     VelmoraCharacterRecognizer& recognizer = engine_.Lattice().CharacterRecognizer();
+    // A recognizer whose models could not be read again (after a fixed character set) keeps
+    // its last candidates; they do not belong to this ink.
+    if (recognizer.HasLoadFailed()) return;
     recognizer.SetCandidateCount(kCandidateCount);
     recognizer.RecognizeStrokes(ink.strokes.data(), static_cast<int>(ink.strokes.size()));
     recognizer.GetCandidates(out.codeBytes, out.codes, out.scores);
@@ -179,14 +182,11 @@ TextResult* RecognitionContext::RecognizeOneCharacter() {
     OneCharacterCandidates candidates;
     RecognizeAsOneCharacter(ink, candidates);
 
-    // Candidates without a code never move: they end the list.
     const CharacterStructureModel& structure = engine_.Lattice().StructureModel();
     int distances[kCandidateCount];
     for (int i = 0; i < kCandidateCount; ++i) {
         const std::uint16_t code = candidates.codes[i];
-        distances[i] = code == 0 ? kUnplacedDistance
-                                 : PlacementDistance(structure.ExpectedSizeClass(code),
-                                                     structure.ExpectedPositionClass(code), placement);
+        distances[i] = PlacementDistance(structure.ExpectedSizeClass(code), structure.ExpectedPositionClass(code), placement);
     }
     ReorderByPlacement(candidates.scores, candidates.codes, distances);
 

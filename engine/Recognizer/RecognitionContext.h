@@ -107,8 +107,6 @@ private:
         std::uint16_t codes[kCandidateCount] = {};
         double scores[3 * kCandidateCount + 1] = {};  // combined, candidate 0 again, online, offline
     };
-    // Larger than any placement distance of a real candidate, so that an empty one never moves.
-    static constexpr int kUnplacedDistance = 1000;
     // All strokes of the ink set as one character.
     void RecognizeAsOneCharacter(InkSet& ink, OneCharacterCandidates& out);
 

@@ -112,6 +112,20 @@ TEST(ScaleLinearly, LongerSideSpans290OrFollowsTheReferenceSize) {
     }
 }
 
+TEST(DirectionFeatureExtractor, HugeReferenceSizesSaturate) {
+    // A reference size beyond 16 bits keeps the character small instead of wrapping to a
+    // negative size that would scale it to the full 290 units.
+    const CharacterPattern pattern = MakePattern({{{0, 0}, {40, 60}, {80, 0}}});
+    DirectionFeatureExtractor saturated(8), largest(8);
+    saturated.SetReferenceSize(40000);
+    largest.SetReferenceSize(32767);
+    std::vector<std::int16_t> a(kOfflineFeatureCount), b(kOfflineFeatureCount);
+    CharacterPattern first = pattern, second = pattern;
+    saturated.ExtractFeatures(first, a.data());
+    largest.ExtractFeatures(second, b.data());
+    EXPECT_EQ(a, b);
+}
+
 TEST(MappingFunction, MapsTheExtentsToZeroAndOne) {
     struct Case {
         double left, centroid, right;
@@ -231,6 +245,44 @@ TEST(DirectionFeatureExtractor, GridAndKernelFollowTheBlockCount) {
     EXPECT_DOUBLE_EQ(extractor.Kernel(2, 1), std::exp(-6.25 / 25) * std::exp(-2.25 / 25));
     EXPECT_THROW(DirectionFeatureExtractor(0), std::invalid_argument);
     EXPECT_THROW(DirectionFeatureExtractor(33), std::invalid_argument);
+}
+
+TEST(DirectionFeatureExtractor, SamplingWeighsPixelsByTheirDistanceFromTheCellCentres) {
+    // n = 8: centres at 4, 12, 20, ...; pixel 3 and pixel 4 are both at distance 0 from centre 4.
+    const DirectionFeatureExtractor extractor(8);
+    auto K = [&](int i, int j) { return extractor.Kernel(i, j); };
+    auto cell = [](const std::vector<double>& cells, int plane, int row, int column) {
+        return cells[static_cast<std::size_t>(plane * 64 + row * 8 + column)];
+    };
+    {
+        DirectionPlanes planes(64);
+        planes.DrawSegment(4, 4, 5, 4);  // plane 0 pixels (4, 4) and (5, 4), 100 each
+        const auto cells = extractor.SamplePlanes(planes);
+        EXPECT_DOUBLE_EQ(cell(cells, 0, 0, 0), K(0, 0) + K(0, 1));
+        EXPECT_DOUBLE_EQ(cell(cells, 0, 0, 1), K(0, 7) + K(0, 6));
+        EXPECT_DOUBLE_EQ(cell(cells, 0, 1, 0), K(7, 0) + K(7, 1));
+        EXPECT_DOUBLE_EQ(cell(cells, 0, 1, 1), K(7, 7) + K(7, 6));
+        EXPECT_EQ(cell(cells, 0, 0, 2), 0);
+        EXPECT_EQ(cell(cells, 0, 2, 0), 0);
+    }
+    {
+        DirectionPlanes planes(64);
+        planes.DrawSegment(3, 3, 3, 4);  // plane 2 pixels (3, 3) and (3, 4)
+        const auto cells = extractor.SamplePlanes(planes);
+        EXPECT_DOUBLE_EQ(cell(cells, 2, 0, 0), 2 * K(0, 0));
+        EXPECT_DOUBLE_EQ(cell(cells, 2, 0, 1), 2 * K(0, 8));
+        EXPECT_DOUBLE_EQ(cell(cells, 2, 1, 0), K(8, 0) + K(7, 0));
+        EXPECT_DOUBLE_EQ(cell(cells, 2, 1, 1), K(8, 8) + K(7, 8));
+    }
+    {
+        DirectionPlanes planes(64);
+        planes.DrawSegment(10, 10, 11, 11);  // plane 1 pixels (10, 10) and (11, 11)
+        const auto cells = extractor.SamplePlanes(planes);
+        EXPECT_DOUBLE_EQ(cell(cells, 1, 0, 0), (K(6, 6) + K(7, 7)) * 1.414214);
+        EXPECT_DOUBLE_EQ(cell(cells, 1, 1, 1), (K(1, 1) + K(0, 0)) * 1.414214);
+        EXPECT_DOUBLE_EQ(cell(cells, 1, 2, 2), K(8, 8) * 1.414214);
+        EXPECT_DOUBLE_EQ(cell(cells, 1, 0, 1), (K(6, 1) + K(7, 0)) * 1.414214);
+    }
 }
 
 std::vector<std::int16_t> Features(CharacterPattern pattern, bool joined = false) {

@@ -334,6 +334,28 @@ TEST(MQDFDictionaryFiles, CodebookSubVectorsAndResidualComponents) {
                      300.0 / 2.0 + std::log(1.0) - o * o / 2.0 + o * o / 100);
 }
 
+TEST(MQDFDictionaryFiles, ImageMapsOtherThanTheIdentityStreamAlike) {
+    // Base prototype 0 belongs to class 1 and base prototype 1 to class 0; the added one to class 0.
+    MqdfTables t = RandomMqdf(2, 3, 1, 21, 1);
+    t.indexMap = {1, 0, 0};
+    t.storedDelta = 30.0;
+    const MQDFDictionary image = MQDFDictionary::FromTables(ReadMqdfImage(WriteMqdfImage(t), "map.mmf"));
+    MqdfTables streamed = ReadStreamedMqdf(image.StreamedBytes(), "map.res");
+    EXPECT_EQ(streamed.indexMap, (Vec32{0, 1, 0}));
+    streamed.storedDelta = 30.0;
+    const MQDFDictionary reread = MQDFDictionary::FromTables(streamed);
+    for (unsigned seed : {1u, 2u}) {
+        const Vec16 x = RandomVector(3, seed);
+        for (std::int32_t c = 0; c < 2; ++c) EXPECT_DOUBLE_EQ(reread.ClassDistance(x, c), image.ClassDistance(x, c));
+    }
+    // A class without any prototype has no streamed form.
+    MqdfTables gap = RandomMqdf(2, 3, 1, 21);
+    gap.indexMap = {1, 1};
+    const MQDFDictionary holed = MQDFDictionary::FromTables(gap);
+    EXPECT_FALSE(holed.Write((std::filesystem::temp_directory_path() / "never_written.res").string()));
+    EXPECT_FALSE(FileExists((std::filesystem::temp_directory_path() / "never_written.res").string()));
+}
+
 TEST(MQDFDictionaryFiles, StreamedAddedBlockIsTakenOnlyWhenComplete) {
     const MqdfTables base = RandomMqdf(3, 2, 1, 5);
     const auto plain = WriteStreamedMqdf(base);

@@ -360,6 +360,27 @@ TEST_F(OfflineRecognizerTest, FailedFineRemovalRestoresTheIndexEntry) {
     EXPECT_EQ(recognizer_->Dictionary(OfflineDictionary::Fine).ClassCount(), 4);
 }
 
+TEST_F(OfflineRecognizerTest, IndexWithMoreClassesThanTheDictionaries) {
+    // As after a registration whose streamed dictionaries are not the images read at start: the
+    // index knows one class more than the dictionaries.
+    OfflineModel model = SyntheticOfflineModel(8);
+    model.index.codes.push_back(0xF040);
+    model.index.characters.push_back(0);
+    model.index.classIndexMap[SjisToClassIndex(0xF040)] = 8;
+    Load(model);
+    EXPECT_EQ(recognizer_->ClassCount(), 9);
+    auto classes = Primary(2);
+    EXPECT_EQ(classes.size(), 9u);
+    std::vector<std::int32_t> scores(9);
+    const int kept = recognizer_->RescoreFine(classes.data(), scores.data(), 9, 9);
+    EXPECT_EQ(kept, 8);  // the class without prototypes anywhere is passed over
+    EXPECT_EQ(classes[0], 2);
+    const std::int32_t missing[] = {8};
+    std::int32_t score = 0;
+    recognizer_->ScoreClasses(missing, &score, 1);
+    EXPECT_EQ(score, MQDFOfflineRecognizer::kEmptyClassScore);
+}
+
 TEST_F(OfflineRecognizerTest, WrittenModelReadsBackAlike) {
     Load(6);
     const ScopedResourceDirectory out("offline_written");

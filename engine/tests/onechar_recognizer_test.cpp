@@ -137,6 +137,13 @@ TEST_F(OneCharacterRecognizerTest, ChangingTheCandidateCountClearsTheCandidates)
     EXPECT_EQ(Codes(), std::vector<std::uint16_t>(25, 0));
     recognizer_->SetCandidateCount(0);
     EXPECT_TRUE(Codes().empty());
+    // Nothing can be kept, not even the fallback; the ranking takes nothing.
+    Recognize(Drawing(kKu));
+    EXPECT_TRUE(Codes().empty());
+    Stroke dot;
+    dot.points = {{5, 5}};
+    recognizer_->RecognizeStrokes(&dot, 1);
+    EXPECT_TRUE(Codes().empty());
 }
 
 TEST_F(OneCharacterRecognizerTest, OnlyAdmittedCharactersAreCandidates) {
@@ -279,7 +286,7 @@ TEST_F(OneCharacterRecognizerTest, OnePointStrokesTakePartInRecognition) {
 
 TEST_F(OneCharacterRecognizerTest, WritesEveryClassifierFileIntoTheFolder) {
     testing::TempDirectory written;
-    ASSERT_TRUE(recognizer_->WriteDictionaries((written.Path() + "/").c_str()));
+    recognizer_->WriteDictionaries((written.Path() + "/").c_str());
     for (const char* name : {"ja_JP_w_onlineFine.res", "ja_JP_w_offlineFine.res", "ja_JP_w_offlineCoarse.res",
                              "ja_JP_w_offlineCoarseC.res", "ja_JP_w_offlineCoarseDC.res"})
         EXPECT_TRUE(std::filesystem::exists(written.File(name))) << name;
@@ -288,8 +295,15 @@ TEST_F(OneCharacterRecognizerTest, WritesEveryClassifierFileIntoTheFolder) {
         EXPECT_EQ(ReadWholeFile(written.File(name)), ReadWholeFile(models_.File(name))) << name;
 }
 
-TEST_F(OneCharacterRecognizerTest, WritingIntoAMissingFolderFails) {
+TEST_F(OneCharacterRecognizerTest, AFileThatCannotBeWrittenRaises) {
     EXPECT_THROW(recognizer_->WriteDictionaries((models_.Path() + "/no/such/folder/").c_str()), RecognizerException);
+    // A folder in the place of a file: the online model is written, the next file is not.
+    for (const char* blocked : {"ja_JP_w_offlineIndex.res", "ja_JP_w_offlineCoarseC.res", "ja_JP_w_privateCharacter.res"}) {
+        testing::TempDirectory written;
+        std::filesystem::create_directory(written.File(blocked));
+        EXPECT_THROW(recognizer_->WriteDictionaries((written.Path() + "/").c_str()), RecognizerException) << blocked;
+        EXPECT_TRUE(std::filesystem::exists(written.File("ja_JP_w_onlineIndex.res"))) << blocked;
+    }
 }
 
 class OneCharacterRecognizerLoadTest : public testing::EngineFixture,
@@ -305,7 +319,9 @@ TEST_P(OneCharacterRecognizerLoadTest, AMissingModelFailsTheRecognizerButFilters
     EXPECT_FALSE(recognizer.RecognizePointList(list));
     recognizer.SetRecognitionCodes("\x88\xEA");
     EXPECT_TRUE(recognizer.HasLoadFailed());
-    EXPECT_FALSE(recognizer.WriteDictionaries((models_.Path() + "/").c_str()));
+    testing::TempDirectory written;
+    recognizer.WriteDictionaries((written.Path() + "/").c_str());
+    EXPECT_TRUE(std::filesystem::is_empty(written.Path())) << "a failed recognizer writes nothing";
     recognizer.SetHiragana(false);
     EXPECT_FALSE(recognizer.GetHiragana());
     EXPECT_TRUE(recognizer.GetKatakana());
@@ -317,6 +333,68 @@ INSTANTIATE_TEST_SUITE_P(EveryClassifierFile, OneCharacterRecognizerLoadTest,
                                            "ja_JP_w_offlineCoarseC.res.mmf", "ja_JP_w_offlineCoarseDC.res.mmf",
                                            "ja_JP_w_offlineDimCompression.res", "ja_JP_w_offlineDimCompressionC.res",
                                            "ja_JP_w_offlineIndex.res", "ja_JP_w_privateCharacter.res"));
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A registered private character: the cross of the test models at 0xF040, under a user value.
+class PrivateCharacterCategoryTest : public testing::EngineFixture {
+protected:
+    void Register(std::int32_t userValue) {
+        const std::vector<PrivateCharacterSample> samples{{{{{20, 20}, {80, 80}}, {{80, 20}, {20, 80}}}, kCross, userValue}};
+        ASSERT_TRUE(WritePrivateCharacterFile(models_.File(kPrivateCharacterFileName), samples));
+    }
+    std::set<std::uint16_t> Candidates(VelmoraCharacterRecognizer& recognizer, std::uint16_t drawing) {
+        const std::vector<Stroke> strokes = StrokesOf(Drawing(drawing));
+        recognizer.RecognizeStrokes(strokes.data(), static_cast<int>(strokes.size()));
+        std::set<std::uint16_t> codes;
+        for (const RecognizerCandidate& c : recognizer.Candidates())
+            if (c.code != 0) codes.insert(static_cast<std::uint16_t>(c.code));
+        return codes;
+    }
+    static constexpr std::uint16_t kCross = 0xF040;
+    const std::vector<FilterRequest> punctuation_{{kPunctuation, {}}};
+};
+
+TEST_F(PrivateCharacterCategoryTest, TheCategoryOfItsUserValueAdmitsIt) {
+    Register(kPunctuation);
+    VelmoraCharacterRecognizer recognizer;
+    ASSERT_FALSE(recognizer.HasLoadFailed());
+    ASSERT_EQ(recognizer.PrivateCharacters().size(), 1u);
+    // The models know no punctuation: the registered cross is all the category admits.
+    recognizer.ApplyFilters(punctuation_);
+    EXPECT_EQ(Candidates(recognizer, kOne), (std::set<std::uint16_t>{kCross}));
+    recognizer.ApplyFilters(std::vector<FilterRequest>{{kHiragana, {}}});
+    EXPECT_EQ(Candidates(recognizer, 0x82B5).count(kCross), 0u);
+}
+
+TEST_F(PrivateCharacterCategoryTest, AnotherUserValueLeavesTheCategoryWithoutClasses) {
+    Register(kSymbol);
+    VelmoraCharacterRecognizer recognizer;
+    const std::set<std::uint16_t> unrestricted = Candidates(recognizer, kOne);
+    recognizer.ApplyFilters(punctuation_);
+    EXPECT_EQ(Candidates(recognizer, kOne), unrestricted) << "nothing restricts";
+    EXPECT_GT(unrestricted.size(), 1u);
+}
+
+TEST_F(PrivateCharacterCategoryTest, FixedCharacterSetsKeepTheRegisteredCharactersThatSurvive) {
+    Register(kPunctuation);
+    VelmoraCharacterRecognizer recognizer;
+    recognizer.SetRecognitionCodes("\x88\xEA\xF0\x40");  // one, cross
+    ASSERT_EQ(recognizer.PrivateCharacters().size(), 1u);
+    recognizer.ApplyFilters(punctuation_);
+    EXPECT_EQ(Candidates(recognizer, kOne), (std::set<std::uint16_t>{kCross}));
+
+    // Without the cross the kept list would be empty, and the old one stays; the cross has no
+    // class any more, so the category admits nothing of the models.
+    recognizer.SetRecognitionCodes("\x88\xEA");
+    EXPECT_EQ(recognizer.PrivateCharacters().size(), 1u);
+    recognizer.ApplyFilters(punctuation_);
+    EXPECT_EQ(Candidates(recognizer, kOne), (std::set<std::uint16_t>{kOne}));
+}
 
 }  // namespace
 }  // namespace velmora

@@ -214,6 +214,8 @@ const std::vector<HandDrawnCharacter>& HandDrawnCharacters() {
         {0x8CFB, "\xE5\x8F\xA3",                                                            // mouth
          {Pen({{20, 20}, {20, 80}}), Pen({{20, 20}, {80, 20}, {80, 80}}), Pen({{20, 80}, {80, 80}})}},
         {0x8F5C, "\xE5\x8D\x81", {Pen({{10, 45}, {90, 45}}), Pen({{50, 10}, {50, 90}})}},  // ten
+        // The first code of the user-defined area, a character a user could register.
+        {0xF040, "\xEE\x80\x80", {Pen({{20, 20}, {80, 80}}), Pen({{80, 20}, {20, 80}})}},    // cross
     };
     return characters;
 }

@@ -1,5 +1,6 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionFeatureExtractor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -59,7 +60,8 @@ DirectionFeatureExtractor::DirectionFeatureExtractor(int blockCount) : blockCoun
 }
 
 void DirectionFeatureExtractor::SetReferenceSize(int size) {
-    referenceSize_ = static_cast<std::int16_t>(size);
+    // Saturated rather than wrapped: a box wider than 32,767 units must not turn negative.
+    referenceSize_ = static_cast<std::int16_t>(std::clamp(size, -32768, 32767));
     normalizer_.SetReferenceSize(referenceSize_);
 }
 
@@ -78,13 +80,19 @@ void DirectionFeatureExtractor::ExtractFeatures(CharacterPattern& pattern, std::
     }
     planes.Cap();
 
+    const std::vector<double> cells = SamplePlanes(planes);
+    for (std::size_t c = 0; c < cells.size(); ++c) out[c] = CellValueToFeature(cells[c]);
+}
+
+std::vector<double> DirectionFeatureExtractor::SamplePlanes(const DirectionPlanes& planes) const {
+    const int n = blockCount_;
     std::vector<double> cells(static_cast<std::size_t>(kDirectionPlaneCount) * n * n, 0.0);
     for (int d = 0; d < kDirectionPlaneCount; ++d) {
         double* plane = cells.data() + static_cast<std::size_t>(d) * n * n;
         for (int y = 0; y < gridSize_; ++y) {
             for (int x = 0; x < gridSize_; ++x) {
                 const std::int32_t value = planes.At(d, x, y);
-                if (value == 0) continue;
+                if (value == 0) continue;  // the cost follows the ink, not the grid
                 const float strength = static_cast<float>(value) / 100.0f;
                 for (const CellHit& row : hits_[y])
                     for (const CellHit& column : hits_[x])
@@ -94,7 +102,7 @@ void DirectionFeatureExtractor::ExtractFeatures(CharacterPattern& pattern, std::
         if (d % 2 == 1)
             for (int c = 0; c < n * n; ++c) plane[c] *= kDiagonalWeight;
     }
-    for (std::size_t c = 0; c < cells.size(); ++c) out[c] = CellValueToFeature(cells[c]);
+    return cells;
 }
 
 void DirectionFeatureExtractor::ExtractJoinedFeatures(CharacterPattern& pattern, std::int16_t* out) {

@@ -11,6 +11,8 @@
 
 namespace velmora {
 
+class DirectionPlanes;
+
 constexpr int kOfflineBlockCount = 8;
 constexpr int kOfflineFeatureCount = 8 * kOfflineBlockCount * kOfflineBlockCount + kShapeValueCount;  // 530
 
@@ -40,6 +42,12 @@ public:
     void ExtractFeatures(CharacterPattern& pattern, std::int16_t* out);
     // JoinStrokes, then ExtractFeatures: the pen-up moves become part of the ink.
     void ExtractJoinedFeatures(CharacterPattern& pattern, std::int16_t* out);
+
+    // The sampling step alone: the Gaussian-weighted cell sums of capped planes (8 · n² values,
+    // plane by plane, row by row), the diagonal planes weighted by 1.414214. A pixel coordinate p
+    // lies p - c from a centre c at or before it and c - 1 - p from one after it, so the centre
+    // sits between two pixels.
+    std::vector<double> SamplePlanes(const DirectionPlanes& planes) const;
 
 private:
     struct CellHit {

@@ -332,6 +332,7 @@ bool MQDFDictionary::RestrictClasses(const std::int32_t* oldClasses, int n) {
         if (oldClasses[i] < 0 || oldClasses[i] >= ClassCount()) return false;
     MqdfTables source = tables_;
     ExpandQuantizedBase(source);
+    if (!NormaliseBaseMap(source)) return false;
     const std::int64_t D = source.dimension, k = source.eigenvectors;
     MqdfTables next;
     next.meanLayout = source.meanLayout;
@@ -407,9 +408,11 @@ bool MQDFDictionary::CommitEdit(MqdfTables next, const std::string& fileName) {
 bool MQDFDictionary::AddClass(std::span<const std::int16_t> mean, std::span<const std::int32_t> eigenvalues,
                               std::span<const std::int16_t> eigenvectors, std::int32_t residual,
                               const std::string& fileName) {
-    if (!loaded_) return false;
+    // Class numbers are int16 in the class lists.
+    if (!loaded_ || ClassCount() >= 32767) return false;
     MqdfTables next = tables_;
     ExpandQuantizedBase(next);
+    if (!NormaliseBaseMap(next)) return false;
     if (!AppendPrototype(next, true, mean, eigenvalues, eigenvectors, residual)) return false;
     // The new base prototype C belongs to the new class C; the added prototypes follow it.
     next.indexMap.insert(next.indexMap.begin() + next.classCount, next.classCount);
@@ -420,9 +423,11 @@ bool MQDFDictionary::AddClass(std::span<const std::int16_t> mean, std::span<cons
 bool MQDFDictionary::AddPrototype(std::span<const std::int16_t> mean, std::span<const std::int32_t> eigenvalues,
                                   std::span<const std::int16_t> eigenvectors, std::int32_t residual, std::int32_t cls,
                                   const std::string& fileName) {
-    if (!loaded_ || cls < 0 || cls >= ClassCount()) return false;
+    // A class's prototype list holds at most 32,767 entries.
+    if (!loaded_ || cls < 0 || cls >= ClassCount() || prototypeLists_[cls].size() >= 32767) return false;
     MqdfTables next = tables_;
     ExpandQuantizedBase(next);
+    if (!NormaliseBaseMap(next)) return false;
     if (!AppendPrototype(next, false, mean, eigenvalues, eigenvectors, residual)) return false;
     next.indexMap.push_back(cls);
     return CommitEdit(std::move(next), fileName);
@@ -432,6 +437,7 @@ bool MQDFDictionary::RemoveClass(std::int32_t cls, const std::string& fileName) 
     if (!loaded_ || cls < 0 || cls >= ClassCount()) return false;
     MqdfTables source = tables_;
     ExpandQuantizedBase(source);
+    if (!NormaliseBaseMap(source)) return false;
     const std::int64_t D = source.dimension, k = source.eigenvectors;
     MqdfTables next = source;
     auto erase = [](auto& v, std::int64_t index, std::int64_t width) {
@@ -476,7 +482,9 @@ std::vector<std::uint8_t> MQDFDictionary::StreamedBytes() const {
 
 bool MQDFDictionary::Write(const std::string& path) const {
     if (!loaded_) return false;
-    return WriteFileAtomically(path, StreamedBytes());
+    MqdfTables normalised = tables_;
+    if (!NormaliseBaseMap(normalised)) return false;  // a class without prototypes has no streamed form
+    return WriteFileAtomically(path, normalised.meanLayout ? WriteStreamedMean(normalised) : WriteStreamedMqdf(normalised));
 }
 
 }  // namespace velmora

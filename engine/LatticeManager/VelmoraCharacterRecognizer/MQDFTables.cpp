@@ -103,6 +103,12 @@ struct ImageWriter {
     }
 };
 
+bool IsIdentityBase(const MqdfTables& t) {
+    for (std::int32_t c = 0; c < t.classCount; ++c)
+        if (t.indexMap[c] != c) return false;
+    return true;
+}
+
 std::vector<std::int32_t> AddedClasses(const MqdfTables& tables) {
     return {tables.indexMap.begin() + tables.classCount, tables.indexMap.end()};
 }
@@ -314,9 +320,10 @@ std::vector<std::uint8_t> WriteStreamedMqdf(const MqdfTables& source) {
     if (source.meanLayout) throw std::invalid_argument("not an MQDF-layout dictionary");
     MqdfTables expanded;
     const MqdfTables* t = &source;
-    if (source.quantized) {
+    if (source.quantized || !IsIdentityBase(source)) {
         expanded = source;
         ExpandQuantizedBase(expanded);
+        if (!NormaliseBaseMap(expanded)) throw std::invalid_argument("a class without prototypes");
         t = &expanded;
     }
     ByteWriter out;
@@ -334,8 +341,14 @@ std::vector<std::uint8_t> WriteStreamedMqdf(const MqdfTables& source) {
     return out.Bytes();
 }
 
-std::vector<std::uint8_t> WriteStreamedMean(const MqdfTables& t) {
-    if (!t.meanLayout) throw std::invalid_argument("not a mean-layout dictionary");
+std::vector<std::uint8_t> WriteStreamedMean(const MqdfTables& source) {
+    if (!source.meanLayout) throw std::invalid_argument("not a mean-layout dictionary");
+    MqdfTables normalised;
+    if (!IsIdentityBase(source)) {
+        normalised = source;
+        if (!NormaliseBaseMap(normalised)) throw std::invalid_argument("a class without prototypes");
+    }
+    const MqdfTables& t = IsIdentityBase(source) ? source : normalised;
     ByteWriter out;
     out.Write<std::int32_t>(t.classCount);
     out.Write<std::int32_t>(t.dimension);
@@ -418,6 +431,54 @@ void ExpandQuantizedBase(MqdfTables& t) {
             for (std::int64_t j = 0; j < D; ++j) t.baseVectors[Count(c * k + v, D) + j] = q.Component(c, v, k, j);
     }
     t.quantized.reset();
+}
+
+bool NormaliseBaseMap(MqdfTables& t) {
+    const std::int32_t C = t.classCount;
+    bool identity = true;
+    for (std::int32_t c = 0; c < C && identity; ++c) identity = t.indexMap[c] == c;
+    if (identity) return true;
+    std::vector<std::int32_t> baseOf(static_cast<std::size_t>(C), -1);
+    for (std::int32_t e = 0; e < t.PrototypeCount(); ++e)
+        if (baseOf[t.indexMap[e]] < 0) baseOf[t.indexMap[e]] = e;
+    if (std::find(baseOf.begin(), baseOf.end(), -1) != baseOf.end()) return false;
+
+    ExpandQuantizedBase(t);
+    const std::int64_t D = t.dimension, k = t.eigenvectors;
+    MqdfTables next;
+    next.meanLayout = t.meanLayout;
+    next.classCount = C;
+    next.dimension = t.dimension;
+    next.eigenvectors = t.eigenvectors;
+    next.meanOffset = t.meanOffset;
+    next.meanScale = t.meanScale;
+    next.storedDelta = t.storedDelta;
+    auto append = [&](std::int32_t e, bool asBase) {
+        const bool fromBase = e < C;
+        const std::int64_t i = fromBase ? e : e - C;
+        auto take = [&](const auto& from, std::int64_t width, auto& to) {
+            to.insert(to.end(), from.begin() + i * width, from.begin() + (i + 1) * width);
+        };
+        if (t.meanLayout) {
+            take(fromBase ? t.byteMeans : t.addedByteMeans, D, asBase ? next.byteMeans : next.addedByteMeans);
+            return;
+        }
+        take(fromBase ? t.baseMeans : t.addedMeans, D, asBase ? next.baseMeans : next.addedMeans);
+        take(fromBase ? t.baseVectors : t.addedVectors, k * D, asBase ? next.baseVectors : next.addedVectors);
+        take(fromBase ? t.eigenvalues : t.addedEigenvalues, k, asBase ? next.eigenvalues : next.addedEigenvalues);
+        take(fromBase ? t.residualVariances : t.addedResiduals, 1, asBase ? next.residualVariances : next.addedResiduals);
+    };
+    for (std::int32_t c = 0; c < C; ++c) {
+        append(baseOf[c], true);
+        next.indexMap.push_back(c);
+    }
+    for (std::int32_t e = 0; e < t.PrototypeCount(); ++e) {
+        if (baseOf[t.indexMap[e]] == e) continue;
+        append(e, false);
+        next.indexMap.push_back(t.indexMap[e]);
+    }
+    t = std::move(next);
+    return true;
 }
 
 MqdfQuantizedBase QuantizeBase(const MqdfTables& t) {

@@ -95,6 +95,11 @@ std::vector<std::uint8_t> WriteStreamedMean(const MqdfTables& tables);
 // scoring reads), so that the dictionary can be edited and written as a streamed file with the
 // same distances. Nothing for tables that are already full precision.
 void ExpandQuantizedBase(MqdfTables& tables);
+// Reorders the prototypes so that base prototype c belongs to class c (the form streamed files
+// and edits need; an image may bring another map): each class's first prototype becomes its
+// base prototype, every other prototype an added one, in their order. Distances do not change.
+// False, with the tables unchanged, when a class has no prototype at all.
+bool NormaliseBaseMap(MqdfTables& tables);
 // A lossy image form of full-precision base prototypes: means over their range in 255 steps, and
 // a scalar codebook (m = 1, L = D) of 256 levels over the eigenvector components' range.
 MqdfQuantizedBase QuantizeBase(const MqdfTables& tables);

@@ -237,13 +237,15 @@ void VelmoraCharacterRecognizer::KeepRestrictedPrivateCharacters() {
 
 // ---- Model files ----
 
-bool VelmoraCharacterRecognizer::WriteDictionaries(const char* directory) {
-    if (failed_ || !directory) return false;
+void VelmoraCharacterRecognizer::WriteDictionaries(const char* directory) {
+    if (failed_ || !directory) return;
     const std::string folder(directory);
     online_->WriteModel((folder + kOnlineTemplateFileName).c_str(), (folder + kOnlineClassMapFileName).c_str());
-    const bool offlineWritten = offline_->WriteModel(folder);
-    const bool privateWritten = WritePrivateCharacterFile(folder + kPrivateCharacterFileName, privateCharacters_);
-    return offlineWritten && privateWritten;
+    // The offline and private-character writers answer false; a silent failure would look like
+    // a successful save to the caller.
+    if (!offline_->WriteModel(folder)) VELMORA_THROW(RecognizerException, "offline model not written to " + folder);
+    if (!WritePrivateCharacterFile(folder + kPrivateCharacterFileName, privateCharacters_))
+        VELMORA_THROW(RecognizerException, "private characters not written to " + folder);
 }
 
 }  // namespace velmora

@@ -37,7 +37,7 @@ public:
 
     bool HasLoadFailed() const { return failed_; }
     MQDFOfflineRecognizer* GetOfflineRecognizer() { return offline_.get(); }
-    MRFOnlineRecognizer* GetOnlineRecognizer() { return online_.get(); }
+    // The registered private characters, in registration order.
     const std::vector<PrivateCharacterSample>& PrivateCharacters() const { return privateCharacters_; }
 
     // ---- Recognition ----
@@ -99,10 +99,9 @@ public:
 
     // ---- Model files ----
     // Writes the online model, the offline model files and the private-character file into
-    // directory (ending in '/'); false when a file could not be written. A template or class-map
-    // file that cannot be created raises RecognizerException. False, writing nothing, when the
-    // models failed to load.
-    bool WriteDictionaries(const char* directory);
+    // directory (ending in '/'), in that order; a file that cannot be written raises
+    // RecognizerException and stops there. Nothing when the models failed to load.
+    void WriteDictionaries(const char* directory);
 
 private:
     void LoadModels();

@@ -142,7 +142,7 @@ TEST_F(OneCharacterApiTest, AttachedFiltersAdmitTheirCharactersOnly) {
         {{characters}, {"一", "十"}},
         {{characters, hiragana}, {"一", "十", "く", "し"}},
         {{hiragana}, {"く", "し"}},
-        {{}, {"１", "く", "し", "ノ", "一", "口", "十"}},  // detaching admits everything again
+        {{}, {"１", "く", "し", "ノ", "一", "口", "十", "\xEE\x80\x80"}},  // detaching admits everything again
     };
     for (const Case& c : cases) {
         EXPECT_EQ(VelmoraDetachFilter(context_), 0);
@@ -203,6 +203,10 @@ TEST_F(OneCharacterApiTest, WritingTheDictionariesWritesTheClassifierFiles) {
     for (const char* name : {"ja_JP_w_onlineFine.res", "ja_JP_w_onlineIndex.res", "ja_JP_w_offlineIndex.res",
                              "ja_JP_w_offlineFine.res", "ja_JP_w_privateCharacter.res"})
         EXPECT_TRUE(std::filesystem::exists(written.File(name))) << name;
+
+    TempDirectory blocked;
+    std::filesystem::create_directory(blocked.File("ja_JP_w_privateCharacter.res"));
+    EXPECT_EQ(VelmoraWriteDictionaries(blocked.Path().c_str()), 4) << "a file that cannot be written is reported";
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ int MRFOnlineRecognizer::MatchClasses(CharacterPattern& pattern, std::span<int> 
     const int capacity = static_cast<int>(std::min({static_cast<std::size_t>(std::max(keep, 0)), classes.size(), scores.size()}));
     CandidateTree ranking(capacity);
     // Once `capacity` classes are held, a template stops as soon as it cannot beat the worst of
-    // them; the result therefore depends on the list order.
+    // them (such a class could not enter anyway); equal scores keep the list order.
     double pruningThreshold = kUnmatchedScore;
     for (int classNumber : classes) {
         if (classNumber < 0) continue;

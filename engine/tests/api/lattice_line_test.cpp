@@ -136,6 +136,24 @@ TEST_F(HandleLineTest, InkAddedAfterARecognitionKeepsTheEarlierResults) {
     }
 }
 
+TEST_F(HandleLineTest, ALongLineGrowsCharacterByCharacter) {
+    // Past five characters the earlier boundaries become certain and segmentation restarts later.
+    const std::vector<const char*> line = {"く", "し", "ノ", "一", "く", "し", "ノ", "一", "く"};
+    const auto strokes = Line(line, 140);
+    for (std::size_t n = 1; n <= line.size(); ++n) {
+        SCOPED_TRACE(n);
+        Write({strokes[n - 1]});
+        const RecognitionResult* result = VelmoraContextRecognize(context_);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(std::string(result->text), Utf8(std::vector<const char*>(line.begin(), line.begin() + n)));
+    }
+    const std::string segmentation = VelmoraGetSegmentationResult(context_);
+    ASSERT_EQ(segmentation.size(), line.size());
+    EXPECT_EQ(segmentation[0], 3);
+    EXPECT_EQ(segmentation[1], 2) << "a boundary committed more than five characters back is certain";
+    EXPECT_EQ(segmentation.back(), 1);
+}
+
 TEST_F(HandleLineTest, ClosingTheResultKeepsTheBlocks) {
     Write(Line({"く", "し"}));
     RecognitionResult* result = VelmoraContextRecognize(context_);

@@ -57,7 +57,7 @@ InkSet* LatticeManager::BoundInkSet(int inkSetIndex) {
 
 void LatticeManager::Process(int inkSetIndex) {
     InkSet* inkSet = BoundInkSet(inkSetIndex);
-    if (!inkSet || !segmenter_ || !recognizer_) return;
+    if (!inkSet) return;  // also when a component is missing: the manager is not ok then
     if (lattices_.empty()) lattices_.emplace_back();
     ProcessInkSet(lattices_.front(), *inkSet);
 }

@@ -25,7 +25,9 @@ class LatticeManager {
 public:
     // Builds the models from the resource directory; Ok() tells whether all of them loaded.
     explicit LatticeManager(InkSetList* inkSets);
-    // Works with the given structure model, segmenter and hypothesis recognizer.
+    // Works with the given structure model, segmenter and hypothesis recognizer (not ok when one
+    // is missing or failed); the one-character recognizer of the contexts is still built from the
+    // resource directory.
     LatticeManager(InkSetList* inkSets, CharacterStructureModel structureModel, std::unique_ptr<InkSegmenter> segmenter,
                    std::unique_ptr<HypothesisRecognizer> recognizer);
 

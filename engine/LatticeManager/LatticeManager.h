@@ -5,10 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "LatticeManager/CharacterStructureModel.h"
-#include "LatticeManager/VelmoraCharacterRecognizer/VelmoraCharacterRecognizer.h"
+#include "LatticeManager/HypothesisRecognizer.h"
+#include "LatticeManager/InkSegmenter.h"
+#include "LatticeManager/SegmentationLattice.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OfflineIndexCodeConverter.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/VelmoraCharacterRecognizer.h"
 #include "Recognizer/CharacterCodeConverter.h"
 #include "Recognizer/Ink/InkSet.h"
 
@@ -21,6 +25,11 @@ class LatticeManager {
 public:
     // Builds the models from the resource directory; Ok() tells whether all of them loaded.
     explicit LatticeManager(InkSetList* inkSets);
+    // Works with the given structure model, segmenter and hypothesis recognizer (not ok when one
+    // is missing or failed); the one-character recognizer of the contexts is still built from the
+    // resource directory.
+    LatticeManager(InkSetList* inkSets, CharacterStructureModel structureModel, std::unique_ptr<InkSegmenter> segmenter,
+                   std::unique_ptr<HypothesisRecognizer> recognizer);
 
     bool Ok() const { return ok_; }
     void SetInkSets(InkSetList* inkSets) { inkSets_ = inkSets; }
@@ -33,18 +42,20 @@ public:
     // Once set, guide lines stay set; they give every block its line and size.
     void SetGuideLines(std::int16_t first, std::int16_t second);
     bool GuideLinesSet() const { return guideLinesSet_; }
-    void SetOneLineRecognition(bool on) { oneLineRecognition_ = on; }
+    void SetOneLineRecognition(bool on);
     bool OneLineRecognition() const { return oneLineRecognition_; }
-    void SetHeavySegmentation(bool on) { heavySegmentation_ = on; }
+    void SetHeavySegmentation(bool on);
     bool HeavySegmentation() const { return heavySegmentation_; }
 
-    // Builds and scores the lattice of the ink set; nothing when a model failed, no ink-set list
-    // is bound or the ink set has no strokes.
+    // Segments the ink set, builds its lattice (the first lattice entry, whatever the index) and
+    // scores the nodes; nothing when a model failed, no ink-set list is bound or the ink set has
+    // no strokes.
     void Process(int inkSetIndex);
     // Replaces the ink set's committed boundaries (same guards as Process).
     void SetCommittedBoundaries(int inkSetIndex, const std::int32_t* strokes, int count);
-    void ClearLattices() { latticeCount_ = 0; }
-    int LatticeCount() const { return latticeCount_; }
+    void ClearLattices() { lattices_.clear(); }
+    int LatticeCount() const { return static_cast<int>(lattices_.size()); }
+    SegmentationLattice& LatticeAt(int index) { return lattices_[index]; }
 
     const CharacterStructureModel& StructureModel() const { return structureModel_; }
     VelmoraCharacterRecognizer& CharacterRecognizer() { return characterRecognizer_; }
@@ -52,7 +63,11 @@ public:
 
 private:
     InkSet* BoundInkSet(int inkSetIndex);
+    void ProcessInkSet(SegmentationLattice& lattice, InkSet& inkSet);
+    void ScoreNodes(SegmentationLattice& lattice, InkSet& inkSet);
+    void ScoreNode(LatticeNode& node, InkSet& inkSet);
 
+    std::unique_ptr<InkSegmenter> segmenter_;
     std::int16_t guideLineFirst_ = 0;
     std::int16_t guideLineSecond_ = 0;
     bool guideLinesSet_ = false;
@@ -65,13 +80,14 @@ private:
     NodeWeights weightsWithoutBox_{};
     NodeWeights weightsWithBox_{};
     // ---- Where the character segmenter and the one-character recognizer join the engine. ----
-    // They are constructed here, beside the structure model, and take part in Ok(). The
-    // recognizer owns the filter settings and, through its offline index, the code conversion.
-    // Process() will run segmentation, build the lattice and score its nodes; the segmenter is
-    // not part of the engine yet, so no lattice is built.
+    // The resource-directory constructor builds both from the resource directory, and they take
+    // part in Ok(). The one-character recognizer also serves the contexts (filters, one-character
+    // recognition) and gives the code conversion of its offline index; the lattice asks it for
+    // candidates through recognizer_, which a manager made for tests may replace.
     VelmoraCharacterRecognizer characterRecognizer_;
     OfflineIndexCodeConverter codeConverter_{characterRecognizer_};
-    int latticeCount_ = 0;
+    std::unique_ptr<HypothesisRecognizer> recognizer_;
+    std::vector<SegmentationLattice> lattices_;
 };
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include "Common/FileIO.h"
 #include "Common/ResourceDirectory.h"
 #include "Recognizer/ContextDictionary.h"
+#include "Recognizer/HypothesisSelection.h"
 #include "Recognizer/OneCharacterPlacement.h"
 
 namespace velmora {
@@ -233,24 +234,6 @@ int RecognitionContext::Recognize() {
     lattice.SetHeavySegmentation(heavySegmentation_);
     lattice.Process(0);
     search.Search(0);
-    // ---- Until the lattice is built, the ink of a single writing box is read as one character;
-    // the lattice and its search replace this. ----
-    InkSet& ink = FirstInkSet();
-    if (lattice.LatticeCount() == 0 && ink.writingBoxes.size() == 1 && !ink.strokes.empty() && !search.Failed()) {
-        const Box& writingBox = ink.writingBoxes.front();
-        lattice.CharacterRecognizer().SetCharacterBox(writingBox.right, writingBox.bottom, writingBox.left, writingBox.top);
-        OneCharacterCandidates candidates;
-        RecognizeAsOneCharacter(ink, candidates);
-        PathCharacter character;
-        character.firstStroke = 0;
-        character.lastStroke = static_cast<std::int32_t>(ink.strokes.size()) - 1;
-        std::memcpy(character.candidateBytes, candidates.codeBytes, sizeof character.candidateBytes);
-        std::copy(candidates.scores, candidates.scores + kCandidateCount, character.total);
-        std::copy(candidates.codes, candidates.codes + kCandidateCount, character.codes);
-        character.unionBox = UnionStrokeBoxes(ink.strokes.data(), static_cast<int>(ink.strokes.size()));
-        character.endsLine = true;
-        search.TakeBestPath({character});
-    }
     std::vector<std::int32_t> boundaries;
     for (int i = 0; i < search.BestPathLength(); ++i) boundaries.push_back(search.BestPath()[i].firstStroke);
     lattice.SetCommittedBoundaries(0, boundaries.data(), static_cast<int>(boundaries.size()));
@@ -301,10 +284,12 @@ const char* RecognitionContext::GetSegmentationResult() {
 }
 
 RecognitionResult* RecognitionContext::GetCharacterBlocks() {
-    if (engine_.Lattice().LatticeCount() == 0 || engine_.Search().BestPathLength() == 0) return nullptr;
-    // The lattice's kept hypotheses (IsKeptHypothesis) and the best path's block indexes go to
-    // BuildBlockResult here once the lattice is built; without a lattice there is no block.
-    return nullptr;
+    LatticeManager& manager = engine_.Lattice();
+    const std::vector<LatticeNode*>& path = engine_.Search().BestPathNodes();
+    if (manager.LatticeCount() == 0 || engine_.Search().BestPathLength() == 0 || path.empty()) return nullptr;
+    const SelectedHypotheses selected = SelectHypotheses(manager.LatticeAt(0), path);
+    BuildBlockResult(selected.kept, selected.pathBlocks, manager.CodeConverter(), blockStorage_, blockResult_);
+    return &blockResult_;
 }
 
 void RecognitionContext::AddCustomFilterCodes(const char* sjisText) {

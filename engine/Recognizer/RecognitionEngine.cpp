@@ -17,6 +17,15 @@ const SearchWeights kSearchWeightsWithBox = {2.521117, 0.120679, 0.670847, 0.097
 RecognitionEngine::RecognitionEngine()
     : latticeManager_(std::make_unique<LatticeManager>(inkSets_)),
       search_(std::make_unique<Recognizer>(inkSets_, latticeManager_.get())) {
+    InstallWeights();
+}
+
+RecognitionEngine::RecognitionEngine(std::unique_ptr<LatticeManager> latticeManager, std::unique_ptr<Recognizer> search)
+    : latticeManager_(std::move(latticeManager)), search_(std::move(search)) {
+    InstallWeights();
+}
+
+void RecognitionEngine::InstallWeights() {
     failed_ = !latticeManager_->Ok() || search_->Failed();
     latticeManager_->SetWeightsWithoutBox(kNodeWeightsWithoutBox);
     search_->SetWeightsA(kSearchWeightsWithoutBox);

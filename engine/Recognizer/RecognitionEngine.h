@@ -15,6 +15,9 @@ public:
     // Builds everything, also when a model fails to load; Failed() then tells the caller to
     // release it. Installs the built-in weight sets.
     RecognitionEngine();
+    // Works with the given lattice manager and search (made for that manager); installs the
+    // built-in weight sets in them.
+    RecognitionEngine(std::unique_ptr<LatticeManager> latticeManager, std::unique_ptr<Recognizer> search);
     ~RecognitionEngine();
     RecognitionEngine(const RecognitionEngine&) = delete;
     RecognitionEngine& operator=(const RecognitionEngine&) = delete;
@@ -28,6 +31,8 @@ public:
     bool Failed() const { return failed_; }
 
 private:
+    void InstallWeights();
+
     InkSetList* inkSets_ = nullptr;
     std::unique_ptr<LatticeManager> latticeManager_;
     std::unique_ptr<Recognizer> search_;

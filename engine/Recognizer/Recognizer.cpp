@@ -1,9 +1,30 @@
 #include "Recognizer/Recognizer.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "Common/Diagnostics.h"
 #include "Common/ResourceDirectory.h"
 #include "LatticeManager/LatticeManager.h"
 
 namespace velmora {
+
+namespace {
+
+PathCharacter CopyForPath(const LatticeNode& node) {
+    PathCharacter copy;
+    copy.firstStroke = node.firstStroke;
+    copy.lastStroke = node.lastStroke;
+    std::memcpy(copy.candidateBytes, node.candidateBytes, sizeof copy.candidateBytes);
+    std::memcpy(copy.total, node.total, sizeof copy.total);
+    std::memcpy(copy.codes, node.codes, sizeof copy.codes);
+    copy.unionBox = node.unionBox;
+    copy.selected = node.selected;
+    copy.endsLine = node.endsLine;
+    return copy;
+}
+
+}  // namespace
 
 inline constexpr char kContextDictionaryFileName[] = "ja_JP_w_context.res";
 
@@ -13,12 +34,168 @@ Recognizer::Recognizer(InkSetList* inkSets, LatticeManager* latticeManager)
     failed_ = !pairModel_.IsLoaded();
 }
 
+Recognizer::Recognizer(InkSetList* inkSets, LatticeManager* latticeManager, BinaryFeatureModel pairModel)
+    : inkSets_(inkSets), latticeManager_(latticeManager), pairModel_(std::move(pairModel)) {
+    failed_ = !pairModel_.IsLoaded();
+}
+
+int BestEntryInsertPosition(std::span<const double> scores, std::span<const int> indexes, double score) {
+    for (std::size_t i = 0; i < indexes.size(); ++i)
+        if (indexes[i] < 0 || scores[i] < score) return static_cast<int>(i);
+    return static_cast<int>(indexes.size());
+}
+
 void Recognizer::Search(int latticeIndex) {
     if (failed_) return;
     bestPath_.clear();
+    bestPathNodes_.clear();
     if (latticeIndex < 0 || latticeIndex >= latticeManager_->LatticeCount()) return;
-    // The Viterbi pass over the lattice's sets runs here once the lattice is built; it picks the
-    // weight set by whether the lattice's ink has a writing box.
+    SegmentationLattice& lattice = latticeManager_->LatticeAt(latticeIndex);
+    weights_ = lattice.hasWritingBox ? weightsB_ : weightsA_;
+    auto& sets = lattice.sets;
+    // A single hypothesis: only its candidates are chosen, and the context has no say.
+    const bool singleNode = sets.size() == 3 && sets[1].nodes.size() == 1;
+    const std::size_t from = singleNode ? 0 : static_cast<std::size_t>(std::max(0, lattice.firstChangedSet));
+    for (std::size_t s = from; s < sets.size(); ++s) {
+        LatticeSet& set = sets[s];
+        if (set.nodes.empty()) continue;
+        if (set.nodes.front().kind == EndNode) {
+            TraceBack(set.nodes.front());
+            continue;
+        }
+        ScoreSet(set, !singleNode);
+    }
+}
+
+void Recognizer::ScoreSet(LatticeSet& set, bool withContext) {
+    for (LatticeNode& node : set.nodes) ScoreNode(node, withContext);
+}
+
+void Recognizer::ScoreNode(LatticeNode& node, bool withContext) {
+    if (!node.valid) return;
+    for (int c = 0; c < kLatticeCandidateCount; ++c) {
+        SearchCell& cell = node.cells[c];
+        cell.Reset();
+        cell.code = node.codes[c];
+        cell.node = &node;
+        cell.candidateIndex = c;
+    }
+    if (node.kind == StartNode) {
+        node.candidateCount = 1;
+        node.cells[0].entries.push_back({nullptr, -1, node.total[0]});
+        node.cells[0].kept.push_back(0);
+        return;
+    }
+
+    int total = 0;
+    for (const LatticeNode* p : node.predecessors)
+        if (p->valid) total += p->candidateCount;
+    if (node.predecessors.empty() || total == 0) {
+        ReportMessage("num error");
+        return;
+    }
+
+    const double b = node.blockCount - 1;
+    const double wc = weights_[0] + weights_[1] * b;
+    const double wg = weights_[2] + weights_[3] * b;
+    const ContextDictionary& dictionary = *attachedDictionary_;
+    const auto height = static_cast<float>(node.lineHeight > 0 ? node.lineHeight : 1.0);
+    const int candidates = std::clamp(node.candidateCount, 0, kLatticeCandidateCount);
+    for (int c = 0; c < candidates; ++c) {
+        SearchCell& cell = node.cells[c];
+        cell.entries.reserve(static_cast<std::size_t>(total));
+        for (LatticeNode* p : node.predecessors) {
+            if (!p->valid) continue;
+            const float shift = static_cast<float>(node.lineCentre - p->lineCentre);
+            const float f0 = (static_cast<float>(p->unionBox.top) + shift - static_cast<float>(node.unionBox.top)) / height;
+            const float f1 =
+                (static_cast<float>(p->unionBox.bottom) + shift - static_cast<float>(node.unionBox.bottom)) / height;
+            const int predecessorCandidates = std::clamp(p->candidateCount, 0, kLatticeCandidateCount);
+            for (int k = 0; k < predecessorCandidates; ++k) {
+                SearchCell& from = p->cells[k];
+                if (from.kept.empty()) continue;
+                const std::uint16_t previous = node.kind == LineFirstNode ? 0 : p->codes[k];
+                const double g = wg * pairModel_.Score(f0, f1, previous, cell.code);
+                int bestEntry = from.kept.front();
+                double best = 0.0;
+                bool first = true;
+                for (const int e : from.kept) {
+                    double s = from.entries[e].score;
+                    if (withContext) {
+                        const SearchEntry& entry = from.entries[e];
+                        const std::uint16_t twoBefore = entry.from ? entry.from->code : 0;
+                        s += wc * dictionary.LogProbability(twoBefore, p->codes[k], cell.code);
+                    }
+                    if (first || s > best) {
+                        best = s;
+                        bestEntry = e;
+                        first = false;
+                    }
+                }
+                cell.entries.push_back({&from, bestEntry, best + g + node.total[c] + weights_[4]});
+            }
+        }
+    }
+
+    // The node's best 20 entries over all its cells; an entry equal to a kept one ranks after it.
+    double keptScores[kKeptEntryCount];
+    int keptCells[kKeptEntryCount];
+    int keptEntries[kKeptEntryCount];
+    std::fill(std::begin(keptCells), std::end(keptCells), -1);
+    for (int c = 0; c < candidates; ++c) {
+        const auto& entries = node.cells[c].entries;
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            const double score = entries[e].score;
+            const int at = BestEntryInsertPosition(keptScores, keptCells, score);
+            if (at >= kKeptEntryCount) continue;
+            int end = at;
+            while (end < kKeptEntryCount - 1 && keptCells[end] >= 0) ++end;
+            for (int i = end; i > at; --i) {
+                keptScores[i] = keptScores[i - 1];
+                keptCells[i] = keptCells[i - 1];
+                keptEntries[i] = keptEntries[i - 1];
+            }
+            keptScores[at] = score;
+            keptCells[at] = c;
+            keptEntries[at] = static_cast<int>(e);
+        }
+    }
+    for (int i = 0; i < kKeptEntryCount && keptCells[i] >= 0; ++i) node.cells[keptCells[i]].kept.push_back(keptEntries[i]);
+}
+
+void Recognizer::TraceBack(const LatticeNode& endNode) {
+    const SearchCell* bestCell = nullptr;
+    int bestEntry = -1;
+    double best = 0.0;
+    for (const LatticeNode* p : endNode.predecessors) {
+        if (!p->valid) continue;
+        const int candidates = std::clamp(p->candidateCount, 0, kLatticeCandidateCount);
+        for (int k = 0; k < candidates; ++k) {
+            const SearchCell& cell = p->cells[k];
+            for (const int e : cell.kept) {
+                if (bestCell && cell.entries[e].score <= best) continue;
+                bestCell = &cell;
+                bestEntry = e;
+                best = cell.entries[e].score;
+            }
+        }
+    }
+    if (!bestCell) return;
+    bestFinalScore_ = best;
+    std::vector<LatticeNode*> nodes;
+    const SearchCell* cell = bestCell;
+    int entry = bestEntry;
+    while (cell && cell->node && cell->node->kind != StartNode) {
+        LatticeNode* node = cell->node;
+        node->selected = cell->candidateIndex;
+        nodes.push_back(node);
+        const SearchEntry& step = cell->entries[entry];
+        cell = step.from;
+        entry = step.fromEntry;
+    }
+    std::reverse(nodes.begin(), nodes.end());
+    bestPathNodes_ = nodes;
+    for (const LatticeNode* node : nodes) bestPath_.push_back(CopyForPath(*node));
 }
 
 const char* Recognizer::ResultText() {

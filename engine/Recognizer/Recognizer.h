@@ -4,9 +4,11 @@
 // and the pair geometry model, and keeps the best path and its Shift-JIS text.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "LatticeManager/LatticeNode.h"
 #include "Recognizer/BinaryFeatureModel.h"
 #include "Recognizer/ContextDictionary.h"
 #include "Recognizer/Ink/Box.h"
@@ -16,8 +18,11 @@
 namespace velmora {
 
 class LatticeManager;
+struct LatticeSet;
 
 constexpr int kSearchWeightCount = 5;
+// Entries of a node that later nodes may extend.
+constexpr int kKeptEntryCount = 20;
 using SearchWeights = std::array<double, kSearchWeightCount>;
 
 // What the contexts read of a hypothesis on the best path: the copy of its lattice node.
@@ -32,10 +37,17 @@ struct PathCharacter {
     bool endsLine = false;
 };
 
+// Where a new score enters a best-first list of kept scores: the first free slot (negative index)
+// or the first lower score, so that equal scores keep their order; the list size when it does not
+// enter.
+int BestEntryInsertPosition(std::span<const double> scores, std::span<const int> indexes, double score);
+
 class Recognizer {
 public:
     // Loads the pair model from the resource directory; Failed() when it did not load.
     Recognizer(InkSetList* inkSets, LatticeManager* latticeManager);
+    // Works with the given pair model; failed when it is not loaded.
+    Recognizer(InkSetList* inkSets, LatticeManager* latticeManager, BinaryFeatureModel pairModel);
     virtual ~Recognizer() = default;
 
     bool Failed() const { return failed_; }
@@ -53,9 +65,10 @@ public:
     const char* ResultText();
     const PathCharacter* BestPath() const { return failed_ || bestPath_.empty() ? nullptr : bestPath_.data(); }
     int BestPathLength() const { return failed_ ? 0 : static_cast<int>(bestPath_.size()); }
-    // Stands in for the search while no lattice is built: the path of a single boxed character.
-    void TakeBestPath(std::vector<PathCharacter> path) { bestPath_ = std::move(path); }
     double BestFinalScore() const { return bestFinalScore_; }
+    // The lattice's own nodes on the best path, in reading order; valid until the lattice is
+    // rebuilt or cleared.
+    const std::vector<LatticeNode*>& BestPathNodes() const { return bestPathNodes_; }
 
     ContextDictionary* AttachedDictionary() const { return attachedDictionary_; }
     void AttachDictionary(ContextDictionary* dictionary) { attachedDictionary_ = dictionary; }
@@ -68,6 +81,13 @@ public:
     // Replaces the own dictionary by the image MakeResourcePath(fileName) + ".mmf" and attaches it.
     void LoadContextDictionary(const char* fileName);
 
+private:
+    void ScoreSet(LatticeSet& set, bool withContext);
+    // Extends the kept entries of the node's valid predecessors by each of its candidates and
+    // keeps the node's best 20 entries. Without the context term when withContext is false.
+    void ScoreNode(LatticeNode& node, bool withContext);
+    void TraceBack(const LatticeNode& endNode);
+
 protected:
     InkSetList* inkSets_;
     LatticeManager* latticeManager_;
@@ -75,6 +95,7 @@ protected:
     double bestFinalScore_ = 0.0;
 
 private:
+    std::vector<LatticeNode*> bestPathNodes_;
     std::string resultText_;
     ContextDictionary ownDictionary_;
     ContextDictionary* attachedDictionary_ = &ownDictionary_;

@@ -23,7 +23,7 @@ InkSetList OneStrokeInk(std::int32_t cutKind = LineStart) {
 TEST_F(EngineFrameTest, EngineFailsWhenAModelItNeedsIsMissing) {
     EXPECT_FALSE(RecognitionEngine().Failed());
     for (const char* file : {"ja_JP_w_characterStructure.res", "ja_JP_w_characterPosition.res",
-                             "ja_JP_w_binaryFeature.res"}) {
+                             "ja_JP_w_binaryFeature.res", "ja_JP_w_segment.res.mmf"}) {
         ASSERT_TRUE(testing::WriteTestModelSet(models_.Path()));
         RemoveModel(file);
         RecognitionEngine engine;
@@ -39,51 +39,9 @@ TEST_F(EngineFrameTest, TheEngineBindsInkEverywhere) {
     InkSetList ink = OneStrokeInk();
     engine.SetInkSets(&ink);
     EXPECT_EQ(engine.InkSets(), &ink);
-    engine.Lattice().Process(0);
-    EXPECT_EQ(engine.Lattice().Weights(), kNodeWeightsWithoutBox) << "the lattice manager works on the bound ink";
-}
-
-TEST_F(EngineFrameTest, NodeWeightsFollowTheWritingBoxes) {
-    RecognitionEngine engine;
-    InkSetList ink = OneStrokeInk();
-    engine.SetInkSets(&ink);
-    ink[0].writingBoxes.push_back({0, 0, 9, 9});
-    engine.Lattice().Process(0);
-    EXPECT_EQ(engine.Lattice().Weights(), kNodeWeightsWithBox);
-    EXPECT_DOUBLE_EQ(kNodeWeightsWithBox[8], 2.081038);
-    EXPECT_DOUBLE_EQ(kSearchWeightsWithoutBox[4], 0.929023);
-}
-
-TEST_F(EngineFrameTest, GuideLinesGiveEveryBlockItsLine) {
-    InkSetList ink(1);
-    for (std::int32_t kind : {LineStart, NoCut, CandidateCut, CertainCut}) {
-        Stroke stroke;
-        stroke.points = {{1, 1}};
-        stroke.cutKind = kind;
-        stroke.characterSize = 30.0;
-        ink[0].strokes.push_back(stroke);
-    }
-    ink[0].committedStart = 1;
-    LatticeManager manager(&ink);
-    ASSERT_TRUE(manager.Ok());
-    manager.SetGuideLines(-5, 2);
-    manager.Process(0);
-    const auto& s = ink[0].strokes;
-    EXPECT_EQ(s[0].effectiveSize, 0.0) << "before the first open stroke";
-    EXPECT_EQ(s[1].effectiveSize, 0.0) << "no block starts at a stroke without a cut";
-    for (int i : {2, 3}) {
-        EXPECT_EQ(s[i].lineCentre, -1) << "(-5 + 2) / 2 truncates toward zero";
-        EXPECT_EQ(s[i].effectiveSize, 8.0);
-        EXPECT_EQ(s[i].lineTop, -5);
-        EXPECT_EQ(s[i].lineBottom, 2);
-    }
-}
-
-TEST_F(EngineFrameTest, WithoutGuideLinesTheCharacterSizeIsUsed) {
-    InkSetList ink = OneStrokeInk();
-    LatticeManager manager(&ink);
-    manager.Process(0);
-    EXPECT_EQ(ink[0].strokes[0].effectiveSize, 42.5);
+    const std::int32_t boundaries[] = {0};
+    engine.Lattice().SetCommittedBoundaries(0, boundaries, 1);
+    EXPECT_EQ(ink[0].committedBoundaries, (std::vector<std::int32_t>{0})) << "the lattice manager works on the bound ink";
 }
 
 TEST_F(EngineFrameTest, LatticeManagerGuards) {

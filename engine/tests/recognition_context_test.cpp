@@ -103,7 +103,7 @@ TEST_F(RecognitionContextTest, NewInkSetDropsPendingStrokesButKeepsBoxes) {
 TEST_F(RecognitionContextTest, RecognitionScalesTheInkIntoSixteenBits) {
     const InkPoint far[] = {{65534, 0}, {1000, 1000}};
     context_->AddStroke(far, 2);
-    context_->Recognize();
+    context_->RecognizeOneCharacter();  // scales without resampling the strokes
     const auto& points = context_->InkSets()[0].strokes[0].points;
     EXPECT_EQ(points[0].x, 32767);
     EXPECT_EQ(points[1].x, 500);
@@ -219,8 +219,7 @@ TEST_F(RecognitionContextTest, RegistrationsAndOneCharacterRecognitionCommitTheI
 }
 
 TEST_F(RecognitionContextTest, EmptyRecognitionResults) {
-    context_->AddStroke(kStroke, 2);
-    context_->Recognize();
+    context_->Recognize();  // no ink: no lattice
     const TextResult* text = context_->GetRecognitionResult();
     ASSERT_NE(text->text, nullptr);
     EXPECT_STREQ(text->text, "");

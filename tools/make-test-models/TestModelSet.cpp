@@ -7,7 +7,9 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineClassMap.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplateFile.h"
 #include "LatticeManager/CharacterModelIndex.h"
+#include "LatticeManager/CharacterSegmenterAdapter.h"
 #include "LatticeManager/CharacterStructureModelFiles.h"
+#include "LatticeManager/Segmentation/GapClassifierModel.h"
 #include "Recognizer/BinaryFeatureModelFile.h"
 #include "Recognizer/ContextDictionaryImage.h"
 
@@ -42,6 +44,16 @@ std::vector<std::uint8_t> BinaryFeature() {
     return EncodeBinaryFeatureFile(tables);
 }
 
+// No support vector: every proposed cut stays a candidate with the same probability.
+std::vector<std::uint8_t> SegmentModel() {
+    segmentation::GapClassifierModel model;
+    model.mean.assign(segmentation::kGapFeatureCount, 0.0);
+    model.scale.assign(segmentation::kGapFeatureCount, 1.0);
+    const float reserved[segmentation::kGapFeatureCount] = {};
+    segmentation::AddSupportVector(model, reserved, 0.0);
+    return segmentation::SerializeGapClassifierModel(model);
+}
+
 }  // namespace
 
 const std::vector<TestModelFile>& TestModelFiles() {
@@ -50,6 +62,7 @@ const std::vector<TestModelFile>& TestModelFiles() {
         {kCharacterStructureFileName, CharacterStructure, true},
         {kCharacterPositionFileName, CharacterPosition, true},
         {kBinaryFeatureFileName, BinaryFeature, true},
+        {std::string(kSegmentModelFileName) + ".mmf", SegmentModel, true},
         {std::string(kOnlineTemplateFileName) + kModelImageSuffix, OnlineTemplateImageFile, true},
         {kOnlineClassMapFileName, OnlineClassMapFile, true},
         {std::string(kOfflineFineFile) + kModelImageSuffix, OfflineFineImageFile, true},

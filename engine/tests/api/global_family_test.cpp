@@ -47,7 +47,7 @@ TEST_F(InitialisedEngineTest, CustomFilterKeepsEachCodeOnce) {
 }
 
 // Ink without a writing box needs the lattice, which is not built yet.
-TEST_F(InitialisedEngineTest, RecognitionWithoutALatticeGivesAnEmptyText) {
+TEST_F(InitialisedEngineTest, OneStrokeIsReadAsOneCharacter) {
     VelmoraClearBoundingBox();
     EXPECT_EQ(VelmoraClearAll(), 0);
     EXPECT_EQ(VelmoraAddStroke(kSquareStroke, 4), 0);
@@ -59,9 +59,12 @@ TEST_F(InitialisedEngineTest, RecognitionWithoutALatticeGivesAnEmptyText) {
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(VelmoraGetErrorCode(), 0);
     ASSERT_NE(result->text, nullptr);
-    EXPECT_STREQ(result->text, "");
-    EXPECT_EQ(result->count, 0);
-    EXPECT_EQ(result->first, nullptr);
+    ASSERT_EQ(result->count, 1) << "the empty stroke is dropped";
+    EXPECT_EQ(std::strlen(result->text), 4u) << "one two-byte character and CR LF";
+    EXPECT_STREQ(result->text + 2, "\r\n");
+    EXPECT_EQ(result->first->firstStroke, 0);
+    EXPECT_EQ(result->first->lastStroke, 0);
+    EXPECT_NE(result->first->codes[0], 0);
 }
 
 TEST_F(InitialisedEngineTest, ModesAndWordsAnswerZero) {

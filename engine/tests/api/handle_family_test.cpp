@@ -87,15 +87,22 @@ TEST_F(HandleFamilyTest, GuideLinesAndInputLineNeedAnIncreasingPair) {
     }
 }
 
-TEST_F(HandleFamilyTest, RecognitionWithoutAClassifierGivesNoBlocks) {
+TEST_F(HandleFamilyTest, ABoxedStrokeGivesOneBlockOnThePath) {
     EXPECT_EQ(VelmoraClear(context_), 0);
     EXPECT_EQ(VelmoraAddBounding(context_, 0, 0, 99, 99), 0);
     EXPECT_EQ(VelmoraAddPoints(context_, kSquareStroke, 4), 0);
     EXPECT_EQ(VelmoraAddPoints(context_, nullptr, 0), 0) << "an empty stroke";
     EXPECT_EQ(VelmoraAddPoints(context_, nullptr, 2), 4);
-    EXPECT_EQ(VelmoraContextRecognize(context_), nullptr);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0) << "nothing recognised is no failure";
-    EXPECT_EQ(VelmoraGetCharacterBlock(context_), nullptr);
+    const RecognitionResult* result = VelmoraContextRecognize(context_);
+    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->characterCount, 1);
+    ASSERT_EQ(result->blockCount, 1) << "one box, one stroke: one hypothesis";
+    EXPECT_EQ(result->blockIds[0], 0);
+    EXPECT_EQ(result->blocks[0].firstStroke, 0);
+    EXPECT_EQ(result->blocks[0].lastStroke, 0);
+    EXPECT_EQ(result->blocks[1].firstStroke, -1);
+    EXPECT_EQ(VelmoraGetCharacterBlock(context_), result);
     EXPECT_EQ(VelmoraGetErrorCode(), 0);
     VelmoraRecognizeWithoutResult(context_);
     EXPECT_EQ(VelmoraGetErrorCode(), 0);
@@ -191,8 +198,10 @@ TEST_F(HandleFamilyTest, RecognisingAfterAnotherContextOfTheEngineClosed) {
     VelmoraRecognizeWithoutResult(second);
     EXPECT_EQ(VelmoraCloseRecognitionContext(second), 0);
     EXPECT_EQ(VelmoraAddPoints(context_, kSquareStroke, 4), 0);
-    EXPECT_EQ(VelmoraContextRecognize(context_), nullptr);
+    const RecognitionResult* result = VelmoraContextRecognize(context_);
     EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->characterCount, 1);
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+// The lattice's own work on a line of n blocks between two hard cuts: n(n + 1)/2 nodes, each
+// given 25 candidates, and the second-order search over them. Candidates come from a fixed table
+// so that the classifiers' cost stays out of the measurement.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "LatticeManager/CharacterModelIndex.h"
+#include "LatticeManager/LatticeManager.h"
+#include "Recognizer/Recognizer.h"
+
+namespace velmora {
+namespace {
+
+// Every block is a narrow bar 50 units apart, a candidate cut before each.
+class BarSegmenter final : public InkSegmenter {
+public:
+    bool Failed() const override { return false; }
+    void SetOneLineRecognition(bool) override {}
+    void SetHeavySegmentation(bool) override {}
+    void Segment(InkSet& ink) override {
+        for (std::size_t i = 0; i < ink.strokes.size(); ++i) {
+            Stroke& s = ink.strokes[i];
+            s.cutKind = i == 0 ? LineStart : CandidateCut;
+            s.blockBox = s.ComputeBoundingBox();
+            s.lineTop = 0;
+            s.lineBottom = 100;
+            s.lineCentre = 50;
+            s.characterSize = 100;
+            s.cutLogProbability = -0.5;
+            s.joinLogProbability = -1.0;
+        }
+    }
+};
+
+class FixedRecognizer final : public HypothesisRecognizer {
+public:
+    bool Failed() const override { return false; }
+    void SetCandidateCount(int) override {}
+    void SetCharacterBox(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+    void RecognizeStrokes(const Stroke* strokes, int count) override { seed_ = strokes[0].points[0].x + count; }
+    void GetCandidates(std::uint8_t* bytes, std::uint16_t* codes, double* scores) override {
+        constexpr int n = kLatticeCandidateCount;
+        for (int j = 0; j < n; ++j) {
+            codes[j] = static_cast<std::uint16_t>(0x82A0 + j);
+            bytes[2 * j] = 0x82;
+            bytes[2 * j + 1] = static_cast<std::uint8_t>(0xA0 + j);
+            scores[j] = scores[n + 1 + j] = 100.0 + j + seed_ % 7;
+            scores[2 * n + 1 + j] = 0.0;
+        }
+    }
+
+private:
+    int seed_ = 0;
+};
+
+CharacterStructureModel NeutralStructure() {
+    CharacterStructureTables structure;
+    structure.gapProfiles.resize(kStructureIndexCount);
+    structure.sizeModels.resize(kStructureIndexCount);
+    CharacterPositionTables position;
+    position.positionClasses.assign(kModelIndexCount, -1);
+    position.gaussians.resize(3345);
+    return CharacterStructureModel(std::move(structure), std::move(position));
+}
+
+BinaryFeatureModel UnitPairModel() {
+    BinaryFeatureTables tables;
+    tables.classes.assign(kModelIndexCount, 0);
+    tables.groups = {0, 0, 0, 0};
+    tables.groupCount = 4;
+    tables.pairTable.assign(16, 0);
+    tables.gaussians.resize(1);
+    return BinaryFeatureModel(std::move(tables));
+}
+
+void BM_LineOfBlocks(benchmark::State& state) {
+    const int blocks = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        InkSetList ink(1);
+        for (int i = 0; i < blocks; ++i) {
+            Stroke stroke;
+            stroke.points = {{50 * i, 0}, {50 * i + 20, 100}};
+            ink[0].strokes.push_back(stroke);
+        }
+        LatticeManager manager(&ink, NeutralStructure(), std::make_unique<BarSegmenter>(),
+                               std::make_unique<FixedRecognizer>());
+        NodeWeights weights{};
+        weights[0] = -1.0;
+        manager.SetWeightsWithoutBox(weights);
+        Recognizer search(&ink, &manager, UnitPairModel());
+        search.SetWeightsA({0.9, 0.02, 0.48, 0.0, 0.93});
+        manager.Process(0);
+        search.Search(0);
+        benchmark::DoNotOptimize(search.BestPathLength());
+    }
+    state.SetComplexityN(blocks);
+}
+BENCHMARK(BM_LineOfBlocks)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "LatticeManager/LatticeManager.h"
+#include "LatticeTestKit.h"
+
+namespace velmora {
+namespace {
+
+using testing::BarStroke;
+using testing::ScriptedSegmenter;
+using testing::TableCandidate;
+using testing::TableRecognizer;
+
+constexpr std::uint16_t kA = 0x82A0, kI = 0x82A2, kU = 0x82A4;
+
+class LatticeScoringTest : public ::testing::Test {
+protected:
+    LatticeScoringTest() {
+        auto recognizer = std::make_unique<TableRecognizer>();
+        recognizer_ = recognizer.get();
+        manager_ = std::make_unique<LatticeManager>(&inkSets_, testing::NeutralStructureModel(),
+                                                    std::make_unique<ScriptedSegmenter>(&kinds_), std::move(recognizer));
+    }
+    void AddBar(std::int32_t left, std::int32_t right) { inkSets_[0].strokes.push_back(BarStroke(left, right)); }
+    LatticeSet& Set(int s) { return manager_->LatticeAt(0).sets[s]; }
+    // The structure scores the neutral model gives one candidate of the node.
+    std::array<double, 3> StructureOf(const LatticeNode& node, std::uint16_t code) {
+        std::array<double, 3> out{};
+        const Stroke& first = inkSets_[0].strokes[node.firstStroke];
+        manager_->StructureModel().StructureScores(&first, node.lastStroke - node.firstStroke + 1,
+                                                   static_cast<int>(first.effectiveSize), node.lineCentre, &code,
+                                                   out.data(), 1);
+        return out;
+    }
+
+    InkSetList inkSets_ = InkSetList(1);
+    std::vector<std::int32_t> kinds_;
+    TableRecognizer* recognizer_;
+    std::unique_ptr<LatticeManager> manager_;
+};
+
+TEST_F(LatticeScoringTest, EachWeightScalesItsOwnTerm) {
+    AddBar(0, 20);
+    AddBar(40, 60);
+    kinds_ = {LineStart, CandidateCut};
+    recognizer_->table[{0, 1}] = {{kA, -3.0, -40.0}};
+    recognizer_->table[{0, 2}] = {{kI, -5.0, -70.0}};
+    struct Case {
+        const char* name;
+        int weight;
+        // Expected score of the one-block node (t = 0) and of the two-block node (t = 1).
+        double oneBlock, twoBlocks;
+    };
+    manager_->SetWeightsWithoutBox({});
+    manager_->Process(0);
+    const std::array<double, 3> s = StructureOf(Set(1).Node(0, 0), kA);
+    const std::array<double, 3> s2 = StructureOf(Set(1).Node(0, 1), kI);
+    const Case cases[] = {
+        {"online intercept", 0, -3.0, -5.0},       {"online slope", 1, 0.0, -5.0},
+        {"s1 intercept", 2, s[0], s2[0]},          {"s1 slope", 3, 0.0, s2[0]},
+        {"s2 intercept", 4, s[1], s2[1]},          {"s2 slope", 5, 0.0, s2[1]},
+        {"s3 intercept", 6, s[2], s2[2]},          {"s3 slope", 7, 0.0, s2[2]},
+        {"offline intercept", 10, -40.0, -70.0},   {"offline slope", 11, 0.0, -70.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NodeWeights w{};
+        w[c.weight] = 1.0;
+        manager_->ClearLattices();
+        manager_->SetWeightsWithoutBox(w);
+        manager_->Process(0);
+        EXPECT_DOUBLE_EQ(Set(1).Node(0, 0).score[0], c.oneBlock);
+        EXPECT_DOUBLE_EQ(Set(1).Node(0, 1).score[0], c.twoBlocks);
+        EXPECT_DOUBLE_EQ(Set(1).Node(0, 0).total[0], c.oneBlock);
+    }
+    EXPECT_NE(s[2], 0.0);  // the position term is really there
+}
+
+TEST_F(LatticeScoringTest, CutTermsAreAddedToEveryCandidateAndRecomputedOnEveryRun) {
+    AddBar(0, 20);
+    AddBar(40, 60);
+    kinds_ = {LineStart, CandidateCut};
+    recognizer_->table[{0, 2}] = {{kA, -1.0}, {kI, -2.0}};
+    NodeWeights w{};
+    w[0] = 1.0;
+    w[8] = 2.0;
+    w[9] = 3.0;
+    manager_->SetWeightsWithoutBox(w);
+    manager_->Process(0);
+    const LatticeNode& node = Set(1).Node(0, 1);
+    const double cutTerms = 2.0 * node.startCutLogProbability + 3.0 * node.bridgedJoinLogProbability;
+    ASSERT_NE(node.bridgedJoinLogProbability, 0.0);
+    EXPECT_DOUBLE_EQ(node.total[0], -1.0 + cutTerms);
+    EXPECT_DOUBLE_EQ(node.total[1], -2.0 + cutTerms);
+    const auto recognitions = recognizer_->recognized.size();
+
+    w[9] = 10.0;
+    manager_->SetWeightsWithoutBox(w);
+    manager_->Process(0);
+    const LatticeNode& again = Set(1).Node(0, 1);
+    EXPECT_EQ(recognizer_->recognized.size(), recognitions);  // nothing recognised again
+    EXPECT_DOUBLE_EQ(again.score[0], -1.0);
+    EXPECT_DOUBLE_EQ(again.total[0], -1.0 + 2.0 * again.startCutLogProbability + 10.0 * again.bridgedJoinLogProbability);
+}
+
+TEST_F(LatticeScoringTest, ACandidateListEndsAtTheFirstEmptyCodeAndKeepsItsLengthLater) {
+    AddBar(0, 20);
+    kinds_ = {LineStart};
+    recognizer_->table[{0, 1}] = {{kA, -1.0}, {kI, -2.0}, {kU, -3.0}};
+    manager_->Process(0);
+    EXPECT_EQ(Set(1).nodes[0].candidateCount, 3);
+    manager_->Process(0);
+    EXPECT_EQ(Set(1).nodes[0].candidateCount, 3);
+    EXPECT_EQ(recognizer_->recognized.size(), 1u);
+}
+
+TEST_F(LatticeScoringTest, InvalidNodesAreNotRecognisedAndTheBoxGoesInItsOrder) {
+    AddBar(0, 20);
+    AddBar(230, 250);  // together 2.5 line heights wide
+    kinds_ = {LineStart, CandidateCut};
+    manager_->Process(0);
+    ASSERT_FALSE(Set(1).Node(0, 1).valid);
+    EXPECT_EQ(recognizer_->recognized, (std::vector<TableRecognizer::Key>{{0, 1}, {230, 1}}));
+    ASSERT_EQ(recognizer_->boxes.size(), 2u);
+    EXPECT_EQ(recognizer_->boxes[0], Set(1).Node(0, 0).recognitionBox);
+    EXPECT_EQ(recognizer_->boxes[0], (Box{-40, 0, 60, 100}));
+}
+
+TEST_F(LatticeScoringTest, GuideLinesGiveEveryBlockItsLineAndSize) {
+    AddBar(0, 20);
+    AddBar(40, 60);
+    kinds_ = {LineStart, CandidateCut};
+    manager_->SetGuideLines(10, 69);
+    manager_->Process(0);
+    for (const Stroke& stroke : inkSets_[0].strokes) {
+        EXPECT_EQ(stroke.lineTop, 10);
+        EXPECT_EQ(stroke.lineBottom, 69);
+        EXPECT_EQ(stroke.lineCentre, 39);
+        EXPECT_EQ(stroke.effectiveSize, 60);
+    }
+    EXPECT_EQ(Set(1).Node(0, 0).recognitionBox.top, 10);
+}
+
+TEST_F(LatticeScoringTest, TheWritingBoxesPickTheWeightSet) {
+    AddBar(0, 20);
+    kinds_ = {LineStart};
+    NodeWeights without{}, with{};
+    without[0] = 1.0;
+    with[0] = 2.0;
+    manager_->SetWeightsWithoutBox(without);
+    manager_->SetWeightsWithBox(with);
+    manager_->Process(0);
+    EXPECT_EQ(manager_->Weights(), without);
+    inkSets_[0].writingBoxes.push_back({0, 0, 9, 9});
+    manager_->Process(0);
+    EXPECT_EQ(manager_->Weights(), with);
+    EXPECT_TRUE(manager_->LatticeAt(0).hasWritingBox);
+}
+
+TEST_F(LatticeScoringTest, GuideLinesReachOnlyOpenBlockStartsAndOtherwiseTheCharacterSizeCounts) {
+    for (std::int32_t left : {0, 40, 80, 120}) AddBar(left, left + 20);
+    kinds_ = {LineStart, NoCut, CandidateCut, CertainCut};
+    manager_->Process(0);
+    const auto& s = inkSets_[0].strokes;
+    for (int i : {0, 2, 3}) EXPECT_EQ(s[i].effectiveSize, s[i].characterSize) << i;
+
+    inkSets_[0].committedStart = 1;
+    for (int i : {0, 1}) inkSets_[0].strokes[i].effectiveSize = 0.0;
+    manager_->SetGuideLines(-5, 2);
+    manager_->Process(0);
+    EXPECT_EQ(s[0].effectiveSize, 0.0) << "before the first open stroke";
+    EXPECT_EQ(s[1].effectiveSize, 0.0) << "no block starts at a stroke without a cut";
+    for (int i : {2, 3}) {
+        EXPECT_EQ(s[i].lineCentre, -1) << "(-5 + 2) / 2 truncates toward zero";
+        EXPECT_EQ(s[i].effectiveSize, 8.0);
+        EXPECT_EQ(s[i].lineTop, -5);
+        EXPECT_EQ(s[i].lineBottom, 2);
+    }
+}
+
+TEST_F(LatticeScoringTest, NoLatticeWithoutInkOrWithoutItsComponents) {
+    manager_->Process(0);
+    EXPECT_EQ(manager_->LatticeCount(), 0);
+    AddBar(0, 20);
+    manager_->Process(3);
+    EXPECT_EQ(manager_->LatticeCount(), 0);
+    manager_->Process(0);
+    EXPECT_EQ(manager_->LatticeCount(), 1);
+
+    InkSetList other(1);
+    other[0].strokes.push_back(BarStroke(0, 20));
+    LatticeManager failed(&other, testing::NeutralStructureModel(), nullptr, std::make_unique<TableRecognizer>());
+    EXPECT_FALSE(failed.Ok());
+    failed.Process(0);
+    EXPECT_EQ(failed.LatticeCount(), 0);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,8 @@
+#include "Common/SymmetricEigenSolver.h"
+
+namespace velmora {
+
+template class SymmetricEigenSolver<float>;
+template class SymmetricEigenSolver<double>;
+
+}  // namespace velmora

@@ -1,0 +1,482 @@
+#include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionary.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "Common/FileIO.h"
+#include "Common/ResourceDirectory.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/BucketTopN.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr double kDefaultDelta = 0.05;
+
+std::int32_t Saturate(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t SaturateFloat(float value) {
+    if (!(value < 2147483648.0f)) return std::numeric_limits<std::int32_t>::max();
+    if (value < -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+std::size_t At(std::int64_t a, std::int64_t b) { return static_cast<std::size_t>(a * b); }
+
+}  // namespace
+
+struct MQDFDictionary::Difference {
+    std::array<std::int32_t, kMaxDictionaryDimension> d;
+    std::int64_t tailSum = 0;  // Σ d_j over the dimensions the codebook leaves to the residual component
+    std::int32_t squaredNorm = 0;
+};
+
+MQDFDictionary::MQDFDictionary(const std::string& imagePath) {
+    const std::string path = imagePath + ".mmf";
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) return;
+    Adopt(ReadMqdfImage(*bytes, path));
+}
+
+MQDFDictionary::MQDFDictionary(const std::string& path, bool meanLayout) {
+    const std::string file = meanLayout ? path + ".mmf" : path;
+    auto bytes = ReadWholeFile(file);
+    if (!bytes) return;
+    Adopt(meanLayout ? ReadMeanImage(*bytes, file) : ReadStreamedMqdf(*bytes, file));
+}
+
+MQDFDictionary MQDFDictionary::FromTables(MqdfTables tables, const std::string& name) {
+    ValidateTables(tables, name);
+    MQDFDictionary dictionary;
+    dictionary.Adopt(std::move(tables));
+    return dictionary;
+}
+
+void MQDFDictionary::Adopt(MqdfTables tables) {
+    tables_ = std::move(tables);
+    Derive();
+    threshold_ = kInitialThreshold;
+    classList_ = nullptr;
+    loaded_ = true;
+}
+
+void MQDFDictionary::Derive() {
+    const MqdfTables& t = tables_;
+    prototypeLists_.assign(static_cast<std::size_t>(t.classCount), {});
+    for (std::int32_t e = 0; e < t.PrototypeCount(); ++e) prototypeLists_[t.indexMap[e]].push_back(e);
+    if (t.meanLayout) {
+        // Real division: an integer quotient would collapse every scale below 255 to 0.
+        scaleFactor_ = static_cast<float>(t.meanScale / 255.0);
+        logDeterminants_.clear();
+        return;
+    }
+    if (t.storedDelta) {
+        delta_ = *t.storedDelta;
+    } else {
+        double sum = 0;
+        for (std::int32_t v : t.residualVariances) sum += v;
+        delta_ = t.classCount > 0 ? (sum / t.classCount) * (1 - 0.01 * t.eigenvectors) / t.dimension : 0;
+    }
+    if (delta_ == 0) delta_ = kDefaultDelta;
+    logDeterminants_.assign(static_cast<std::size_t>(t.PrototypeCount()), 0.0);
+    for (std::int32_t e = 0; e < t.PrototypeCount(); ++e) {
+        const std::int32_t* lambda = EigenvaluesOf(e);
+        double sum = 0;
+        for (std::int32_t v = 0; v < t.eigenvectors; ++v)
+            if (lambda[v] != 0) sum += std::log(0.01 * lambda[v]);
+        logDeterminants_[e] = sum;
+    }
+}
+
+const std::int32_t* MQDFDictionary::EigenvaluesOf(std::int32_t e) const {
+    const MqdfTables& t = tables_;
+    if (e < t.classCount) return t.eigenvalues.data() + At(e, t.eigenvectors);
+    return t.addedEigenvalues.data() + At(e - t.classCount, t.eigenvectors);
+}
+
+void MQDFDictionary::CheckVector(std::span<const std::int16_t> x) const {
+    if (x.size() != static_cast<std::size_t>(tables_.dimension))
+        throw std::invalid_argument("feature vector does not have the dictionary's dimension");
+}
+
+void MQDFDictionary::PrototypesToClasses(std::int32_t* ids, int n) const {
+    if (n <= 0 || n > PrototypeCount()) return;
+    for (int i = 0; i < n; ++i)
+        if (ids[i] >= 0 && ids[i] < PrototypeCount()) ids[i] = tables_.indexMap[ids[i]];
+}
+
+void MQDFDictionary::ComputeDifference(std::span<const std::int16_t> x, std::int32_t e, Difference& diff) const {
+    const MqdfTables& t = tables_;
+    const std::int64_t D = t.dimension;
+    std::int64_t squares = 0;
+    diff.tailSum = 0;
+    const bool quantizedBase = t.quantized && e < t.classCount;
+    for (std::int64_t j = 0; j < D; ++j) {
+        std::int32_t mean;
+        if (quantizedBase) {
+            mean = t.quantized->DequantizeMean(t.quantized->means[At(e, D) + j]);
+        } else if (e < t.classCount) {
+            mean = t.baseMeans[At(e, D) + j];
+        } else {
+            mean = t.addedMeans[At(e - t.classCount, D) + j];
+        }
+        const std::int32_t d = 10 * std::int32_t{x[j]} - mean;
+        diff.d[j] = d;
+        squares += std::int64_t{d} * d;
+        if (quantizedBase && j >= t.quantized->leading) diff.tailSum += d;
+    }
+    diff.squaredNorm = Saturate(squares);
+}
+
+std::int32_t MQDFDictionary::Projection(std::int32_t e, std::int32_t v, const Difference& diff) const {
+    const MqdfTables& t = tables_;
+    const std::int64_t D = t.dimension, k = t.eigenvectors;
+    std::int64_t sum = 0;
+    if (t.quantized && e < t.classCount) {
+        const MqdfQuantizedBase& q = *t.quantized;
+        const std::int64_t m = q.subVectorLength;
+        const std::int64_t first = q.IndexPosition(e, v, k, 0);
+        for (std::int64_t j = 0; j < q.leading; j += m) {
+            const std::uint8_t b = q.codebookIndices[static_cast<std::size_t>(first + j / m)];
+            const std::int16_t* sub = q.codebook.data() + static_cast<std::int16_t>(b * m);
+            const std::int64_t end = std::min<std::int64_t>(m, q.leading - j);
+            for (std::int64_t r = 0; r < end; ++r) sum += std::int64_t{sub[r]} * diff.d[j + r];
+        }
+        sum += std::int64_t{q.residualComponents[static_cast<std::size_t>(e)]} * diff.tailSum;
+        return Saturate(sum);
+    }
+    const std::int16_t* vector = e < t.classCount ? t.baseVectors.data() + At(e * k + v, D)
+                                                  : t.addedVectors.data() + At((e - t.classCount) * k + v, D);
+    for (std::int64_t j = 0; j < D; ++j) sum += std::int64_t{vector[j]} * diff.d[j];
+    return Saturate(sum);
+}
+
+double MQDFDictionary::Distance(std::span<const std::int16_t> x, std::int32_t e) const {
+    if (!loaded_ || tables_.meanLayout || e < 0 || e >= PrototypeCount()) return 0;
+    CheckVector(x);
+    Difference diff;
+    ComputeDifference(x, e, diff);
+    const std::int32_t* lambda = EigenvaluesOf(e);
+    const int k = tables_.eigenvectors;
+    double g = logDeterminants_[e];
+    double h = diff.squaredNorm;
+    for (int v = 0; v < k; ++v) {
+        const double o = 0.001 * Projection(e, v, diff);
+        h -= o * o;
+        if (lambda[v] == 0) break;
+        g += o * o / lambda[v];
+        if (v == k - 1) break;
+        if (lambda[v + 1] != 0) {
+            const double bound = g + h / lambda[v + 1];
+            if (bound >= threshold_) return bound;
+        }
+    }
+    return g + h / delta_;
+}
+
+double MQDFDictionary::FullDistance(std::span<const std::int16_t> x, std::int32_t e) const {
+    if (!loaded_ || tables_.meanLayout || e < 0 || e >= PrototypeCount()) return 0;
+    CheckVector(x);
+    Difference diff;
+    ComputeDifference(x, e, diff);
+    const std::int32_t* lambda = EigenvaluesOf(e);
+    double r = diff.squaredNorm / delta_ + logDeterminants_[e];
+    for (int v = 0; v < tables_.eigenvectors; ++v) {
+        const double o = 0.001 * Projection(e, v, diff);
+        r -= o * o / delta_;
+        if (lambda[v] != 0) r += o * o / lambda[v];
+    }
+    return r;
+}
+
+int MQDFDictionary::ClassifyFine(std::uint32_t* classes, int count, int n, std::span<const std::int16_t> x,
+                                 const std::int32_t* candidates, double* distances) {
+    if (!loaded_ || tables_.meanLayout || n <= 0) return 0;
+    CheckVector(x);
+    tree_.Reset(n);
+    threshold_ = kInitialThreshold;
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t cls = candidates[i];
+        if (cls < 0 || cls >= ClassCount()) continue;
+        // The threshold changes between classes only, never between the prototypes of one class.
+        if (tree_.Full()) threshold_ = tree_.LargestKey();
+        double best = kEmptyClassDistance;
+        bool first = true;
+        for (std::int32_t e : prototypeLists_[cls]) {
+            const double d = Distance(x, e);
+            if (first || d < best) best = d;
+            first = false;
+        }
+        tree_.Offer(best, cls);
+    }
+    const auto ranked = tree_.InOrder();
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        classes[i] = static_cast<std::uint32_t>(ranked[i].id);
+        distances[i] = ranked[i].key;
+    }
+    tree_.Clear();
+    return static_cast<int>(ranked.size());
+}
+
+double MQDFDictionary::ClassDistance(std::span<const std::int16_t> x, std::int32_t cls) const {
+    if (!loaded_ || tables_.meanLayout) return 0;
+    if (cls < 0 || cls >= ClassCount() || prototypeLists_[cls].empty()) return kEmptyClassDistance;
+    double best = 0;
+    bool first = true;
+    for (std::int32_t e : prototypeLists_[cls]) {
+        const double d = FullDistance(x, e);
+        if (first || d < best) best = d;
+        first = false;
+    }
+    return best;
+}
+
+std::int64_t MQDFDictionary::EuclideanDistance(std::int32_t e, const std::vector<std::int32_t>& target) const {
+    const MqdfTables& t = tables_;
+    const std::int64_t D = t.dimension;
+    std::int64_t sum = 0;
+    if (t.meanLayout) {
+        const std::uint8_t* bytes = e < t.classCount ? t.byteMeans.data() + At(e, D)
+                                                     : t.addedByteMeans.data() + At(e - t.classCount, D);
+        for (std::int64_t j = 0; j < D; ++j) {
+            const std::int64_t d = target[j] - std::int64_t{bytes[j]};
+            sum += d * d;
+        }
+        return sum;
+    }
+    const bool quantizedBase = t.quantized && e < t.classCount;
+    for (std::int64_t j = 0; j < D; ++j) {
+        std::int32_t mean;
+        if (quantizedBase) {
+            mean = t.quantized->DequantizeMean(t.quantized->means[At(e, D) + j]);
+        } else if (e < t.classCount) {
+            mean = t.baseMeans[At(e, D) + j];
+        } else {
+            mean = t.addedMeans[At(e - t.classCount, D) + j];
+        }
+        const std::int64_t d = target[j] - std::int64_t{mean};
+        sum += d * d;
+    }
+    return sum;
+}
+
+void MQDFDictionary::Match(const std::int32_t* classes32, const std::int16_t* classes16, std::span<const std::int16_t> x,
+                           std::int32_t* prototypes, std::int32_t* distances, int& n) const {
+    if (!loaded_) return;
+    for (int i = 0; i < n; ++i) distances[i] = kUnmatchedDistance + i;
+    if (!classes32 && !classes16) return;
+    CheckVector(x);
+    const MqdfTables& t = tables_;
+    // The vector as compared with the stored means: 10·x, or for byte means its quantized form
+    // (real division for the step, as for the scale factor).
+    std::vector<std::int32_t> target(static_cast<std::size_t>(t.dimension));
+    const float step = static_cast<float>(255.0 / t.meanScale);
+    for (std::int32_t j = 0; j < t.dimension; ++j) {
+        const std::int32_t scaled = 10 * std::int32_t{x[j]};
+        target[j] = t.meanLayout ? SaturateFloat(step * (scaled - t.meanOffset)) : scaled;
+    }
+    std::vector<std::int32_t> listed, bestPrototype, classDistance;
+    for (int i = 0;; ++i) {
+        const std::int32_t cls = classes32 ? classes32[i] : classes16[i];
+        if (cls < 0) break;
+        if (cls >= t.classCount || prototypeLists_[cls].empty()) continue;
+        std::int64_t best = 0;
+        std::int32_t bestE = -1;
+        for (std::int32_t e : prototypeLists_[cls]) {
+            const std::int64_t d = EuclideanDistance(e, target);
+            if (bestE < 0 || d < best) {
+                best = d;
+                bestE = e;
+            }
+        }
+        listed.push_back(cls);
+        bestPrototype.push_back(bestE);
+        classDistance.push_back(t.meanLayout ? SaturateFloat(static_cast<float>(best) * (scaleFactor_ * scaleFactor_))
+                                             : Saturate(best));
+    }
+    std::vector<std::int32_t> ranked(listed.size());
+    const int count = BucketTopN(ranked, classDistance, n);
+    for (int i = 0; i < count; ++i) {
+        prototypes[i] = bestPrototype[ranked[i]];
+        distances[i] = classDistance[ranked[i]];
+    }
+    n = count;
+}
+
+void MQDFDictionary::MatchClassList(std::span<const std::int16_t> x, std::int32_t* prototypes, std::int32_t* distances,
+                                    int& n) const {
+    Match(nullptr, classList_, x, prototypes, distances, n);
+}
+
+void MQDFDictionary::MatchClasses(const std::int32_t* classes, std::span<const std::int16_t> x,
+                                  std::int32_t* prototypes, std::int32_t* distances, int& n) const {
+    Match(classes, nullptr, x, prototypes, distances, n);
+}
+
+std::uint8_t MQDFDictionary::QuantizeMean(std::int16_t mean, std::int16_t offset, std::int16_t scale) {
+    const std::int32_t q = (std::int32_t{mean} - offset) * 255 / scale;
+    if (q <= 0) return 0;
+    if (q >= 256) return 255;
+    return static_cast<std::uint8_t>(q);
+}
+
+bool MQDFDictionary::RestrictClasses(const std::int32_t* oldClasses, int n) {
+    if (!loaded_ || n <= 0 || n >= ClassCount()) return false;
+    for (int i = 0; i < n; ++i)
+        if (oldClasses[i] < 0 || oldClasses[i] >= ClassCount()) return false;
+    MqdfTables source = tables_;
+    ExpandQuantizedBase(source);
+    const std::int64_t D = source.dimension, k = source.eigenvectors;
+    MqdfTables next;
+    next.meanLayout = source.meanLayout;
+    next.dimension = source.dimension;
+    next.eigenvectors = source.eigenvectors;
+    next.meanOffset = source.meanOffset;
+    next.meanScale = source.meanScale;
+    next.classCount = n;
+    auto copy = [](const auto& from, std::int64_t index, std::int64_t width, auto& to) {
+        to.insert(to.end(), from.begin() + index * width, from.begin() + (index + 1) * width);
+    };
+    for (int i = 0; i < n; ++i) {
+        const std::int32_t o = oldClasses[i];
+        next.indexMap.push_back(i);
+        if (source.meanLayout) {
+            copy(source.byteMeans, o, D, next.byteMeans);
+            continue;
+        }
+        copy(source.baseMeans, o, D, next.baseMeans);
+        copy(source.baseVectors, o, k * D, next.baseVectors);
+        copy(source.eigenvalues, o, k, next.eigenvalues);
+        copy(source.residualVariances, o, 1, next.residualVariances);
+    }
+    for (std::int32_t a = 0; a < source.AddedCount(); ++a) {
+        const std::int32_t cls = source.indexMap[source.classCount + a];
+        const std::int32_t* position = std::find(oldClasses, oldClasses + n, cls);
+        if (position == oldClasses + n) continue;
+        next.indexMap.push_back(static_cast<std::int32_t>(position - oldClasses));
+        if (source.meanLayout) {
+            copy(source.addedByteMeans, a, D, next.addedByteMeans);
+            continue;
+        }
+        copy(source.addedMeans, a, D, next.addedMeans);
+        copy(source.addedVectors, a, k * D, next.addedVectors);
+        copy(source.addedEigenvalues, a, k, next.addedEigenvalues);
+        copy(source.addedResiduals, a, 1, next.addedResiduals);
+    }
+    tables_ = std::move(next);
+    Derive();
+    return true;
+}
+
+bool MQDFDictionary::AppendPrototype(MqdfTables& t, bool asBase, std::span<const std::int16_t> mean,
+                                     std::span<const std::int32_t> eigenvalues,
+                                     std::span<const std::int16_t> eigenvectors, std::int32_t residual) const {
+    const std::size_t D = static_cast<std::size_t>(t.dimension), k = static_cast<std::size_t>(t.eigenvectors);
+    if (mean.size() != D) return false;
+    if (t.meanLayout) {
+        auto& bytes = asBase ? t.byteMeans : t.addedByteMeans;
+        for (std::int16_t m : mean) bytes.push_back(QuantizeMean(m, t.meanOffset, t.meanScale));
+        return true;
+    }
+    if (eigenvalues.size() != k || eigenvectors.size() != k * D) return false;
+    auto append = [](auto& to, auto from) { to.insert(to.end(), from.begin(), from.end()); };
+    append(asBase ? t.baseMeans : t.addedMeans, mean);
+    append(asBase ? t.baseVectors : t.addedVectors, eigenvectors);
+    append(asBase ? t.eigenvalues : t.addedEigenvalues, eigenvalues);
+    (asBase ? t.residualVariances : t.addedResiduals).push_back(residual);
+    return true;
+}
+
+bool MQDFDictionary::CommitEdit(MqdfTables next, const std::string& fileName) {
+    next.storedDelta.reset();  // every edit recomputes the common residual variance
+    const std::string path = MakeResourcePath(fileName);
+    if (path.empty()) return false;
+    const std::vector<std::uint8_t> bytes = next.meanLayout ? WriteStreamedMean(next) : WriteStreamedMqdf(next);
+    if (!WriteFileAtomically(path, bytes)) return false;
+    tables_ = std::move(next);
+    Derive();
+    return true;
+}
+
+bool MQDFDictionary::AddClass(std::span<const std::int16_t> mean, std::span<const std::int32_t> eigenvalues,
+                              std::span<const std::int16_t> eigenvectors, std::int32_t residual,
+                              const std::string& fileName) {
+    if (!loaded_) return false;
+    MqdfTables next = tables_;
+    ExpandQuantizedBase(next);
+    if (!AppendPrototype(next, true, mean, eigenvalues, eigenvectors, residual)) return false;
+    // The new base prototype C belongs to the new class C; the added prototypes follow it.
+    next.indexMap.insert(next.indexMap.begin() + next.classCount, next.classCount);
+    ++next.classCount;
+    return CommitEdit(std::move(next), fileName);
+}
+
+bool MQDFDictionary::AddPrototype(std::span<const std::int16_t> mean, std::span<const std::int32_t> eigenvalues,
+                                  std::span<const std::int16_t> eigenvectors, std::int32_t residual, std::int32_t cls,
+                                  const std::string& fileName) {
+    if (!loaded_ || cls < 0 || cls >= ClassCount()) return false;
+    MqdfTables next = tables_;
+    ExpandQuantizedBase(next);
+    if (!AppendPrototype(next, false, mean, eigenvalues, eigenvectors, residual)) return false;
+    next.indexMap.push_back(cls);
+    return CommitEdit(std::move(next), fileName);
+}
+
+bool MQDFDictionary::RemoveClass(std::int32_t cls, const std::string& fileName) {
+    if (!loaded_ || cls < 0 || cls >= ClassCount()) return false;
+    MqdfTables source = tables_;
+    ExpandQuantizedBase(source);
+    const std::int64_t D = source.dimension, k = source.eigenvectors;
+    MqdfTables next = source;
+    auto erase = [](auto& v, std::int64_t index, std::int64_t width) {
+        v.erase(v.begin() + index * width, v.begin() + (index + 1) * width);
+    };
+    // Added prototypes: drop those of the class, move those above it one class down.
+    for (std::int32_t a = source.AddedCount() - 1; a >= 0; --a) {
+        if (source.indexMap[source.classCount + a] != cls) continue;
+        next.indexMap.erase(next.indexMap.begin() + source.classCount + a);
+        if (next.meanLayout) {
+            erase(next.addedByteMeans, a, D);
+            continue;
+        }
+        erase(next.addedMeans, a, D);
+        erase(next.addedVectors, a, k * D);
+        erase(next.addedEigenvalues, a, k);
+        erase(next.addedResiduals, a, 1);
+    }
+    if (next.meanLayout) {
+        erase(next.byteMeans, cls, D);
+    } else {
+        erase(next.baseMeans, cls, D);
+        erase(next.baseVectors, cls, k * D);
+        erase(next.eigenvalues, cls, k);
+        erase(next.residualVariances, cls, 1);
+    }
+    next.indexMap.erase(next.indexMap.begin() + cls);
+    --next.classCount;
+    for (std::int32_t e = 0; e < next.PrototypeCount(); ++e) {
+        if (e < next.classCount) {
+            next.indexMap[e] = e;
+        } else if (next.indexMap[e] > cls) {
+            --next.indexMap[e];
+        }
+    }
+    return CommitEdit(std::move(next), fileName);
+}
+
+std::vector<std::uint8_t> MQDFDictionary::StreamedBytes() const {
+    return tables_.meanLayout ? WriteStreamedMean(tables_) : WriteStreamedMqdf(tables_);
+}
+
+bool MQDFDictionary::Write(const std::string& path) const {
+    if (!loaded_) return false;
+    return WriteFileAtomically(path, StreamedBytes());
+}
+
+}  // namespace velmora

@@ -1,0 +1,124 @@
+#pragma once
+// One set of class prototypes of the offline classifier, scoring a compressed feature vector
+// (int16, D components, compared as 10·x) against them:
+// - MQDF layout: modified quadratic discriminant distances (fine classification, with an early
+//   exit once a lower bound reaches the current threshold) and squared Euclidean distances to the
+//   means (coarse matching);
+// - mean layout: scaled squared Euclidean distances to byte-quantized means.
+// Squared sums and projections are taken in 64 bits and saturated to the 32-bit range the models
+// were made with, so large inputs cannot wrap around.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "LatticeManager/VelmoraCharacterRecognizer/CandidateTree.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/MQDFTables.h"
+
+namespace velmora {
+
+class MQDFDictionary {
+public:
+    static constexpr double kInitialThreshold = 5000000000.0;
+    static constexpr double kEmptyClassDistance = 88888888.0;
+    static constexpr std::int32_t kUnmatchedDistance = 100000000;  // preset of unused match slots (+ slot)
+
+    // Not loaded.
+    MQDFDictionary() = default;
+    // Reads the MQDF-layout image path + ".mmf". A missing file leaves the dictionary not loaded;
+    // a broken one raises ModelFileError.
+    explicit MQDFDictionary(const std::string& imagePath);
+    // meanLayout: the mean-layout image path + ".mmf"; otherwise the streamed MQDF file at path.
+    MQDFDictionary(const std::string& path, bool meanLayout);
+    // From tables already read or built (tools, tests); checks them like a reader.
+    static MQDFDictionary FromTables(MqdfTables tables, const std::string& name = "dictionary");
+
+    MQDFDictionary(MQDFDictionary&&) = default;
+    MQDFDictionary& operator=(MQDFDictionary&&) = default;
+
+    bool IsLoaded() const { return loaded_; }
+    bool IsMeanLayout() const { return tables_.meanLayout; }
+    std::int32_t GetDimension() const { return tables_.dimension; }
+    std::int32_t ClassCount() const { return tables_.classCount; }
+    std::int32_t PrototypeCount() const { return tables_.PrototypeCount(); }
+    std::int32_t EigenvectorCount() const { return tables_.eigenvectors; }
+    double ResidualVariance() const { return delta_; }
+    double LogDeterminant(std::int32_t prototype) const { return logDeterminants_.at(static_cast<std::size_t>(prototype)); }
+    const std::vector<std::int32_t>& PrototypesOf(std::int32_t cls) const { return prototypeLists_.at(static_cast<std::size_t>(cls)); }
+    const MqdfTables& Tables() const { return tables_; }
+    double Threshold() const { return threshold_; }
+
+    // The class list of MatchClassList: int16 classes ended by a negative value, owned by the caller.
+    void SetClassList(const std::int16_t* classes) { classList_ = classes; }
+    // Replaces prototype numbers by their classes; nothing when n <= 0 or n > P.
+    void PrototypesToClasses(std::int32_t* ids, int n) const;
+
+    // x must have exactly D components (std::invalid_argument otherwise). Both distances are 0
+    // when not loaded, in the mean layout, or for a prototype outside 0..P-1.
+    double Distance(std::span<const std::int16_t> x, std::int32_t prototype) const;
+    double FullDistance(std::span<const std::int16_t> x, std::int32_t prototype) const;
+    // The best min(count, N) candidate classes by MQDF distance, ascending (ties in candidate
+    // order); 0 when not loaded or in the mean layout. Candidates outside 0..C-1 are passed over.
+    int ClassifyFine(std::uint32_t* classes, int count, int n, std::span<const std::int16_t> x,
+                     const std::int32_t* candidates, double* distances);
+    // Minimum FullDistance over the class's prototypes; kEmptyClassDistance without prototypes.
+    double ClassDistance(std::span<const std::int16_t> x, std::int32_t cls) const;
+
+    // Euclidean matching: distances[i] is preset to kUnmatchedDistance + i for i < n; then the
+    // listed classes (ended by a negative value; classes outside 0..C-1 passed over) are ranked
+    // with BucketTopN and the best n written with their best prototype; n becomes their number.
+    // Without a list only the preset happens.
+    void MatchClassList(std::span<const std::int16_t> x, std::int32_t* prototypes, std::int32_t* distances, int& n) const;
+    void MatchClasses(const std::int32_t* classes, std::span<const std::int16_t> x, std::int32_t* prototypes,
+                      std::int32_t* distances, int& n) const;
+
+    // Keeps the listed classes, renumbered 0..n-1 in list order; false (no change) unless loaded,
+    // 0 < n < C and every listed class exists. No file is written.
+    bool RestrictClasses(const std::int32_t* oldClasses, int n);
+    // Edits rewrite the dictionary as a streamed file at MakeResourcePath(fileName). The edit is
+    // made on a copy and kept only when the file was written: false means nothing changed. In the
+    // mean layout only the mean is used.
+    bool AddClass(std::span<const std::int16_t> mean, std::span<const std::int32_t> eigenvalues,
+                  std::span<const std::int16_t> eigenvectors, std::int32_t residual, const std::string& fileName);
+    bool AddPrototype(std::span<const std::int16_t> mean, std::span<const std::int32_t> eigenvalues,
+                      std::span<const std::int16_t> eigenvectors, std::int32_t residual, std::int32_t cls,
+                      const std::string& fileName);
+    bool RemoveClass(std::int32_t cls, const std::string& fileName);
+    // The streamed file of the dictionary's layout; false when not loaded or not written.
+    bool Write(const std::string& path) const;
+    std::vector<std::uint8_t> StreamedBytes() const;
+
+    // The byte a mean-layout dictionary stores for a full-precision mean component.
+    static std::uint8_t QuantizeMean(std::int16_t mean, std::int16_t offset, std::int16_t scale);
+
+private:
+    void Adopt(MqdfTables tables);
+    void Derive();
+    bool CommitEdit(MqdfTables next, const std::string& fileName);
+    // Validated edit inputs appended as one prototype of the layout's form.
+    bool AppendPrototype(MqdfTables& t, bool asBase, std::span<const std::int16_t> mean,
+                         std::span<const std::int32_t> eigenvalues, std::span<const std::int16_t> eigenvectors,
+                         std::int32_t residual) const;
+
+    // MQDF-layout arithmetic on one prototype.
+    struct Difference;
+    void ComputeDifference(std::span<const std::int16_t> x, std::int32_t prototype, Difference& d) const;
+    std::int32_t Projection(std::int32_t prototype, std::int32_t vector, const Difference& d) const;
+    const std::int32_t* EigenvaluesOf(std::int32_t prototype) const;
+    std::int64_t EuclideanDistance(std::int32_t prototype, const std::vector<std::int32_t>& target) const;
+    void Match(const std::int32_t* classes32, const std::int16_t* classes16, std::span<const std::int16_t> x,
+               std::int32_t* prototypes, std::int32_t* distances, int& n) const;
+    void CheckVector(std::span<const std::int16_t> x) const;
+
+    MqdfTables tables_;
+    bool loaded_ = false;
+    double delta_ = 0.05;
+    float scaleFactor_ = 1.0f;
+    std::vector<double> logDeterminants_;
+    std::vector<std::vector<std::int32_t>> prototypeLists_;
+    const std::int16_t* classList_ = nullptr;
+    double threshold_ = kInitialThreshold;
+    CandidateTree tree_;
+};
+
+}  // namespace velmora

@@ -1,6 +1,7 @@
 #include "OnlineModelTrainer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <numeric>
 #include <stdexcept>
@@ -206,11 +207,12 @@ TrainedOnlineModel TrainOnlineModel(std::span<const TrainingClass> input, const 
     double scale = settings.scoreScale;
     auto templates = TemplatesOf(classes, quantized);
     std::vector<int> own = OwnScores(classes, LoadedModel(templates, Materialize(quantized, settings.priors, scale)));
-    // Scores grow in proportion to the scale except where the matcher's floor cuts a term off, so
-    // two corrections bring the median to the target.
-    for (int step = 0; step < 2 && settings.targetMedianScore > 0; ++step) {
+    // Scores grow in proportion to the scale except where the matcher's floor cuts a term off
+    // (more often the larger the scale), so the scale is corrected until the median is within 1%.
+    constexpr int kMaxCorrections = 8;
+    for (int step = 0; step < kMaxCorrections && settings.targetMedianScore > 0; ++step) {
         const double median = Median(own);
-        if (median <= 0) break;
+        if (median <= 0 || std::abs(median - settings.targetMedianScore) <= 0.01 * settings.targetMedianScore) break;
         scale *= settings.targetMedianScore / median;
         own = OwnScores(classes, LoadedModel(templates, Materialize(quantized, settings.priors, scale)));
     }

@@ -5,7 +5,11 @@
 #include "ModelStrokes.h"
 #include "PenInputRenderer.h"
 #include "SampleSynthesizer.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/SjisClassIndex.h"
 #include "kanjivg/KanjiVgReader.h"
+#include "platform/core/TextEncoding.h"
+
+#include <stdexcept>
 
 namespace velmora::onlinetraining {
 namespace {
@@ -28,6 +32,22 @@ std::vector<LabelledPattern> MildSamples(const modelbuilder::StrokeSet& strokes,
 }
 
 }  // namespace
+
+std::vector<modelbuilder::CharacterClass> ClassesOf(std::u32string_view characters) {
+    std::vector<modelbuilder::CharacterClass> classes;
+    for (char32_t c : characters) {
+        const std::string utf8 = modelbuilder::EncodeUtf8(c);
+        const std::string sjis = platform::Utf8ToCp932(utf8);
+        if (sjis.size() != 2) throw std::invalid_argument(utf8 + " has no two-byte Shift-JIS code");
+        modelbuilder::CharacterClass entry;
+        entry.codePoint = entry.drawingCodePoint = c;
+        entry.sjis = static_cast<std::uint16_t>(static_cast<unsigned char>(sjis[0]) << 8 | static_cast<unsigned char>(sjis[1]));
+        entry.classIndex = SjisToClassIndex(entry.sjis);
+        entry.packedUtf8 = modelbuilder::PackUtf8(utf8);
+        classes.push_back(entry);
+    }
+    return classes;
+}
 
 SynthesizedClasses SynthesizeClasses(const std::string& kanjivgDir, std::span<const modelbuilder::CharacterClass> classes,
                                      const SynthesisPlan& plan) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ClassList.h"
@@ -26,6 +27,10 @@ struct SynthesizedClasses {
     std::vector<LabelledPattern> mild;
     std::vector<LabelledPattern> test;
 };
+
+// The classes of the given characters (each drawn by KanjiVG under its own code point), in the
+// order given; raises std::invalid_argument for a character without a two-byte Shift-JIS code.
+std::vector<modelbuilder::CharacterClass> ClassesOf(std::u32string_view characters);
 
 // Raises kanjivg::KanjiVgError when a drawing cannot be read.
 SynthesizedClasses SynthesizeClasses(const std::string& kanjivgDir, std::span<const modelbuilder::CharacterClass> classes,

@@ -120,7 +120,7 @@ Polyline AugmentStroke(const Polyline& stroke, const AugmentationSettings& s, De
 }  // namespace
 
 AugmentationSettings TrainingAugmentation(double strength) {
-    const double k = std::clamp(strength, 0.0, 1.0);
+    const double k = std::clamp(strength, 0.0, 1.5);
     AugmentationSettings s;
     s.strokeShift = 4.0 * k;
     s.strokeRotation = 0.12 * k;
@@ -132,6 +132,8 @@ AugmentationSettings TrainingAugmentation(double strength) {
     s.globalRotation = 0.08 * k;
     s.globalShear = 0.12 * k;
     s.aspect = 0.15 * k;
+    s.elasticAmplitude = 3.0 * k;
+    s.splitChance = 0.06 * k;
     return s;
 }
 

@@ -22,8 +22,9 @@ struct DiscriminantSettings {
     // Within-class deviation of every projected component, in projected units: large enough that
     // rounding to int16 costs little, small enough that squared distances stay in 32 bits.
     double withinDeviation = 10.0;
-    // Largest projected magnitude allowed (its tenth-unit mean must fit int16 with room).
-    double largestValue = 3000.0;
+    // Largest projected magnitude allowed: the dictionaries hold means in tenths, and the span of
+    // all means (up to twice this, times ten) must fit the int16 scale of their quantisation.
+    double largestValue = 1600.0;
     // Ridge added to the within-class scatter, as a share of its mean diagonal: keeps directions
     // in which no sample varies from dominating.
     double ridge = 1e-3;

@@ -20,13 +20,6 @@ void Extract(DirectionFeatureExtractor& extractor, const Sample& sample, std::in
 
 }  // namespace
 
-void ExtractBothFeatures(const Sample& sample, std::vector<std::int16_t>& primary, std::vector<std::int16_t>& joined) {
-    thread_local DirectionFeatureExtractor extractor(kOfflineBlockCount);
-    primary.assign(kOfflineFeatureCount, 0);
-    joined.assign(kOfflineFeatureCount, 0);
-    Extract(extractor, sample, primary.data(), joined.data());
-}
-
 CollectedFeatures CollectFeatures(const std::vector<ClassModel>& classes, const SynthesisSettings& settings, int threads,
                                   ProgressBar& progress) {
     const int classCount = static_cast<int>(classes.size());

@@ -24,7 +24,4 @@ struct CollectedFeatures {
 CollectedFeatures CollectFeatures(const std::vector<ClassModel>& classes, const SynthesisSettings& settings, int threads,
                                   ProgressBar& progress);
 
-// The two feature vectors of one pattern, as the offline recognizer computes them.
-void ExtractBothFeatures(const Sample& sample, std::vector<std::int16_t>& primary, std::vector<std::int16_t>& joined);
-
 }  // namespace velmora::modelbuilder

@@ -77,7 +77,7 @@ std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t clas
                                                      static_cast<std::uint64_t>(i));
         // Training: the first sample is the clean model, the rest of every strength.
         const AugmentationSettings augmentation =
-            test ? TestAugmentation() : TrainingAugmentation(i == 0 ? 0.0 : random.Uniform(0.15, 1.0));
+            test ? TestAugmentation() : TrainingAugmentation(i == 0 ? 0.0 : random.Uniform(0.15, 1.4));
         const PenCharacter pen = RenderPenInput(AugmentStrokes(model, augmentation, random), test ? TestPen() : PenSettings{}, random);
         Sample sample{PenCharacterToPattern(pen), pen.boxSize};
         if (sample.pattern.strokes.empty()) continue;

@@ -1,0 +1,41 @@
+#include "LatticeManager/VelmoraCharacterRecognizer/CompressionMatrix.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Common/ByteCursor.h"
+#include "Common/FileIO.h"
+
+namespace velmora {
+
+CompressionMatrix ReadCompressionMatrix(std::span<const std::uint8_t> file, const std::string& name, int rowsWanted) {
+    ByteCursor in(file, name);
+    const std::int32_t rows = in.Read<std::int32_t>("row count");
+    if (rowsWanted < 0 || rows < rowsWanted) in.Fail("fewer rows than the dictionary's dimension");
+    CompressionMatrix matrix;
+    matrix.rows = rowsWanted;
+    matrix.weights = in.ReadArray<double>(static_cast<std::size_t>(rowsWanted) * kOfflineFeatureCount, "rows");
+    for (double w : matrix.weights)
+        if (!std::isfinite(w)) in.Fail("weight is not a finite number");
+    return matrix;
+}
+
+std::vector<std::uint8_t> WriteCompressionMatrix(const CompressionMatrix& matrix) {
+    ByteWriter out;
+    out.Write<std::int32_t>(matrix.rows);
+    out.WriteArray<double>(matrix.weights);
+    return out.Bytes();
+}
+
+void Project(std::span<const std::int16_t> features, const CompressionMatrix& matrix, std::span<std::int16_t> out) {
+    const std::size_t rows = std::min(out.size(), static_cast<std::size_t>(matrix.rows));
+    for (std::size_t i = 0; i < rows; ++i) {
+        const auto row = matrix.Row(static_cast<int>(i));
+        double sum = 0;
+        for (std::size_t j = 0; j < features.size() && j < row.size(); ++j) sum += features[j] * row[j];
+        const double value = std::trunc(sum + 0.5);
+        out[i] = static_cast<std::int16_t>(std::clamp(value, -32768.0, 32767.0));
+    }
+}
+
+}  // namespace velmora

@@ -14,6 +14,7 @@ namespace velmora::onlinetraining {
 struct LabelledPattern {
     std::uint16_t code = 0;  // Shift-JIS of the character written
     CharacterPattern pattern;
+    int referenceSize = 0;   // the writing box's side, as the recognizer is given it
 };
 
 struct EvaluationResult {

@@ -15,6 +15,7 @@
 #include "OnlineModelEvaluation.h"
 #include "OnlineModelFiles.h"
 #include "OnlineModelTrainer.h"
+#include "ScoreBalance.h"
 #include "SynthesizedClasses.h"
 
 namespace {
@@ -28,13 +29,19 @@ struct Options {
     modelbuilder::ClassSet set = modelbuilder::ClassSet::Small;
     SynthesisPlan plan{20, 5, 5, 1};
     OnlineTrainingSettings training;
+    std::string offline;          // offline models of the same class set: measure the fusion
+    std::vector<double> scales;   // score scales to compare (with --offline)
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: train-online --kanjivg DIR [--out DIR] [--set small|standard|extended]\n"
                  "                    [--train N] [--mild N] [--test N] [--seed N] [--templates N]\n"
-                 "                    [--rounds N] [--scale X] [--target-median X]\n");
+                 "                    [--rounds N] [--scale X] [--target-median X] [--position-deviation X]\n"
+                 "                    [--step-deviation X] [--min-deviation X] [--prior-weight X]\n"
+                 "                    [--offline DIR [--scales X,Y,...]]\n"
+                 "With --offline, the fused ranking with the offline models of DIR is measured for each\n"
+                 "scale; the model files left in --out are those of the last scale.\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -57,6 +64,18 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         else if (name == "--rounds") options.training.reestimationRounds = std::atoi(value.c_str());
         else if (name == "--scale") options.training.scoreScale = std::atof(value.c_str());
         else if (name == "--target-median") options.training.targetMedianScore = std::atof(value.c_str());
+        else if (name == "--position-deviation") options.training.priors.positionDeviation = std::atof(value.c_str());
+        else if (name == "--step-deviation") options.training.priors.stepDeviation = std::atof(value.c_str());
+        else if (name == "--min-deviation") options.training.priors.minDeviation = std::atof(value.c_str());
+        else if (name == "--prior-weight") options.training.priors.weight = std::atof(value.c_str());
+        else if (name == "--offline") options.offline = value;
+        else if (name == "--scales") {
+            for (std::size_t start = 0; start < value.size();) {
+                const std::size_t end = std::min(value.find(',', start), value.size());
+                options.scales.push_back(std::atof(value.substr(start, end - start).c_str()));
+                start = end + 1;
+            }
+        }
         else return false;
     }
     return !options.kanjivg.empty();
@@ -85,6 +104,33 @@ void Report(const char* title, const std::string& directory, const std::vector<L
                     "median best other %5.0f  %7.0f characters/s\n",
                     script.c_str(), r.patterns, 100 * r.Top1Rate(), 100 * r.Top10Rate(), Median(r.ownScores),
                     Median(r.competitorScores), r.PatternsPerSecond());
+    }
+}
+
+void ReportBalance(const char* title, const std::string& online, const std::string& offline,
+                   const std::vector<LabelledPattern>& patterns) {
+    const ScoreBalanceResult r = MeasureScoreBalance(online, offline, patterns);
+    const double onlineMargin = Median(r.onlineMargin);
+    const double offlineMargin = Median(r.offlineMargin);
+    std::printf("  %-28s fused top-1 %5.1f%% top-10 %5.1f%% | online alone %5.1f%% offline alone %5.1f%% | median own "
+                "online %5.0f offline %6.0f, margin online %5.0f offline %6.0f, weighted ratio %.2f\n",
+                title, 100 * r.Rate(r.fusedTop1), 100 * r.Rate(r.fusedTop10), 100 * r.Rate(r.onlineTop1),
+                100 * r.Rate(r.offlineTop1), Median(r.onlineOwn), Median(r.offlineOwn), onlineMargin, offlineMargin,
+                offlineMargin != 0 ? (-kOnlineFusionWeight * onlineMargin) / (-kOfflineFusionWeight * offlineMargin) : 0.0);
+}
+
+// Trains once per scale and measures the fusion with the offline models on the held-out samples.
+void CompareScales(const Options& options, const SynthesizedClasses& data) {
+    std::vector<double> scales = options.scales;
+    if (scales.empty()) scales.push_back(options.training.scoreScale);
+    for (double scale : scales) {
+        OnlineTrainingSettings settings = options.training;
+        settings.scoreScale = scale;
+        settings.targetMedianScore = 0;
+        WriteOnlineModel(TrainOnlineModel(data.training, settings), options.output);
+        std::printf("score scale %.3f:\n", scale);
+        ReportBalance("mildly distorted", options.output, options.offline, data.mild);
+        ReportBalance("test distortions", options.output, options.offline, data.test);
     }
 }
 
@@ -125,6 +171,7 @@ int main(int argc, char** argv) {
         Report("references:", options.output, data.references);
         Report("mildly distorted (held out):", options.output, data.mild);
         Report("test distortions (held out):", options.output, data.test);
+        if (!options.offline.empty()) CompareScales(options, data);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "train-online: %s\n", error.what());
         return 1;

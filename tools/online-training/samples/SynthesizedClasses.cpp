@@ -26,7 +26,7 @@ std::vector<LabelledPattern> MildSamples(const modelbuilder::StrokeSet& strokes,
         const auto distorted =
             modelbuilder::AugmentStrokes(strokes, modelbuilder::TrainingAugmentation(kMildStrength), random);
         const auto pen = modelbuilder::RenderPenInput(distorted, modelbuilder::PenSettings{}, random);
-        out.push_back({code, modelbuilder::PenCharacterToPattern(pen)});
+        out.push_back({code, modelbuilder::PenCharacterToPattern(pen), pen.boxSize});
     }
     return out;
 }
@@ -62,14 +62,14 @@ SynthesizedClasses SynthesizeClasses(const std::string& kanjivgDir, std::span<co
         settings.seed = plan.seed;
         for (auto& sample : modelbuilder::SynthesizeSamples(strokes, c.sjis, settings))
             training.samples.push_back(std::move(sample.pattern));
-        result.references.push_back({c.sjis, training.reference});
+        result.references.push_back({c.sjis, training.reference, static_cast<int>(kReferenceSide)});
         result.training.push_back(std::move(training));
 
         for (auto& mild : MildSamples(strokes, c.sjis, plan.mildSamples, plan.seed)) result.mild.push_back(std::move(mild));
         settings.count = plan.testSamples;
         settings.kind = modelbuilder::SampleKind::Test;
         for (auto& sample : modelbuilder::SynthesizeSamples(strokes, c.sjis, settings))
-            result.test.push_back({c.sjis, std::move(sample.pattern)});
+            result.test.push_back({c.sjis, std::move(sample.pattern), sample.referenceSize});
     }
     return result;
 }

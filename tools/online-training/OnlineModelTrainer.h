@@ -27,8 +27,12 @@ struct OnlineTrainingSettings {
     int variantMinSamples = 3;
     int reestimationRounds = 3;
     SpreadPriors priors;
-    // Every log-likelihood is multiplied by this; online scores grow in proportion.
-    double scoreScale = 1.0;
+    // Every log-likelihood is multiplied by this; online scores grow in proportion. Measured with
+    // the offline models of the same classes (train-online --offline): online score margins are
+    // a tenth of the offline ones at scale 1 (after the fusion weights), and the fused ranking is
+    // best from 2 to 4; from about 3 on the matcher's floor of -20.7 per term cuts off so many
+    // terms that the online ranking alone gets worse. 2 is the largest scale clear of that.
+    double scoreScale = 2.0;
     // When above 0, scoreScale is replaced by the scale that brings the median online score of
     // the samples against their own class to this value.
     double targetMedianScore = 0.0;

@@ -177,14 +177,17 @@ TEST(OnlineModelTraining, TargetMedianSetsTheScoreScale) {
     OnlineTrainingSettings settings;
     const TrainedOnlineModel plain = TrainOnlineModel(input, settings);
     ASSERT_GT(plain.summary.medianOwnScore, 0);
-    for (double target : {40.0, 120.0}) {
+    for (double target : {60.0, 120.0}) {
         settings.targetMedianScore = target;
         const TrainedOnlineModel scaled = TrainOnlineModel(input, settings);
         EXPECT_NEAR(scaled.summary.medianOwnScore, target, 0.1 * target) << "target " << target;
-        EXPECT_GT(scaled.summary.scoreScale, 1.0);
+        EXPECT_GT(scaled.summary.scoreScale, plain.summary.scoreScale);
         // Every log-likelihood is scaled alike.
-        const float ratio = scaled.parameters.transitions[0].step[1] / plain.parameters.transitions[0].step[1];
-        EXPECT_NEAR(ratio, scaled.summary.scoreScale, 1e-3 * scaled.summary.scoreScale);
+        const double expected = scaled.summary.scoreScale / plain.summary.scoreScale;
+        const float transitions = scaled.parameters.transitions[0].step[1] / plain.parameters.transitions[0].step[1];
+        EXPECT_NEAR(transitions, expected, 1e-3 * expected);
+        const float positions = scaled.parameters.setA.positionForms[0].f0 / plain.parameters.setA.positionForms[0].f0;
+        EXPECT_NEAR(positions, expected, 1e-3 * expected);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "ParallelFor.h"
+
 namespace velmora::onlinetraining {
 namespace {
 
@@ -36,7 +38,8 @@ Nearest FindNearest(const std::vector<double>& centres, int centreCount, const d
 
 // k-means++: each further centre is drawn with probability proportional to the squared distance
 // from the nearest centre so far; stops early when every point sits on a centre.
-std::vector<double> SeedCentres(std::span<const double> points, int dimension, int k, std::uint64_t seed) {
+std::vector<double> SeedCentres(std::span<const double> points, int dimension, int k, std::uint64_t seed,
+                                int threads) {
     const std::size_t count = points.size() / static_cast<std::size_t>(dimension);
     std::mt19937_64 random(seed);
     std::vector<double> centres;
@@ -65,15 +68,18 @@ std::vector<double> SeedCentres(std::span<const double> points, int dimension, i
         const double* point = points.data() + chosen * dimension;
         centres.insert(centres.end(), point, point + dimension);
         const double* centre = centres.data() + centres.size() - static_cast<std::size_t>(dimension);
-        for (std::size_t i = 0; i < count; ++i)
-            distance[i] = std::min(distance[i], SquaredDistance(points.data() + i * dimension, centre, dimension));
+        ParallelFor(count, threads, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i)
+                distance[i] = std::min(distance[i], SquaredDistance(points.data() + i * dimension, centre, dimension));
+        });
     }
     return centres;
 }
 
 }  // namespace
 
-Clustering ClusterPoints(std::span<const double> points, int dimension, int k, std::uint64_t seed, int maxIterations) {
+Clustering ClusterPoints(std::span<const double> points, int dimension, int k, std::uint64_t seed, int maxIterations,
+                         int threads) {
     if (dimension <= 0 || points.size() % static_cast<std::size_t>(dimension) != 0)
         throw std::invalid_argument("points do not split into vectors of the dimension");
     Clustering result;
@@ -81,19 +87,18 @@ Clustering ClusterPoints(std::span<const double> points, int dimension, int k, s
     const std::size_t count = points.size() / static_cast<std::size_t>(dimension);
     if (count == 0 || k <= 0) return result;
 
-    result.centres = SeedCentres(points, dimension, k, seed);
+    result.centres = SeedCentres(points, dimension, k, seed, threads);
     const int centreCount = result.CentreCount();
     result.assignment.assign(count, -1);
     std::vector<double> sums(result.centres.size());
     std::vector<std::size_t> members(static_cast<std::size_t>(centreCount));
     for (int iteration = 0; iteration < maxIterations; ++iteration) {
-        bool changed = false;
-        for (std::size_t i = 0; i < count; ++i) {
-            const int centre = FindNearest(result.centres, centreCount, points.data() + i * dimension, dimension).centre;
-            if (centre != result.assignment[i]) changed = true;
-            result.assignment[i] = centre;
-        }
-        if (!changed) break;
+        std::vector<int> previous = result.assignment;
+        ParallelFor(count, threads, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i)
+                result.assignment[i] = FindNearest(result.centres, centreCount, points.data() + i * dimension, dimension).centre;
+        });
+        if (previous == result.assignment) break;
         std::fill(sums.begin(), sums.end(), 0.0);
         std::fill(members.begin(), members.end(), 0);
         for (std::size_t i = 0; i < count; ++i) {

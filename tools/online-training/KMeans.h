@@ -21,9 +21,10 @@ struct Clustering {
 };
 
 // points holds count x dimension values. At most k centres; fewer when there are fewer distinct
-// points. No points give no centres.
+// points. No points give no centres. The distances are computed on `threads` threads; the result
+// does not depend on their number.
 Clustering ClusterPoints(std::span<const double> points, int dimension, int k, std::uint64_t seed,
-                         int maxIterations = 25);
+                         int maxIterations = 25, int threads = 1);
 
 // The nearest centre of a point (the lower one on a tie).
 int NearestCentre(const Clustering& clustering, std::span<const double> point);

@@ -8,6 +8,7 @@
 
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/TemplateMatcher.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/SjisClassIndex.h"
+#include "ParallelFor.h"
 #include "TemplateModel.h"
 
 namespace velmora::onlinetraining {
@@ -101,55 +102,70 @@ struct RoundResult {
 };
 
 // Aligns every sample with the best template of its class and records what each point saw.
-RoundResult AlignSamples(std::vector<WorkClass>& classes, const OnlineTemplateImage& loaded) {
-    RoundResult result;
-    TemplateMatcher matcher;
-    std::vector<int> states, bestStates;
-    for (std::size_t c = 0; c < classes.size(); ++c) {
-        WorkClass& work = classes[c];
-        for (auto& t : work.model.templates) ClearObservations(t);
-        const OnlineClass& record = loaded.classes[c];
-        for (const auto& sample : work.samples) {
-            float best = kUnmatchedScore;
-            std::size_t bestTemplate = 0;
-            for (std::size_t t = 0; t < record.templates.size(); ++t) {
-                const float score = matcher.Align(sample.records, record.templates[t], record.IsKanji(),
-                                                  loaded.parameters, MatchWeights{}, states);
-                if (score > best) {
-                    best = score;
-                    bestTemplate = t;
-                    bestStates = states;
+// Classes are independent, so they are shared out among the threads; the totals are added up in
+// class order afterwards.
+RoundResult AlignSamples(std::vector<WorkClass>& classes, const OnlineTemplateImage& loaded, int threads) {
+    std::vector<RoundResult> perClass(classes.size());
+    ParallelFor(classes.size(), threads, [&](std::size_t begin, std::size_t end) {
+        TemplateMatcher matcher;
+        std::vector<int> states, bestStates;
+        for (std::size_t c = begin; c < end; ++c) {
+            WorkClass& work = classes[c];
+            RoundResult& result = perClass[c];
+            for (auto& t : work.model.templates) ClearObservations(t);
+            const OnlineClass& record = loaded.classes[c];
+            for (const auto& sample : work.samples) {
+                float best = kUnmatchedScore;
+                std::size_t bestTemplate = 0;
+                for (std::size_t t = 0; t < record.templates.size(); ++t) {
+                    const float score = matcher.Align(sample.records, record.templates[t], record.IsKanji(),
+                                                      loaded.parameters, MatchWeights{}, states);
+                    if (score > best) {
+                        best = score;
+                        bestTemplate = t;
+                        bestStates = states;
+                    }
                 }
+                if (best <= kUnmatchedScore) {
+                    ++result.notAligned;
+                    continue;
+                }
+                AddAlignment(work.model.templates[bestTemplate], sample.records, bestStates);
+                result.logLikelihood += best;
+                result.records += static_cast<double>(sample.records.size());
             }
-            if (best <= kUnmatchedScore) {
-                ++result.notAligned;
-                continue;
-            }
-            AddAlignment(work.model.templates[bestTemplate], sample.records, bestStates);
-            result.logLikelihood += best;
-            result.records += static_cast<double>(sample.records.size());
+            for (auto& t : work.model.templates) Reestimate(t);
         }
-        for (auto& t : work.model.templates) Reestimate(t);
+    });
+    RoundResult total;
+    for (const auto& r : perClass) {
+        total.logLikelihood += r.logLikelihood;
+        total.records += r.records;
+        total.notAligned += r.notAligned;
     }
-    return result;
+    return total;
 }
 
-// The online score the recognizer gives each sample for its own class, in sample order.
-std::vector<int> OwnScores(const std::vector<WorkClass>& classes, const OnlineTemplateImage& loaded) {
-    TemplateMatcher matcher;
-    std::vector<int> scores;
-    for (std::size_t c = 0; c < classes.size(); ++c) {
-        const OnlineClass& record = loaded.classes[c];
-        for (const auto& sample : classes[c].samples) {
-            float best = kUnmatchedScore;
-            for (const auto& t : record.templates)
-                best = std::max(best, matcher.Match(sample.records, t, record.IsKanji(), loaded.parameters, MatchWeights{},
-                                                    kUnmatchedScore));
-            if (best <= kUnmatchedScore) continue;
-            const double n = static_cast<double>(sample.records.size());
-            scores.push_back(static_cast<int>(-static_cast<double>(best) * 4.0 / n));
+// The online score the recognizer gives each sample for its own class, in class and sample order.
+std::vector<int> OwnScores(const std::vector<WorkClass>& classes, const OnlineTemplateImage& loaded, int threads) {
+    std::vector<std::vector<int>> perClass(classes.size());
+    ParallelFor(classes.size(), threads, [&](std::size_t begin, std::size_t end) {
+        TemplateMatcher matcher;
+        for (std::size_t c = begin; c < end; ++c) {
+            const OnlineClass& record = loaded.classes[c];
+            for (const auto& sample : classes[c].samples) {
+                float best = kUnmatchedScore;
+                for (const auto& t : record.templates)
+                    best = std::max(best, matcher.Match(sample.records, t, record.IsKanji(), loaded.parameters,
+                                                        MatchWeights{}, kUnmatchedScore));
+                if (best <= kUnmatchedScore) continue;
+                const double n = static_cast<double>(sample.records.size());
+                perClass[c].push_back(static_cast<int>(-static_cast<double>(best) * 4.0 / n));
+            }
         }
-    }
+    });
+    std::vector<int> scores;
+    for (const auto& s : perClass) scores.insert(scores.end(), s.begin(), s.end());
     return scores;
 }
 
@@ -193,12 +209,12 @@ TrainedOnlineModel TrainOnlineModel(std::span<const TrainingClass> input, const 
     std::vector<ClassModel> models(classes.size());
     auto quantize = [&] {
         for (std::size_t c = 0; c < classes.size(); ++c) models[c] = classes[c].model;
-        return Quantize(models, settings.priors, settings.seed);
+        return Quantize(models, settings.priors, settings.seed, settings.threads);
     };
     QuantizedModel quantized = quantize();
     for (int round = 0; round < settings.reestimationRounds; ++round) {
         const auto loaded = LoadedModel(TemplatesOf(classes, quantized), Materialize(quantized, settings.priors, 1.0));
-        const RoundResult result = AlignSamples(classes, loaded);
+        const RoundResult result = AlignSamples(classes, loaded, settings.threads);
         summary.logLikelihoodPerRecord.push_back(result.records > 0 ? result.logLikelihood / result.records : 0);
         summary.samplesNotAligned = result.notAligned;
         quantized = quantize();
@@ -206,7 +222,8 @@ TrainedOnlineModel TrainOnlineModel(std::span<const TrainingClass> input, const 
 
     double scale = settings.scoreScale;
     auto templates = TemplatesOf(classes, quantized);
-    std::vector<int> own = OwnScores(classes, LoadedModel(templates, Materialize(quantized, settings.priors, scale)));
+    std::vector<int> own =
+        OwnScores(classes, LoadedModel(templates, Materialize(quantized, settings.priors, scale)), settings.threads);
     // Scores grow in proportion to the scale except where the matcher's floor cuts a term off
     // (more often the larger the scale), so the scale is corrected until the median is within 1%.
     constexpr int kMaxCorrections = 8;
@@ -214,7 +231,7 @@ TrainedOnlineModel TrainOnlineModel(std::span<const TrainingClass> input, const 
         const double median = Median(own);
         if (median <= 0 || std::abs(median - settings.targetMedianScore) <= 0.01 * settings.targetMedianScore) break;
         scale *= settings.targetMedianScore / median;
-        own = OwnScores(classes, LoadedModel(templates, Materialize(quantized, settings.priors, scale)));
+        own = OwnScores(classes, LoadedModel(templates, Materialize(quantized, settings.priors, scale)), settings.threads);
     }
 
     trained.classes = std::move(templates);

@@ -20,6 +20,7 @@ namespace velmora::onlinetraining {
 
 struct OnlineTrainingSettings {
     std::uint64_t seed = 1;
+    int threads = 1;  // the model does not depend on the number
     int maxTemplatesPerClass = 3;   // the reference and at most this many - 1 variants
     // A variant is made from the samples of one shape (feature points per stroke) other than the
     // reference's when at least this share of the class's samples, and this many, have it.

@@ -12,6 +12,7 @@ constexpr double kProbabilityFloor = 1e-3;
 // What an unused entry holds: a centred mean and a spread wider than the frame's quarter.
 constexpr double kNeutralDeviation = 60.0;
 constexpr Vec2 kNeutralPosition{150, 150};
+constexpr int kIterations = 25;
 
 struct PointRef {
     std::size_t classIndex, templateIndex, pointIndex;
@@ -27,8 +28,8 @@ std::uint64_t StreamSeed(std::uint64_t seed, std::uint64_t table) {
 
 // Clusters the vectors into at most `entries` centres; unused entries get `neutral`.
 std::vector<Vec2> ClusterVectors(const std::vector<double>& values, std::size_t entries, std::uint64_t seed,
-                                 Vec2 neutral, std::vector<int>& assignment, int& used) {
-    const Clustering clustering = ClusterPoints(values, 2, static_cast<int>(entries), seed);
+                                 int threads, Vec2 neutral, std::vector<int>& assignment, int& used) {
+    const Clustering clustering = ClusterPoints(values, 2, static_cast<int>(entries), seed, kIterations, threads);
     std::vector<Vec2> means(entries, neutral);
     used = clustering.CentreCount();
     for (int c = 0; c < used; ++c) means[c] = {clustering.Centre(c)[0], clustering.Centre(c)[1]};
@@ -37,7 +38,7 @@ std::vector<Vec2> ClusterVectors(const std::vector<double>& values, std::size_t 
 }
 
 void QuantizeSet(std::span<const ClassModel> classes, bool kanji, const SpreadPriors& priors, std::uint64_t seed,
-                 QuantizedSet& set, QuantizedModel& model) {
+                 int threads, QuantizedSet& set, QuantizedModel& model) {
     const OnlineParameters sizes;
     const OnlineParameterSet& tables = sizes.SetFor(kanji);
 
@@ -56,7 +57,7 @@ void QuantizeSet(std::span<const ClassModel> classes, bool kanji, const SpreadPr
     }
     std::vector<int> positionOf;
     set.positionMeans = ClusterVectors(positions, tables.positionMeans.size(), StreamSeed(seed, kanji ? 3 : 0),
-                                       kNeutralPosition, positionOf, set.positionsUsed);
+                                       threads, kNeutralPosition, positionOf, set.positionsUsed);
 
     std::vector<double> steps;
     std::vector<std::pair<std::size_t, int>> stepRefs;  // (ref, step kind) of each clustered step
@@ -70,7 +71,7 @@ void QuantizeSet(std::span<const ClassModel> classes, bool kanji, const SpreadPr
         }
     }
     std::vector<int> stepOf;
-    set.stepMeans = ClusterVectors(steps, tables.pairMeans.size(), StreamSeed(seed, kanji ? 4 : 1), Vec2{}, stepOf,
+    set.stepMeans = ClusterVectors(steps, tables.pairMeans.size(), StreamSeed(seed, kanji ? 4 : 1), threads, Vec2{}, stepOf,
                                    set.stepsUsed);
 
     // Spreads: every point's observations about the mean of the entry that serves it.
@@ -103,13 +104,14 @@ void QuantizeSet(std::span<const ClassModel> classes, bool kanji, const SpreadPr
     }
 }
 
-void QuantizeTransitions(std::span<const ClassModel> classes, std::uint64_t seed, QuantizedModel& model) {
+void QuantizeTransitions(std::span<const ClassModel> classes, std::uint64_t seed, int threads, QuantizedModel& model) {
     std::vector<double> logs;
     for (const auto& c : classes)
         for (const auto& t : c.templates)
             for (const auto& point : t.points)
                 for (double probability : point.stepProbability) logs.push_back(std::log(std::max(probability, kProbabilityFloor)));
-    const Clustering clustering = ClusterPoints(logs, kStepKinds, static_cast<int>(kTransitionRows), StreamSeed(seed, 2));
+    const Clustering clustering = ClusterPoints(logs, kStepKinds, static_cast<int>(kTransitionRows), StreamSeed(seed, 2),
+                                                kIterations, threads);
     model.transitionsUsed = clustering.CentreCount();
     const double uniform = std::log(1.0 / kStepKinds);
     model.transitionLogs.assign(kTransitionRows, {uniform, uniform, uniform});
@@ -127,7 +129,8 @@ MeanEntry Rounded(Vec2 v) {
 
 }  // namespace
 
-QuantizedModel Quantize(std::span<const ClassModel> classes, const SpreadPriors& priors, std::uint64_t seed) {
+QuantizedModel Quantize(std::span<const ClassModel> classes, const SpreadPriors& priors, std::uint64_t seed,
+                        int threads) {
     QuantizedModel model;
     model.points.resize(classes.size());
     for (std::size_t c = 0; c < classes.size(); ++c) {
@@ -135,9 +138,9 @@ QuantizedModel Quantize(std::span<const ClassModel> classes, const SpreadPriors&
         for (std::size_t t = 0; t < classes[c].templates.size(); ++t)
             model.points[c][t].resize(classes[c].templates[t].points.size());
     }
-    QuantizeSet(classes, false, priors, seed, model.sets[0], model);
-    QuantizeSet(classes, true, priors, seed, model.sets[1], model);
-    QuantizeTransitions(classes, seed, model);
+    QuantizeSet(classes, false, priors, seed, threads, model.sets[0], model);
+    QuantizeSet(classes, true, priors, seed, threads, model.sets[1], model);
+    QuantizeTransitions(classes, seed, threads, model);
     return model;
 }
 

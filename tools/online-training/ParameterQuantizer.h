@@ -42,7 +42,9 @@ struct QuantizedModel {
     std::vector<std::vector<std::vector<TemplatePoint>>> points;
 };
 
-QuantizedModel Quantize(std::span<const ClassModel> classes, const SpreadPriors& priors, std::uint64_t seed);
+// The clustering runs on `threads` threads; the result does not depend on their number.
+QuantizedModel Quantize(std::span<const ClassModel> classes, const SpreadPriors& priors, std::uint64_t seed,
+                        int threads = 1);
 
 // The tables with every log-likelihood (forms and transitions) multiplied by scale.
 OnlineParameters Materialize(const QuantizedModel& model, const SpreadPriors& priors, double scale);

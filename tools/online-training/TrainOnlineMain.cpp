@@ -37,6 +37,7 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: train-online --kanjivg DIR [--out DIR] [--set small|standard|extended]\n"
                  "                    [--train N] [--mild N] [--test N] [--seed N] [--templates N]\n"
+                 "                    [--threads N]\n"
                  "                    [--rounds N] [--scale X] [--target-median X] [--position-deviation X]\n"
                  "                    [--step-deviation X] [--min-deviation X] [--prior-weight X]\n"
                  "                    [--offline DIR [--scales X,Y,...]]\n"
@@ -60,6 +61,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         else if (name == "--mild") options.plan.mildSamples = std::atoi(value.c_str());
         else if (name == "--test") options.plan.testSamples = std::atoi(value.c_str());
         else if (name == "--seed") options.plan.seed = options.training.seed = std::strtoull(value.c_str(), nullptr, 10);
+        else if (name == "--threads") options.training.threads = std::atoi(value.c_str());
         else if (name == "--templates") options.training.maxTemplatesPerClass = std::atoi(value.c_str());
         else if (name == "--rounds") options.training.reestimationRounds = std::atoi(value.c_str());
         else if (name == "--scale") options.training.scoreScale = std::atof(value.c_str());

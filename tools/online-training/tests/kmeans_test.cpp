@@ -63,7 +63,7 @@ TEST(KMeans, NoMoreCentresThanDistinctPoints) {
     }
 }
 
-TEST(KMeans, SameSeedSameCentresAndEveryPointGoesToItsNearestCentre) {
+TEST(KMeans, SameSeedSameCentresWhateverTheThreadsAndEveryPointGoesToItsNearestCentre) {
     std::vector<double> points;
     for (int i = 0; i < 300; ++i) {
         points.push_back(std::fmod(i * 37.0, 101.0));
@@ -71,7 +71,7 @@ TEST(KMeans, SameSeedSameCentresAndEveryPointGoesToItsNearestCentre) {
         points.push_back(std::fmod(i * 11.0, 13.0));
     }
     const Clustering a = ClusterPoints(points, 3, 17, 9);
-    const Clustering b = ClusterPoints(points, 3, 17, 9);
+    const Clustering b = ClusterPoints(points, 3, 17, 9, 25, 4);
     EXPECT_EQ(a.centres, b.centres);
     EXPECT_EQ(a.assignment, b.assignment);
     ASSERT_EQ(a.CentreCount(), 17);

@@ -159,6 +159,7 @@ TEST(OnlineModelTraining, SameInputAndSeedGiveByteIdenticalFilesAndAnotherSeedDo
     OnlineTrainingSettings settings;
     settings.seed = 11;
     WriteOnlineModel(TrainOnlineModel(input, settings), first.Path());
+    settings.threads = 3;  // however the work is shared out
     WriteOnlineModel(TrainOnlineModel(input, settings), second.Path());
     settings.seed = 12;
     WriteOnlineModel(TrainOnlineModel(input, settings), third.Path());

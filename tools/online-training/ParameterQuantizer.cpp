@@ -145,6 +145,15 @@ QuantizedModel Quantize(std::span<const ClassModel> classes, const SpreadPriors&
 }
 
 OnlineParameters Materialize(const QuantizedModel& model, const SpreadPriors& priors, double scale) {
+    // The matcher floors every position and pair term at -20.7; at larger scales that would cut
+    // off deviations of only two or three standard deviations. Raising every form by `headroom`
+    // and lowering every transition by twice as much moves the floor out to kFloorDeviations at
+    // the reference deviation, and changes nothing else in the ranking: an alignment of n records
+    // has n - 1 position terms, n - 1 pair terms and n + 1 transitions, so every alignment of a
+    // pattern moves by the same -4 x headroom, and its score stays positive.
+    constexpr double kMatcherFloor = 20.7;
+    constexpr double kFloorDeviations = 4.0;
+    const double headroom = std::max(0.0, scale * 0.5 * kFloorDeviations * kFloorDeviations - kMatcherFloor);
     OnlineParameters parameters;
     for (bool kanji : {false, true}) {
         const QuantizedSet& set = model.sets[kanji ? 1 : 0];
@@ -152,15 +161,17 @@ OnlineParameters Materialize(const QuantizedModel& model, const SpreadPriors& pr
         for (std::size_t e = 0; e < out.positionMeans.size(); ++e) {
             out.positionMeans[e] = Rounded(set.positionMeans[e]);
             out.positionForms[e] = MakeForm(set.positionSpreads[e], scale, priors.referenceDeviation);
+            out.positionForms[e].f3 += static_cast<float>(headroom);
         }
         for (std::size_t e = 0; e < out.pairMeans.size(); ++e) {
             out.pairMeans[e] = Rounded(set.stepMeans[e]);
             out.pairForms[e] = MakeForm(set.stepSpreads[e], scale, priors.referenceDeviation);
+            out.pairForms[e].f3 += static_cast<float>(headroom);
         }
     }
     for (std::size_t r = 0; r < kTransitionRows; ++r)
         for (int k = 0; k < kStepKinds; ++k)
-            parameters.transitions[r].step[k] = static_cast<float>(scale * model.transitionLogs[r][k]);
+            parameters.transitions[r].step[k] = static_cast<float>(scale * model.transitionLogs[r][k] - 2 * headroom);
     return parameters;
 }
 

@@ -185,10 +185,36 @@ TEST(OnlineModelTraining, TargetMedianSetsTheScoreScale) {
         EXPECT_GT(scaled.summary.scoreScale, plain.summary.scoreScale);
         // Every log-likelihood is scaled alike.
         const double expected = scaled.summary.scoreScale / plain.summary.scoreScale;
-        const float transitions = scaled.parameters.transitions[0].step[1] / plain.parameters.transitions[0].step[1];
-        EXPECT_NEAR(transitions, expected, 1e-3 * expected);
+        const auto& scaledRow = scaled.parameters.transitions[0].step;
+        const auto& plainRow = plain.parameters.transitions[0].step;
+        EXPECT_NEAR((scaledRow[1] - scaledRow[2]) / (plainRow[1] - plainRow[2]), expected, 1e-3 * expected);
         const float positions = scaled.parameters.setA.positionForms[0].f0 / plain.parameters.setA.positionForms[0].f0;
         EXPECT_NEAR(positions, expected, 1e-3 * expected);
+    }
+}
+
+// At large scales the forms are raised and the transitions lowered so that the matcher's floor
+// still lies four reference deviations out; every alignment moves by the same amount.
+TEST(OnlineModelTraining, MatchersFloorStaysFourDeviationsOutAtLargeScales) {
+    const auto input = SmallSet();
+    OnlineTrainingSettings settings;
+    for (double scale : {1.0, 8.0, 16.0}) {
+        settings.scoreScale = scale;
+        const TrainedOnlineModel model = TrainOnlineModel(input, settings);
+        for (bool kanji : {false, true}) {
+            for (const GaussianForm& form : model.parameters.SetFor(kanji).positionForms) {
+                // Forms spread wider than the reference Gaussian peak lower and reach the floor sooner.
+                const double precisionDet = (4.0 * form.f0 * form.f1 - double(form.f2) * form.f2) / (scale * scale);
+                if (1.0 / precisionDet > std::pow(settings.priors.referenceDeviation, 4)) continue;
+                // A deviation along x of 3.9 times the form's deviation there (f0 = -scale / 2 sigma²).
+                const double sigma = std::sqrt(-0.5 * scale / form.f0);
+                const auto d = static_cast<std::int16_t>(3.9 * sigma);
+                EXPECT_GT(form.LogLikelihood(d, 0), -20.7f) << "scale " << scale << " sigma " << sigma;
+                EXPECT_NEAR(form.LogLikelihood(d, 0), form.f3 + form.f0 * d * d, 1e-3 * std::abs(form.f3) + 1e-3);
+            }
+        }
+        for (const auto& row : model.parameters.transitions)
+            for (float v : row.step) EXPECT_LT(v, 0.0f);
     }
 }
 

@@ -152,7 +152,7 @@ OnlineParameters Materialize(const QuantizedModel& model, const SpreadPriors& pr
     // has n - 1 position terms, n - 1 pair terms and n + 1 transitions, so every alignment of a
     // pattern moves by the same -4 x headroom, and its score stays positive.
     constexpr double kMatcherFloor = 20.7;
-    constexpr double kFloorDeviations = 4.0;
+    constexpr double kFloorDeviations = 6.0;
     const double headroom = std::max(0.0, scale * 0.5 * kFloorDeviations * kFloorDeviations - kMatcherFloor);
     OnlineParameters parameters;
     for (bool kanji : {false, true}) {

@@ -194,8 +194,8 @@ TEST(OnlineModelTraining, TargetMedianSetsTheScoreScale) {
 }
 
 // At large scales the forms are raised and the transitions lowered so that the matcher's floor
-// still lies four reference deviations out; every alignment moves by the same amount.
-TEST(OnlineModelTraining, MatchersFloorStaysFourDeviationsOutAtLargeScales) {
+// still lies six reference deviations out; every alignment moves by the same amount.
+TEST(OnlineModelTraining, MatchersFloorStaysSixDeviationsOutAtLargeScales) {
     const auto input = SmallSet();
     OnlineTrainingSettings settings;
     for (double scale : {1.0, 8.0, 16.0}) {
@@ -206,9 +206,9 @@ TEST(OnlineModelTraining, MatchersFloorStaysFourDeviationsOutAtLargeScales) {
                 // Forms spread wider than the reference Gaussian peak lower and reach the floor sooner.
                 const double precisionDet = (4.0 * form.f0 * form.f1 - double(form.f2) * form.f2) / (scale * scale);
                 if (1.0 / precisionDet > std::pow(settings.priors.referenceDeviation, 4)) continue;
-                // A deviation along x of 3.9 times the form's deviation there (f0 = -scale / 2 sigma²).
+                // A deviation along x of 5.9 times the form's deviation there (f0 = -scale / 2 sigma²).
                 const double sigma = std::sqrt(-0.5 * scale / form.f0);
-                const auto d = static_cast<std::int16_t>(3.9 * sigma);
+                const auto d = static_cast<std::int16_t>(5.9 * sigma);
                 EXPECT_GT(form.LogLikelihood(d, 0), -20.7f) << "scale " << scale << " sigma " << sigma;
                 EXPECT_NEAR(form.LogLikelihood(d, 0), form.f3 + form.f0 * d * d, 1e-3 * std::abs(form.f3) + 1e-3);
             }

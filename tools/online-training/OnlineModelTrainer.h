@@ -28,11 +28,13 @@ struct OnlineTrainingSettings {
     int variantMinSamples = 3;
     int reestimationRounds = 3;
     SpreadPriors priors;
-    // Every log-likelihood is multiplied by this; online scores grow in proportion. Measured with
-    // the offline models of the same classes (train-online --offline): online score margins are
-    // a tenth of the offline ones at scale 1 (after the fusion weights), and the fused ranking is
-    // best from 2 to 4; from about 3 on the matcher's floor of -20.7 per term cuts off so many
-    // terms that the online ranking alone gets worse. 2 is the largest scale clear of that.
+    // Every log-likelihood is multiplied by this; online scores grow in proportion, and the
+    // online ranking stays as it is (see Materialize). Measured on 3215 classes (kana, JIS level-1
+    // kanji, digits, letters, punctuation) with offline models of the same classes on held-out
+    // samples of the stronger test distortions: at scale 2 the median online margin to the best
+    // other class, times its fusion weight, equals the offline one (ratio 1.08; 0.56 on mildly
+    // distorted samples), and the fused top-1 is 93.1% at scales 1 to 3 (92.9% at 4), against
+    // 85.6% online alone and 81.8% offline alone.
     double scoreScale = 2.0;
     // When above 0, scoreScale is replaced by the scale that brings the median online score of
     // the samples against their own class to this value.

@@ -7,8 +7,10 @@
 
 namespace velmora::onlinetraining {
 
-void ParallelFor(std::size_t count, int threads, const std::function<void(std::size_t, std::size_t)>& body) {
-    const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), count);
+void ParallelFor(std::size_t count, int threads, std::size_t grain,
+                 const std::function<void(std::size_t, std::size_t)>& body) {
+    const std::size_t ranges = (count + std::max<std::size_t>(grain, 1) - 1) / std::max<std::size_t>(grain, 1);
+    const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), ranges);
     if (workers <= 1) {
         if (count > 0) body(0, count);
         return;

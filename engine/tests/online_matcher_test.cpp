@@ -27,6 +27,10 @@ struct OneTemplateModel {
         const OnlineClass& record = model.classes[0];
         return matcher.Match(records, record.templates[0], record.IsKanji(), model.parameters, MatchWeights{}, threshold);
     }
+    float Align(const std::vector<FeatureRecord>& records, std::vector<int>& states) {
+        const OnlineClass& record = model.classes[0];
+        return matcher.Align(records, record.templates[0], record.IsKanji(), model.parameters, MatchWeights{}, states);
+    }
 
     OnlineModelBuilder builder;
     OnlineTemplateImage model;
@@ -135,6 +139,74 @@ TEST(TemplateMatcher, StopsOnceTheBestPartialScoreFallsToTheThreshold) {
     const float stopped = one.Match(records, threshold);
     EXPECT_LE(stopped, threshold);
     EXPECT_GT(stopped, full);
+}
+
+// Three straight strokes: six feature records, each far from the others.
+const std::vector<Stroke> kZigZag = {{{0, 0}, {100, 0}}, {{0, 100}, {100, 100}}, {{0, 200}, {100, 200}}};
+
+std::vector<FeatureRecord> WithSteps(std::vector<FeatureRecord> records) {
+    for (std::size_t i = 0; i + 1 < records.size(); ++i) {
+        records[i].dx = static_cast<std::int16_t>(records[i + 1].x - records[i].x);
+        records[i].dy = static_cast<std::int16_t>(records[i + 1].y - records[i].y);
+    }
+    return records;
+}
+
+TEST(TemplateMatcher, AlignmentFollowsInsertedAndMissingRecords) {
+    const auto own = FeaturesOf(kZigZag);
+    ASSERT_EQ(own.size(), 6u);
+    OneTemplateModel one(kHiraganaA, own);
+    struct Case {
+        const char* name;
+        std::vector<FeatureRecord> records;
+        std::vector<int> states;
+    };
+    auto without = [&](std::size_t k) {
+        auto records = own;
+        records.erase(records.begin() + static_cast<std::ptrdiff_t>(k));
+        return WithSteps(records);
+    };
+    auto repeated = [&](std::size_t k) {
+        auto records = own;
+        records.insert(records.begin() + static_cast<std::ptrdiff_t>(k), own[k]);
+        return WithSteps(records);
+    };
+    const Case cases[] = {
+        {"own", own, {0, 1, 2, 3, 4, 5}},
+        {"third record missing", without(2), {0, 1, 3, 4, 5}},
+        {"fourth record missing", without(3), {0, 1, 2, 4, 5}},
+        {"third record repeated", repeated(2), {0, 1, 2, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> states;
+        const float aligned = one.Align(c.records, states);
+        EXPECT_EQ(states, c.states) << c.name;
+        EXPECT_FLOAT_EQ(aligned, one.Match(c.records)) << c.name;
+    }
+}
+
+TEST(TemplateMatcher, AlignmentScoreIsTheMatchScoreAndItsStatesStayInTheTemplate) {
+    for (const auto& templateStrokes : kPatterns) {
+        OneTemplateModel one(kKanjiIchi, FeaturesOf(templateStrokes));
+        const int lastState = static_cast<int>(FeaturesOf(templateStrokes).size()) - 1;
+        for (const auto& strokes : kPatterns) {
+            const auto records = FeaturesOf(strokes);
+            std::vector<int> states;
+            const float aligned = one.Align(records, states);
+            EXPECT_FLOAT_EQ(aligned, one.Match(records));
+            if (aligned == kUnmatchedScore) {
+                EXPECT_TRUE(states.empty());
+                continue;
+            }
+            ASSERT_EQ(states.size(), records.size());
+            EXPECT_LE(states[0], 1);
+            EXPECT_GE(states.back(), lastState - 1);
+            for (std::size_t i = 1; i < states.size(); ++i) {
+                EXPECT_GE(states[i] - states[i - 1], 0);
+                EXPECT_LE(states[i] - states[i - 1], 2);
+            }
+        }
+    }
 }
 
 }  // namespace

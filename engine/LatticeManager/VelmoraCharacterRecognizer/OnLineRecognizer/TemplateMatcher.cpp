@@ -13,6 +13,19 @@ std::int16_t Difference(std::int16_t a, std::int16_t b) { return static_cast<std
 float TemplateMatcher::Match(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate,
                              bool kanji, const OnlineParameters& parameters, const MatchWeights& weights,
                              double pruningThreshold) {
+    return Run(records, strokeTemplate, kanji, parameters, weights, pruningThreshold, nullptr);
+}
+
+float TemplateMatcher::Align(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate,
+                             bool kanji, const OnlineParameters& parameters, const MatchWeights& weights,
+                             std::vector<int>& states) {
+    return Run(records, strokeTemplate, kanji, parameters, weights, kUnmatchedScore, &states);
+}
+
+float TemplateMatcher::Run(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate,
+                           bool kanji, const OnlineParameters& parameters, const MatchWeights& weights,
+                           double pruningThreshold, std::vector<int>* states) {
+    if (states) states->clear();
     const int n = static_cast<int>(records.size());
     const int m = strokeTemplate.pointCount;
     // Each record advances at most two points, so a template needs half its steps in records.
@@ -33,6 +46,8 @@ float TemplateMatcher::Match(std::span<const FeatureRecord> records, const Onlin
 
     cells_.assign(static_cast<std::size_t>(m - 1), kUnmatchedScore);
     reached_.assign(static_cast<std::size_t>(m - 1), 0);
+    origins_.assign(static_cast<std::size_t>(m - 1), 0);
+    if (states) beams_.clear();
 
     // The first record starts the alignment at point 1 or 2; its position term is not scored.
     const TemplatePoint& start = point(0);
@@ -40,6 +55,7 @@ float TemplateMatcher::Match(std::span<const FeatureRecord> records, const Onlin
     beam.cells[0] = {0, transition(start, 1)};
     beam.cells[1] = {1, transition(start, 2)};
     beam.size = 2;
+    if (states) beams_.push_back(beam);
 
     for (int i = 1; i < n; ++i) {
         const int first = firstState(i);
@@ -60,7 +76,10 @@ float TemplateMatcher::Match(std::span<const FeatureRecord> records, const Onlin
                 const float pair = set.pairForms[fromPoint.pairForm[step]].LogLikelihood(
                     Difference(previous.dx, mean.x), Difference(previous.dy, mean.y));
                 const float value = from.score + transition(fromPoint, step) + weights.pair * pair;
-                if (value > cells_[s]) cells_[s] = value;
+                if (value > cells_[s]) {
+                    cells_[s] = value;
+                    origins_[s] = static_cast<std::uint8_t>(b);
+                }
             }
         }
 
@@ -77,7 +96,7 @@ float TemplateMatcher::Match(std::span<const FeatureRecord> records, const Onlin
                 if (next.cells[place].score < cells_[s]) {
                     std::copy_backward(next.cells.begin() + place, next.cells.begin() + next.size - 1,
                                        next.cells.begin() + next.size);
-                    next.cells[place] = {s, cells_[s]};
+                    next.cells[place] = {s, cells_[s], origins_[s]};
                     break;
                 }
             }
@@ -85,6 +104,7 @@ float TemplateMatcher::Match(std::span<const FeatureRecord> records, const Onlin
         if (next.cells[0].score <= pruningThreshold) return next.cells[0].score;
         while (next.size > 0 && next.cells[next.size - 1].score == kUnmatchedScore) --next.size;
         beam = next;
+        if (states) beams_.push_back(beam);
     }
 
     // Leaving the template: from its last point by one step, or from the one before by two.
@@ -92,7 +112,18 @@ float TemplateMatcher::Match(std::span<const FeatureRecord> records, const Onlin
     const int last = lastState(n - 1);
     cells_[first] += transition(point(first + 1), 2);
     cells_[last] += transition(point(last + 1), 1);
-    return cells_[last] >= cells_[first] ? cells_[last] : cells_[first];
+    const int end = cells_[last] >= cells_[first] ? last : first;
+    if (states) {
+        // Back through the beams: each record's cell names the previous record's beam place.
+        states->assign(static_cast<std::size_t>(n), end);
+        int place = origins_[end];
+        for (int i = n - 2; i >= 0; --i) {
+            const BeamCell& cell = beams_[static_cast<std::size_t>(i)].cells[place];
+            (*states)[i] = cell.state;
+            place = cell.origin;
+        }
+    }
+    return cells_[end];
 }
 
 }  // namespace velmora

@@ -34,10 +34,17 @@ public:
     float Match(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
                 const OnlineParameters& parameters, const MatchWeights& weights, double pruningThreshold);
 
+    // Match without pruning that also reports the best alignment: states[i] is the state that
+    // record i takes (template point states[i] + 1). A model builder re-estimates the tables from
+    // these alignments. The states are left empty when the template cannot fit.
+    float Align(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
+                const OnlineParameters& parameters, const MatchWeights& weights, std::vector<int>& states);
+
 private:
     struct BeamCell {
         int state = -1;
         float score = kUnmatchedScore;
+        int origin = 0;  // the place in the previous record's beam that this cell was reached from
     };
     // At most two states survive each record: the best first, a tie keeping the earlier cell ahead.
     struct Beam {
@@ -45,11 +52,18 @@ private:
         int size = 0;
     };
 
+    // Alignments are traced back only when states is given.
+    float Run(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
+              const OnlineParameters& parameters, const MatchWeights& weights, double pruningThreshold,
+              std::vector<int>* states);
+
     // The template's points decoded once per match, and the DP row of the current record (one
-    // cell per state); both reused across templates.
+    // cell per state with the beam place it was best reached from); all reused across templates.
     std::vector<TemplatePoint> points_;
     std::vector<float> cells_;
     std::vector<std::uint8_t> reached_;
+    std::vector<std::uint8_t> origins_;
+    std::vector<Beam> beams_;  // every record's beam, kept while an alignment is traced
 };
 
 }  // namespace velmora

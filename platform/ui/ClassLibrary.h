@@ -1,0 +1,16 @@
+#pragma once
+// Everything a module form needs, in one include.
+#include "platform/ui/Application.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Exception.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Grids.h"
+#include "platform/ui/Jpeg.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Printer.h"
+#include "platform/ui/Services.h"
+#include "platform/ui/StdCtrls.h"

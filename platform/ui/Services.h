@@ -1,0 +1,109 @@
+#pragma once
+// System services the modules call, each behind an interface that tests replace with a
+// recording fake (see platform/ui/testkit). The Set* functions take no ownership and
+// restore the built-in service when given nullptr.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+class QProcess;
+
+#include "platform/ui/Types.h"
+
+namespace velmora::ui {
+
+class TPrinter;
+
+// Asynchronous playback: a new sound cuts the one still playing.
+class ISoundPlayer {
+ public:
+  virtual ~ISoundPlayer() = default;
+  virtual void Play(const QString& path) = 0;
+  virtual void Stop() = 0;
+};
+
+// The shell's "open" verb for documents.
+class IShell {
+ public:
+  virtual ~IShell() = default;
+  virtual void Open(const QString& path) = 0;
+};
+
+// Millisecond clock (wraps at 2^32 like the multimedia timer) and a blocking sleep.
+class IClock {
+ public:
+  virtual ~IClock() = default;
+  virtual std::uint32_t Milliseconds() = 0;
+  virtual void Sleep(std::uint32_t milliseconds) = 0;
+};
+
+// Message boxes and the exception display.
+class IMessageBoxes {
+ public:
+  virtual ~IMessageBoxes() = default;
+  virtual void ShowMessage(const QString& text) = 0;
+  // Returns the button's result (mrOk, mrYes, …); flags as the Windows MB_* values.
+  virtual int MessageBox(const QString& text, const QString& caption, unsigned flags) = 0;
+  virtual void ShowException(const QString& message) = 0;
+};
+
+// The common dialogs; each returns false when the user cancels.
+class IDialogs {
+ public:
+  virtual ~IDialogs() = default;
+  virtual bool PickColor(TColor& color) = 0;
+  virtual bool PickOpenFile(QString& fileName, const QString& initialDir, const QString& filter) = 0;
+  virtual bool PickSaveFile(QString& fileName, const QString& initialDir, const QString& filter) = 0;
+  virtual bool SetUpPrinter(TPrinter& printer) = 0;
+};
+
+// The built-in player: runs `program -q file` (aplay) per sound and kills the process of
+// the previous sound first. A missing file or program plays nothing.
+class ProcessSoundPlayer : public ISoundPlayer {
+ public:
+  explicit ProcessSoundPlayer(QString program = QStringLiteral("aplay"));
+  ~ProcessSoundPlayer() override;
+  void Play(const QString& path) override;
+  void Stop() override;
+  bool IsPlaying() const;
+  qint64 ProcessId() const;  // 0 when nothing plays
+
+ private:
+  QString program_;
+  std::unique_ptr<QProcess> process_;
+};
+
+// The built-in shell: hands the document to `program file` (xdg-open), detached.
+class ProcessShell : public IShell {
+ public:
+  explicit ProcessShell(QString program = QStringLiteral("xdg-open"));
+  void Open(const QString& path) override;
+
+ private:
+  QString program_;
+};
+
+ISoundPlayer& SoundPlayer();
+void SetSoundPlayer(ISoundPlayer* player);
+IShell& Shell();
+void SetShell(IShell* shell);
+IClock& Clock();
+void SetClock(IClock* clock);
+IMessageBoxes& MessageBoxes();
+void SetMessageBoxes(IMessageBoxes* boxes);
+IDialogs& Dialogs();
+void SetDialogs(IDialogs* dialogs);
+
+// Convenience calls in the modules' vocabulary.
+void PlaySoundAsync(const QString& path);  // sndPlaySound with the asynchronous flag
+void ShellOpenDocument(const QString& path);
+std::uint32_t TimeGetTime();
+void SleepMs(std::uint32_t milliseconds);
+void ShowMessage(const QString& text);
+
+// Drops every mouse press, release, move, double click and wheel event that is queued
+// for this thread, so input given while an item was being presented is not acted on.
+void FlushMouseInput();
+
+}  // namespace velmora::ui

@@ -1,5 +1,7 @@
 // The module's entry: opens the tracing task with its settings form and child dialog, runs the
 // task screen modally and destroys all three forms when it closes.
+#include "EvokeBolvent.h"
+
 #include <QApplication>
 #include <exception>
 

@@ -79,23 +79,27 @@ void TRadioGroup::SetItems(const QStringList& items) {
   for (int i = 0; i < items_.size(); ++i) {
     auto* button = new QRadioButton(items_[i], this);
     button->setObjectName(Name() + QStringLiteral("_item%1").arg(i));
-    connect(button, &QRadioButton::clicked, this, [this, i] {
-      itemIndex_ = i;
-      FireClick();
-    });
     button->show();
     buttons_.push_back(button);
   }
   if (itemIndex_ >= items_.size()) itemIndex_ = -1;
   if (itemIndex_ >= 0) buttons_[itemIndex_]->setChecked(true);
+  // Bound after the initial state, so rebuilding the items fires nothing.
+  for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
+    connect(buttons_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+      if (!on) return;
+      itemIndex_ = i;
+      FireClick();
+    });
+  }
   LayOutButtons();
 }
 
 void TRadioGroup::SetItemIndex(int index) {
   if (index < -1 || index >= static_cast<int>(buttons_.size())) index = -1;
   if (index == itemIndex_) return;
-  itemIndex_ = index;
   if (index < 0) {
+    itemIndex_ = -1;
     for (QRadioButton* button : buttons_) {
       button->setAutoExclusive(false);
       button->setChecked(false);
@@ -103,8 +107,7 @@ void TRadioGroup::SetItemIndex(int index) {
     }
     return;
   }
-  buttons_[index]->setChecked(true);
-  FireClick();
+  buttons_[index]->setChecked(true);  // its toggle fires OnClick
 }
 
 QRadioButton* TRadioGroup::Button(int index) const {
@@ -255,6 +258,23 @@ void TImage::paintEvent(QPaintEvent*) {
                                : QPoint(0, 0);
   painter.drawImage(origin, image);
 }
+
+// ---- TScrollBox ----
+
+TScrollBox::TScrollBox(QWidget* parent, const QString& name)
+    : QScrollArea(parent), TControl(this, name) {
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(false);
+  auto* content = new QWidget();
+  content->setObjectName(name + QStringLiteral("_content"));
+  setWidget(content);
+}
+
+void TScrollBox::SetContentSize(int width, int height) { widget()->resize(width, height); }
+
+int TScrollBox::VertPosition() const { return verticalScrollBar()->value(); }
+
+void TScrollBox::SetVertPosition(int position) { verticalScrollBar()->setValue(position); }
 
 // ---- TScrollBar ----
 

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
@@ -118,6 +119,18 @@ class TImage : public QWidget, public TControl {
   class PictureCanvas;
   TBitmap picture_;
   std::unique_ptr<PictureCanvas> canvas_;
+};
+
+// A scrolling area: controls created on Content() keep their designed places and the
+// scroll bars reach what lies beyond the visible part.
+class TScrollBox : public QScrollArea, public TControl {
+ public:
+  TScrollBox(QWidget* parent, const QString& name);
+  QWidget* Content() const { return widget(); }
+  // The size of the designed area the scroll bars cover.
+  void SetContentSize(int width, int height);
+  int VertPosition() const;
+  void SetVertPosition(int position);
 };
 
 enum class TScrollBarKind { sbHorizontal, sbVertical };

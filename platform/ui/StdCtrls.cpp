@@ -1,5 +1,6 @@
 #include "platform/ui/StdCtrls.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -48,42 +49,38 @@ void TLabel::ApplyFont() {
 
 // ---- TCheckBox ----
 
+// Every change of the state fires OnClick, from a click or from code, as in the class
+// library; Click() itself only runs the handler.
 TCheckBox::TCheckBox(QWidget* parent, const QString& name, const QString& caption)
     : QCheckBox(caption, parent), TControl(this, name) {
   SetClickOnMouseRelease(false);
-  connect(this, &QCheckBox::clicked, this, [this] { FireClick(); });
+  connect(this, &QCheckBox::toggled, this, [this] { FireClick(); });
 }
 
-void TCheckBox::SetChecked(bool checked) {
-  if (checked == isChecked()) return;
-  setChecked(checked);
-  FireClick();
-}
-
-void TCheckBox::Click() { SetChecked(!isChecked()); }
+void TCheckBox::SetChecked(bool checked) { setChecked(checked); }
 
 // ---- TRadioButton ----
 
+// OnClick fires when the button becomes checked; clicking a checked button changes
+// nothing and fires nothing.
 TRadioButton::TRadioButton(QWidget* parent, const QString& name, const QString& caption)
     : QRadioButton(caption, parent), TControl(this, name) {
   SetClickOnMouseRelease(false);
-  connect(this, &QRadioButton::clicked, this, [this] { FireClick(); });
+  connect(this, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) FireClick();
+  });
 }
 
 void TRadioButton::SetChecked(bool checked) {
-  if (checked == isChecked()) return;
-  if (!checked) {
-    // Qt refuses to uncheck the checked button of an exclusive set directly.
-    setAutoExclusive(false);
-    setChecked(false);
-    setAutoExclusive(true);
+  if (checked) {
+    setChecked(true);
     return;
   }
-  setChecked(true);
-  FireClick();
+  // Qt refuses to uncheck the checked button of an exclusive set directly.
+  setAutoExclusive(false);
+  setChecked(false);
+  setAutoExclusive(true);
 }
-
-void TRadioButton::Click() { SetChecked(true); }
 
 // ---- TEdit ----
 
@@ -263,6 +260,12 @@ void TListBox::SetItemHeight(int height) {
 void TListBox::mouseReleaseEvent(QMouseEvent* event) {
   QListWidget::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint())) FireClick();
+}
+
+void TListBox::keyPressEvent(QKeyEvent* event) {
+  const int before = currentRow();
+  QListWidget::keyPressEvent(event);
+  if (currentRow() != before) FireClick();
 }
 
 // ---- TComboBox ----

@@ -45,10 +45,9 @@ class TCheckBox : public QCheckBox, public TControl {
   void SetCaption(const QString& caption) { setText(caption); }
   bool Checked() const { return isChecked(); }
   void SetChecked(bool checked);
-  void Click() override;
 };
 
-// Exclusive among the radio buttons of one parent; setting Checked fires OnClick.
+// Exclusive among the radio buttons of one parent; becoming checked fires OnClick.
 class TRadioButton : public QRadioButton, public TControl {
  public:
   TRadioButton(QWidget* parent, const QString& name, const QString& caption = QString());
@@ -56,7 +55,6 @@ class TRadioButton : public QRadioButton, public TControl {
   void SetCaption(const QString& caption) { setText(caption); }
   bool Checked() const { return isChecked(); }
   void SetChecked(bool checked);
-  void Click() override;
 };
 
 // OnChange fires on every change of the text, also by code.
@@ -100,7 +98,8 @@ class TMemo : public QPlainTextEdit, public TControl {
   std::unique_ptr<MemoLines> lines_;
 };
 
-// OnClick fires when the user clicks an item (not when ItemIndex is set by code).
+// OnClick fires when the user clicks an item or moves to another with the keyboard
+// (not when ItemIndex is set by code).
 // ItemIndex is the current item, which a multi-select box keeps apart from the selection.
 class TListBox : public QListWidget, public TControl {
  public:
@@ -123,6 +122,7 @@ class TListBox : public QListWidget, public TControl {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   class ListItems;

@@ -182,6 +182,35 @@ TEST_F(ApplicationTest, JpegRoundTripKeepsThePicture) {
   EXPECT_LT(RedOf(right), 50);
 }
 
+TEST_F(ApplicationTest, ImagesLoadJpegAndBitmapFilesByContent) {
+  TBitmap tile(8, 6);
+  tile.Canvas().SetPixel(1, 1, clRed);
+  const QString bmp = PathOf(QStringLiteral("0.bmp"));
+  tile.SaveToFile(bmp);
+  TBitmap fromBmp;
+  fromBmp.LoadFromFile(bmp);
+  EXPECT_EQ(fromBmp.Width(), 8);
+  EXPECT_EQ(fromBmp.Canvas().Pixel(1, 1), clRed);
+  EXPECT_EQ(fromBmp.Canvas().Pixel(2, 2), clWhite);
+
+  TBitmap picture(40, 30);
+  picture.Canvas().Brush.Color = clBlue;
+  picture.Canvas().FillRect(Rect(0, 0, 40, 30));
+  TJPEGImage jpeg;
+  jpeg.Assign(picture);
+  const QString jpg = PathOf(QStringLiteral("word.jpg"));
+  jpeg.SaveToFile(jpg);
+
+  TForm form;
+  auto* image = new TImage(&form, QStringLiteral("Img"));
+  image->LoadFromFile(jpg);
+  EXPECT_EQ(image->Picture().Width(), 40);
+  EXPECT_GT(BlueOf(image->Picture().Canvas().Pixel(20, 15)), 200);
+  image->LoadFromFile(bmp);
+  EXPECT_EQ(image->Picture().Width(), 8);
+  EXPECT_THROW(image->LoadFromFile(PathOf(QStringLiteral("none.jpg"))), EFOpenError);
+}
+
 TEST_F(ApplicationTest, BrokenOrMissingJpegFilesRaiseTheirErrors) {
   TJPEGImage jpeg;
   EXPECT_THROW(jpeg.LoadFromFile(PathOf(QStringLiteral("none.jpg"))), EFOpenError);

@@ -50,9 +50,10 @@ TEST_F(ControlsTest, CheckBoxClickFiresForUsersAndForCodeThatChangesIt) {
   cb->SetChecked(true);
   cb->SetChecked(true);  // no change, no click
   cb->SetChecked(false);
-  cb->Click();
+  cb->Click();  // runs the handler, changes nothing
+  EXPECT_FALSE(cb->Checked());
   WhileShown([&] { Click(cb, {8, 12}); });
-  EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
+  EXPECT_EQ(seen, (std::vector<bool>{true, false, false, true}));
 }
 
 TEST_F(ControlsTest, RadioButtonsOfOneParentAreExclusive) {
@@ -60,16 +61,21 @@ TEST_F(ControlsTest, RadioButtonsOfOneParentAreExclusive) {
   auto* b = new TRadioButton(form, QStringLiteral("rbt2"), QStringLiteral("組み立て言葉→漢字を書く"));
   a->SetBounds(10, 10, 200, 24);
   b->SetBounds(10, 40, 200, 24);
-  int clicks = 0;
+  int clicks = 0, aClicks = 0;
   b->OnClick = [&](TObject*) { ++clicks; };
+  a->OnClick = [&](TObject*) { ++aClicks; };
   a->SetChecked(true);
   EXPECT_TRUE(a->Checked());
   b->SetChecked(true);
   EXPECT_FALSE(a->Checked());
   EXPECT_EQ(clicks, 1);
-  WhileShown([&] { Click(a, {8, 12}); });
+  WhileShown([&] {
+    Click(a, {8, 12});
+    Click(a, {8, 12});  // already checked: no change, no click
+  });
   EXPECT_TRUE(a->Checked());
   EXPECT_FALSE(b->Checked());
+  EXPECT_EQ(aClicks, 2);  // once from code, once from the first user click
 }
 
 TEST_F(ControlsTest, RadioGroupItemIndexFromCodeAndClicks) {
@@ -82,8 +88,15 @@ TEST_F(ControlsTest, RadioGroupItemIndexFromCodeAndClicks) {
   rg->SetItemIndex(4);
   rg->SetItemIndex(4);
   rg->SetItemIndex(9);  // out of range: no item
-  WhileShown([&] { Click(rg->Button(1), {6, rg->Button(1)->height() / 2}); });
+  WhileShown([&] {
+    Click(rg->Button(1), {6, rg->Button(1)->height() / 2});
+    Click(rg->Button(1), {6, rg->Button(1)->height() / 2});
+  });
   EXPECT_EQ(clicks, (std::vector<int>{4, 1}));
+  rg->SetItems({"0個", "1個", "2個", "3個"});  // rebuilding keeps the index, fires nothing
+  EXPECT_EQ(clicks.size(), 2u);
+  EXPECT_EQ(rg->ItemIndex(), 1);
+  EXPECT_TRUE(rg->Button(1)->isChecked());
   EXPECT_EQ(rg->ItemIndex(), 1);
   EXPECT_TRUE(rg->Button(1)->isChecked());
 }
@@ -189,6 +202,13 @@ TEST_F(ControlsTest, ListBoxMultiSelectKeepsCurrentItemApartAndClicksOnlyFromUse
   EXPECT_EQ(lb->ItemIndex(), 1);
   EXPECT_EQ(lb->SelCount(), 1);  // an extended-select click selects just that item
   EXPECT_TRUE(lb->Selected(1));
+  WhileShown([&] {
+    lb->setFocus();
+    QTest::keyClick(lb, Qt::Key_Down);
+    QTest::keyClick(lb, Qt::Key_Down);  // already on the last item: nothing moves
+  });
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(lb->ItemIndex(), 2);
 }
 
 TEST_F(ControlsTest, ComboBoxChangeFiresOnlyForTheUser) {
@@ -403,6 +423,23 @@ TEST_F(ControlsTest, TimerFiresItsHandlerUntilDisabled) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
   QTest::qWait(20);
   EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(ControlsTest, ScrollBoxKeepsDesignedPlacesAndScrollsToTheRest) {
+  auto* box = new TScrollBox(form, QStringLiteral("VertScroll"));
+  box->SetBounds(0, 0, 800, 500);
+  box->SetContentSize(780, 730);
+  auto* bt = new TButton(box->Content(), QStringLiteral("btEd"), QStringLiteral("変更を反映して戻る"));
+  bt->SetBounds(298, 620, 216, 49);
+  int clicks = 0;
+  bt->OnClick = [&](TObject*) { ++clicks; };
+  WhileShown([&] {
+    EXPECT_EQ(bt->Top(), 620);  // designed place inside the content
+    box->SetVertPosition(300);
+    EXPECT_EQ(box->VertPosition(), 230);  // clamped to content height - visible height
+    Click(bt);
+  });
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ControlsTest, ImageShowsItsPictureAndItsCanvas) {

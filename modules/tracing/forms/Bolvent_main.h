@@ -1,0 +1,111 @@
+#pragma once
+// The tracing task screen: presents the characters of the current task list one at a time with
+// their model, captures the child's strokes with their times, checks them with the recognition
+// engine, gives feedback and saves every checked item as a result record.
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "RecognizerSession.h"
+#include "StrokeList.h"
+#include "TaskList.h"
+#include "platform/ui/ClassLibrary.h"
+
+namespace velmora::tracing {
+
+class TBolvent : public ui::TForm {
+public:
+    TBolvent();
+
+    // Published handlers.
+    void FormCreate(ui::TObject* Sender);
+    void FormResize(ui::TObject* Sender);
+    void FormDestroy(ui::TObject* Sender);
+    void btStartClick(ui::TObject* Sender);
+    void btComplClick(ui::TObject* Sender);
+    void btDelClick(ui::TObject* Sender);
+    void btCorClick(ui::TObject* Sender);
+    void btParClick(ui::TObject* Sender);
+    void btRecClick(ui::TObject* Sender);
+    void btSubClick(ui::TObject* Sender);
+    // Saves the item's text record under `fileName` (UTF-8 path); clears the information after
+    // it when the child dialog says so.
+    void WriteStrokeRecord(const std::string& fileName);
+    void PBPaint(ui::TObject* Sender);
+    void InkMouseDown(ui::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+    void InkMouseMove(ui::TObject* Sender, ui::TShiftState Shift, int X, int Y);
+    void InkMouseUp(ui::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+
+    // Controls.
+    ui::TPanel* PN1;
+    ui::TPaintBox* PB1;
+    ui::TGroupBox* GB;
+    ui::TButton* btStart;
+    ui::TButton* btCompl;
+    ui::TButton* btRepre;
+    ui::TButton* btDel;
+    ui::TLabel* Label1;
+    ui::TLabel* Label2;
+    ui::TButton* btCor;
+    ui::TButton* btInc;
+    ui::TButton* btPar;
+    ui::TLabel* lbL;
+    ui::TButton* btEnd;
+    ui::TCheckBox* cbAsv;  // hidden; checked: every check saves its record
+    ui::TButton* btRec;    // hidden
+    ui::TButton* btSub;    // hidden
+
+    // Members.
+    ui::TColor areaColor = ui::clWhite;
+    ui::TBitmap modelBitmap;
+    ui::TBitmap inkBitmap;
+    ui::TBitmap backgroundBitmap;
+    ui::TBitmap markBitmap;
+    StrokeList modelStrokes;
+    std::vector<ui::TColor> modelColors;
+    StrokeList inkStrokes;
+    std::vector<std::vector<std::uint32_t>> inkTimes;
+    std::int32_t taskIndex = -1;
+    std::vector<TASK> tasks;
+    RecognizerSession recognizer;
+    bool RecognizerReady() const { return recognizer.RecognizerReady(); }
+
+    // Where the engine library and the "traces/" tree are looked up: the program folder unless
+    // set otherwise before the form's create handler runs.
+    std::string recognizerPath;
+    std::string programFolder;
+
+    // The capture of the stroke being written; times are milliseconds of the clock.
+    bool penIsDown = false;
+    std::uint32_t penDownTime = 0;
+    ui::TPoint penDownPoint;
+    StrokePoints currentStroke;
+    std::vector<std::uint32_t> currentTimes;
+    std::uint32_t itemStartTime = 0;
+
+    // The layout unit of this form.
+    int S(int v) const;
+
+private:
+    void SetTaskControlsEnabled(bool on);
+    void DrawBackground();
+    void ClearLayer(int layer);
+    void DrawModel(bool show, bool animate);
+    void RebuildTaskList();
+    void ShowRecognized(const std::string& text);
+    void BindInk(bool on);
+    void ResetItemInput();
+    // Background, the model while it is meant to be shown, the ring after a match, the ink.
+    void ComposeWritingArea();
+    void DrawStrokesOnInk();
+    QString ItemCharacter() const;
+
+    bool modelShown_ = false;
+    bool markShown_ = false;
+};
+
+}  // namespace velmora::tracing
+
+// The task screen of the open task, exported as "_Bolvent".
+extern velmora::tracing::TBolvent* Bolvent __asm__("_Bolvent");

@@ -1,0 +1,83 @@
+// The module host: loads a module library by path and calls the named entry; the tracing
+// module library exports its entry and its three form pointers.
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string Quote(const std::string& text) { return "'" + text + "'"; }
+
+struct HostRun {
+    int exitCode = -1;
+    std::string probe;
+};
+
+HostRun RunHost(const std::string& arguments, const std::string& workingDir = {}) {
+    const std::filesystem::path probe =
+        std::filesystem::temp_directory_path() / ("module-host-probe-" + std::to_string(::getpid()));
+    std::filesystem::remove(probe);
+    std::string command = "MODULE_HOST_PROBE_FILE=" + Quote(probe.string()) + " ";
+    if (!workingDir.empty()) command = "cd " + Quote(workingDir) + " && " + command;
+    command += Quote(MODULE_HOST_PATH) + " " + arguments + " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    HostRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(probe);
+    std::getline(in, run.probe);
+    std::filesystem::remove(probe);
+    return run;
+}
+
+TEST(ModuleHost, CallsTheEntryWithTheApplicationCreated) {
+    const HostRun run = RunHost(Quote(MODULE_HOST_PROBE_PATH) + " EvokeProbe");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.probe, "called with-application");
+}
+
+TEST(ModuleHost, RelativeLibraryIsTakenFromTheCurrentFolder) {
+    const std::filesystem::path library(MODULE_HOST_PROBE_PATH);
+    const HostRun run = RunHost(Quote(library.filename().string()) + " EvokeProbe", library.parent_path().string());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.probe, "called with-application");
+}
+
+TEST(ModuleHost, RefusesWhatItCannotCall) {
+    struct Case {
+        std::string arguments;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"", 2},
+        {Quote(MODULE_HOST_PROBE_PATH), 2},
+        {"/nonexistent/libNothing.so EvokeProbe", 1},
+        {Quote(MODULE_HOST_PROBE_PATH) + " EvokeNothing", 1},
+    };
+    for (const Case& c : cases) {
+        const HostRun run = RunHost(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments;
+        EXPECT_TRUE(run.probe.empty()) << c.arguments;
+    }
+}
+
+TEST(TracingModuleLibrary, ExportsItsEntryAndFormPointers) {
+    void* library = ::dlopen(BOLVENT_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << ::dlerror();
+    EXPECT_NE(::dlsym(library, "EvokeBolvent"), nullptr);
+    for (const char* name : {"_Bolvent", "_BolventPar", "_BolventSub"}) {
+        void* const* pointer = static_cast<void* const*>(::dlsym(library, name));
+        ASSERT_NE(pointer, nullptr) << name;
+        EXPECT_EQ(*pointer, nullptr) << name << " holds no form while the task is closed";
+    }
+    ::dlclose(library);
+}
+
+}  // namespace

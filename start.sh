@@ -11,5 +11,6 @@ cd dist
 for program in ./Fovela ./FovelaM; do
   if [ -x "$program" ]; then exec "$program" "$@"; fi
 done
-echo "The suite is built in dist/; its menu program is not part of this build yet." >&2
-ls -1 . >&2
+# Until the menu programs are part of the build, start the tracing task on its own.
+echo "The menu programs are not built yet: starting the tracing task (なぞり書き) on its own." >&2
+exec ./module-host ./libBolvent.so EvokeBolvent

@@ -1,0 +1,75 @@
+#include "BuildStamp.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "Common/FileIO.h"
+#include "ModelFileNames.h"
+
+namespace velmora::modelbuilder {
+
+namespace {
+
+std::uint64_t Fnv1a(const std::string& text) {
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 0x100000001B3ull;
+    }
+    return hash;
+}
+
+std::string KanjiVgListing(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(fs::path(folder) / "kanji", error), end; !error && it != end; it.increment(error)) {
+        std::error_code sizeError;
+        const auto size = it->file_size(sizeError);
+        entries.push_back(it->path().filename().string() + ":" + std::to_string(sizeError ? 0 : size));
+    }
+    std::sort(entries.begin(), entries.end());
+    std::string listing;
+    for (const auto& e : entries) listing += e + "\n";
+    return listing;
+}
+
+}  // namespace
+
+std::string BuildKey(const BuildSettings& s) {
+    std::ostringstream settings;
+    const auto& o = s.offline;
+    settings << kModelBuilderVersion << ";set=" << static_cast<int>(s.classSet) << ";train=" << s.trainingSamples
+             << ";held=" << s.heldOutSamples << ";seed=" << s.seed << ";dims=" << o.fineDimension << ","
+             << o.coarseDimension << "," << o.secondaryDimension << "," << o.secondaryCoarseDimension << ";k="
+             << o.eigenvectors << ";deltaCandidates=" << o.deltaCandidates;
+    char key[80];
+    std::snprintf(key, sizeof key, "%016llx-%016llx", static_cast<unsigned long long>(Fnv1a(settings.str())),
+                  static_cast<unsigned long long>(Fnv1a(KanjiVgListing(s.kanjivgDir))));
+    return settings.str() + "\n" + key + "\n";
+}
+
+bool IsUpToDate(const std::string& outputDir, const std::string& key) {
+    namespace fs = std::filesystem;
+    const auto stamp = ReadWholeFile((fs::path(outputDir) / kStampFile).string());
+    if (!stamp || std::string(stamp->begin(), stamp->end()) != key) return false;
+    for (const char* name : {kOfflineIndexFile, kOnlineIndexFile, kPrivateCharacterFile, kPrimaryCompressionFile,
+                             kSecondaryCompressionFile, kFineDictionaryImage, kCoarseDictionaryImage,
+                             kCoarseCDictionaryImage, kCoarseDCDictionaryImage}) {
+        if (!FileExists((fs::path(outputDir) / name).string())) return false;
+    }
+    return true;
+}
+
+void WriteStamp(const std::string& outputDir, const std::string& key) {
+    const std::string path = (std::filesystem::path(outputDir) / kStampFile).string();
+    if (!WriteFileAtomically(path, std::vector<std::uint8_t>(key.begin(), key.end()))) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+}  // namespace velmora::modelbuilder

@@ -1,0 +1,21 @@
+#pragma once
+// The cache key of a model build: the tool version, the build settings and the listing of the
+// KanjiVG folder (file names and sizes). A build whose key matches the stamp in the output
+// folder is skipped.
+#include <string>
+
+#include "ModelBuild.h"
+
+namespace velmora::modelbuilder {
+
+// Raised by every change that makes earlier models differ (synthesis, training, file layout).
+inline constexpr const char* kModelBuilderVersion = "model-builder 2";
+inline constexpr const char* kStampFile = "model-builder.stamp";
+
+std::string BuildKey(const BuildSettings& settings);
+// True when the output folder holds a stamp with this key and every model file.
+bool IsUpToDate(const std::string& outputDir, const std::string& key);
+// Raises std::runtime_error when the stamp cannot be written.
+void WriteStamp(const std::string& outputDir, const std::string& key);
+
+}  // namespace velmora::modelbuilder

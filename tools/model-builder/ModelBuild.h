@@ -1,0 +1,49 @@
+#pragma once
+// One model build from KanjiVG to the resource folder: class list, model strokes, samples and
+// features, offline training, files. The online half (templates) will hang on the same class
+// list and samples (see BuildModels).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ClassList.h"
+#include "OfflineModelTrainer.h"
+
+namespace velmora::modelbuilder {
+
+struct BuildSettings {
+    std::string kanjivgDir;
+    std::string outputDir;
+    ClassSet classSet = ClassSet::Standard;
+    std::u32string onlyCharacters;  // when not empty, the set is cut down to these characters
+    int trainingSamples = 100;  // per class
+    int heldOutSamples = 3;     // per class, training generator, other seeds: tunes delta
+    int testSamples = 4;        // per class, test generator: judges the models
+    std::uint64_t seed = 20261216;
+    int threads = 2;
+    bool showProgress = true;
+    OfflineTrainingSettings offline;
+};
+
+struct BuildResult {
+    std::vector<CharacterClass> classes;
+    double ruleDelta = 0;
+    double delta = 0;
+    double heldOutTop1 = 0;
+    std::vector<std::string> skippedDrawings;  // drawings that could not be read
+};
+
+// Raises std::runtime_error (or kanjivg::KanjiVgError) when the input cannot be read or an
+// output file cannot be written.
+BuildResult BuildModels(const BuildSettings& settings);
+
+// Samples for judging a build, with their class numbers: of the test generator, or of the
+// training generator under seeds that neither training nor delta tuning used.
+struct LabelledSample {
+    Sample sample;
+    int label = 0;
+};
+std::vector<LabelledSample> MakeEvaluationSamples(const std::string& kanjivgDir, const std::vector<CharacterClass>& classes,
+                                                  int perClass, std::uint64_t seed, SampleKind kind);
+
+}  // namespace velmora::modelbuilder

@@ -1,0 +1,100 @@
+// velmora-model-builder: makes the recognizer's model files from KanjiVG.
+//
+//   velmora-model-builder [--classes small|standard|extended] [--kanjivg DIR] [--out DIR]
+//                         [--samples N] [--threads N] [--seed N] [--evaluate N] [--force] [--quiet]
+//
+// A build whose inputs and settings match the stamp in the output folder is skipped.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "BuildStamp.h"
+#include "ModelBuild.h"
+#include "ModelEvaluation.h"
+
+using namespace velmora::modelbuilder;
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: velmora-model-builder [--classes small|standard|extended] [--kanjivg DIR] [--out DIR]\n"
+                 "                             [--samples N] [--threads N] [--seed N] [--evaluate N] [--force] [--quiet]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    BuildSettings settings;
+    settings.kanjivgDir = VELMORA_KANJIVG_DIR;
+    settings.outputDir = std::string(VELMORA_DIST_DIR) + "/Recog";
+    bool force = false;
+    int evaluatePerClass = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw std::invalid_argument("missing value after " + arg);
+            return argv[++i];
+        };
+        try {
+            if (arg == "--classes") {
+                const std::string set = value();
+                if (set == "small") settings.classSet = ClassSet::Small;
+                else if (set == "standard") settings.classSet = ClassSet::Standard;
+                else if (set == "extended") settings.classSet = ClassSet::Extended;
+                else return Usage();
+            } else if (arg == "--kanjivg") {
+                settings.kanjivgDir = value();
+            } else if (arg == "--out") {
+                settings.outputDir = value();
+            } else if (arg == "--samples") {
+                settings.trainingSamples = std::stoi(value());
+            } else if (arg == "--threads") {
+                settings.threads = std::stoi(value());
+            } else if (arg == "--seed") {
+                settings.seed = std::stoull(value());
+            } else if (arg == "--evaluate") {
+                evaluatePerClass = std::stoi(value());
+            } else if (arg == "--force") {
+                force = true;
+            } else if (arg == "--quiet") {
+                settings.showProgress = false;
+            } else {
+                return Usage();
+            }
+        } catch (const std::exception&) {
+            return Usage();
+        }
+    }
+    if (settings.trainingSamples < 2 || settings.threads < 1) return Usage();
+
+    try {
+        const std::string key = BuildKey(settings);
+        if (!force && IsUpToDate(settings.outputDir, key)) {
+            std::fprintf(stderr, "models in %s are up to date\n", settings.outputDir.c_str());
+            return 0;
+        }
+        const BuildResult result = BuildModels(settings);
+        WriteStamp(settings.outputDir, key);
+        std::fprintf(stderr, "%zu classes written to %s; delta %.1f (rule %.1f), held-out fine top-1 %.2f %%\n",
+                     result.classes.size(), settings.outputDir.c_str(), result.delta, result.ruleDelta,
+                     100 * result.heldOutTop1);
+        for (const auto& skipped : result.skippedDrawings) std::fprintf(stderr, "skipped: %s\n", skipped.c_str());
+        if (evaluatePerClass > 0) {
+            for (const SampleKind kind : {SampleKind::Training, SampleKind::Test}) {
+                const auto samples = MakeEvaluationSamples(settings.kanjivgDir, result.classes, evaluatePerClass,
+                                                           settings.seed, kind);
+                const auto report = EvaluateOfflineModel(settings.outputDir, result.classes, samples);
+                std::printf("%s generator: ", kind == SampleKind::Test ? "test" : "training");
+                std::fputs(FormatEvaluation(report, result.classes).c_str(), stdout);
+            }
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "velmora-model-builder: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

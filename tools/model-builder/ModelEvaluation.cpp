@@ -1,0 +1,100 @@
+#include "ModelEvaluation.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <string_view>
+
+#include "Common/ResourceDirectory.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
+#include "ModelBuild.h"
+#include "ModelFileNames.h"
+
+namespace velmora::modelbuilder {
+
+namespace {
+
+// Pairs of characters, two by two: small and large kana, katakana and the hiragana or kanji of
+// the same shape, Latin letters whose cases differ in size only.
+constexpr std::u32string_view kLookAlikes =
+    U"ぁあぃいぅうぇえぉおっつゃやゅゆょよゎわ"
+    U"ァアィイゥウェエォオッツャヤュユョヨヮワヵカヶケ"
+    U"へヘべベぺペ"
+    U"ロ口カ力エ工ニ二タ夕ー一ト卜ハ八"
+    U"ＣｃＯｏＳｓＵｕＶｖＷｗＸｘＺｚ０Ｏ";
+
+bool IsKana(std::uint16_t sjis) {
+    return (sjis >= 0x829F && sjis <= 0x82F1) || (sjis >= 0x8340 && sjis <= 0x8396);
+}
+
+std::string Show(const CharacterClass& k) { return EncodeUtf8(k.codePoint); }
+
+}  // namespace
+
+bool IsLookAlikePair(char32_t a, char32_t b) {
+    for (std::size_t i = 0; i + 1 < kLookAlikes.size(); i += 2) {
+        if ((kLookAlikes[i] == a && kLookAlikes[i + 1] == b) || (kLookAlikes[i] == b && kLookAlikes[i + 1] == a)) return true;
+    }
+    return false;
+}
+
+EvaluationReport EvaluateOfflineModel(const std::string& modelDir, const std::vector<CharacterClass>& classes,
+                                      const std::vector<LabelledSample>& samples) {
+    if (!SetResourceDirectory(modelDir.c_str())) throw std::runtime_error("cannot use the model folder " + modelDir);
+    MQDFOfflineRecognizer recognizer(MakeResourcePath("ja_JP_w_offlineFine.res"),
+                                     MakeResourcePath(kPrimaryCompressionFile), MakeResourcePath(kOfflineIndexFile));
+    if (!recognizer.IsLoaded()) throw std::runtime_error("the offline models in " + modelDir + " do not load");
+
+    EvaluationReport report;
+    std::vector<std::int32_t> candidates(70), scores(70);
+    for (const auto& [sample, label] : samples) {
+        recognizer.ResetCandidateClasses();
+        recognizer.SetReferenceSize(sample.referenceSize);
+        CharacterPattern pattern = sample.pattern;
+        const int found = recognizer.ClassifyPrimary(pattern, candidates.data(), 200, 70);
+        const int ranked = recognizer.RescoreFine(candidates.data(), scores.data(), found, 35);
+        const auto end = candidates.begin() + ranked;
+        const auto hit = std::find(candidates.begin(), end, label);
+        ++report.samples;
+        const bool kana = IsKana(classes[label].sjis);
+        report.kanaSamples += kana;
+        if (hit != end && hit - candidates.begin() < 10) ++report.top10;
+        if (hit == candidates.begin() && ranked > 0) {
+            ++report.top1;
+            report.kanaTop1 += kana;
+            continue;
+        }
+        const int answer = ranked > 0 ? candidates[0] : -1;
+        report.errors.push_back({label, answer});
+        if (answer >= 0 && IsLookAlikePair(classes[label].codePoint, classes[answer].codePoint)) ++report.lookAlikeErrors;
+    }
+    return report;
+}
+
+std::string FormatEvaluation(const EvaluationReport& report, const std::vector<CharacterClass>& classes) {
+    std::string out;
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "test samples %d: top-1 %.2f %%, top-10 %.2f %%; look-alike errors %d (top-1 without them %.2f %%); "
+                  "kana top-1 %.2f %% of %d\n",
+                  report.samples, 100 * report.Top1Rate(), 100 * report.Top10Rate(), report.lookAlikeErrors,
+                  100 * report.Top1IgnoringLookAlikes(), report.kanaSamples ? 100.0 * report.kanaTop1 / report.kanaSamples : 0.0,
+                  report.kanaSamples);
+    out += line;
+    std::map<std::pair<int, int>, int> counts;
+    for (const auto& e : report.errors) ++counts[{e.truth, e.answer}];
+    std::vector<std::pair<int, std::pair<int, int>>> ordered;
+    for (const auto& [pair, n] : counts) ordered.push_back({-n, pair});
+    std::sort(ordered.begin(), ordered.end());
+    out += "most frequent confusions (truth -> answer x count):";
+    for (std::size_t i = 0; i < std::min<std::size_t>(ordered.size(), 30); ++i) {
+        const auto [truth, answer] = ordered[i].second;
+        out += " " + Show(classes[truth]) + "->" + (answer >= 0 ? Show(classes[answer]) : std::string("?")) + "x" +
+               std::to_string(-ordered[i].first);
+    }
+    out += "\n";
+    return out;
+}
+
+}  // namespace velmora::modelbuilder

@@ -1,0 +1,38 @@
+#pragma once
+// Trains the offline recognizer's models from the collected features: the two discriminant
+// projections, one MQDF prototype per class for the fine dictionary (with the prototype function
+// that registration uses), the class means of the three coarse dictionaries on prefixes of the
+// projected vectors, and the common residual variance delta tuned on held-out samples.
+#include "FeatureCollector.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/CharacterRegister/MqdfPrototype.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OfflineModelFiles.h"
+
+namespace velmora::modelbuilder {
+
+struct OfflineTrainingSettings {
+    int fineDimension = 160;             // rows of DimCompression; the fine dictionary's D
+    int coarseDimension = 48;            // prefix of those rows for the Coarse dictionary
+    int secondaryDimension = 100;        // rows of DimCompressionC; the CoarseDC dictionary's D
+    int secondaryCoarseDimension = 32;   // prefix for the CoarseC dictionary
+    int eigenvectors = kRegisteredEigenvectorCount;
+    int deltaCandidates = 20;            // classes per held-out sample rescored while tuning delta
+    int threads = 2;
+};
+
+struct TrainedOfflineModel {
+    OfflineModel model;       // the files' tables; the index is left to the caller (class list)
+    double ruleDelta = 0;     // delta by the dictionaries' own rule from the residual variances
+    double delta = 0;         // the tuned delta stored in the fine image
+    double heldOutTop1 = 0;   // fine-stage top-1 of the held-out samples at that delta
+};
+
+// training and heldOut hold the samples of classes 0..classCount-1 (every class at least two
+// training samples), grouped by class in class order.
+TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const CollectedFeatures& heldOut, int classCount,
+                               const OfflineTrainingSettings& settings, ProgressBar& progress);
+
+// The projected vectors of a feature table (first `rows` rows of the matrix) as the engine
+// computes them.
+FeatureTable ProjectTable(const FeatureTable& features, const CompressionMatrix& matrix, int rows);
+
+}  // namespace velmora::modelbuilder

@@ -1,0 +1,90 @@
+#include "SampleSynthesizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ChildWritingAugmenter.h"
+#include "DeterministicRandom.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/CharacterRegister/DistortionGenerator.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/RawPointList.h"
+
+namespace velmora::modelbuilder {
+
+namespace {
+
+// Separate random streams for the two kinds, so that test samples never repeat training ones.
+constexpr std::uint64_t kTrainingStream = 0x7472616Eull;
+constexpr std::uint64_t kTestStream = 0x74657374ull;
+
+PenSettings TestPen() {
+    PenSettings pen;
+    pen.minSpacing = 0.02;
+    pen.maxSpacing = 0.07;
+    pen.maxShake = 0.01;
+    pen.minFill = 0.75;
+    pen.maxOffset = 0.08;
+    return pen;
+}
+
+int LongerSide(const CharacterPattern& pattern) {
+    auto copy = pattern;
+    ComputeBoundingBox(copy);
+    return std::max(copy.box.right - copy.box.left + 1, copy.box.bottom - copy.box.top + 1);
+}
+
+// One of the registration's distortions, drawn from its kinds and magnitudes. The result lies in
+// the generator's 250 box, so the reference size is scaled with it.
+void Distort(Sample& sample, DeterministicRandom& random) {
+    static const DistortionGenerator generator;
+    const int before = LongerSide(sample.pattern);
+    const int kind = random.UniformInt(0, 10);
+    const double theta = DistortionGenerator::Magnitude(random.UniformInt(1, DistortionGenerator::kMagnitudeCount));
+    const double a = random.Chance(0.5) ? theta : -theta;
+    const double b = random.Chance(0.5) ? theta : -theta;
+    CharacterPattern source = sample.pattern;
+    DistortionGenerator::Normalize(source);
+    const bool mirror = kind >= 7 && random.Chance(0.5);
+    if (mirror) DistortionGenerator::MirrorX(source);
+    generator.Transform(source, a, b, DistortionGenerator::kCentre, DistortionGenerator::kCentre, sample.pattern, kind);
+    if (mirror) DistortionGenerator::MirrorX(sample.pattern);
+    const int after = LongerSide(sample.pattern);
+    sample.referenceSize = std::max(1, static_cast<int>(std::lround(sample.referenceSize * double(after) / before)));
+}
+
+}  // namespace
+
+CharacterPattern PenCharacterToPattern(const PenCharacter& pen) {
+    std::vector<RawPoint> points;
+    for (const auto& stroke : pen.strokes) {
+        if (stroke.empty()) continue;
+        const std::size_t first = points.size();
+        for (const auto& p : stroke) {
+            points.push_back({static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y), kRawPointInside});
+        }
+        if (stroke.size() == 1) points.push_back(points.back());
+        points[first].state = kRawPointStrokeStart;
+        points.back().state = kRawPointStrokeEnd;
+    }
+    return BuildPattern(RawPointList{points.data(), static_cast<std::int32_t>(points.size())});
+}
+
+std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t classKey, const SynthesisSettings& settings) {
+    const bool test = settings.kind == SampleKind::Test;
+    std::vector<Sample> samples;
+    samples.reserve(static_cast<std::size_t>(std::max(0, settings.count)));
+    for (int i = 0; i < settings.count; ++i) {
+        auto random = DeterministicRandom::ForStream(settings.seed ^ (test ? kTestStream : kTrainingStream), classKey,
+                                                     static_cast<std::uint64_t>(i));
+        // Training: the first sample is the clean model, the rest of every strength.
+        const AugmentationSettings augmentation =
+            test ? TestAugmentation() : TrainingAugmentation(i == 0 ? 0.0 : random.Uniform(0.15, 1.4));
+        const PenCharacter pen = RenderPenInput(AugmentStrokes(model, augmentation, random), test ? TestPen() : PenSettings{}, random);
+        Sample sample{PenCharacterToPattern(pen), pen.boxSize};
+        if (sample.pattern.strokes.empty()) continue;
+        if (!test && i > 0 && random.Chance(settings.distortedShare)) Distort(sample, random);
+        samples.push_back(std::move(sample));
+    }
+    return samples;
+}
+
+}  // namespace velmora::modelbuilder

@@ -1,0 +1,38 @@
+#pragma once
+// Handwriting samples of one class made from its model strokes: training samples with the child
+// augmentation, a share of them further distorted by the registration's distortion generator, and
+// evaluation samples from the stronger test augmentation under other seeds. The same strokes,
+// class key and seed always give the same samples.
+#include <cstdint>
+#include <vector>
+
+#include "LatticeManager/VelmoraCharacterRecognizer/CharacterPattern.h"
+#include "PenInputRenderer.h"
+#include "StrokeGeometry.h"
+
+namespace velmora::modelbuilder {
+
+struct Sample {
+    CharacterPattern pattern;  // as BuildPattern makes it from the pen points
+    int referenceSize = 0;     // the writing-box size the recognizer would be given
+};
+
+enum class SampleKind {
+    Training,  // child augmentation of varying strength, some with generator distortions
+    Test,      // stronger augmentation of another kind (elastic warp, broken strokes)
+};
+
+struct SynthesisSettings {
+    int count = 0;
+    std::uint64_t seed = 1;
+    SampleKind kind = SampleKind::Training;
+    double distortedShare = 0.3;  // training samples that also get a generator distortion
+};
+
+std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t classKey, const SynthesisSettings& settings);
+
+// The pattern the recognizer builds from these pen points (a one-point stroke holds its point
+// twice, as the recognizer's point list repeats it). Coordinates keep their low 16 bits.
+CharacterPattern PenCharacterToPattern(const PenCharacter& pen);
+
+}  // namespace velmora::modelbuilder

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "BuildStamp.h"
+#include "Common/FileIO.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OfflineIndex.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/SjisClassIndex.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/Utf8Index.h"
+#include "ModelBuild.h"
+#include "ModelEvaluation.h"
+#include "ModelFileNames.h"
+#include "ModelFolderWriter.h"
+
+namespace velmora::modelbuilder {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One folder per process: ctest runs the tests of this file side by side.
+fs::path TestRoot() { return fs::path(VELMORA_BINARY_DIR) / "model-builder-tests" / std::to_string(::getpid()); }
+
+std::string TempFolder(const std::string& name) {
+    const fs::path folder = TestRoot() / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder.string();
+}
+
+BuildSettings TinySettings(const std::string& out) {
+    BuildSettings settings;
+    settings.kanjivgDir = VELMORA_KANJIVG_DIR;
+    settings.outputDir = out;
+    settings.classSet = ClassSet::Small;
+    settings.onlyCharacters = U"あいうへヘ口ロ一二三";
+    settings.trainingSamples = 30;  // enough samples that the scatter is cut into several slices
+    settings.heldOutSamples = 2;
+    settings.showProgress = false;
+    settings.offline.fineDimension = 24;
+    settings.offline.coarseDimension = 8;
+    settings.offline.secondaryDimension = 16;
+    settings.offline.secondaryCoarseDimension = 6;
+    return settings;
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& folder, const char* name) {
+    return ReadWholeFile((fs::path(folder) / name).string()).value_or(std::vector<std::uint8_t>{});
+}
+
+const char* const kModelFiles[] = {kOfflineIndexFile,       kOnlineIndexFile,       kPrivateCharacterFile,
+                                   kPrimaryCompressionFile, kSecondaryCompressionFile, kFineDictionaryImage,
+                                   kCoarseDictionaryImage,  kCoarseCDictionaryImage, kCoarseDCDictionaryImage};
+
+// Ten classes, built once for the tests of this suite.
+class TinyBuild : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        auto settings = TinySettings(TempFolder("tiny"));
+        settings.threads = 1;
+        result_ = BuildModels(settings);
+    }
+    static std::string Folder() { return (TestRoot() / "tiny").string(); }
+    static inline BuildResult result_;
+};
+
+TEST_F(TinyBuild, SameInputAndSeedGiveIdenticalFilesWhateverTheThreads) {
+    ASSERT_EQ(result_.classes.size(), 10u);
+    const std::string a = Folder();
+    auto settings = TinySettings(TempFolder("same"));
+    settings.threads = 3;
+    BuildModels(settings);
+    for (const char* name : kModelFiles) {
+        const auto bytes = Bytes(a, name);
+        EXPECT_FALSE(bytes.empty()) << name;
+        EXPECT_EQ(bytes, Bytes(settings.outputDir, name)) << name;
+    }
+    settings.outputDir = TempFolder("other-seed");
+    settings.seed += 1;
+    BuildModels(settings);
+    EXPECT_NE(Bytes(a, kFineDictionaryImage), Bytes(settings.outputDir, kFineDictionaryImage));
+    EXPECT_EQ(Bytes(a, kOfflineIndexFile), Bytes(settings.outputDir, kOfflineIndexFile));
+}
+
+TEST_F(TinyBuild, IndexFilesNumberClassesInClassIndexOrder) {
+    const std::string folder = Folder();
+    const auto index = ReadOfflineIndex(Bytes(folder, kOfflineIndexFile), "index");
+    ASSERT_EQ(index.ClassCount(), 10);
+    for (int c = 1; c < index.ClassCount(); ++c) EXPECT_LT(SjisToClassIndex(index.codes[c - 1]), SjisToClassIndex(index.codes[c]));
+    EXPECT_EQ(index.codes[0], 0x82A0);  // あ, the smallest class index of the set
+    EXPECT_EQ(index.classIndexMap[585], 0);
+    EXPECT_EQ(index.utf8Map[Utf8ToIndex("\xE3\x81\x82")], 0);
+    EXPECT_EQ(index.characters[0], 0xE38182);
+
+    const auto online = Bytes(folder, kOnlineIndexFile);
+    ASSERT_EQ(online.size(), 21736u);
+    for (int i = 0; i < kClassIndexCount; ++i) {
+        const std::int16_t entry = static_cast<std::int16_t>(online[2 * i] | online[2 * i + 1] << 8);
+        EXPECT_EQ(entry, index.classIndexMap[i]) << "class index " << i;
+    }
+    EXPECT_EQ(Bytes(folder, kPrivateCharacterFile), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+}
+
+TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
+    const std::string folder = TempFolder("stamp");
+    auto settings = TinySettings(folder);
+    const std::string key = BuildKey(settings);
+    EXPECT_EQ(key, BuildKey(settings));
+    settings.trainingSamples += 1;
+    EXPECT_NE(key, BuildKey(settings));
+    settings.trainingSamples -= 1;
+    settings.kanjivgDir = folder;  // another listing
+    EXPECT_NE(key, BuildKey(settings));
+
+    EXPECT_FALSE(IsUpToDate(folder, key));
+    for (const char* name : kModelFiles) ASSERT_TRUE(WriteFileAtomically((fs::path(folder) / name).string(), std::vector<std::uint8_t>{1}));
+    EXPECT_FALSE(IsUpToDate(folder, key));  // no stamp yet
+    WriteStamp(folder, key);
+    EXPECT_TRUE(IsUpToDate(folder, key));
+    EXPECT_FALSE(IsUpToDate(folder, key + "x"));
+    fs::remove(fs::path(folder) / kFineDictionaryImage);
+    EXPECT_FALSE(IsUpToDate(folder, key));
+}
+
+// The small set as CI builds it, judged through the offline recognizer. The floors sit well
+// below what the build reaches (about 90 % on the training generator's unseen samples, 75 % on
+// the test generator, where most errors are look-alike kana) and catch a broken pipeline.
+TEST(ModelBuild, SmallSetRecognisesUnseenSamples) {
+    BuildSettings settings;
+    settings.kanjivgDir = VELMORA_KANJIVG_DIR;
+    settings.outputDir = TempFolder("small");
+    settings.classSet = ClassSet::Small;
+    settings.trainingSamples = 30;
+    settings.showProgress = false;
+    const auto result = BuildModels(settings);
+    ASSERT_GE(result.classes.size(), 90u);
+    EXPECT_GT(result.heldOutTop1, 0.7);
+
+    const auto own = EvaluateOfflineModel(
+        settings.outputDir, result.classes,
+        MakeEvaluationSamples(settings.kanjivgDir, result.classes, 2, settings.seed, SampleKind::Training));
+    EXPECT_EQ(own.samples, static_cast<int>(2 * result.classes.size()));
+    EXPECT_GT(own.Top1Rate(), 0.75) << FormatEvaluation(own, result.classes);
+    EXPECT_GT(own.Top10Rate(), 0.95);
+
+    const auto test = EvaluateOfflineModel(
+        settings.outputDir, result.classes,
+        MakeEvaluationSamples(settings.kanjivgDir, result.classes, 2, settings.seed, SampleKind::Test));
+    EXPECT_GT(test.Top1IgnoringLookAlikes(), 0.6) << FormatEvaluation(test, result.classes);
+}
+
+TEST(ModelEvaluation, LookAlikePairsInEitherOrder) {
+    EXPECT_TRUE(IsLookAlikePair(U'へ', U'ヘ'));
+    EXPECT_TRUE(IsLookAlikePair(U'ヘ', U'へ'));
+    EXPECT_TRUE(IsLookAlikePair(U'っ', U'つ'));
+    EXPECT_TRUE(IsLookAlikePair(U'口', U'ロ'));
+    EXPECT_FALSE(IsLookAlikePair(U'あ', U'お'));
+    EXPECT_TRUE(IsLookAlikePair(U'ｗ', U'Ｗ'));
+    EXPECT_FALSE(IsLookAlikePair(U'つ', U'ゃ'));  // neighbours in the table, not a pair
+}
+
+}  // namespace
+}  // namespace velmora::modelbuilder

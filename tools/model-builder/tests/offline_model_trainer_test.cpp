@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DeterministicRandom.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/DirectionFeatureExtractor.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionary.h"
+#include "OfflineModelTrainer.h"
+
+namespace velmora::modelbuilder {
+namespace {
+
+// Feature vectors of `classes` classes: each class has its own random centre in a few of the 530
+// components, every component carries noise.
+CollectedFeatures SyntheticFeatures(int classes, int perClass, std::uint64_t seed) {
+    CollectedFeatures out;
+    out.primary.dimension = out.joined.dimension = kOfflineFeatureCount;
+    DeterministicRandom centres(99);
+    std::vector<std::vector<double>> centre(classes, std::vector<double>(kOfflineFeatureCount, 20.0));
+    for (auto& c : centre)
+        for (int j = 0; j < 40; ++j) c[j] += centres.Normal(0, 8);
+    DeterministicRandom noise(seed);
+    std::vector<std::int16_t> row(kOfflineFeatureCount);
+    for (int c = 0; c < classes; ++c) {
+        for (int s = 0; s < perClass; ++s) {
+            for (int j = 0; j < kOfflineFeatureCount; ++j)
+                row[j] = static_cast<std::int16_t>(std::lround(centre[c][j] + noise.Normal(0, 2)));
+            out.primary.Add(row, c);
+            out.joined.Add(row, c);
+        }
+    }
+    return out;
+}
+
+TEST(OfflineModelTrainer, TrainsDictionariesThatSeparateTheClasses) {
+    const int classes = 6;
+    OfflineTrainingSettings settings;
+    settings.fineDimension = 12;
+    settings.coarseDimension = 4;
+    settings.secondaryDimension = 10;
+    settings.secondaryCoarseDimension = 3;
+    settings.threads = 2;
+    ProgressBar quiet(false);
+    // More samples than feature components, as in every real build: fewer would leave the
+    // within-class scatter singular and the projection free to fit noise.
+    const auto training = SyntheticFeatures(classes, 100, 1), heldOut = SyntheticFeatures(classes, 5, 2);
+    const auto trained = TrainOfflineModel(training, heldOut, classes, settings, quiet);
+    const OfflineModel& m = trained.model;
+
+    EXPECT_EQ(m.first.rows, 12);
+    EXPECT_EQ(m.second.rows, 10);
+    EXPECT_EQ(m.fine.dimension, 12);
+    EXPECT_EQ(m.fine.eigenvectors, kRegisteredEigenvectorCount);
+    EXPECT_EQ(m.coarse.dimension, 4);
+    EXPECT_EQ(m.coarseC.dimension, 3);
+    EXPECT_EQ(m.coarseDC.dimension, 10);
+    ASSERT_TRUE(m.fine.storedDelta.has_value());
+    EXPECT_DOUBLE_EQ(*m.fine.storedDelta, trained.delta);
+    // delta is the rule's value times a power of 2^(1/4) between 1/4 and 4
+    const double steps = std::log2(trained.delta / trained.ruleDelta) * 4;
+    EXPECT_NEAR(steps, std::round(steps), 1e-9);
+    EXPECT_LE(std::fabs(steps), 8.0);
+    EXPECT_GT(trained.heldOutTop1, 0.95);
+
+    // The fine dictionary, as the engine reads it, puts every held-out sample nearest its class.
+    const auto dictionary = MQDFDictionary::FromTables(m.fine, "fine");
+    const FeatureTable projected = ProjectTable(heldOut.primary, m.first, 12);
+    int correct = 0;
+    for (int s = 0; s < projected.Count(); ++s) {
+        int best = -1;
+        double bestDistance = 0;
+        for (int c = 0; c < classes; ++c) {
+            const double d = dictionary.ClassDistance(projected.Row(s), c);
+            if (best < 0 || d < bestDistance) {
+                best = c;
+                bestDistance = d;
+            }
+        }
+        correct += best == projected.labels[s];
+    }
+    EXPECT_EQ(correct, projected.Count());
+}
+
+TEST(OfflineModelTrainer, RefusesDimensionsTheRecognizerCannotHold) {
+    ProgressBar quiet(false);
+    const auto features = SyntheticFeatures(3, 4, 1);
+    OfflineTrainingSettings settings;
+    settings.secondaryDimension = 101;  // the second vector has room for 100 values
+    EXPECT_THROW(TrainOfflineModel(features, features, 3, settings, quiet), std::invalid_argument);
+    settings = {};
+    settings.coarseDimension = settings.fineDimension + 1;
+    EXPECT_THROW(TrainOfflineModel(features, features, 3, settings, quiet), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace velmora::modelbuilder

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "ChildWritingAugmenter.h"
+#include "DeterministicRandom.h"
+#include "PenInputRenderer.h"
+#include "SampleSynthesizer.h"
+#include "StrokeGeometry.h"
+
+namespace velmora::modelbuilder {
+namespace {
+
+// A two-stroke model: a horizontal bar and a vertical stroke that ends in a hook to the left.
+StrokeSet HookedModel() {
+    Polyline bar{{20, 30}, {90, 30}};
+    Polyline hooked;
+    for (int y = 20; y <= 90; y += 2) hooked.push_back({55, double(y)});
+    hooked.push_back({50, 86});
+    hooked.push_back({44, 82});
+    return {bar, hooked};
+}
+
+TEST(DeterministicRandom, SameSeedGivesSameSequenceAndStreamsDiffer) {
+    auto a = DeterministicRandom::ForStream(7, 1, 2), b = DeterministicRandom::ForStream(7, 1, 2);
+    auto c = DeterministicRandom::ForStream(7, 1, 3), d = DeterministicRandom::ForStream(7, 2, 2);
+    int sameAsC = 0, sameAsD = 0;
+    for (int i = 0; i < 100; ++i) {
+        const auto x = a.NextWord();
+        EXPECT_EQ(x, b.NextWord());
+        sameAsC += x == c.NextWord();
+        sameAsD += x == d.NextWord();
+    }
+    EXPECT_LT(sameAsC, 3);
+    EXPECT_LT(sameAsD, 3);
+}
+
+TEST(DeterministicRandom, DistributionsStayInRangeAndHaveTheirMoments) {
+    DeterministicRandom random(42);
+    std::set<int> seen;
+    double sum = 0, squares = 0;
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) {
+        const double u = random.Uniform();
+        ASSERT_GE(u, 0.0);
+        ASSERT_LT(u, 1.0);
+        const int k = random.UniformInt(-2, 3);
+        ASSERT_GE(k, -2);
+        ASSERT_LE(k, 3);
+        seen.insert(k);
+        const double g = random.Normal();
+        sum += g;
+        squares += g * g;
+        ASSERT_LE(std::fabs(random.TruncatedNormal(2.0, 1.5)), 3.0);
+    }
+    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_NEAR(sum / n, 0.0, 0.03);
+    EXPECT_NEAR(squares / n, 1.0, 0.04);
+}
+
+TEST(StrokeGeometry, ResampleSpacesPointsEvenlyAlongTheLine) {
+    const auto points = ResampleByLength({{0, 0}, {4, 0}, {4, 6}}, 2.0);
+    ASSERT_EQ(points.size(), 6u);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        EXPECT_NEAR(std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y), 2.0, 1e-9);
+    }
+    EXPECT_EQ(ResampleByLength({{3, 3}, {3, 3}}, 1.0).size(), 1u);
+    EXPECT_TRUE(ResampleByLength({}, 1.0).empty());
+}
+
+TEST(StrokeGeometry, CutKeepsThePartBetweenTheFractions) {
+    const auto part = CutPolyline({{0, 0}, {10, 0}, {10, 10}}, 0.25, 0.75);
+    ASSERT_GE(part.size(), 2u);
+    EXPECT_NEAR(part.front().x, 5, 1e-9);
+    EXPECT_NEAR(part.back().y, 5, 1e-9);
+    EXPECT_NEAR(PolylineLength(part), 10, 1e-9);
+}
+
+TEST(ChildWritingAugmenter, StrengthZeroKeepsTheShape) {
+    DeterministicRandom random(3);
+    const auto model = HookedModel();
+    const auto out = AugmentStrokes(model, TrainingAugmentation(0), random);
+    ASSERT_EQ(out.size(), model.size());
+    for (std::size_t s = 0; s < model.size(); ++s) {
+        EXPECT_NEAR(out[s].front().x, model[s].front().x, 1e-9);
+        EXPECT_NEAR(out[s].back().y, model[s].back().y, 1e-9);
+        // Resampling at one unit cuts the hook's corner a little.
+        EXPECT_NEAR(PolylineLength(out[s]), PolylineLength(model[s]), 1.0);
+    }
+}
+
+TEST(ChildWritingAugmenter, DroppedHookEndsTheStrokeBeforeItsTurn) {
+    AugmentationSettings settings;
+    settings.hookDropChance = 1.0;
+    DeterministicRandom random(5);
+    const auto out = AugmentStrokes(HookedModel(), settings, random);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_NEAR(out[1].back().x, 55, 1.0);  // still on the vertical part
+    EXPECT_LT(PolylineLength(out[1]), PolylineLength(HookedModel()[1]) - 5);
+    EXPECT_NEAR(PolylineLength(out[0]), 70, 1e-6);  // the bar has no hook and keeps its length
+}
+
+TEST(ChildWritingAugmenter, TestAugmentationBreaksStrokesAndChangesTheShape) {
+    int broken = 0;
+    for (int seed = 0; seed < 20; ++seed) {
+        DeterministicRandom random(seed);
+        const auto out = AugmentStrokes(HookedModel(), TestAugmentation(), random);
+        broken += out.size() > 2;
+        EXPECT_GT(std::fabs(out[0].front().x - 20) + std::fabs(out[0].front().y - 30), 0.1);
+    }
+    EXPECT_GT(broken, 0);
+    EXPECT_LT(broken, 20);
+}
+
+TEST(PenInputRenderer, PointsLieInTheWritingBoxWithoutRepeats) {
+    for (int seed = 0; seed < 10; ++seed) {
+        DeterministicRandom random(seed);
+        const auto pen = RenderPenInput(HookedModel(), PenSettings{}, random);
+        EXPECT_GE(pen.boxSize, 100);
+        EXPECT_LE(pen.boxSize, 400);
+        ASSERT_EQ(pen.strokes.size(), 2u);
+        for (const auto& stroke : pen.strokes) {
+            ASSERT_GE(stroke.size(), 2u);
+            for (std::size_t i = 0; i < stroke.size(); ++i) {
+                EXPECT_GE(stroke[i].x, -pen.boxSize / 10);
+                EXPECT_LE(stroke[i].x, pen.boxSize * 11 / 10);
+                if (i > 0) {
+                    EXPECT_FALSE(stroke[i] == stroke[i - 1]);
+                }
+            }
+        }
+    }
+}
+
+TEST(SampleSynthesizer, OnePointStrokeHoldsItsPointTwice) {
+    PenCharacter pen{200, {{{5, 6}}, {{1, 1}, {9, 9}}}};
+    const auto pattern = PenCharacterToPattern(pen);
+    ASSERT_EQ(pattern.strokes.size(), 2u);
+    EXPECT_EQ(pattern.strokes[0].points, (std::vector<PatternPoint>{{5, 6}, {5, 6}}));
+    EXPECT_EQ(pattern.strokes[1].points.size(), 2u);
+}
+
+std::vector<std::vector<PatternPoint>> PointsOf(const std::vector<Sample>& samples) {
+    std::vector<std::vector<PatternPoint>> out;
+    for (const auto& s : samples) {
+        out.emplace_back();
+        for (const auto& stroke : s.pattern.strokes)
+            out.back().insert(out.back().end(), stroke.points.begin(), stroke.points.end());
+    }
+    return out;
+}
+
+TEST(SampleSynthesizer, SameSeedSameSamplesOtherSeedOrKindOthers) {
+    SynthesisSettings settings{12, 99, SampleKind::Training, 0.5};
+    const auto a = SynthesizeSamples(HookedModel(), 17, settings);
+    const auto b = SynthesizeSamples(HookedModel(), 17, settings);
+    ASSERT_EQ(a.size(), 12u);
+    EXPECT_EQ(PointsOf(a), PointsOf(b));
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].referenceSize, b[i].referenceSize);
+
+    const auto otherClass = SynthesizeSamples(HookedModel(), 18, settings);
+    settings.kind = SampleKind::Test;
+    const auto test = SynthesizeSamples(HookedModel(), 17, settings);
+    EXPECT_NE(PointsOf(a), PointsOf(otherClass));
+    EXPECT_NE(PointsOf(a), PointsOf(test));
+}
+
+TEST(SampleSynthesizer, DistortedSamplesKeepTheirSizeRelativeToTheBox) {
+    SynthesisSettings settings{30, 5, SampleKind::Training, 1.0};
+    for (const auto& sample : SynthesizeSamples(HookedModel(), 3, settings)) {
+        auto pattern = sample.pattern;
+        ComputeBoundingBox(pattern);
+        const int longer = std::max(pattern.box.right - pattern.box.left, pattern.box.bottom - pattern.box.top) + 1;
+        // The model fills 55-100 % of the writing box (less after trimming); never more than the box.
+        EXPECT_LE(longer, sample.referenceSize * 1.4) << longer << " in " << sample.referenceSize;
+        EXPECT_GE(longer, sample.referenceSize * 0.3) << longer << " in " << sample.referenceSize;
+    }
+}
+
+}  // namespace
+}  // namespace velmora::modelbuilder

@@ -1,5 +1,6 @@
 // build-line-models: the context dictionary, structure, position, pair and gap-classifier models
 // into one folder (by default the program folder's Recog), skipped when its stamp is current.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -21,11 +22,14 @@ struct Options {
     std::string out = std::string(VELMORA_DIST_DIR) + "/Recog";
     modelbuilder::ClassSet set = modelbuilder::ClassSet::Standard;
     bool force = false;
+    int gapLines = 0;         // 0: the settings' defaults
+    int linesPerCharacter = 0;
 };
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: build-line-models [--set small|standard|extended] [--kanjivg DIR] [--ipadic DIR] [--out DIR] [--force]\n");
+                 "usage: build-line-models [--set small|standard|extended] [--kanjivg DIR] [--ipadic DIR] [--out DIR]\n"
+                 "                         [--gap-lines N] [--lines-per-character N] [--force]\n");
     return 2;
 }
 
@@ -45,6 +49,12 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             if (!value(o.ipadic)) return false;
         } else if (arg == "--out") {
             if (!value(o.out)) return false;
+        } else if (arg == "--gap-lines" || arg == "--lines-per-character") {
+            std::string number;
+            if (!value(number)) return false;
+            const int n = std::atoi(number.c_str());
+            if (n < 1) return false;
+            (arg == "--gap-lines" ? o.gapLines : o.linesPerCharacter) = n;
         } else if (arg == "--set") {
             std::string set;
             if (!value(set)) return false;
@@ -65,7 +75,12 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) return Usage();
     try {
-        const linemodels::LineModelSettings settings;
+        linemodels::LineModelSettings settings;
+        if (options.gapLines > 0) {
+            settings.gapTrainingLines = options.gapLines;
+            settings.gapHeldOutLines = std::max(1, options.gapLines / 5);
+        }
+        if (options.linesPerCharacter > 0) settings.linesPerCharacter = options.linesPerCharacter;
         std::filesystem::create_directories(options.out);
         const auto key = linemodels::LineModelKey(settings, options.set, options.kanjivg, options.ipadic);
         if (!options.force && linemodels::LineModelsUpToDate(options.out, key)) {

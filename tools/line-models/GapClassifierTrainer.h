@@ -21,9 +21,11 @@ struct GapSample {
 std::vector<GapSample> CollectGapSamples(const SyntheticLine& line);
 
 struct GapTrainingSettings {
-    double cost = 4.0;               // the SVM's C
-    double gammaPerFeature = 1.0;    // gamma = gammaPerFeature / 11 on normalised features
-    std::size_t maxTrainingSamples = 6000;  // evenly thinned beyond this
+    // Chosen on held-out synthetic lines: accuracy varies by under one point over C 2 ... 32 and
+    // gamma 0.5 ... 2 per feature, and more samples help a little.
+    double cost = 8.0;               // the SVM's C
+    double gammaPerFeature = 2.0;    // gamma = gammaPerFeature / 11 on normalised features
+    std::size_t maxTrainingSamples = 15000;  // evenly thinned beyond this
 };
 
 // Raises std::invalid_argument when the samples do not hold both labels.

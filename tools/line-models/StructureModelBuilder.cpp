@@ -58,7 +58,7 @@ std::array<int, 6> StructureModelBuilder::QuantisedGapProfile(const std::vector<
     double out[18];
     GapProbe().StructureScores(strokes.data(), static_cast<int>(strokes.size()), characterSize, 0, codes, out, 6);
     std::array<int, 6> q{};
-    for (int k = 0; k < 6; ++k) q[static_cast<std::size_t>(k)] = static_cast<int>(std::lround(-out[3 * k] * 10));
+    for (int k = 0; k < 6; ++k) q[static_cast<std::size_t>(k)] = std::clamp(static_cast<int>(std::lround(-out[3 * k] * 10)), 0, 10);
     return q;
 }
 

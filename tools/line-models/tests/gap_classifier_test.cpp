@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "GapClassifierTrainer.h"
+#include "LatticeManager/Segmentation/CharacterSegmenter.h"
 #include "LatticeManager/Segmentation/GapClassifierModel.h"
 #include "LineModelBuild.h"
 
@@ -62,6 +64,45 @@ TEST_F(TrainedGapClassifier, ImageReloadsWithTheSameDecisions) {
     EXPECT_EQ(reread.gamma, result_->model.gamma);
     for (std::size_t i = 0; i < heldOut_->size(); i += 7)
         EXPECT_DOUBLE_EQ(reread.DecisionValue((*heldOut_)[i].features), result_->model.DecisionValue((*heldOut_)[i].features));
+}
+
+TEST_F(TrainedGapClassifier, EngineSegmenterLoadsItAndFavoursTrueBoundaries) {
+    const auto base = (std::filesystem::temp_directory_path() / ("line-models-seg-" + std::to_string(::getpid()) + ".res")).string();
+    ASSERT_TRUE(segmentation::WriteGapClassifierModel(base + ".mmf", result_->model));
+    segmentation::CharacterSegmenter segmenter(base);
+    std::filesystem::remove(base + ".mmf");
+    ASSERT_FALSE(segmenter.ModelFailed());
+    double boundarySum = 0, joinSum = 0;
+    int boundaries = 0, joins = 0;
+    for (int i = 0; i < 40; ++i) {
+        auto random = modelbuilder::DeterministicRandom::ForStream(555, static_cast<std::uint64_t>(i));
+        std::vector<const Glyph*> sequence;
+        for (int k = 0; k < 5; ++k) sequence.push_back(&(*glyphs_)[static_cast<std::size_t>(random.UniformInt(0, static_cast<int>(glyphs_->size()) - 1))]);
+        const auto line = ComposeLine(sequence, settings_->layout, random);
+        segmentation::InkSet ink;
+        for (const auto& stroke : line.strokes) {
+            segmentation::Stroke s;
+            for (const auto& p : stroke) s.points.push_back({p.x, p.y});
+            ink.strokes.push_back(std::move(s));
+        }
+        segmenter.Segment(ink);
+        std::set<int> starts;
+        for (const auto& g : line.glyphs) starts.insert(g.firstStroke);
+        for (std::size_t k = 1; k < ink.strokes.size(); ++k) {
+            const auto& stroke = ink.strokes[k];
+            if (stroke.cutKind != segmentation::CandidateCut && stroke.cutKind != segmentation::CertainCut) continue;
+            if (starts.count(static_cast<int>(k))) {
+                boundarySum += stroke.cutLogProbability;
+                ++boundaries;
+            } else {
+                joinSum += stroke.cutLogProbability;
+                ++joins;
+            }
+        }
+    }
+    ASSERT_GT(boundaries, 50);
+    ASSERT_GT(joins, 10);
+    EXPECT_GT(boundarySum / boundaries, joinSum / joins + 1.0);
 }
 
 TEST_F(TrainedGapClassifier, BoundariesLieAtGlyphStarts) {

@@ -67,24 +67,56 @@ std::string EucJpToUtf8(const std::vector<std::uint8_t>& bytes, const std::strin
 
 }  // namespace
 
-std::vector<WeightedWord> ParseIpadicLine(std::string_view line, const IpadicWeighting& weighting) {
+std::optional<IpadicEntry> ParseIpadicEntry(std::string_view line, const IpadicWeighting& weighting) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const auto fields = SplitFields(line);
-    if (fields.size() < 12 || fields[0].empty()) return {};
+    if (fields.size() < 12 || fields[0].empty()) return std::nullopt;
     double cost = 0;
     try {
         cost = std::stod(std::string(fields[3]));
     } catch (const std::exception&) {
-        return {};
+        return std::nullopt;
     }
     double weight = std::exp(-cost / weighting.costScale);
     if (fields[5] == "固有名詞") weight *= weighting.properNounFactor;
-    std::vector<WeightedWord> words;
-    if (auto codes = WordCodes(fields[0]); !codes.empty()) words.push_back({std::move(codes), weight});
+    IpadicEntry entry;
+    if (auto codes = WordCodes(fields[0]); !codes.empty()) entry.forms.push_back({std::move(codes), weight});
     if (HasKanji(fields[0]) && fields[11] != "*") {
-        if (auto codes = WordCodes(KatakanaToHiragana(fields[11])); !codes.empty()) words.push_back({std::move(codes), weight});
+        if (auto codes = WordCodes(KatakanaToHiragana(fields[11])); !codes.empty()) entry.forms.push_back({std::move(codes), weight});
     }
-    return words;
+    if (entry.forms.empty()) return std::nullopt;
+    entry.commonNoun = fields[4] == "名詞" && fields[5] != "固有名詞" && fields[5] != "数" && fields[5] != "接尾" && fields[5] != "非自立";
+    entry.phraseParticle = fields[4] == "助詞" && (fields[5] == "格助詞" || fields[5] == "係助詞" || fields[5] == "副助詞");
+    return entry;
+}
+
+std::vector<WeightedWord> ParseIpadicLine(std::string_view line, const IpadicWeighting& weighting) {
+    auto entry = ParseIpadicEntry(line, weighting);
+    return entry ? std::move(entry->forms) : std::vector<WeightedWord>{};
+}
+
+std::vector<WeightedWord> ParticlePhrases(const std::vector<IpadicEntry>& entries, const IpadicWeighting& weighting) {
+    std::vector<const WeightedWord*> particles;
+    for (const auto& e : entries)
+        if (e.phraseParticle) particles.push_back(&e.forms.front());
+    // Heaviest first; equal weights keep the list order, so the choice is the same on every run.
+    std::stable_sort(particles.begin(), particles.end(), [](auto* a, auto* b) { return a->weight > b->weight; });
+    if (particles.size() > static_cast<std::size_t>(std::max(0, weighting.phraseParticles)))
+        particles.resize(static_cast<std::size_t>(std::max(0, weighting.phraseParticles)));
+    double total = 0;
+    for (auto* p : particles) total += p->weight;
+    std::vector<WeightedWord> phrases;
+    if (total <= 0) return phrases;
+    for (const auto& e : entries) {
+        if (!e.commonNoun) continue;
+        for (const auto& form : e.forms)
+            for (auto* p : particles) {
+                WeightedWord phrase{form.codes, form.weight * weighting.phraseShare * p->weight / total};
+                phrase.codes.insert(phrase.codes.end(), p->codes.begin(), p->codes.end());
+                phrases.push_back(std::move(phrase));
+            }
+    }
+    return phrases;
 }
 
 std::vector<WeightedWord> ReadIpadicWords(const std::string& directory, const IpadicWeighting& weighting) {
@@ -95,7 +127,7 @@ std::vector<WeightedWord> ReadIpadicWords(const std::string& directory, const Ip
         if (it->path().extension() == ".csv") files.push_back(it->path());
     if (files.empty()) throw std::runtime_error(directory + ": no word lists (install mecab-ipadic)");
     std::sort(files.begin(), files.end());
-    std::vector<WeightedWord> words;
+    std::vector<IpadicEntry> entries;
     for (const auto& file : files) {
         const auto bytes = ReadWholeFile(file.string());
         if (!bytes) throw std::runtime_error(file.string() + ": cannot be read");
@@ -104,10 +136,13 @@ std::vector<WeightedWord> ReadIpadicWords(const std::string& directory, const Ip
         while (start < text.size()) {
             auto end = text.find('\n', start);
             if (end == std::string::npos) end = text.size();
-            for (auto& w : ParseIpadicLine(std::string_view(text).substr(start, end - start), weighting)) words.push_back(std::move(w));
+            if (auto entry = ParseIpadicEntry(std::string_view(text).substr(start, end - start), weighting)) entries.push_back(std::move(*entry));
             start = end + 1;
         }
     }
+    auto words = ParticlePhrases(entries, weighting);
+    for (auto& e : entries)
+        for (auto& w : e.forms) words.push_back(std::move(w));
     return words;
 }
 

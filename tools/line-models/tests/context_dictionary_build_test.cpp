@@ -2,6 +2,7 @@
 // real words score above their shuffled letters, and registered words inherit ordinary values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -29,12 +30,22 @@ const char* const kWordLines[] = {
     "きょう,1285,1285,3000,名詞,副詞可能,*,*,*,*,きょう,キョウ,キョー",
     "学級,1285,1285,4200,名詞,一般,*,*,*,*,学級,ガッキュウ,ガッキュー",
     "東京,1293,1293,3000,名詞,固有名詞,地域,一般,*,*,東京,トウキョウ,トーキョー",
+    "は,261,261,3865,助詞,係助詞,*,*,*,*,は,ハ,ワ",
+    "へ,150,150,4000,助詞,格助詞,一般,*,*,*,へ,ヘ,エ",
+    "を,156,156,4183,助詞,格助詞,一般,*,*,*,を,ヲ,ヲ",
 };
 
-std::vector<WeightedWord> FixtureWords() {
-    std::vector<WeightedWord> words;
+std::vector<IpadicEntry> FixtureEntries() {
+    std::vector<IpadicEntry> entries;
     for (const char* line : kWordLines)
-        for (auto& w : ParseIpadicLine(line, {})) words.push_back(std::move(w));
+        if (auto entry = ParseIpadicEntry(line, {})) entries.push_back(std::move(*entry));
+    return entries;
+}
+
+std::vector<WeightedWord> FixtureWords() {
+    const auto entries = FixtureEntries();
+    auto words = ParticlePhrases(entries, {});
+    for (const auto& e : entries) words.insert(words.end(), e.forms.begin(), e.forms.end());
     return words;
 }
 
@@ -95,6 +106,8 @@ TEST_F(BuiltDictionary, RealWordsScoreAboveTheirShuffledLetters) {
     } cases[] = {
         {"がっこう", "うこっが"}, {"がっこう", "っがうこ"}, {"せんせい", "いせんせ"}, {"学校", "校学"},
         {"いっしょ", "しょいっ"}, {"きょう", "ょうき"},   {"こうえん", "えんうこ"},
+        // Word joins that the particle phrases teach.
+        {"きょうは", "はきょう"}, {"がっこうへ", "へがっこう"}, {"こうえんを", "をこうえん"},
     };
     for (const auto& c : cases)
         EXPECT_GT(SequenceScore(*dictionary_, c.real), SequenceScore(*dictionary_, c.shuffled) + 1.0)
@@ -141,6 +154,27 @@ TEST(IpadicLines, WordsOfOneLine) {
         ASSERT_EQ(words.size(), c.words.size()) << c.line;
         for (std::size_t i = 0; i < words.size(); ++i) EXPECT_EQ(words[i].codes, WordCodes(c.words[i])) << c.line;
     }
+}
+
+TEST(IpadicLines, CommonNounsTakeTheMostLikelyParticles) {
+    IpadicWeighting weighting;
+    weighting.phraseParticles = 2;  // は and へ, the two cheapest
+    const auto entries = FixtureEntries();
+    const auto phrases = ParticlePhrases(entries, weighting);
+    int nouns = 0;
+    for (const auto& e : entries) nouns += e.commonNoun ? static_cast<int>(e.forms.size()) : 0;
+    ASSERT_EQ(phrases.size(), static_cast<std::size_t>(nouns * 2));
+    // 東京 is a proper name, 行く a verb: neither takes particles.
+    for (const auto& p : phrases) {
+        EXPECT_NE(std::vector<std::uint16_t>(p.codes.begin(), p.codes.begin() + 2), WordCodes("東京"));
+        EXPECT_NE(p.codes.back(), WordCodes("を").at(0));
+    }
+    const auto school = ParseIpadicLine(kWordLines[0], weighting).at(0);
+    const double ha = std::exp(-3865 / weighting.costScale), he = std::exp(-4000 / weighting.costScale);
+    auto withHa = WordCodes("学校は");
+    const auto it = std::find_if(phrases.begin(), phrases.end(), [&](const WeightedWord& w) { return w.codes == withHa; });
+    ASSERT_NE(it, phrases.end());
+    EXPECT_NEAR(it->weight, school.weight * weighting.phraseShare * ha / (ha + he), 1e-15);
 }
 
 TEST(IpadicLines, WeightFallsWithCostAndForProperNames) {

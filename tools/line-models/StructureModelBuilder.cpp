@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "LatticeManager/CharacterModelIndex.h"
 
@@ -15,6 +16,20 @@ constexpr double kMaxCorrelation = 0.95;
 constexpr double kPositionPriorWeight = 8;   // pseudo samples of the pooled shape
 constexpr double kPositionVarianceFloor = 1e-4;
 constexpr std::uint16_t kFirstKanjiCode = 0x889F;
+// The engine tabulates expected size and placement for the first 380 position classes.
+constexpr int kTabledPositionClasses = 380;
+constexpr std::uint16_t kFirstKana = 0x829F;  // ぁ
+constexpr std::uint16_t kLastKana = 0x8396;   // ヶ
+constexpr std::uint16_t kLastSymbolFallbackCode = 0x8153;
+// Shares of the median extent of all characters: the line's character size comes from its
+// largest glyphs, so extents depend on the mix of characters the lines were drawn from.
+constexpr double kFullSizeExtent = 0.82;
+constexpr double kMiddleSizeExtent = 0.37;
+// A character that sits low counts as middle-sized up to this share: small kana are only a little
+// smaller than their large forms, but clearly lower.
+constexpr double kLowMiddleSizeExtent = 0.9;
+constexpr double kLowCentre = 0.065;      // character sizes below the line centre
+constexpr double kHighCentre = -0.15;
 
 // A probe model whose candidate k (code 0x8140 + k, structure index k) has a gap profile that
 // charges v for value v in slot k and nothing elsewhere: its s1 is then -q_k / 10.
@@ -34,6 +49,48 @@ const CharacterStructureModel& GapProbe() {
         return CharacterStructureModel(std::move(structure), std::move(position));
     }();
     return probe;
+}
+
+// The engine's built-in expectations of the position classes it tabulates, read through its own
+// queries: a probe code below the kanji area is given each class in turn.
+struct TabledClass {
+    int sizeClass = 2;      // 0 small, 1 middle, 2 full
+    int verticalClass = 1;  // 0 low, 1 middle, 2 high
+};
+
+const std::vector<TabledClass>& TabledClasses() {
+    static const std::vector<TabledClass> classes = [] {
+        constexpr std::uint16_t kProbeCode = 0x8141;
+        std::vector<TabledClass> out;
+        for (int p = 0; p < kTabledPositionClasses; ++p) {
+            CharacterStructureTables structure;
+            structure.gapProfiles.resize(kStructureIndexCount);
+            structure.sizeModels.resize(kStructureIndexCount);
+            CharacterPositionTables position;
+            position.positionClasses.assign(kModelIndexCount, -1);
+            position.positionClasses[static_cast<std::size_t>(SjisToModelIndex(kProbeCode))] = static_cast<std::int16_t>(p);
+            position.gaussians.resize(static_cast<std::size_t>(kTabledPositionClasses));
+            const CharacterStructureModel probe(std::move(structure), std::move(position));
+            out.push_back({probe.ExpectedSizeClass(kProbeCode), probe.ExpectedPositionClass(kProbeCode)});
+        }
+        return out;
+    }();
+    return classes;
+}
+
+// What the samples say of a character: its size class from the larger of its mean width and
+// height against the median of all characters and its vertical class from the mean of its ink centre
+// below the line centre (character sizes).
+TabledClass MeasuredClass(const Moments2& size, const Moments2& position, double medianExtent) {
+    const auto extent = size.Mean();
+    const double larger = std::max(extent[0], extent[1]) / medianExtent;
+    const auto place = position.Mean();
+    const double centre = (place[0] + place[1]) / 2;
+    TabledClass measured;
+    measured.sizeClass = larger >= kFullSizeExtent ? 2 : larger >= kMiddleSizeExtent ? 1 : 0;
+    measured.verticalClass = centre > kLowCentre ? 0 : centre < kHighCentre ? 2 : 1;
+    if (measured.sizeClass == 2 && measured.verticalClass == 0 && larger < kLowMiddleSizeExtent) measured.sizeClass = 1;
+    return measured;
 }
 
 std::vector<Stroke> EngineStrokes(const SyntheticLine& line, const PlacedGlyph& glyph) {
@@ -126,14 +183,63 @@ CharacterPositionTables StructureModelBuilder::PositionTables() const {
             else break;
         }
     };
-    for (const auto code : codes_) {
+    // Characters below the kanji area take the tabulated class whose expected size and placement
+    // agree with what their samples show (the engine tells one-character recognition these
+    // expectations); the others, and those for which no such class is left, are numbered after.
+    std::map<int, EigenGaussian> numbered;
+    std::vector<std::uint16_t> later;
+    std::vector<bool> taken(static_cast<std::size_t>(kTabledPositionClasses), false);
+    taken[kSymbolFallbackClass] = true;
+    const auto fit = [&](std::uint16_t code, const CharacterStatistics& stats) {
+        return FitGaussian(stats.position, code < kFirstKanjiCode ? symbols : kanji, kPositionPriorWeight, kPositionVarianceFloor);
+    };
+    // Kana claim the tabulated classes first (children write them most); a full-size character
+    // placed in the middle needs none, since the engine expects just that of a character above
+    // 0x8153 without a tabulated class.
+    std::vector<double> extents;
+    for (const auto& [code, stats] : statistics_) {
+        const auto e = stats.size.Mean();
+        extents.push_back(std::max(e[0], e[1]));
+    }
+    std::nth_element(extents.begin(), extents.begin() + static_cast<std::ptrdiff_t>(extents.size() / 2), extents.end());
+    const double medianExtent = std::max(1.0, extents[extents.size() / 2]);
+    std::vector<std::uint16_t> order;
+    for (const auto code : codes_)
+        if (code >= kFirstKana && code <= kLastKana) order.push_back(code);
+    for (const auto code : codes_)
+        if (code < kFirstKana || code > kLastKana) order.push_back(code);
+    for (const auto code : order) {
         const auto it = statistics_.find(code);
-        const int modelIndex = SjisToModelIndex(code);
-        if (it == statistics_.end() || modelIndex >= kModelIndexCount) continue;
+        if (it == statistics_.end() || SjisToModelIndex(code) >= kModelIndexCount) continue;
+        const auto wanted = MeasuredClass(it->second.size, it->second.position, medianExtent);
+        if (code >= kFirstKanjiCode || (code > kLastSymbolFallbackCode && wanted.sizeClass == 2 && wanted.verticalClass == 1)) {
+            later.push_back(code);
+            continue;
+        }
+        int chosen = -1, sameSize = -1;
+        for (int p = 0; p < kTabledPositionClasses && chosen < 0; ++p) {
+            const auto& t = TabledClasses()[static_cast<std::size_t>(p)];
+            if (taken[static_cast<std::size_t>(p)] || t.sizeClass != wanted.sizeClass) continue;
+            if (sameSize < 0) sameSize = p;
+            if (t.verticalClass == wanted.verticalClass) chosen = p;
+        }
+        if (chosen < 0) chosen = sameSize;
+        if (chosen < 0) {
+            later.push_back(code);
+            continue;
+        }
+        taken[static_cast<std::size_t>(chosen)] = true;
+        tables.positionClasses[static_cast<std::size_t>(SjisToModelIndex(code))] = static_cast<std::int16_t>(chosen);
+        numbered[chosen] = fit(code, it->second);
+    }
+    std::sort(later.begin(), later.end());
+    // Tabulated classes nobody took hold the pooled symbol shape.
+    for (int p = 0; p < kTabledPositionClasses; ++p)
+        gaussians.push_back(p == kSymbolFallbackClass ? pooled(symbols) : numbered.count(p) ? numbered[p] : pooled(symbols));
+    for (const auto code : later) {
         reserveFallbacks();
-        tables.positionClasses[static_cast<std::size_t>(modelIndex)] = static_cast<std::int16_t>(gaussians.size());
-        gaussians.push_back(FitGaussian(it->second.position, code < kFirstKanjiCode ? symbols : kanji,
-                                        kPositionPriorWeight, kPositionVarianceFloor));
+        tables.positionClasses[static_cast<std::size_t>(SjisToModelIndex(code))] = static_cast<std::int16_t>(gaussians.size());
+        gaussians.push_back(fit(code, statistics_.at(code)));
     }
     while (static_cast<int>(gaussians.size()) <= kGeneralFallbackClass) {
         reserveFallbacks();

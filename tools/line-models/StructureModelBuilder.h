@@ -14,6 +14,8 @@
 
 namespace velmora::linemodels {
 
+// Characters below the kanji area are numbered onto the classes whose built-in expectations of
+// size and placement (which the engine keeps for classes 0 ... 379) match their samples.
 // Position classes 20 and 3344 are the engine's fall-backs for characters without a class of
 // their own (symbols up to 0x8153, everything else); they hold pooled Gaussians and no
 // character is numbered onto them.

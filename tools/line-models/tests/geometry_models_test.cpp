@@ -96,6 +96,20 @@ TEST_F(GeometryModels_, SmallKanaAreSmallerAndLowerThanTheirLargeForms) {
     }
 }
 
+TEST_F(GeometryModels_, EngineExpectsSmallKanaSmallAndLow) {
+    // The engine's built-in size and placement expectations follow the position class numbers
+    // the builder hands out.
+    const CharacterStructureModel model(models_->structure, models_->position);
+    for (const auto& pair : kKanaPairs) {
+        const auto small = GlyphOf(pair.small).sjis, large = GlyphOf(pair.large).sjis;
+        EXPECT_LT(model.ExpectedSizeClass(small), model.ExpectedSizeClass(large)) << pair.small;
+        EXPECT_EQ(model.ExpectedPositionClass(small), 0) << pair.small << " low";
+        EXPECT_EQ(model.ExpectedPositionClass(large), 1) << pair.large << " middle";
+    }
+    EXPECT_EQ(model.ExpectedSizeClass(GlyphOf("あ").sjis), 2);
+    EXPECT_EQ(model.ExpectedSizeClass(GlyphOf("口").sjis), 2);
+}
+
 TEST_F(GeometryModels_, HeldOutInkScoresItsOwnFormHigher) {
     const CharacterStructureModel model(models_->structure, models_->position);
     ASSERT_FALSE(model.Failed());

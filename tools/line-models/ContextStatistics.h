@@ -31,8 +31,6 @@ public:
     // and trigram, so these must hold the values of an ordinary word.
     ContextDictionaryTables BuildTables() const;
 
-    std::size_t WordCount() const { return words_.size(); }
-
 private:
     std::vector<WeightedWord> words_;
 };

@@ -49,6 +49,7 @@ std::vector<GapSample> CollectGapSamples(const SyntheticLine& line) {
     }
     std::set<int> starts;
     for (const auto& g : line.glyphs) starts.insert(g.firstStroke);
+    // One segmenter per thread: extraction works on a copy of the ink but keeps scratch state.
     static thread_local segmentation::CharacterSegmenter segmenter(NeutralModel());
     for (const auto& cut : segmenter.ExtractGapFeatures(ink))
         samples.push_back({cut.values, starts.count(cut.stroke) > 0});

@@ -8,6 +8,8 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config git
   # libraries
   qt6-base-dev libjpeg-dev libssl-dev libpugixml-dev libsvm-dev
+  # word lists of the context dictionary builder
+  mecab-ipadic
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # fonts standing in for the Japanese Windows fonts

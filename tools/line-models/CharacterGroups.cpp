@@ -1,0 +1,24 @@
+#include "CharacterGroups.h"
+
+#include <string_view>
+
+namespace velmora::linemodels {
+
+namespace {
+constexpr std::u32string_view kSmallKana = U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ";
+constexpr std::u32string_view kLowPunctuation = U"、。，．";
+constexpr std::u32string_view kFlatMarks = U"ー－～‐―…‥＝";
+}  // namespace
+
+bool IsSmallKana(char32_t codePoint) { return kSmallKana.find(codePoint) != std::u32string_view::npos; }
+
+CharacterGroup GroupOf(char32_t c) {
+    if (IsSmallKana(c)) return SmallKana;
+    if (kLowPunctuation.find(c) != std::u32string_view::npos) return LowPunctuation;
+    if (kFlatMarks.find(c) != std::u32string_view::npos) return FlatMark;
+    if ((c >= 0x3041 && c <= 0x309F) || (c >= 0x30A1 && c <= 0x30FE)) return FullKana;
+    if ((c >= 0x4E00 && c <= 0x9FFF) || c == 0x3005) return Kanji;
+    return OtherSymbol;
+}
+
+}  // namespace velmora::linemodels

@@ -1,0 +1,95 @@
+#include "LineModelBuild.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "LineGeometry.h"
+#include "PairModelBuilder.h"
+#include "Recognizer/ContextDictionaryImage.h"
+#include "StructureModelBuilder.h"
+
+namespace velmora::linemodels {
+
+namespace {
+
+constexpr std::uint64_t kGeometryStream = 1;
+constexpr std::uint64_t kGapTrainingStream = 2;
+constexpr std::uint64_t kGapHeldOutStream = 3;
+
+std::vector<const Glyph*> RandomGlyphs(const std::vector<Glyph>& glyphs, int count, modelbuilder::DeterministicRandom& random) {
+    std::vector<const Glyph*> line;
+    for (int i = 0; i < count; ++i) line.push_back(&glyphs[static_cast<std::size_t>(random.UniformInt(0, static_cast<int>(glyphs.size()) - 1))]);
+    return line;
+}
+
+}  // namespace
+
+ContextDictionaryTables BuildContextDictionary(const std::vector<WeightedWord>& words) {
+    ContextStatistics statistics;
+    for (const auto& w : words) statistics.AddWord(w);
+    return statistics.BuildTables();
+}
+
+GeometryModels BuildGeometryModels(const std::vector<Glyph>& glyphs, const LineModelSettings& settings) {
+    if (glyphs.empty()) throw std::invalid_argument("no glyphs for the geometry models");
+    std::vector<std::uint16_t> codes;
+    std::vector<PairCharacter> characters;
+    for (const auto& g : glyphs) {
+        codes.push_back(g.sjis);
+        characters.push_back({g.sjis, g.codePoint});
+    }
+    StructureModelBuilder structure(codes);
+    PairModelBuilder pairs(characters);
+    for (std::size_t c = 0; c < glyphs.size(); ++c) {
+        for (int s = 0; s < settings.linesPerCharacter; ++s) {
+            auto random = modelbuilder::DeterministicRandom::ForStream(settings.seed, kGeometryStream, (c << 16) | static_cast<std::uint64_t>(s));
+            auto sequence = RandomGlyphs(glyphs, settings.glyphsPerLine, random);
+            sequence[static_cast<std::size_t>(random.UniformInt(0, settings.glyphsPerLine - 1))] = &glyphs[c];
+            const auto line = ComposeLine(sequence, settings.layout, random);
+            const auto values = MeasureLine(line);
+            structure.AddLine(line, values);
+            pairs.AddLine(line, values);
+        }
+    }
+    return {structure.StructureTables(), structure.PositionTables(), pairs.Tables()};
+}
+
+std::vector<GapSample> CollectSyntheticGapSamples(const std::vector<Glyph>& glyphs, const LineModelSettings& settings,
+                                                  int lineCount, bool heldOut) {
+    if (glyphs.empty()) throw std::invalid_argument("no glyphs for the gap classifier");
+    std::vector<GapSample> samples;
+    for (int i = 0; i < lineCount; ++i) {
+        auto random = modelbuilder::DeterministicRandom::ForStream(settings.seed, heldOut ? kGapHeldOutStream : kGapTrainingStream,
+                                                                   static_cast<std::uint64_t>(i));
+        const auto line = ComposeLine(RandomGlyphs(glyphs, settings.glyphsPerLine, random), settings.layout, random);
+        for (auto& s : CollectGapSamples(line)) samples.push_back(s);
+    }
+    return samples;
+}
+
+GapClassifierResult BuildGapClassifier(const std::vector<Glyph>& glyphs, const LineModelSettings& settings) {
+    GapClassifierResult result;
+    const auto training = CollectSyntheticGapSamples(glyphs, settings, settings.gapTrainingLines, false);
+    const auto heldOut = CollectSyntheticGapSamples(glyphs, settings, settings.gapHeldOutLines, true);
+    result.model = TrainGapClassifier(training, settings.gap);
+    result.trainingSamples = training.size();
+    result.heldOutSamples = heldOut.size();
+    result.trainingAccuracy = GapAccuracy(result.model, training);
+    result.heldOutAccuracy = GapAccuracy(result.model, heldOut);
+    return result;
+}
+
+void WriteLineModels(const std::string& folder, const ContextDictionaryTables& context, const GeometryModels& geometry,
+                     const segmentation::GapClassifierModel& gapClassifier) {
+    const auto path = [&](const char* name) { return (std::filesystem::path(folder) / name).string(); };
+    const auto check = [](bool written, const std::string& file) {
+        if (!written) throw std::runtime_error(file + ": cannot be written");
+    };
+    check(WriteContextDictionaryImage(path(kContextImageFileName), context), path(kContextImageFileName));
+    check(WriteCharacterStructureFile(path(kCharacterStructureFileName), geometry.structure), path(kCharacterStructureFileName));
+    check(WriteCharacterPositionFile(path(kCharacterPositionFileName), geometry.position), path(kCharacterPositionFileName));
+    check(WriteBinaryFeatureFile(path(kBinaryFeatureFileName), geometry.pairs), path(kBinaryFeatureFileName));
+    check(segmentation::WriteGapClassifierModel(path(kSegmentImageFileName), gapClassifier), path(kSegmentImageFileName));
+}
+
+}  // namespace velmora::linemodels

@@ -1,0 +1,60 @@
+#pragma once
+// The whole line-model set: the context dictionary from the word lists, the structure, position
+// and pair models from synthetic lines, the gap classifier from other synthetic lines (and its
+// accuracy on held-out lines), written into one folder through the engine's writers.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ClassList.h"
+#include "ContextStatistics.h"
+#include "GapClassifierTrainer.h"
+#include "LatticeManager/CharacterStructureModelFiles.h"
+#include "LatticeManager/Segmentation/GapClassifierModel.h"
+#include "LineGlyphs.h"
+#include "Recognizer/BinaryFeatureModelFile.h"
+#include "Recognizer/ContextDictionaryTables.h"
+#include "SyntheticLine.h"
+
+namespace velmora::linemodels {
+
+inline constexpr char kContextImageFileName[] = "ja_JP_w_context.res.mmf";
+inline constexpr char kSegmentImageFileName[] = "ja_JP_w_segment.res.mmf";
+
+struct LineModelSettings {
+    std::uint64_t seed = 20240611;
+    int linesPerCharacter = 6;    // lines drawn around every character for the geometry models
+    int glyphsPerLine = 6;
+    int gapTrainingLines = 3000;
+    int gapHeldOutLines = 600;
+    LineLayout layout;
+    GapTrainingSettings gap;
+};
+
+struct GeometryModels {
+    CharacterStructureTables structure;
+    CharacterPositionTables position;
+    BinaryFeatureTables pairs;
+};
+
+struct GapClassifierResult {
+    segmentation::GapClassifierModel model;
+    std::size_t trainingSamples = 0;
+    std::size_t heldOutSamples = 0;
+    double trainingAccuracy = 0;
+    double heldOutAccuracy = 0;
+};
+
+ContextDictionaryTables BuildContextDictionary(const std::vector<WeightedWord>& words);
+GeometryModels BuildGeometryModels(const std::vector<Glyph>& glyphs, const LineModelSettings& settings);
+// heldOut: lines drawn from a stream of their own, never seen in training.
+std::vector<GapSample> CollectSyntheticGapSamples(const std::vector<Glyph>& glyphs, const LineModelSettings& settings,
+                                                  int lineCount, bool heldOut);
+GapClassifierResult BuildGapClassifier(const std::vector<Glyph>& glyphs, const LineModelSettings& settings);
+
+// Writes the five files into folder (which must exist); raises std::runtime_error naming the file
+// that could not be written.
+void WriteLineModels(const std::string& folder, const ContextDictionaryTables& context, const GeometryModels& geometry,
+                     const segmentation::GapClassifierModel& gapClassifier);
+
+}  // namespace velmora::linemodels

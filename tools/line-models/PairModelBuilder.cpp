@@ -1,0 +1,72 @@
+#include "PairModelBuilder.h"
+
+#include <algorithm>
+
+#include "LatticeManager/CharacterModelIndex.h"
+
+namespace velmora::linemodels {
+
+namespace {
+constexpr double kMinimumPairSamples = 20;
+constexpr double kPairPriorWeight = 10;
+constexpr double kPairVarianceFloor = 1e-4;
+}  // namespace
+
+PairModelBuilder::PairModelBuilder(std::vector<PairCharacter> characters) : characters_(std::move(characters)) {
+    std::sort(characters_.begin(), characters_.end(), [](const auto& a, const auto& b) { return a.sjis < b.sjis; });
+}
+
+int PairModelBuilder::GroupOfCode(std::uint16_t sjis) const {
+    const auto it = std::lower_bound(characters_.begin(), characters_.end(), sjis,
+                                     [](const PairCharacter& c, std::uint16_t code) { return c.sjis < code; });
+    if (it == characters_.end() || it->sjis != sjis) return -1;
+    return GroupOf(it->codePoint);
+}
+
+void PairModelBuilder::AddLine(const SyntheticLine& line, const LineValues& values) {
+    const double s = values.size;
+    for (std::size_t i = 1; i < line.glyphs.size(); ++i) {
+        const auto& previous = line.glyphs[i - 1];
+        const auto& current = line.glyphs[i];
+        const int pg = GroupOfCode(previous.sjis), cg = GroupOfCode(current.sjis);
+        if (pg < 0 || cg < 0) continue;
+        pairs_[static_cast<std::size_t>(pg)][static_cast<std::size_t>(cg)].Add(
+            static_cast<float>((previous.top - current.top) / s), static_cast<float>((previous.bottom - current.bottom) / s));
+    }
+}
+
+BinaryFeatureTables PairModelBuilder::Tables() const {
+    BinaryFeatureTables tables;
+    tables.classes.assign(kModelIndexCount, -1);
+    for (const auto& c : characters_) {
+        const int index = SjisToModelIndex(c.sjis);
+        if (index < kModelIndexCount) tables.classes[static_cast<std::size_t>(index)] = static_cast<std::int16_t>(GroupOf(c.codePoint));
+    }
+    for (int g = 0; g < kCharacterGroupCount; ++g) tables.groups.push_back(static_cast<std::int8_t>(g));
+    tables.groupCount = kCharacterGroupCount;
+    Moments2 all;
+    std::array<Moments2, kCharacterGroupCount> byCurrent{};
+    for (int p = 0; p < kCharacterGroupCount; ++p)
+        for (int c = 0; c < kCharacterGroupCount; ++c) {
+            byCurrent[static_cast<std::size_t>(c)].Add(pairs_[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)]);
+            all.Add(pairs_[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)]);
+        }
+    for (int p = 0; p < kCharacterGroupCount; ++p)
+        for (int c = 0; c < kCharacterGroupCount; ++c) {
+            const auto& samples = pairs_[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];
+            const auto& prior = byCurrent[static_cast<std::size_t>(c)].count > 0 ? byCurrent[static_cast<std::size_t>(c)] : all;
+            const auto g = samples.count >= kMinimumPairSamples ? FitGaussian(samples, prior, kPairPriorWeight, kPairVarianceFloor)
+                                                                : FitGaussian(prior, all, kPairPriorWeight, kPairVarianceFloor);
+            PairGaussian out;
+            for (int i = 0; i < 2; ++i) {
+                out.means[i] = g.means[i];
+                out.eigenvalues[i] = g.eigenvalues[i];
+                for (int j = 0; j < 2; ++j) out.eigenvectors[i][j] = g.eigenvectors[i][j];
+            }
+            tables.pairTable.push_back(static_cast<std::int8_t>(tables.gaussians.size()));
+            tables.gaussians.push_back(out);
+        }
+    return tables;
+}
+
+}  // namespace velmora::linemodels

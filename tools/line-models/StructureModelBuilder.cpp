@@ -1,0 +1,260 @@
+#include "StructureModelBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "LatticeManager/CharacterModelIndex.h"
+
+namespace velmora::linemodels {
+
+namespace {
+
+constexpr double kProfileSmoothing = 0.5;    // pseudo count of every quantised gap value
+constexpr double kSizeDeviationFloor = 0.5;  // qw and qh are integers: never sharper than that
+constexpr double kMaxCorrelation = 0.95;
+constexpr double kPositionPriorWeight = 8;   // pseudo samples of the pooled shape
+constexpr double kPositionVarianceFloor = 1e-4;
+constexpr std::uint16_t kFirstKanjiCode = 0x889F;
+// The engine tabulates expected size and placement for the first 380 position classes.
+constexpr int kTabledPositionClasses = 380;
+constexpr std::uint16_t kFirstKana = 0x829F;  // ぁ
+constexpr std::uint16_t kLastKana = 0x8396;   // ヶ
+constexpr std::uint16_t kLastSymbolFallbackCode = 0x8153;
+// Shares of the median extent of all characters: the line's character size comes from its
+// largest glyphs, so extents depend on the mix of characters the lines were drawn from.
+constexpr double kFullSizeExtent = 0.82;
+constexpr double kMiddleSizeExtent = 0.37;
+// A character that sits low counts as middle-sized up to this share: small kana are only a little
+// smaller than their large forms, but clearly lower.
+constexpr double kLowMiddleSizeExtent = 0.9;
+constexpr double kLowCentre = 0.065;      // character sizes below the line centre
+constexpr double kHighCentre = -0.15;
+
+// A probe model whose candidate k (code 0x8140 + k, structure index k) has a gap profile that
+// charges v for value v in slot k and nothing elsewhere: its s1 is then -q_k / 10.
+const CharacterStructureModel& GapProbe() {
+    static const CharacterStructureModel probe = [] {
+        CharacterStructureTables structure;
+        structure.gapProfiles.resize(kStructureIndexCount);
+        structure.sizeModels.resize(kStructureIndexCount);
+        for (int k = 0; k < 6; ++k) {
+            GapProfile profile{};
+            for (int v = 0; v <= 10; ++v) profile[static_cast<std::size_t>(k * 11 + v)] = static_cast<std::uint8_t>(v);
+            structure.gapProfiles[static_cast<std::size_t>(k)] = profile;
+        }
+        CharacterPositionTables position;
+        position.positionClasses.assign(kModelIndexCount, -1);
+        position.gaussians.resize(1);
+        return CharacterStructureModel(std::move(structure), std::move(position));
+    }();
+    return probe;
+}
+
+// The engine's built-in expectations of the position classes it tabulates, read through its own
+// queries: a probe code below the kanji area is given each class in turn.
+struct TabledClass {
+    int sizeClass = 2;      // 0 small, 1 middle, 2 full
+    int verticalClass = 1;  // 0 low, 1 middle, 2 high
+};
+
+const std::vector<TabledClass>& TabledClasses() {
+    static const std::vector<TabledClass> classes = [] {
+        constexpr std::uint16_t kProbeCode = 0x8141;
+        std::vector<TabledClass> out;
+        for (int p = 0; p < kTabledPositionClasses; ++p) {
+            CharacterStructureTables structure;
+            structure.gapProfiles.resize(kStructureIndexCount);
+            structure.sizeModels.resize(kStructureIndexCount);
+            CharacterPositionTables position;
+            position.positionClasses.assign(kModelIndexCount, -1);
+            position.positionClasses[static_cast<std::size_t>(SjisToModelIndex(kProbeCode))] = static_cast<std::int16_t>(p);
+            position.gaussians.resize(static_cast<std::size_t>(kTabledPositionClasses));
+            const CharacterStructureModel probe(std::move(structure), std::move(position));
+            out.push_back({probe.ExpectedSizeClass(kProbeCode), probe.ExpectedPositionClass(kProbeCode)});
+        }
+        return out;
+    }();
+    return classes;
+}
+
+// What the samples say of a character: its size class from the larger of its mean width and
+// height against the median of all characters and its vertical class from the mean of its ink centre
+// below the line centre (character sizes).
+TabledClass MeasuredClass(const Moments2& size, const Moments2& position, double medianExtent) {
+    const auto extent = size.Mean();
+    const double larger = std::max(extent[0], extent[1]) / medianExtent;
+    const auto place = position.Mean();
+    const double centre = (place[0] + place[1]) / 2;
+    TabledClass measured;
+    measured.sizeClass = larger >= kFullSizeExtent ? 2 : larger >= kMiddleSizeExtent ? 1 : 0;
+    measured.verticalClass = centre > kLowCentre ? 0 : centre < kHighCentre ? 2 : 1;
+    if (measured.sizeClass == 2 && measured.verticalClass == 0 && larger < kLowMiddleSizeExtent) measured.sizeClass = 1;
+    return measured;
+}
+
+std::vector<Stroke> EngineStrokes(const SyntheticLine& line, const PlacedGlyph& glyph) {
+    std::vector<Stroke> strokes(static_cast<std::size_t>(glyph.strokeCount));
+    for (int i = 0; i < glyph.strokeCount; ++i) {
+        for (const auto& p : line.strokes[static_cast<std::size_t>(glyph.firstStroke + i)])
+            strokes[static_cast<std::size_t>(i)].points.push_back({p.x, p.y});
+        strokes[static_cast<std::size_t>(i)].ComputeBoundingBox();
+    }
+    return strokes;
+}
+
+}  // namespace
+
+StructureModelBuilder::StructureModelBuilder(std::vector<std::uint16_t> codes) : codes_(std::move(codes)) {
+    std::sort(codes_.begin(), codes_.end());
+    codes_.erase(std::unique(codes_.begin(), codes_.end()), codes_.end());
+}
+
+std::array<int, 6> StructureModelBuilder::QuantisedGapProfile(const std::vector<Stroke>& strokes, int characterSize) {
+    const std::uint16_t codes[6] = {0x8140, 0x8141, 0x8142, 0x8143, 0x8144, 0x8145};
+    double out[18];
+    GapProbe().StructureScores(strokes.data(), static_cast<int>(strokes.size()), characterSize, 0, codes, out, 6);
+    std::array<int, 6> q{};
+    for (int k = 0; k < 6; ++k) q[static_cast<std::size_t>(k)] = std::clamp(static_cast<int>(std::lround(-out[3 * k] * 10)), 0, 10);
+    return q;
+}
+
+void StructureModelBuilder::AddLine(const SyntheticLine& line, const LineValues& values) {
+    const double s = values.size;
+    for (const auto& glyph : line.glyphs) {
+        if (!std::binary_search(codes_.begin(), codes_.end(), glyph.sjis)) continue;
+        auto& stats = statistics_[glyph.sjis];
+        const auto profile = QuantisedGapProfile(EngineStrokes(line, glyph), values.size);
+        for (int k = 0; k < 6; ++k) stats.profileCounts[static_cast<std::size_t>(k)][static_cast<std::size_t>(profile[static_cast<std::size_t>(k)])] += 1;
+        stats.size.Add(std::trunc(10.0 * (glyph.right - glyph.left + 1) / s), std::trunc(10.0 * (glyph.bottom - glyph.top + 1) / s));
+        stats.position.Add(static_cast<float>((glyph.bottom - values.centre) / s), static_cast<float>((glyph.top - values.centre) / s));
+    }
+}
+
+CharacterStructureTables StructureModelBuilder::StructureTables() const {
+    CharacterStructureTables tables;
+    tables.gapProfiles.resize(kStructureIndexCount);
+    tables.sizeModels.resize(kStructureIndexCount);
+    for (const auto& [code, stats] : statistics_) {
+        const auto index = static_cast<std::size_t>(SjisToStructureIndex(code));
+        GapProfile profile{};
+        for (int k = 0; k < 6; ++k) {
+            const auto& counts = stats.profileCounts[static_cast<std::size_t>(k)];
+            double total = 0;
+            for (double c : counts) total += c;
+            for (int v = 0; v <= 10; ++v) {
+                const double p = (counts[static_cast<std::size_t>(v)] + kProfileSmoothing) / (total + 11 * kProfileSmoothing);
+                profile[static_cast<std::size_t>(k * 11 + v)] = static_cast<std::uint8_t>(std::min(255L, std::lround(-10 * std::log(p))));
+            }
+        }
+        tables.gapProfiles[index] = profile;
+        const auto mean = stats.size.Mean();
+        const auto cov = stats.size.Covariance();
+        const double sw = std::max(kSizeDeviationFloor, std::sqrt(std::max(0.0, cov[0])));
+        const double sh = std::max(kSizeDeviationFloor, std::sqrt(std::max(0.0, cov[2])));
+        const double rho = std::clamp(cov[1] / (sw * sh), -kMaxCorrelation, kMaxCorrelation);
+        tables.sizeModels[index] = SizeModel{static_cast<std::int32_t>(std::lround(mean[0] * 1000)),
+                                             static_cast<std::int32_t>(std::lround(mean[1] * 1000)),
+                                             static_cast<std::int32_t>(std::lround(sw * 1000)),
+                                             static_cast<std::int32_t>(std::lround(sh * 1000)),
+                                             static_cast<std::int32_t>(std::lround(rho * 1000))};
+    }
+    return tables;
+}
+
+CharacterPositionTables StructureModelBuilder::PositionTables() const {
+    Moments2 symbols, kanji, all;
+    for (const auto& [code, stats] : statistics_) {
+        (code < kFirstKanjiCode ? symbols : kanji).Add(stats.position);
+        all.Add(stats.position);
+    }
+    if (symbols.count == 0) symbols = all;
+    if (kanji.count == 0) kanji = all;
+    const auto pooled = [&](const Moments2& m) { return FitGaussian(m, all, 0, kPositionVarianceFloor); };
+
+    CharacterPositionTables tables;
+    tables.positionClasses.assign(kModelIndexCount, -1);
+    std::vector<EigenGaussian> gaussians;
+    const auto reserveFallbacks = [&] {
+        while (true) {
+            const int next = static_cast<int>(gaussians.size());
+            if (next == kSymbolFallbackClass) gaussians.push_back(pooled(symbols));
+            else if (next == kGeneralFallbackClass) gaussians.push_back(pooled(kanji));
+            else break;
+        }
+    };
+    // Characters below the kanji area take the tabulated class whose expected size and placement
+    // agree with what their samples show (the engine tells one-character recognition these
+    // expectations); the others, and those for which no such class is left, are numbered after.
+    std::map<int, EigenGaussian> numbered;
+    std::vector<std::uint16_t> later;
+    std::vector<bool> taken(static_cast<std::size_t>(kTabledPositionClasses), false);
+    taken[kSymbolFallbackClass] = true;
+    const auto fit = [&](std::uint16_t code, const CharacterStatistics& stats) {
+        return FitGaussian(stats.position, code < kFirstKanjiCode ? symbols : kanji, kPositionPriorWeight, kPositionVarianceFloor);
+    };
+    // Kana claim the tabulated classes first (children write them most); a full-size character
+    // placed in the middle needs none, since the engine expects just that of a character above
+    // 0x8153 without a tabulated class.
+    std::vector<double> extents;
+    for (const auto& [code, stats] : statistics_) {
+        const auto e = stats.size.Mean();
+        extents.push_back(std::max(e[0], e[1]));
+    }
+    std::nth_element(extents.begin(), extents.begin() + static_cast<std::ptrdiff_t>(extents.size() / 2), extents.end());
+    const double medianExtent = std::max(1.0, extents[extents.size() / 2]);
+    std::vector<std::uint16_t> order;
+    for (const auto code : codes_)
+        if (code >= kFirstKana && code <= kLastKana) order.push_back(code);
+    for (const auto code : codes_)
+        if (code < kFirstKana || code > kLastKana) order.push_back(code);
+    for (const auto code : order) {
+        const auto it = statistics_.find(code);
+        if (it == statistics_.end() || SjisToModelIndex(code) >= kModelIndexCount) continue;
+        const auto wanted = MeasuredClass(it->second.size, it->second.position, medianExtent);
+        if (code >= kFirstKanjiCode || (code > kLastSymbolFallbackCode && wanted.sizeClass == 2 && wanted.verticalClass == 1)) {
+            later.push_back(code);
+            continue;
+        }
+        int chosen = -1, sameSize = -1;
+        for (int p = 0; p < kTabledPositionClasses && chosen < 0; ++p) {
+            const auto& t = TabledClasses()[static_cast<std::size_t>(p)];
+            if (taken[static_cast<std::size_t>(p)] || t.sizeClass != wanted.sizeClass) continue;
+            if (sameSize < 0) sameSize = p;
+            if (t.verticalClass == wanted.verticalClass) chosen = p;
+        }
+        if (chosen < 0) chosen = sameSize;
+        if (chosen < 0) {
+            later.push_back(code);
+            continue;
+        }
+        taken[static_cast<std::size_t>(chosen)] = true;
+        tables.positionClasses[static_cast<std::size_t>(SjisToModelIndex(code))] = static_cast<std::int16_t>(chosen);
+        numbered[chosen] = fit(code, it->second);
+    }
+    std::sort(later.begin(), later.end());
+    // Tabulated classes nobody took hold the pooled symbol shape.
+    for (int p = 0; p < kTabledPositionClasses; ++p)
+        gaussians.push_back(p == kSymbolFallbackClass ? pooled(symbols) : numbered.count(p) ? numbered[p] : pooled(symbols));
+    for (const auto code : later) {
+        reserveFallbacks();
+        tables.positionClasses[static_cast<std::size_t>(SjisToModelIndex(code))] = static_cast<std::int16_t>(gaussians.size());
+        gaussians.push_back(fit(code, statistics_.at(code)));
+    }
+    while (static_cast<int>(gaussians.size()) <= kGeneralFallbackClass) {
+        reserveFallbacks();
+        if (static_cast<int>(gaussians.size()) <= kGeneralFallbackClass) gaussians.push_back(pooled(all));
+    }
+    for (const auto& g : gaussians) {
+        PositionGaussian out;
+        for (int i = 0; i < 2; ++i) {
+            out.means[i] = g.means[i];
+            out.eigenvalues[i] = g.eigenvalues[i];
+            for (int j = 0; j < 2; ++j) out.eigenvectors[i][j] = g.eigenvectors[i][j];
+        }
+        tables.gaussians.push_back(out);
+    }
+    return tables;
+}
+
+}  // namespace velmora::linemodels

@@ -1,0 +1,50 @@
+#pragma once
+// Estimates the character structure model (gap profile and size model per character) and the
+// position model (one Gaussian per character over the placement of its ink bottom and top
+// relative to the line centre) from glyphs seen in synthetic lines.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "Gaussian2.h"
+#include "LatticeManager/CharacterStructureModel.h"
+#include "LatticeManager/CharacterStructureModelFiles.h"
+#include "LineGeometry.h"
+#include "SyntheticLine.h"
+
+namespace velmora::linemodels {
+
+// Characters below the kanji area are numbered onto the classes whose built-in expectations of
+// size and placement (which the engine keeps for classes 0 ... 379) match their samples.
+// Position classes 20 and 3344 are the engine's fall-backs for characters without a class of
+// their own (symbols up to 0x8153, everything else); they hold pooled Gaussians and no
+// character is numbered onto them.
+inline constexpr int kSymbolFallbackClass = 20;
+inline constexpr int kGeneralFallbackClass = 3344;
+
+class StructureModelBuilder {
+public:
+    // codes: every character that gets entries (sorted and numbered into position classes).
+    explicit StructureModelBuilder(std::vector<std::uint16_t> codes);
+
+    // Takes every glyph of the line as one sample of its character.
+    void AddLine(const SyntheticLine& line, const LineValues& values);
+
+    CharacterStructureTables StructureTables() const;
+    CharacterPositionTables PositionTables() const;
+
+    // The quantised gap profile of the ink, as the engine's scoring computes it.
+    static std::array<int, 6> QuantisedGapProfile(const std::vector<Stroke>& strokes, int characterSize);
+
+private:
+    struct CharacterStatistics {
+        std::array<std::array<double, 11>, 6> profileCounts{};
+        Moments2 size;      // qw, qh
+        Moments2 position;  // p0, p1
+    };
+
+    std::vector<std::uint16_t> codes_;
+    std::map<std::uint16_t, CharacterStatistics> statistics_;
+};
+
+}  // namespace velmora::linemodels

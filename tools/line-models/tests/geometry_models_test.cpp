@@ -1,0 +1,205 @@
+// Structure, position and pair models from synthetic lines of KanjiVG glyphs: the files reload
+// through the engine's readers, small kana come out smaller and lower than their large forms,
+// and the models prefer the right character for held-out ink.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "CharacterGroups.h"
+#include "Gaussian2.h"
+#include "LatticeManager/CharacterModelIndex.h"
+#include "LatticeManager/CharacterStructureModel.h"
+#include "LineGeometry.h"
+#include "LineModelBuild.h"
+#include "Recognizer/BinaryFeatureModel.h"
+#include "StructureModelBuilder.h"
+
+namespace velmora::linemodels {
+namespace {
+
+class GeometryModels_ : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        glyphs_ = new std::vector<Glyph>(LoadGlyphs(VELMORA_KANJIVG_DIR, modelbuilder::ClassSet::Small));
+        settings_ = new LineModelSettings();
+        settings_->linesPerCharacter = 8;
+        models_ = new GeometryModels(BuildGeometryModels(*glyphs_, *settings_));
+    }
+    static void TearDownTestSuite() {
+        delete models_;
+        delete settings_;
+        delete glyphs_;
+    }
+    static const Glyph& GlyphOf(const char* utf8) {
+        const auto code = WordCodes(utf8).at(0);
+        for (const auto& g : *glyphs_)
+            if (g.sjis == code) return g;
+        throw std::runtime_error(std::string("no glyph ") + utf8);
+    }
+    static std::vector<Glyph>* glyphs_;
+    static LineModelSettings* settings_;
+    static GeometryModels* models_;
+};
+std::vector<Glyph>* GeometryModels_::glyphs_ = nullptr;
+LineModelSettings* GeometryModels_::settings_ = nullptr;
+GeometryModels* GeometryModels_::models_ = nullptr;
+
+const struct {
+    const char* small;
+    const char* large;
+    // The pair model knows groups, not characters: つ is as flat as a small kana and sits as
+    // low, so only the tall large forms are told apart by the placement after a full kana.
+    bool pairTellsApart;
+} kKanaPairs[] = {{"ゃ", "や", true}, {"ゅ", "ゆ", true}, {"ょ", "よ", true}, {"っ", "つ", false}};
+
+TEST_F(GeometryModels_, FilesReloadThroughTheEngineReaders) {
+    const auto folder = std::filesystem::temp_directory_path() / ("line-models-geometry-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto path = [&](const char* name) { return (folder / name).string(); };
+    ASSERT_TRUE(WriteCharacterStructureFile(path(kCharacterStructureFileName), models_->structure));
+    ASSERT_TRUE(WriteCharacterPositionFile(path(kCharacterPositionFileName), models_->position));
+    ASSERT_TRUE(WriteBinaryFeatureFile(path(kBinaryFeatureFileName), models_->pairs));
+    const CharacterStructureModel structure(path(kCharacterStructureFileName), path(kCharacterPositionFileName));
+    EXPECT_FALSE(structure.Failed());
+    BinaryFeatureModel pairs;
+    pairs.Load(path(kBinaryFeatureFileName));
+    EXPECT_TRUE(pairs.IsLoaded());
+    const auto reread = ReadCharacterPositionFile(path(kCharacterPositionFileName));
+    EXPECT_EQ(reread.positionClasses, models_->position.positionClasses);
+    std::filesystem::remove_all(folder);
+
+    // Every glyph has its entries; the engine's fall-back classes exist.
+    for (const auto& g : *glyphs_) {
+        EXPECT_TRUE(models_->structure.sizeModels[static_cast<std::size_t>(SjisToStructureIndex(g.sjis))].has_value());
+        EXPECT_GE(models_->position.positionClasses[static_cast<std::size_t>(SjisToModelIndex(g.sjis))], 0);
+        EXPECT_GE(models_->pairs.classes[static_cast<std::size_t>(SjisToModelIndex(g.sjis))], 0);
+    }
+    EXPECT_GT(models_->position.gaussians.size(), static_cast<std::size_t>(kGeneralFallbackClass));
+    for (int fallback : {kSymbolFallbackClass, kGeneralFallbackClass})
+        EXPECT_EQ(std::count(models_->position.positionClasses.begin(), models_->position.positionClasses.end(), fallback), 0);
+}
+
+TEST_F(GeometryModels_, SmallKanaAreSmallerAndLowerThanTheirLargeForms) {
+    for (const auto& pair : kKanaPairs) {
+        const auto& small = *models_->structure.sizeModels[static_cast<std::size_t>(SjisToStructureIndex(GlyphOf(pair.small).sjis))];
+        const auto& large = *models_->structure.sizeModels[static_cast<std::size_t>(SjisToStructureIndex(GlyphOf(pair.large).sjis))];
+        EXPECT_LT(small[1], large[1]) << pair.small << " height";
+        EXPECT_LT(small[0], large[0]) << pair.small << " width";
+        const auto classOf = [&](const char* c) {
+            return models_->position.gaussians[static_cast<std::size_t>(models_->position.positionClasses[static_cast<std::size_t>(SjisToModelIndex(GlyphOf(c).sjis))])];
+        };
+        // means[1] is the ink top relative to the line centre (y downward): a small kana starts lower.
+        EXPECT_GT(classOf(pair.small).means[1], classOf(pair.large).means[1] + 0.1f) << pair.small;
+        EXPECT_GE(classOf(pair.small).means[0], classOf(pair.large).means[0] - 0.05f) << pair.small << " bottom";
+    }
+}
+
+TEST_F(GeometryModels_, EngineExpectsSmallKanaSmallAndLow) {
+    // The engine's built-in size and placement expectations follow the position class numbers
+    // the builder hands out.
+    const CharacterStructureModel model(models_->structure, models_->position);
+    for (const auto& pair : kKanaPairs) {
+        const auto small = GlyphOf(pair.small).sjis, large = GlyphOf(pair.large).sjis;
+        EXPECT_LT(model.ExpectedSizeClass(small), model.ExpectedSizeClass(large)) << pair.small;
+        EXPECT_EQ(model.ExpectedPositionClass(small), 0) << pair.small << " low";
+        EXPECT_EQ(model.ExpectedPositionClass(large), 1) << pair.large << " middle";
+    }
+    EXPECT_EQ(model.ExpectedSizeClass(GlyphOf("あ").sjis), 2);
+    EXPECT_EQ(model.ExpectedSizeClass(GlyphOf("口").sjis), 2);
+}
+
+TEST_F(GeometryModels_, HeldOutInkScoresItsOwnFormHigher) {
+    const CharacterStructureModel model(models_->structure, models_->position);
+    ASSERT_FALSE(model.Failed());
+    const BinaryFeatureModel pairModel(models_->pairs);
+    for (const auto& pair : kKanaPairs) {
+        for (const char* written : {pair.small, pair.large}) {
+            const char* other = written == pair.small ? pair.large : pair.small;
+            // Single lines of strongly augmented writing can go either way; on average the
+            // character's own form must fit its ink better.
+            double structureMargin = 0, pairMargin = 0;
+            constexpr int kLines = 24;
+            for (int i = 0; i < kLines; ++i) {
+                auto random = modelbuilder::DeterministicRandom::ForStream(99, GlyphOf(written).sjis, static_cast<std::uint64_t>(i));
+                const auto line = ComposeLine({&GlyphOf("か"), &GlyphOf(written), &GlyphOf("口"), &GlyphOf("あ")}, settings_->layout, random);
+                const auto values = MeasureLine(line);
+                const auto& glyph = line.glyphs.at(1);
+                std::vector<Stroke> strokes(static_cast<std::size_t>(glyph.strokeCount));
+                for (int s = 0; s < glyph.strokeCount; ++s) {
+                    for (const auto& p : line.strokes[static_cast<std::size_t>(glyph.firstStroke + s)]) strokes[static_cast<std::size_t>(s)].points.push_back({p.x, p.y});
+                    strokes[static_cast<std::size_t>(s)].ComputeBoundingBox();
+                }
+                const std::uint16_t codes[2] = {GlyphOf(written).sjis, GlyphOf(other).sjis};
+                double out[6];
+                model.StructureScores(strokes.data(), glyph.strokeCount, values.size, values.centre, codes, out, 2);
+                structureMargin += (out[1] + out[2]) - (out[4] + out[5]);
+                const auto& before = line.glyphs.at(0);
+                const float f0 = static_cast<float>(before.top - glyph.top) / static_cast<float>(values.size);
+                const float f1 = static_cast<float>(before.bottom - glyph.bottom) / static_cast<float>(values.size);
+                pairMargin += pairModel.Score(f0, f1, GlyphOf("か").sjis, codes[0]) - pairModel.Score(f0, f1, GlyphOf("か").sjis, codes[1]);
+            }
+            EXPECT_GT(structureMargin / kLines, 0.5) << written << " against " << other;
+            if (pair.pairTellsApart) EXPECT_GT(pairMargin / kLines, 0.2) << written << " against " << other;
+        }
+    }
+}
+
+TEST(GapProfileProbe, QuantisesAsTheEngineScores) {
+    const auto strokeOf = [](std::vector<InkPoint> points) {
+        Stroke s;
+        s.points = std::move(points);
+        s.ComputeBoundingBox();
+        return s;
+    };
+    // One straight stroke: no blank column or row.
+    const auto straight = StructureModelBuilder::QuantisedGapProfile({strokeOf({{0, 0}, {100, 0}})}, 100);
+    EXPECT_EQ(straight, (std::array<int, 6>{0, 0, 0, 0, 0, 0}));
+    // Four vertical strokes leave blank columns between them; the rows are all covered.
+    const auto split = StructureModelBuilder::QuantisedGapProfile({strokeOf({{0, 0}, {0, 90}}), strokeOf({{44, 0}, {44, 90}}), strokeOf({{55, 0}, {55, 90}}), strokeOf({{99, 0}, {99, 90}})}, 100);
+    EXPECT_EQ(split[3] + split[4] + split[5], 0);
+    EXPECT_GT(split[0] + split[1] + split[2], 0);
+    // A blank of 90 % of the size or more gives the top value 10.
+    const auto wide = StructureModelBuilder::QuantisedGapProfile({strokeOf({{0, 0}, {0, 10}}), strokeOf({{95, 0}, {95, 10}})}, 100);
+    EXPECT_EQ(*std::max_element(wide.begin(), wide.begin() + 3), 10);
+}
+
+TEST(Gaussians, FitRecoversShapeAndKeepsTheFloor) {
+    Moments2 horizontal;
+    for (int i = -5; i <= 5; ++i) {
+        horizontal.Add(2.0 + i * 0.3, 1.0);
+        horizontal.Add(2.0 + i * 0.3, 1.2);
+    }
+    const auto g = FitGaussian(horizontal, {}, 0, 1e-4);
+    EXPECT_NEAR(g.means[0], 2.0, 1e-6);
+    EXPECT_NEAR(g.means[1], 1.1, 1e-6);
+    EXPECT_GT(g.eigenvalues[0], g.eigenvalues[1]);
+    EXPECT_NEAR(std::abs(g.eigenvectors[0][0]), 1.0, 1e-9);  // the wide axis is x
+    EXPECT_NEAR(g.eigenvalues[1], 0.01, 1e-9);
+
+    Moments2 diagonal;
+    for (int i = -5; i <= 5; ++i) diagonal.Add(i, i);
+    const auto d = FitGaussian(diagonal, {}, 0, 1e-3);
+    EXPECT_NEAR(std::abs(d.eigenvectors[0][0]), std::sqrt(0.5), 1e-9);
+    EXPECT_NEAR(std::abs(d.eigenvectors[0][1]), std::sqrt(0.5), 1e-9);
+    EXPECT_DOUBLE_EQ(d.eigenvalues[1], 1e-3);  // degenerate direction held at the floor
+    // Orthonormal rows.
+    EXPECT_NEAR(d.eigenvectors[0][0] * d.eigenvectors[1][0] + d.eigenvectors[0][1] * d.eigenvectors[1][1], 0.0, 1e-12);
+
+    // No samples: the prior's Gaussian.
+    const auto p = FitGaussian({}, horizontal, 5, 1e-4);
+    EXPECT_FLOAT_EQ(p.means[1], g.means[1]);
+}
+
+TEST(Groups, CharactersFallIntoTheirPlacementGroups) {
+    const struct {
+        char32_t c;
+        CharacterGroup group;
+    } cases[] = {{U'あ', FullKana}, {U'ゃ', SmallKana}, {U'ッ', SmallKana}, {U'。', LowPunctuation},
+                 {U'学', Kanji},    {U'ー', FlatMark},  {U'５', OtherSymbol}, {U'ア', FullKana}};
+    for (const auto& c : cases) EXPECT_EQ(GroupOf(c.c), c.group) << static_cast<std::uint32_t>(c.c);
+}
+
+}  // namespace
+}  // namespace velmora::linemodels

@@ -1,0 +1,75 @@
+// The cache of a line-model build: the key follows every input, a folder is up to date only with
+// the matching stamp and all five model files, and the models are the same on every run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "LineModelBuild.h"
+#include "LineModelStamp.h"
+
+namespace velmora::linemodels {
+namespace {
+
+const std::string kWords = std::string(VELMORA_TEST_DATA_DIR) + "/ipadic";
+
+TEST(LineModelStamp, KeyFollowsEveryInput) {
+    const LineModelSettings base;
+    const auto key = LineModelKey(base, modelbuilder::ClassSet::Small, VELMORA_KANJIVG_DIR, kWords);
+    EXPECT_EQ(key, LineModelKey(base, modelbuilder::ClassSet::Small, VELMORA_KANJIVG_DIR, kWords));
+    const struct {
+        const char* what;
+        void (*change)(LineModelSettings&);
+    } changes[] = {
+        {"seed", [](LineModelSettings& s) { s.seed += 1; }},
+        {"lines", [](LineModelSettings& s) { s.linesPerCharacter += 1; }},
+        {"gap lines", [](LineModelSettings& s) { s.gapTrainingLines += 1; }},
+        {"svm cost", [](LineModelSettings& s) { s.gap.cost *= 2; }},
+        {"layout", [](LineModelSettings& s) { s.layout.maxGap += 0.01; }},
+    };
+    for (const auto& c : changes) {
+        LineModelSettings changed = base;
+        c.change(changed);
+        EXPECT_NE(key, LineModelKey(changed, modelbuilder::ClassSet::Small, VELMORA_KANJIVG_DIR, kWords)) << c.what;
+    }
+    EXPECT_NE(key, LineModelKey(base, modelbuilder::ClassSet::Standard, VELMORA_KANJIVG_DIR, kWords));
+    EXPECT_NE(key, LineModelKey(base, modelbuilder::ClassSet::Small, VELMORA_KANJIVG_DIR, VELMORA_TEST_DATA_DIR));
+}
+
+TEST(LineModelStamp, UpToDateOnlyWithTheStampAndEveryFile) {
+    const auto folder = std::filesystem::temp_directory_path() / ("line-models-stamp-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string key = "key\n";
+    EXPECT_FALSE(LineModelsUpToDate(folder.string(), key));
+    for (const char* name : {kContextImageFileName, kSegmentImageFileName, "ja_JP_w_characterStructure.res",
+                             "ja_JP_w_characterPosition.res", "ja_JP_w_binaryFeature.res"})
+        std::ofstream(folder / name) << "x";
+    EXPECT_FALSE(LineModelsUpToDate(folder.string(), key));  // no stamp yet
+    WriteLineModelStamp(folder.string(), key);
+    EXPECT_TRUE(LineModelsUpToDate(folder.string(), key));
+    EXPECT_FALSE(LineModelsUpToDate(folder.string(), "other\n"));
+    std::filesystem::remove(folder / kSegmentImageFileName);
+    EXPECT_FALSE(LineModelsUpToDate(folder.string(), key));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(LineModelBuild, SameInputsGiveTheSameModels) {
+    const auto glyphs = LoadGlyphs(VELMORA_KANJIVG_DIR, modelbuilder::ClassSet::Small);
+    LineModelSettings settings;
+    settings.linesPerCharacter = 1;
+    const auto a = BuildGeometryModels(glyphs, settings);
+    const auto b = BuildGeometryModels(glyphs, settings);
+    EXPECT_EQ(EncodeCharacterStructureFile(a.structure), EncodeCharacterStructureFile(b.structure));
+    EXPECT_EQ(EncodeCharacterPositionFile(a.position), EncodeCharacterPositionFile(b.position));
+    EXPECT_EQ(EncodeBinaryFeatureFile(a.pairs), EncodeBinaryFeatureFile(b.pairs));
+    settings.seed += 1;
+    EXPECT_NE(EncodeCharacterPositionFile(a.position), EncodeCharacterPositionFile(BuildGeometryModels(glyphs, settings).position));
+}
+
+TEST(LineModelBuild, RefusesAnEmptyGlyphSet) {
+    EXPECT_THROW(BuildGeometryModels({}, {}), std::invalid_argument);
+    EXPECT_THROW(CollectSyntheticGapSamples({}, {}, 1, false), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace velmora::linemodels

@@ -1,6 +1,6 @@
 // The recognition report: held-out samples of the model builder's test generator, recognised
 // boxed, one character at a time, through the engine's exported interface and, when it is there,
-// through the zinnia peer; accuracy per character group, look-alike confusions, speed, load time,
+// through the zinnia peer, with the engine's offline classifier alone for reference; accuracy per character group, look-alike confusions, speed, load time,
 // memory and model size side by side.
 //
 //   velmora-recognition-report [model-folder] [--out report.md] [--classes small|standard|extended]
@@ -17,6 +17,7 @@
 #include <string>
 
 #include "Common/FileIO.h"
+#include "OfflineClassifierColumn.h"
 #include "ReportTally.h"
 #include "VelmoraColumns.h"
 #include "ZinniaColumn.h"
@@ -140,6 +141,10 @@ int Run(const Options& options) {
     auto handle = MakeHandleFamilyColumn();
     tables.columns.push_back(RunColumn(*handle, samples, tables.groups.size()));
     handle.reset();
+    auto offline = MakeOfflineClassifierColumn(options.modelDir);
+    tables.columns.push_back(RunColumn(*offline, samples, tables.groups.size()));
+    tables.notes.push_back("The offline classifier column is the engine's offline models alone (first stage and fine "
+                           "rescoring, not through the interface), for reference.");
     if (peer.column) tables.columns.push_back(RunColumn(*peer.column, samples, tables.groups.size()));
     CloseVelmora();
 

@@ -96,7 +96,7 @@ foreach(label "hiragana" "katakana" "school-grade kanji" "JIS level-1 kanji" "al
   endif()
 endforeach()
 
-foreach(column "Velmora \\(global family\\)" "Velmora \\(handle family\\)")
+foreach(column "Velmora \\(global family\\)" "Velmora \\(handle family\\)" "offline classifier")
   row_cells("${column}" speed)
   list(GET speed 1 timed)
   if(NOT timed EQUAL samples_total)

@@ -115,18 +115,20 @@ ColumnScores RunColumn(CandidateRecognizer& recognizer, const std::vector<Report
 
 int Run(const Options& options) {
     ReportTables tables;
-    const double peakBefore = PeakMegabytes();
-    const EngineLoad load = LoadVelmora(options.modelDir);
-    tables.resources.push_back({"Velmora", load.initializeSeconds, ModelMegabytes(options.modelDir), PeakMegabytes()});
-    tables.notes.push_back("Model folder " + options.modelDir + "; a second engine for the handle family loaded in " +
-                           std::to_string(static_cast<int>(load.createSeconds * 1000)) + " ms; peak memory before loading " +
-                           std::to_string(static_cast<int>(peakBefore)) + " MB.");
+    double peakBefore = PeakMegabytes();
+    const double initializeSeconds = InitializeVelmora(options.modelDir);
+    tables.resources.push_back({"Velmora", initializeSeconds, ModelMegabytes(options.modelDir), PeakMegabytes(), PeakMegabytes() - peakBefore});
+    const double createSeconds = CreateVelmoraRecognizer();
+    tables.notes.push_back("Model folder " + options.modelDir + "; the handle family's engine loaded in " +
+                           std::to_string(static_cast<int>(createSeconds * 1000)) + " ms.");
 
     PeerLoad peer;
+    peakBefore = PeakMegabytes();
     if (options.peer) peer = LoadZinnia(options.zinniaModel);
     else peer.absentReason = "the peer was switched off (--no-peer)";
     if (peer.column)
-        tables.resources.push_back({peer.column->Name(), peer.loadSeconds, peer.modelBytes / (1024.0 * 1024.0), PeakMegabytes()});
+        tables.resources.push_back({peer.column->Name(), peer.loadSeconds, peer.modelBytes / (1024.0 * 1024.0), PeakMegabytes(),
+                                    PeakMegabytes() - peakBefore});
     else
         tables.notes.push_back("Peer column skipped: " + peer.absentReason + ".");
 

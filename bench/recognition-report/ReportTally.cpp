@@ -83,8 +83,10 @@ std::string SpeedTable(const ReportTables& tables) {
 std::string ResourceTable(const ReportTables& tables) {
     std::vector<std::vector<std::string>> rows;
     for (const ResourceRow& r : tables.resources)
-        rows.push_back({r.name, Fixed(r.loadSeconds * 1000, 1), Fixed(r.modelMegabytes, 2), Fixed(r.peakMegabytes, 1)});
-    return Table({"Recognizer", "Model load (ms)", "Model on disk (MB)", "Peak memory after load (MB)"}, rows);
+        rows.push_back({r.name, Fixed(r.loadSeconds * 1000, 1), Fixed(r.modelMegabytes, 2), Fixed(r.peakMegabytes, 1),
+                        Fixed(r.growthMegabytes, 1)});
+    return Table({"Recognizer", "Model load (ms)", "Model on disk (MB)", "Peak memory after load (MB)", "Peak growth by the load (MB)"},
+                 rows);
 }
 
 std::string LookAlikeTable(const ReportTables& tables) {

@@ -34,7 +34,8 @@ struct ResourceRow {
     std::string name;
     double loadSeconds = 0;
     double modelMegabytes = 0;
-    double peakMegabytes = 0;  // the process's peak resident size once this recognizer was loaded
+    double peakMegabytes = 0;    // the process's peak resident size once this recognizer was loaded
+    double growthMegabytes = 0;  // how much its loading raised that peak
 };
 
 struct ReportTables {

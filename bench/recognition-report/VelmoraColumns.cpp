@@ -80,18 +80,19 @@ private:
 
 }  // namespace
 
-EngineLoad LoadVelmora(const std::string& modelDir) {
+double InitializeVelmora(const std::string& modelDir) {
     if (VelmoraInitializeDirectory(modelDir.c_str()) != 0) throw std::runtime_error("cannot use the model folder " + modelDir);
-    EngineLoad load;
-    auto start = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
     if (VelmoraInitialize() != 1)
         throw std::runtime_error("the models in " + modelDir + " do not load, error " + std::to_string(VelmoraGetErrorCode()));
-    load.initializeSeconds = SecondsSince(start);
-    start = std::chrono::steady_clock::now();
+    return SecondsSince(start);
+}
+
+double CreateVelmoraRecognizer() {
+    const auto start = std::chrono::steady_clock::now();
     g_engine = VelmoraCreateRecognizer();
-    if (!g_engine) throw std::runtime_error("no recognizer from " + modelDir + ", error " + std::to_string(VelmoraGetErrorCode()));
-    load.createSeconds = SecondsSince(start);
-    return load;
+    if (!g_engine) throw std::runtime_error("no recognizer, error " + std::to_string(VelmoraGetErrorCode()));
+    return SecondsSince(start);
 }
 
 void CloseVelmora() {

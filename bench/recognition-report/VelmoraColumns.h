@@ -10,18 +10,17 @@
 
 namespace velmora::report {
 
-struct EngineLoad {
-    double initializeSeconds = 0;  // VelmoraInitialize: the default engine's models
-    double createSeconds = 0;      // VelmoraCreateRecognizer: the handle family's engine
-};
-
-// Points the engine at modelDir and loads both engines. Raises std::runtime_error with the
-// engine's error code when a model set does not load.
-EngineLoad LoadVelmora(const std::string& modelDir);
+// Points the engine at modelDir and loads the global family's default engine (VelmoraInitialize);
+// returns the seconds it took. Raises std::runtime_error with the engine's error code when the
+// model set does not load.
+double InitializeVelmora(const std::string& modelDir);
+// Loads the handle family's engine from the same folder; returns the seconds it took.
+double CreateVelmoraRecognizer();
+// Releases both engines.
 void CloseVelmora();
 
 std::unique_ptr<CandidateRecognizer> MakeGlobalFamilyColumn();
-// The column owns its context; the engine made by LoadVelmora stays until CloseVelmora.
+// The column owns its context; the engine made by CreateVelmoraRecognizer stays until CloseVelmora.
 std::unique_ptr<CandidateRecognizer> MakeHandleFamilyColumn();
 
 }  // namespace velmora::report

@@ -119,7 +119,7 @@ TEST(ReportTally, TheMarkdownHoldsEveryGroupTheTotalAndEveryColumn) {
     second.name = "second";
     second.candidateCount = 10;
     tables.columns = {first, second};
-    tables.resources.push_back({"engine", 0.25, 1.5, 12.0});
+    tables.resources.push_back({"engine", 0.25, 1.5, 12.0, 8.4});
     tables.notes.push_back("a note");
     const std::string markdown = FormatMarkdown(tables);
 
@@ -131,7 +131,7 @@ TEST(ReportTally, TheMarkdownHoldsEveryGroupTheTotalAndEveryColumn) {
     EXPECT_NE(markdown.find("second top-10"), std::string::npos);
     EXPECT_NE(markdown.find("| ぁ | あ | 1 | 1 |"), std::string::npos) << markdown;
     EXPECT_NE(markdown.find("| first | 3 | 0.50 | 6.0 |"), std::string::npos) << markdown;
-    EXPECT_NE(markdown.find("| engine | 250.0 | 1.50 | 12.0 |"), std::string::npos) << markdown;
+    EXPECT_NE(markdown.find("| engine | 250.0 | 1.50 | 12.0 | 8.4 |"), std::string::npos) << markdown;
     EXPECT_NE(markdown.find("a note\n"), std::string::npos);
 }
 

@@ -5,6 +5,10 @@
 //
 //   velmora-recognition-report [model-folder] [--out report.md] [--classes small|standard|extended]
 //       [--samples N] [--per-group N] [--seed N] [--kanjivg DIR] [--zinnia-model FILE] [--no-peer]
+//
+// The model folder must hold every file the engine loads (scoring models and online templates
+// besides the offline classifier files); --classes names the class set its models were built
+// for, so that the groups hold the characters the models know.
 #include <sys/resource.h>
 
 #include <chrono>

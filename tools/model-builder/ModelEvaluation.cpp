@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 
@@ -39,22 +40,32 @@ bool IsLookAlikePair(char32_t a, char32_t b) {
     return false;
 }
 
+std::unique_ptr<MQDFOfflineRecognizer> LoadOfflineRecognizer(const std::string& modelDir) {
+    if (!SetResourceDirectory(modelDir.c_str())) throw std::runtime_error("cannot use the model folder " + modelDir);
+    auto recognizer = std::make_unique<MQDFOfflineRecognizer>(
+        MakeResourcePath("ja_JP_w_offlineFine.res"), MakeResourcePath(kPrimaryCompressionFile), MakeResourcePath(kOfflineIndexFile));
+    if (!recognizer->IsLoaded()) throw std::runtime_error("the offline models in " + modelDir + " do not load");
+    return recognizer;
+}
+
+std::vector<std::int32_t> RankOfflineClasses(MQDFOfflineRecognizer& recognizer, const Sample& sample) {
+    std::vector<std::int32_t> candidates(70), scores(70);
+    recognizer.ResetCandidateClasses();
+    recognizer.SetReferenceSize(sample.referenceSize);
+    CharacterPattern pattern = sample.pattern;
+    const int found = recognizer.ClassifyPrimary(pattern, candidates.data(), 200, 70);
+    candidates.resize(static_cast<std::size_t>(recognizer.RescoreFine(candidates.data(), scores.data(), found, 35)));
+    return candidates;
+}
+
 EvaluationReport EvaluateOfflineModel(const std::string& modelDir, const std::vector<CharacterClass>& classes,
                                       const std::vector<LabelledSample>& samples) {
-    if (!SetResourceDirectory(modelDir.c_str())) throw std::runtime_error("cannot use the model folder " + modelDir);
-    MQDFOfflineRecognizer recognizer(MakeResourcePath("ja_JP_w_offlineFine.res"),
-                                     MakeResourcePath(kPrimaryCompressionFile), MakeResourcePath(kOfflineIndexFile));
-    if (!recognizer.IsLoaded()) throw std::runtime_error("the offline models in " + modelDir + " do not load");
-
+    const auto recognizer = LoadOfflineRecognizer(modelDir);
     EvaluationReport report;
-    std::vector<std::int32_t> candidates(70), scores(70);
     for (const auto& [sample, label] : samples) {
-        recognizer.ResetCandidateClasses();
-        recognizer.SetReferenceSize(sample.referenceSize);
-        CharacterPattern pattern = sample.pattern;
-        const int found = recognizer.ClassifyPrimary(pattern, candidates.data(), 200, 70);
-        const int ranked = recognizer.RescoreFine(candidates.data(), scores.data(), found, 35);
-        const auto end = candidates.begin() + ranked;
+        const std::vector<std::int32_t> candidates = RankOfflineClasses(*recognizer, sample);
+        const int ranked = static_cast<int>(candidates.size());
+        const auto end = candidates.end();
         const auto hit = std::find(candidates.begin(), end, label);
         ++report.samples;
         const bool kana = IsKana(classes[label].sjis);

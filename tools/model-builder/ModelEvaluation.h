@@ -5,10 +5,13 @@
 // look alike in isolation (small and large kana, katakana and the kanji or hiragana of the same
 // shape, Latin letters whose cases differ in size only) are counted apart: no offline shape
 // feature can tell them apart; the size and context models of the engine must.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ClassList.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
+#include "SampleSynthesizer.h"
 
 namespace velmora::modelbuilder {
 
@@ -36,6 +39,15 @@ struct EvaluationReport {
 bool IsLookAlikePair(char32_t a, char32_t b);
 
 struct LabelledSample;
+
+// The engine's offline recognizer on the files of modelDir. Points the engine's resource
+// directory at modelDir (the recognizer finds its coarse dictionaries through it). Raises
+// std::runtime_error when the models do not load.
+std::unique_ptr<MQDFOfflineRecognizer> LoadOfflineRecognizer(const std::string& modelDir);
+
+// The offline classes for one sample, best first (at most 35), as the one-character recognizer
+// ranks them: first stage over every class, then fine rescoring.
+std::vector<std::int32_t> RankOfflineClasses(MQDFOfflineRecognizer& recognizer, const Sample& sample);
 
 // Recognises every sample with the offline recognizer of modelDir (first stage, second stage and
 // fine rescoring, as the one-character recognizer runs it). Points the engine's resource

@@ -51,6 +51,17 @@ void Distort(Sample& sample, DeterministicRandom& random) {
     sample.referenceSize = std::max(1, static_cast<int>(std::lround(sample.referenceSize * double(after) / before)));
 }
 
+DeterministicRandom SampleStream(std::uint64_t seed, bool test, std::uint64_t classKey, int index) {
+    return DeterministicRandom::ForStream(seed ^ (test ? kTestStream : kTrainingStream), classKey, static_cast<std::uint64_t>(index));
+}
+
+// Training: the first sample is the clean model, the rest of every strength.
+PenCharacter SamplePen(const StrokeSet& model, bool test, int index, DeterministicRandom& random) {
+    const AugmentationSettings augmentation =
+        test ? TestAugmentation() : TrainingAugmentation(index == 0 ? 0.0 : random.Uniform(0.15, 1.4));
+    return RenderPenInput(AugmentStrokes(model, augmentation, random), test ? TestPen() : PenSettings{}, random);
+}
+
 }  // namespace
 
 CharacterPattern PenCharacterToPattern(const PenCharacter& pen) {
@@ -73,18 +84,25 @@ std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t clas
     std::vector<Sample> samples;
     samples.reserve(static_cast<std::size_t>(std::max(0, settings.count)));
     for (int i = 0; i < settings.count; ++i) {
-        auto random = DeterministicRandom::ForStream(settings.seed ^ (test ? kTestStream : kTrainingStream), classKey,
-                                                     static_cast<std::uint64_t>(i));
-        // Training: the first sample is the clean model, the rest of every strength.
-        const AugmentationSettings augmentation =
-            test ? TestAugmentation() : TrainingAugmentation(i == 0 ? 0.0 : random.Uniform(0.15, 1.4));
-        const PenCharacter pen = RenderPenInput(AugmentStrokes(model, augmentation, random), test ? TestPen() : PenSettings{}, random);
+        auto random = SampleStream(settings.seed, test, classKey, i);
+        const PenCharacter pen = SamplePen(model, test, i, random);
         Sample sample{PenCharacterToPattern(pen), pen.boxSize};
         if (sample.pattern.strokes.empty()) continue;
         if (!test && i > 0 && random.Chance(settings.distortedShare)) Distort(sample, random);
         samples.push_back(std::move(sample));
     }
     return samples;
+}
+
+std::vector<PenCharacter> SynthesizeTestPenInput(const StrokeSet& model, std::uint64_t classKey, int count, std::uint64_t seed) {
+    std::vector<PenCharacter> pens;
+    for (int i = 0; i < count; ++i) {
+        auto random = SampleStream(seed, true, classKey, i);
+        PenCharacter pen = SamplePen(model, true, i, random);
+        if (PenCharacterToPattern(pen).strokes.empty()) continue;
+        pens.push_back(std::move(pen));
+    }
+    return pens;
 }
 
 }  // namespace velmora::modelbuilder

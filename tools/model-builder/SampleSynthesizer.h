@@ -31,6 +31,11 @@ struct SynthesisSettings {
 
 std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t classKey, const SynthesisSettings& settings);
 
+// The pen input of the test samples, before it becomes patterns: the same characters that
+// SynthesizeSamples gives for SampleKind::Test with this seed, for callers that feed a recognizer
+// through its ink interface.
+std::vector<PenCharacter> SynthesizeTestPenInput(const StrokeSet& model, std::uint64_t classKey, int count, std::uint64_t seed);
+
 // The pattern the recognizer builds from these pen points (a one-point stroke holds its point
 // twice, as the recognizer's point list repeats it). Coordinates keep their low 16 bits.
 CharacterPattern PenCharacterToPattern(const PenCharacter& pen);

@@ -166,6 +166,20 @@ TEST(SampleSynthesizer, SameSeedSameSamplesOtherSeedOrKindOthers) {
     EXPECT_NE(PointsOf(a), PointsOf(test));
 }
 
+TEST(SampleSynthesizer, TestPenInputIsThePenSideOfTheTestSamples) {
+    const SynthesisSettings settings{8, 41, SampleKind::Test, 0.3};
+    const auto samples = SynthesizeSamples(HookedModel(), 23, settings);
+    const auto pens = SynthesizeTestPenInput(HookedModel(), 23, settings.count, settings.seed);
+    ASSERT_EQ(pens.size(), samples.size());
+    ASSERT_FALSE(pens.empty());
+    std::vector<Sample> fromPens;
+    for (const auto& pen : pens) fromPens.push_back({PenCharacterToPattern(pen), pen.boxSize});
+    EXPECT_EQ(PointsOf(fromPens), PointsOf(samples));
+    for (std::size_t i = 0; i < pens.size(); ++i) EXPECT_EQ(pens[i].boxSize, samples[i].referenceSize);
+    EXPECT_NE(PointsOf(fromPens), PointsOf(SynthesizeSamples(HookedModel(), 23, {8, 42, SampleKind::Test, 0.3})))
+        << "another seed gives other samples";
+}
+
 TEST(SampleSynthesizer, DistortedSamplesKeepTheirSizeRelativeToTheBox) {
     SynthesisSettings settings{30, 5, SampleKind::Training, 1.0};
     for (const auto& sample : SynthesizeSamples(HookedModel(), 3, settings)) {

@@ -1,0 +1,176 @@
+// The recognition report: held-out samples of the model builder's test generator, recognised
+// boxed, one character at a time, through the engine's exported interface and, when it is there,
+// through the zinnia peer, with the engine's offline classifier alone for reference; accuracy per character group, look-alike confusions, speed, load time,
+// memory and model size side by side.
+//
+//   velmora-recognition-report [model-folder] [--out report.md] [--classes small|standard|extended]
+//       [--samples N] [--per-group N] [--seed N] [--kanjivg DIR] [--zinnia-model FILE] [--no-peer]
+//
+// The model folder must hold every file the engine loads (scoring models and online templates
+// besides the offline classifier files); --classes names the class set its models were built
+// for, so that the groups hold the characters the models know.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <span>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "Common/FileIO.h"
+#include "OfflineClassifierColumn.h"
+#include "ReportTally.h"
+#include "VelmoraColumns.h"
+#include "ZinniaColumn.h"
+
+namespace velmora::report {
+
+namespace {
+
+struct Options {
+    std::string modelDir = VELMORA_DIST_DIR "/Recog";
+    std::string outFile;
+    std::string kanjivgDir = VELMORA_KANJIVG_DIR;
+    std::string zinniaModel = kDefaultZinniaModel;
+    modelbuilder::ClassSet classSet = modelbuilder::ClassSet::Standard;
+    int samplesPerCharacter = 2;
+    int perGroup = 0;  // 0 = every character of the group
+    // Neither the model build's training nor its evaluation seeds.
+    std::uint64_t seed = 0x5245504F5254ull;
+    bool peer = true;
+};
+
+int ParseCount(const std::string& text, const std::string& option) {
+    std::size_t used = 0;
+    const int value = std::stoi(text, &used);
+    if (used != text.size() || value < 0) throw std::invalid_argument(option + " wants a count, not " + text);
+    return value;
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw std::invalid_argument(arg + " wants a value");
+            return argv[++i];
+        };
+        if (arg == "--out") {
+            options.outFile = value();
+        } else if (arg == "--classes") {
+            const std::string set = value();
+            if (set == "small") options.classSet = modelbuilder::ClassSet::Small;
+            else if (set == "standard") options.classSet = modelbuilder::ClassSet::Standard;
+            else if (set == "extended") options.classSet = modelbuilder::ClassSet::Extended;
+            else throw std::invalid_argument("unknown class set " + set);
+        } else if (arg == "--samples") {
+            options.samplesPerCharacter = ParseCount(value(), arg);
+        } else if (arg == "--per-group") {
+            options.perGroup = ParseCount(value(), arg);
+        } else if (arg == "--seed") {
+            options.seed = std::stoull(value());
+        } else if (arg == "--kanjivg") {
+            options.kanjivgDir = value();
+        } else if (arg == "--zinnia-model") {
+            options.zinniaModel = value();
+        } else if (arg == "--no-peer") {
+            options.peer = false;
+        } else if (!arg.empty() && arg[0] != '-') {
+            options.modelDir = arg;
+        } else {
+            throw std::invalid_argument("unknown option " + arg);
+        }
+    }
+    return options;
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+}
+
+// Model files only: the folder may also hold the engine library itself.
+double ModelMegabytes(const std::string& dir) {
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".so") continue;
+        bytes += entry.file_size();
+    }
+    return bytes / (1024.0 * 1024.0);
+}
+
+ColumnScores RunColumn(CandidateRecognizer& recognizer, const std::vector<ReportSample>& samples, std::size_t groupCount) {
+    ColumnScores column;
+    column.name = recognizer.Name();
+    column.candidateCount = recognizer.CandidateCount();
+    column.groups.resize(groupCount);
+    for (const ReportSample& sample : samples) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::vector<std::string> answer = recognizer.Recognize(sample.pen);
+        column.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        Score(column, sample, answer);
+    }
+    return column;
+}
+
+int Run(const Options& options) {
+    ReportTables tables;
+    double peakBefore = PeakMegabytes();
+    const double initializeSeconds = InitializeVelmora(options.modelDir);
+    tables.resources.push_back({"Velmora", initializeSeconds, ModelMegabytes(options.modelDir), PeakMegabytes(), PeakMegabytes() - peakBefore});
+    const double createSeconds = CreateVelmoraRecognizer();
+    tables.notes.push_back("Model folder " + options.modelDir + "; the handle family's engine loaded in " +
+                           std::to_string(static_cast<int>(createSeconds * 1000)) + " ms.");
+
+    PeerLoad peer;
+    peakBefore = PeakMegabytes();
+    if (options.peer) peer = LoadZinnia(options.zinniaModel);
+    else peer.absentReason = "the peer was switched off (--no-peer)";
+    if (peer.column)
+        tables.resources.push_back({peer.column->Name(), peer.loadSeconds, peer.modelBytes / (1024.0 * 1024.0), PeakMegabytes(),
+                                    PeakMegabytes() - peakBefore});
+    else
+        tables.notes.push_back("Peer column skipped: " + peer.absentReason + ".");
+
+    tables.groups = MakeReportGroups(modelbuilder::ListClasses(options.kanjivgDir, options.classSet), options.perGroup);
+    const std::vector<ReportSample> samples =
+        MakeReportSamples(options.kanjivgDir, tables.groups, options.samplesPerCharacter, options.seed);
+    tables.notes.push_back("Samples of the test generator, seed " + std::to_string(options.seed) + ", " +
+                           std::to_string(options.samplesPerCharacter) + " per character.");
+
+    auto global = MakeGlobalFamilyColumn();
+    tables.columns.push_back(RunColumn(*global, samples, tables.groups.size()));
+    auto handle = MakeHandleFamilyColumn();
+    tables.columns.push_back(RunColumn(*handle, samples, tables.groups.size()));
+    handle.reset();
+    auto offline = MakeOfflineClassifierColumn(options.modelDir);
+    tables.columns.push_back(RunColumn(*offline, samples, tables.groups.size()));
+    tables.notes.push_back("The offline classifier column is the engine's offline models alone (first stage and fine "
+                           "rescoring, not through the interface), for reference.");
+    if (peer.column) tables.columns.push_back(RunColumn(*peer.column, samples, tables.groups.size()));
+    CloseVelmora();
+
+    const std::string markdown = FormatMarkdown(tables);
+    std::cout << markdown;
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(markdown.data()), markdown.size());
+    if (!options.outFile.empty() && !WriteFileAtomically(options.outFile, bytes))
+        throw std::runtime_error("cannot write " + options.outFile);
+    return 0;
+}
+
+}  // namespace
+
+}  // namespace velmora::report
+
+int main(int argc, char** argv) {
+    try {
+        return velmora::report::Run(velmora::report::ParseOptions(argc, argv));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velmora-recognition-report: %s\n", e.what());
+        return 1;
+    }
+}

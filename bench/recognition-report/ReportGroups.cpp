@@ -1,0 +1,74 @@
+#include "ReportGroups.h"
+
+#include <functional>
+#include <set>
+
+#include "ModelStrokes.h"
+#include "PickerCharacters.h"
+#include "SampleSynthesizer.h"
+#include "kanjivg/KanjiVgReader.h"
+#include "platform/core/TextEncoding.h"
+
+namespace velmora::report {
+
+namespace {
+
+using modelbuilder::CharacterClass;
+
+bool InSjisRange(const CharacterClass& k, std::uint16_t first, std::uint16_t last) { return k.sjis >= first && k.sjis <= last; }
+
+// The kanji of school grades 1 to 6: every picker list after the hiragana one.
+std::set<char32_t> SchoolGradeKanji() {
+    std::set<char32_t> kanji;
+    for (std::size_t i = 1; i < tracing::kPickerLists.size(); ++i)
+        for (const char32_t c : platform::DecodeUtf8(tracing::kPickerLists[i].characters)) kanji.insert(c);
+    return kanji;
+}
+
+std::vector<CharacterClass> Spread(const std::vector<CharacterClass>& all, int limit) {
+    if (limit <= 0 || all.size() <= static_cast<std::size_t>(limit)) return all;
+    std::vector<CharacterClass> kept;
+    for (int i = 0; i < limit; ++i) kept.push_back(all[all.size() * static_cast<std::size_t>(i) / static_cast<std::size_t>(limit)]);
+    return kept;
+}
+
+}  // namespace
+
+std::vector<ReportGroup> MakeReportGroups(const std::vector<CharacterClass>& classes, int limitPerGroup) {
+    const std::set<char32_t> school = SchoolGradeKanji();
+    const std::pair<std::string, std::function<bool(const CharacterClass&)>> members[] = {
+        {"hiragana", [](const CharacterClass& k) { return InSjisRange(k, 0x829F, 0x82F1); }},
+        {"katakana", [](const CharacterClass& k) { return InSjisRange(k, 0x8340, 0x8396); }},
+        {"school-grade kanji", [&](const CharacterClass& k) { return school.count(k.codePoint) > 0; }},
+        {"JIS level-1 kanji", [](const CharacterClass& k) { return InSjisRange(k, 0x889F, 0x9872); }},
+    };
+    std::vector<ReportGroup> groups;
+    for (const auto& [name, isMember] : members) {
+        std::vector<CharacterClass> characters;
+        for (const CharacterClass& k : classes)
+            if (isMember(k)) characters.push_back(k);
+        groups.push_back({name, Spread(characters, limitPerGroup)});
+    }
+    return groups;
+}
+
+std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
+                                            int samplesPerCharacter, std::uint64_t seed) {
+    std::vector<ReportSample> samples;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        for (const CharacterClass& k : groups[g].characters) {
+            modelbuilder::StrokeSet strokes;
+            try {
+                strokes = modelbuilder::LoadModelStrokes(kanjivgDir, k);
+            } catch (const kanjivg::KanjiVgError&) {
+                continue;
+            }
+            // Keyed by the Shift-JIS code, as the model build keys its sample streams.
+            for (auto& pen : modelbuilder::SynthesizeTestPenInput(strokes, k.sjis, samplesPerCharacter, seed))
+                samples.push_back({static_cast<int>(g), k, std::move(pen)});
+        }
+    }
+    return samples;
+}
+
+}  // namespace velmora::report

@@ -1,0 +1,33 @@
+#pragma once
+// The character groups of the recognition report and their held-out samples: hiragana, katakana,
+// the school-grade kanji of the tracing picker and the JIS level-1 kanji, each cut down to the
+// classes the model set knows.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ClassList.h"
+#include "PenInputRenderer.h"
+
+namespace velmora::report {
+
+struct ReportGroup {
+    std::string name;
+    std::vector<modelbuilder::CharacterClass> characters;
+};
+
+// limitPerGroup > 0 keeps that many characters of each group, spread evenly over it.
+std::vector<ReportGroup> MakeReportGroups(const std::vector<modelbuilder::CharacterClass>& classes, int limitPerGroup);
+
+struct ReportSample {
+    int group = 0;
+    modelbuilder::CharacterClass truth;
+    modelbuilder::PenCharacter pen;  // in a writing box at (0, 0) of pen.boxSize pixels
+};
+
+// samplesPerCharacter pen inputs of the model builder's test generator for every character of
+// every group, under the given seed. Characters whose drawing cannot be read are passed over.
+std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
+                                            int samplesPerCharacter, std::uint64_t seed);
+
+}  // namespace velmora::report

@@ -1,0 +1,152 @@
+#include "ReportTally.h"
+
+#include <cstdio>
+
+#include "ModelEvaluation.h"
+#include "platform/core/TextEncoding.h"
+
+namespace velmora::report {
+
+namespace {
+
+std::string Percent(int part, int whole) {
+    if (whole == 0) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %%", 100.0 * part / whole);
+    return text;
+}
+
+std::string Fixed(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string Row(const std::vector<std::string>& cells) {
+    std::string row = "|";
+    for (const std::string& cell : cells) row += " " + cell + " |";
+    return row + "\n";
+}
+
+std::string Table(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows) {
+    std::string out = Row(header);
+    out += Row(std::vector<std::string>(header.size(), "---"));
+    for (const auto& row : rows) out += Row(row);
+    return out + "\n";
+}
+
+std::vector<std::string> ScoreCells(const ColumnScores& column, const GroupScore& score) {
+    std::vector<std::string> cells{Percent(score.top1, score.samples)};
+    if (column.candidateCount > 1) cells.push_back(Percent(score.top10, score.samples));
+    cells.push_back(std::to_string(score.lookAlikeErrors));
+    cells.push_back(Percent(score.top1 + score.lookAlikeErrors, score.samples));
+    return cells;
+}
+
+std::string AccuracyTable(const ReportTables& tables) {
+    std::vector<std::string> header{"Group", "Characters", "Samples"};
+    for (const ColumnScores& column : tables.columns) {
+        header.push_back(column.name + " top-1");
+        if (column.candidateCount > 1) header.push_back(column.name + " top-10");
+        header.push_back(column.name + " look-alike errors");
+        header.push_back(column.name + " top-1 with look-alikes right");
+    }
+    std::vector<std::vector<std::string>> rows;
+    int characters = 0;
+    for (std::size_t g = 0; g <= tables.groups.size(); ++g) {
+        const bool total = g == tables.groups.size();
+        const int groupCharacters = total ? characters : static_cast<int>(tables.groups[g].characters.size());
+        characters += total ? 0 : groupCharacters;
+        const int samples = tables.columns.empty() ? 0
+                            : total                ? tables.columns[0].Total().samples
+                                                   : tables.columns[0].groups[g].samples;
+        std::vector<std::string> row{total ? "all" : tables.groups[g].name, std::to_string(groupCharacters), std::to_string(samples)};
+        for (const ColumnScores& column : tables.columns) {
+            const auto cells = ScoreCells(column, total ? column.Total() : column.groups[g]);
+            row.insert(row.end(), cells.begin(), cells.end());
+        }
+        rows.push_back(std::move(row));
+    }
+    return Table(header, rows);
+}
+
+std::string SpeedTable(const ReportTables& tables) {
+    std::vector<std::vector<std::string>> rows;
+    for (const ColumnScores& column : tables.columns) {
+        const int samples = column.Total().samples;
+        rows.push_back({column.name, std::to_string(samples), Fixed(column.seconds, 2),
+                        column.seconds > 0 ? Fixed(samples / column.seconds, 1) : "-"});
+    }
+    return Table({"Recognizer", "Samples", "Seconds", "Characters per second"}, rows);
+}
+
+std::string ResourceTable(const ReportTables& tables) {
+    std::vector<std::vector<std::string>> rows;
+    for (const ResourceRow& r : tables.resources)
+        rows.push_back({r.name, Fixed(r.loadSeconds * 1000, 1), Fixed(r.modelMegabytes, 2), Fixed(r.peakMegabytes, 1),
+                        Fixed(r.growthMegabytes, 1)});
+    return Table({"Recognizer", "Model load (ms)", "Model on disk (MB)", "Peak memory after load (MB)", "Peak growth by the load (MB)"},
+                 rows);
+}
+
+std::string LookAlikeTable(const ReportTables& tables) {
+    std::map<std::pair<std::string, std::string>, std::vector<int>> counts;
+    for (std::size_t c = 0; c < tables.columns.size(); ++c)
+        for (const auto& [pair, n] : tables.columns[c].lookAlikes) {
+            auto& row = counts[pair];
+            row.resize(tables.columns.size());
+            row[c] = n;
+        }
+    if (counts.empty()) return "No look-alike confusions.\n\n";
+    std::vector<std::string> header{"Truth", "Answer"};
+    for (const ColumnScores& column : tables.columns) header.push_back(column.name);
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& [pair, n] : counts) {
+        std::vector<std::string> row{pair.first, pair.second};
+        for (const int count : n) row.push_back(std::to_string(count));
+        rows.push_back(std::move(row));
+    }
+    return Table(header, rows);
+}
+
+}  // namespace
+
+GroupScore ColumnScores::Total() const {
+    GroupScore total;
+    for (const GroupScore& g : groups) {
+        total.samples += g.samples;
+        total.top1 += g.top1;
+        total.top10 += g.top10;
+        total.lookAlikeErrors += g.lookAlikeErrors;
+    }
+    return total;
+}
+
+void Score(ColumnScores& column, const ReportSample& sample, const std::vector<std::string>& answer) {
+    if (column.groups.size() <= static_cast<std::size_t>(sample.group)) column.groups.resize(sample.group + 1);
+    GroupScore& score = column.groups[sample.group];
+    ++score.samples;
+    const std::string truth = platform::EncodeUtf8(sample.truth.codePoint);
+    for (std::size_t i = 0; i < answer.size() && i < 10; ++i) {
+        if (answer[i] != truth) continue;
+        score.top1 += i == 0;
+        ++score.top10;
+        break;
+    }
+    if (answer.empty() || answer[0] == truth) return;
+    const std::u32string first = platform::DecodeUtf8(answer[0]);
+    if (first.size() != 1 || !modelbuilder::IsLookAlikePair(sample.truth.codePoint, first[0])) return;
+    ++score.lookAlikeErrors;
+    ++column.lookAlikes[{truth, answer[0]}];
+}
+
+std::string FormatMarkdown(const ReportTables& tables) {
+    std::string out = "# Recognition report\n\n## Accuracy (boxed, one character at a time)\n\n" + AccuracyTable(tables);
+    out += "## Look-alike confusions (top-1 answers)\n\n" + LookAlikeTable(tables);
+    out += "## Speed (one thread)\n\n" + SpeedTable(tables);
+    out += "## Models\n\n" + ResourceTable(tables);
+    for (const std::string& note : tables.notes) out += note + "\n";
+    return out;
+}
+
+}  // namespace velmora::report

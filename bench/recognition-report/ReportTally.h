@@ -1,0 +1,50 @@
+#pragma once
+// Counts of one recognizer column over the report's samples, and the Markdown tables made of
+// all columns side by side.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ReportGroups.h"
+
+namespace velmora::report {
+
+struct GroupScore {
+    int samples = 0;
+    int top1 = 0;
+    int top10 = 0;
+    int lookAlikeErrors = 0;  // top-1 errors whose answer looks like the truth in isolation
+};
+
+struct ColumnScores {
+    std::string name;
+    int candidateCount = 1;  // top-10 is shown only for columns with more than one candidate
+    std::vector<GroupScore> groups;  // per report group
+    double seconds = 0;              // recognition time over all samples, one thread
+    std::map<std::pair<std::string, std::string>, int> lookAlikes;  // (truth, answer) -> count
+
+    GroupScore Total() const;
+};
+
+// Counts one answer (candidate texts, best first) for the sample's group.
+void Score(ColumnScores& column, const ReportSample& sample, const std::vector<std::string>& answer);
+
+struct ResourceRow {
+    std::string name;
+    double loadSeconds = 0;
+    double modelMegabytes = 0;
+    double peakMegabytes = 0;    // the process's peak resident size once this recognizer was loaded
+    double growthMegabytes = 0;  // how much its loading raised that peak
+};
+
+struct ReportTables {
+    std::vector<ReportGroup> groups;
+    std::vector<ColumnScores> columns;
+    std::vector<ResourceRow> resources;
+    std::vector<std::string> notes;  // lines printed under the tables (skipped columns, settings)
+};
+
+std::string FormatMarkdown(const ReportTables& tables);
+
+}  // namespace velmora::report

@@ -1,0 +1,139 @@
+// The report's bookkeeping: which characters fall into which group, how one answer is counted,
+// and the tables made of the counts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ReportGroups.h"
+#include "ReportTally.h"
+
+namespace velmora::report {
+namespace {
+
+using modelbuilder::CharacterClass;
+
+CharacterClass Class(char32_t codePoint, std::uint16_t sjis) {
+    CharacterClass k;
+    k.codePoint = codePoint;
+    k.sjis = sjis;
+    return k;
+}
+
+const std::vector<CharacterClass> kClasses = {
+    Class(U'０', 0x824F), Class(U'あ', 0x82A0), Class(U'ぁ', 0x829F), Class(U'ア', 0x8341), Class(U'ロ', 0x838D),
+    Class(U'亜', 0x889F), Class(U'一', 0x88EA), Class(U'口', 0x8CFB), Class(U'弌', 0x9898),
+};
+
+std::u32string CodePoints(const ReportGroup& group) {
+    std::u32string out;
+    for (const CharacterClass& k : group.characters) out += k.codePoint;
+    return out;
+}
+
+TEST(ReportGroups, EachGroupTakesItsCharactersInClassOrder) {
+    const std::vector<ReportGroup> groups = MakeReportGroups(kClasses, 0);
+    ASSERT_EQ(groups.size(), 4u);
+    EXPECT_EQ(groups[0].name, "hiragana");
+    EXPECT_EQ(CodePoints(groups[0]), U"あぁ");
+    EXPECT_EQ(CodePoints(groups[1]), U"アロ");
+    EXPECT_EQ(CodePoints(groups[2]), U"一口") << "school-grade kanji only; 亜 and the level-2 弌 are not";
+    EXPECT_EQ(CodePoints(groups[3]), U"亜一口") << "level 1 ends before 弌";
+}
+
+TEST(ReportGroups, ALimitKeepsCharactersSpreadOverTheGroup) {
+    std::vector<CharacterClass> hiragana;
+    for (char32_t c = U'ぁ'; c <= U'ん'; ++c) hiragana.push_back(Class(c, static_cast<std::uint16_t>(0x829F + (c - U'ぁ'))));
+    const std::vector<ReportGroup> groups = MakeReportGroups(hiragana, 4);
+    ASSERT_EQ(groups[0].characters.size(), 4u);
+    const std::size_t n = hiragana.size();
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(groups[0].characters[i].codePoint, hiragana[n * i / 4].codePoint) << i;
+    EXPECT_TRUE(groups[1].characters.empty());
+}
+
+ReportSample SampleOf(char32_t truth, int group = 0) {
+    ReportSample sample;
+    sample.group = group;
+    sample.truth = Class(truth, 0);
+    return sample;
+}
+
+TEST(ReportTally, AnAnswerCountsByTheRankOfTheTruth) {
+    struct Case {
+        const char* what;
+        char32_t truth;
+        std::vector<std::string> answer;
+        int top1, top10, lookAlike;
+    };
+    const std::vector<std::string> tenOthers = {"か", "き", "く", "け", "こ", "さ", "し", "す", "せ", "そ", "あ"};
+    const Case cases[] = {
+        {"first", U'あ', {"あ", "お"}, 1, 1, 0},
+        {"second", U'あ', {"お", "あ"}, 0, 1, 0},
+        {"eleventh is outside the top ten", U'あ', tenOthers, 0, 0, 0},
+        {"nothing recognised", U'あ', {}, 0, 0, 0},
+        {"small for large kana", U'や', {"ゃ", "や"}, 0, 1, 1},
+        {"katakana ro for the kanji mouth", U'口', {"ロ"}, 0, 0, 1},
+        {"a plain error", U'口', {"日"}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ColumnScores column;
+        Score(column, SampleOf(c.truth, 1), c.answer);
+        ASSERT_EQ(column.groups.size(), 2u) << c.what;
+        const GroupScore& score = column.groups[1];
+        EXPECT_EQ(score.samples, 1) << c.what;
+        EXPECT_EQ(score.top1, c.top1) << c.what;
+        EXPECT_EQ(score.top10, c.top10) << c.what;
+        EXPECT_EQ(score.lookAlikeErrors, c.lookAlike) << c.what;
+        EXPECT_EQ(column.lookAlikes.size(), static_cast<std::size_t>(c.lookAlike)) << c.what;
+        EXPECT_EQ(column.groups[0].samples, 0) << c.what;
+    }
+}
+
+TEST(ReportTally, LookAlikeConfusionsAreCountedByPairAndTheTotalSumsTheGroups) {
+    ColumnScores column;
+    Score(column, SampleOf(U'へ', 0), {"ヘ"});
+    Score(column, SampleOf(U'へ', 0), {"ヘ"});
+    Score(column, SampleOf(U'カ', 2), {"力"});
+    Score(column, SampleOf(U'カ', 2), {"カ"});
+    EXPECT_EQ((column.lookAlikes[{"へ", "ヘ"}]), 2);
+    EXPECT_EQ((column.lookAlikes[{"カ", "力"}]), 1);
+    const GroupScore total = column.Total();
+    EXPECT_EQ(total.samples, 4);
+    EXPECT_EQ(total.top1, 1);
+    EXPECT_EQ(total.top10, 1);
+    EXPECT_EQ(total.lookAlikeErrors, 3);
+}
+
+TEST(ReportTally, TheMarkdownHoldsEveryGroupTheTotalAndEveryColumn) {
+    ReportTables tables;
+    tables.groups = MakeReportGroups(kClasses, 0);
+    ColumnScores first;
+    first.name = "first";
+    first.candidateCount = 1;
+    first.groups.resize(4);
+    Score(first, SampleOf(U'あ', 0), {"あ"});
+    Score(first, SampleOf(U'ぁ', 0), {"あ"});
+    Score(first, SampleOf(U'一', 2), {"二"});
+    first.seconds = 0.5;
+    ColumnScores second = first;
+    second.name = "second";
+    second.candidateCount = 10;
+    tables.columns = {first, second};
+    tables.resources.push_back({"engine", 0.25, 1.5, 12.0, 8.4});
+    tables.notes.push_back("a note");
+    const std::string markdown = FormatMarkdown(tables);
+
+    EXPECT_NE(markdown.find("| hiragana | 2 | 2 | 50.0 % | 1 | 100.0 % | 50.0 % | 50.0 % | 1 | 100.0 % |"), std::string::npos)
+        << markdown;
+    EXPECT_NE(markdown.find("| katakana | 2 | 0 | - | 0 | - | - | - | 0 | - |"), std::string::npos) << "no samples, no rate";
+    EXPECT_NE(markdown.find("| all | 9 | 3 | 33.3 % | 1 | 66.7 % |"), std::string::npos) << markdown;
+    EXPECT_NE(markdown.find("first top-1 | first look-alike errors |"), std::string::npos) << "no top-10 for one candidate";
+    EXPECT_NE(markdown.find("second top-10"), std::string::npos);
+    EXPECT_NE(markdown.find("| ぁ | あ | 1 | 1 |"), std::string::npos) << markdown;
+    EXPECT_NE(markdown.find("| first | 3 | 0.50 | 6.0 |"), std::string::npos) << markdown;
+    EXPECT_NE(markdown.find("| engine | 250.0 | 1.50 | 12.0 | 8.4 |"), std::string::npos) << markdown;
+    EXPECT_NE(markdown.find("a note\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora::report

@@ -373,10 +373,16 @@ bool MQDFOfflineRecognizer::RemoveClassForCode(std::uint16_t code) {
         InsertIndexEntry(packed, code, cls);
         return false;
     }
-    for (OfflineDictionary which : {OfflineDictionary::CoarseC, OfflineDictionary::CoarseDC, OfflineDictionary::Coarse})
-        if (!MutableDictionary(which).RemoveClass(cls, FileOf(which))) return false;
+    // A registration that failed half-way left the class in only some coarse dictionaries:
+    // those that never took it have nothing to remove, the others must still lose it.
+    bool removed = true;
+    for (OfflineDictionary which : {OfflineDictionary::CoarseC, OfflineDictionary::CoarseDC, OfflineDictionary::Coarse}) {
+        MQDFDictionary& dictionary = MutableDictionary(which);
+        if (cls >= dictionary.ClassCount()) continue;
+        removed = dictionary.RemoveClass(cls, FileOf(which)) && removed;
+    }
     ResetCandidateClasses();
-    return true;
+    return removed;
 }
 
 }  // namespace velmora

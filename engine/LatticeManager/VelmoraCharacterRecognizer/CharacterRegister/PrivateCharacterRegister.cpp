@@ -86,7 +86,7 @@ bool PrivateCharacterRegister::Register(const RawPointList& sample, int code, in
     if (failed_ || sample.Empty() || !IsPrivateCode(code)) return false;
     const auto sjis = static_cast<std::uint16_t>(code);
     if (ClassIndexOf(sjis) < 0) return false;
-    if (BuildPattern(sample).strokes.empty() || FindEntry(characters_, sjis)) return false;
+    if (FindEntry(characters_, sjis)) return false;
     std::vector<CharacterPattern> patterns;
     if (!MakeTrainingPatterns(sample, patterns)) return false;
     if (!AddOffline(patterns, Addition::NewClass, 0, sjis)) return false;

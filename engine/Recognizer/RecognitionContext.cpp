@@ -136,29 +136,45 @@ bool RecognitionContext::PrepareInk() {
     return !ink.strokes.empty();
 }
 
-// Private characters are registered by the one-character recognizer's registration engine; it
-// answers here once it is part of the engine. Without it nothing can be registered or listed.
-bool RecognitionContext::RegisterPrivateCharacter(int, int) {
-    PrepareInk();
-    return false;
+// Registrations learn from all ink of ink set 0 as one sample of the character.
+bool RecognitionContext::RegisterPrivateCharacter(int code, int value) {
+    if (!PrepareInk()) return false;
+    const InkSet& ink = FirstInkSet();
+    return engine_.Lattice().CharacterRecognizer().RegisterPrivateCharacter(
+        ink.strokes.data(), static_cast<int>(ink.strokes.size()), code, value);
 }
 
-bool RecognitionContext::UnregisterPrivateCharacter(int) { return false; }
-
-int RecognitionContext::GetPrivateCharacterCount() { return 0; }
-
-PrivateCharacterEntry* RecognitionContext::GetPrivateCharacter(int) { return nullptr; }
-
-PrivateCharacterList* RecognitionContext::GetPrivateCharacterList() { return nullptr; }
-
-bool RecognitionContext::RegisterNewCharacter(int, int) {
-    PrepareInk();
-    return false;
+bool RecognitionContext::UnregisterPrivateCharacter(int code) {
+    return engine_.Lattice().CharacterRecognizer().UnregisterPrivateCharacter(code);
 }
 
-bool RecognitionContext::RegisterCharacterSample(int) {
-    PrepareInk();
-    return false;
+int RecognitionContext::GetPrivateCharacterCount() {
+    const PrivateCharacterList* list = GetPrivateCharacterList();
+    return list ? list->count : 0;
+}
+
+PrivateCharacterEntry* RecognitionContext::GetPrivateCharacter(int index) {
+    PrivateCharacterList* list = GetPrivateCharacterList();
+    if (!list || index < 0 || index >= list->count) return nullptr;
+    return &list->entries[index];
+}
+
+PrivateCharacterList* RecognitionContext::GetPrivateCharacterList() {
+    return engine_.Lattice().CharacterRecognizer().GetRegisteredList();
+}
+
+bool RecognitionContext::RegisterNewCharacter(int characterBytes, int code) {
+    if (!PrepareInk()) return false;
+    const InkSet& ink = FirstInkSet();
+    return engine_.Lattice().CharacterRecognizer().RegisterNewCharacter(
+        ink.strokes.data(), static_cast<int>(ink.strokes.size()), characterBytes, code);
+}
+
+bool RecognitionContext::RegisterCharacterSample(int code) {
+    if (!PrepareInk()) return false;
+    const InkSet& ink = FirstInkSet();
+    return engine_.Lattice().CharacterRecognizer().RegisterCharacterSample(
+        ink.strokes.data(), static_cast<int>(ink.strokes.size()), code);
 }
 
 void RecognitionContext::RecognizeAsOneCharacter(InkSet& ink, OneCharacterCandidates& out) {

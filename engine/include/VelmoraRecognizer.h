@@ -86,9 +86,24 @@ typedef struct VelmoraContextObject* VelmoraContextHandle;
 typedef struct VelmoraDictionaryObject* VelmoraDictionaryHandle;
 typedef struct VelmoraFilterObject* VelmoraFilterHandle;
 
-/* Records of private-character registration. */
-typedef struct PrivateCharacterEntry PrivateCharacterEntry;
-typedef struct PrivateCharacterList PrivateCharacterList;
+/* Records of private-character registration, owned by the engine; valid until the next
+   registration or removal on the same engine. */
+typedef struct StrokePoints {
+    InkPoint* points;
+    int32_t count;
+} StrokePoints;
+
+typedef struct PrivateCharacterEntry {
+    StrokePoints* strokes;
+    int32_t strokeCount;
+    int16_t code;      /* Shift-JIS user-defined area */
+    int32_t userValue; /* the character category (1 to 9) that admits it; 0 admits it in none */
+} PrivateCharacterEntry;
+
+typedef struct PrivateCharacterList {
+    PrivateCharacterEntry* entries; /* in registration order */
+    int32_t count;
+} PrivateCharacterList;
 
 /* Global family: life cycle. */
 VELMORA_API int VelmoraInitializeDirectory(const char* directory);

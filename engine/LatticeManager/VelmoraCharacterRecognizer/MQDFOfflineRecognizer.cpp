@@ -335,6 +335,10 @@ bool MQDFOfflineRecognizer::AddFineClassWithUtf8(std::span<const std::int16_t> m
     if (!loaded_) return false;
     const int classIndex = SjisToClassIndex(code);
     if (classIndex >= kClassIndexCount || ClassOfCode(code) >= 0) return false;
+    // The dictionary images read at start do not hold the classes registered in earlier runs;
+    // while the index has more classes than the fine dictionary, a new class would get
+    // different numbers in the two.
+    if (fine_.ClassCount() != ClassCount()) return false;
     if (!InsertIndexEntry(packedUtf8, code, ClassCount())) return false;
     if (fine_.AddClass(mean, eigenvalues, eigenvectors, residual, kOfflineFineFile)) {
         ResetCandidateClasses();
@@ -348,7 +352,10 @@ bool MQDFOfflineRecognizer::AddCoarseClass(OfflineDictionary which, std::span<co
                                            std::span<const std::int32_t> eigenvalues,
                                            std::span<const std::int16_t> eigenvectors, std::int32_t residual,
                                            std::uint16_t code) {
-    if (!loaded_ || which == OfflineDictionary::Fine || ClassOfCode(code) < 0) return false;
+    if (!loaded_ || which == OfflineDictionary::Fine) return false;
+    // The class must come next in the dictionary too, or it would be numbered differently there.
+    const int cls = ClassOfCode(code);
+    if (cls < 0 || cls != MutableDictionary(which).ClassCount()) return false;
     return MutableDictionary(which).AddClass(mean, eigenvalues, eigenvectors, residual, FileOf(which));
 }
 
@@ -368,15 +375,23 @@ bool MQDFOfflineRecognizer::RemoveClassForCode(std::uint16_t code) {
     if (cls < 0) return false;
     const std::int32_t packed = index_.characters[cls];
     if (!RemoveIndexEntry(SjisToClassIndex(code))) return false;
-    if (!fine_.RemoveClass(cls, kOfflineFineFile)) {
+    // A class registered in an earlier run is only in the index (the images read at start do
+    // not hold it): there is nothing to remove from the dictionaries.
+    if (cls < fine_.ClassCount() && !fine_.RemoveClass(cls, kOfflineFineFile)) {
         // Put the entry back as it was, character included.
         InsertIndexEntry(packed, code, cls);
         return false;
     }
-    for (OfflineDictionary which : {OfflineDictionary::CoarseC, OfflineDictionary::CoarseDC, OfflineDictionary::Coarse})
-        if (!MutableDictionary(which).RemoveClass(cls, FileOf(which))) return false;
+    // A registration that failed half-way left the class in only some coarse dictionaries:
+    // those that never took it have nothing to remove, the others must still lose it.
+    bool removed = true;
+    for (OfflineDictionary which : {OfflineDictionary::CoarseC, OfflineDictionary::CoarseDC, OfflineDictionary::Coarse}) {
+        MQDFDictionary& dictionary = MutableDictionary(which);
+        if (cls >= dictionary.ClassCount()) continue;
+        removed = dictionary.RemoveClass(cls, FileOf(which)) && removed;
+    }
     ResetCandidateClasses();
-    return true;
+    return removed;
 }
 
 }  // namespace velmora

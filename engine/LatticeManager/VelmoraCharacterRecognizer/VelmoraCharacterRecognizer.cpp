@@ -49,12 +49,8 @@ void VelmoraCharacterRecognizer::LoadModels() {
         offline_ = std::make_unique<MQDFOfflineRecognizer>(MakeResourcePath(kOfflineFineFile),
                                                            MakeResourcePath(kOfflineCompressionFile),
                                                            MakeResourcePath(kOfflineIndexFile));
-        auto samples = ReadPrivateCharacterFile(MakeResourcePath(kPrivateCharacterFileName));
-        if (samples) {
-            privateCharacters_ = std::move(*samples);
-            userValues_ = UserValuesOf(privateCharacters_);
-        }
-        failed_ = online_->HasFailed() || !offline_->IsLoaded() || !samples;
+        register_ = std::make_unique<PrivateCharacterRegister>(online_.get(), offline_.get());
+        failed_ = online_->HasFailed() || !offline_->IsLoaded() || register_->HasFailed();
     } catch (const RecognizerException&) {
         // A missing template image or an inconsistent model: the same outcome as a file that
         // does not open. Keeping the exception inside leaves no half-built recognizer behind.
@@ -66,17 +62,61 @@ void VelmoraCharacterRecognizer::LoadModels() {
 }
 
 void VelmoraCharacterRecognizer::FreeModels() {
+    register_.reset();
     online_.reset();
     offline_.reset();
-    privateCharacters_.clear();
-    userValues_.fill(0);
+}
+
+const PrivateUserValues& VelmoraCharacterRecognizer::UserValues() const {
+    static const PrivateUserValues none{};
+    return register_ ? register_->UserValues() : none;
+}
+
+const std::vector<PrivateCharacterSample>& VelmoraCharacterRecognizer::PrivateCharacters() const {
+    static const std::vector<PrivateCharacterSample> none;
+    return register_ ? register_->Characters() : none;
+}
+
+PrivateCharacterList* VelmoraCharacterRecognizer::GetRegisteredList() {
+    return failed_ ? nullptr : register_->GetRegisteredList();
+}
+
+template <typename Operation>
+bool VelmoraCharacterRecognizer::Registration(Operation operation) {
+    if (failed_) return false;
+    const bool done = operation(*register_);
+    // A new or removed class changes what the categories and the full class map admit.
+    RebuildClassMap();
+    return done;
+}
+
+bool VelmoraCharacterRecognizer::RegisterPrivateCharacter(const Stroke* strokes, int count, int code, int userValue) {
+    RawPointList sample;
+    StrokesToPointList(strokes, count, sample);
+    return Registration([&](PrivateCharacterRegister& r) { return r.Register(sample, code, userValue); });
+}
+
+bool VelmoraCharacterRecognizer::RegisterNewCharacter(const Stroke* strokes, int count, int utf8Bytes, int code) {
+    RawPointList sample;
+    StrokesToPointList(strokes, count, sample);
+    return Registration([&](PrivateCharacterRegister& r) { return r.RegisterNew(sample, utf8Bytes, code); });
+}
+
+bool VelmoraCharacterRecognizer::RegisterCharacterSample(const Stroke* strokes, int count, int code) {
+    RawPointList sample;
+    StrokesToPointList(strokes, count, sample);
+    return Registration([&](PrivateCharacterRegister& r) { return r.RegisterSample(sample, code); });
+}
+
+bool VelmoraCharacterRecognizer::UnregisterPrivateCharacter(int code) {
+    return Registration([&](PrivateCharacterRegister& r) { return r.Unregister(code); });
 }
 
 const OnlineClassMap& VelmoraCharacterRecognizer::FullClassMap() const {
     return online_ ? online_->FullClassMap() : EmptyClassMap();
 }
 
-void VelmoraCharacterRecognizer::RebuildClassMap() { filter_.Rebuild(FullClassMap(), userValues_); }
+void VelmoraCharacterRecognizer::RebuildClassMap() { filter_.Rebuild(FullClassMap(), UserValues()); }
 
 // ---- Recognition ----
 
@@ -203,7 +243,7 @@ void VelmoraCharacterRecognizer::ClearCustomFilter() {
 }
 
 void VelmoraCharacterRecognizer::ApplyFilters(std::span<const FilterRequest> filters) {
-    filter_.Apply(filters, FullClassMap(), userValues_);
+    filter_.Apply(filters, FullClassMap(), UserValues());
 }
 
 void VelmoraCharacterRecognizer::SetRecognitionCodes(const char* sjisText) {
@@ -216,23 +256,8 @@ void VelmoraCharacterRecognizer::SetRecognitionCodes(const char* sjisText) {
     if (distinct == 0) return;
     offline_->RestrictClasses(filter_.ActiveMap().data(), distinct);
     online_->RestrictClasses(filter_.ActiveMap(), distinct);
-    KeepRestrictedPrivateCharacters();
+    register_->RebuildList();
     filter_.AdmitAll(FullClassMap());
-}
-
-void VelmoraCharacterRecognizer::KeepRestrictedPrivateCharacters() {
-    std::vector<PrivateCharacterSample> kept;
-    const OnlineClassMap& full = FullClassMap();
-    for (int index = kFirstPrivateClassIndex; index < kClassIndexCount; ++index) {
-        if (full[index] == kNoClass) continue;
-        const std::uint16_t code = offline_->ClassToCode(full[index]);
-        const auto sample = std::find_if(privateCharacters_.begin(), privateCharacters_.end(),
-                                         [code](const PrivateCharacterSample& s) { return s.code == code; });
-        if (sample != privateCharacters_.end()) kept.push_back(*sample);
-    }
-    if (kept.empty()) return;
-    privateCharacters_ = std::move(kept);
-    userValues_ = UserValuesOf(privateCharacters_);
 }
 
 // ---- Model files ----
@@ -244,7 +269,7 @@ void VelmoraCharacterRecognizer::WriteDictionaries(const char* directory) {
     // The offline and private-character writers answer false; a silent failure would look like
     // a successful save to the caller.
     if (!offline_->WriteModel(folder)) VELMORA_THROW(RecognizerException, "offline model not written to " + folder);
-    if (!WritePrivateCharacterFile(folder + kPrivateCharacterFileName, privateCharacters_))
+    if (!register_->WriteFile(directory))
         VELMORA_THROW(RecognizerException, "private characters not written to " + folder);
 }
 

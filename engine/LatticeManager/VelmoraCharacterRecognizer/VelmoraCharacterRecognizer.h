@@ -16,7 +16,7 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/CandidateFusion.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CandidateTree.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterClassFilter.h"
-#include "LatticeManager/VelmoraCharacterRecognizer/CharacterRegister/PrivateCharacterFile.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/CharacterRegister/PrivateCharacterRegister.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/RawPointList.h"
 #include "Recognizer/Ink/Stroke.h"
 
@@ -38,7 +38,16 @@ public:
     bool HasLoadFailed() const { return failed_; }
     MQDFOfflineRecognizer* GetOfflineRecognizer() { return offline_.get(); }
     // The registered private characters, in registration order.
-    const std::vector<PrivateCharacterSample>& PrivateCharacters() const { return privateCharacters_; }
+    const std::vector<PrivateCharacterSample>& PrivateCharacters() const;
+    // The same list as the exported records; null when the models failed to load.
+    PrivateCharacterList* GetRegisteredList();
+
+    // ---- Registration (each returns false, changing nothing, when refused or failed) ----
+    // The strokes are one sample of the character; only their point lists are read.
+    bool RegisterPrivateCharacter(const Stroke* strokes, int count, int code, int userValue);
+    bool RegisterNewCharacter(const Stroke* strokes, int count, int utf8Bytes, int code);
+    bool RegisterCharacterSample(const Stroke* strokes, int count, int code);
+    bool UnregisterPrivateCharacter(int code);
 
     // ---- Recognition ----
     // A different count replaces the candidates by that many zeroed ones; the same count keeps them.
@@ -108,9 +117,10 @@ private:
     void FreeModels();
     void RebuildClassMap();
     const OnlineClassMap& FullClassMap() const;
-    // After a restriction: keep the private characters whose class survived (all of them when
-    // none did).
-    void KeepRestrictedPrivateCharacters();
+    const PrivateUserValues& UserValues() const;
+    // Runs one registration on the register and makes the filter take in its changes.
+    template <typename Operation>
+    bool Registration(Operation operation);
     void FillCandidates(const MergedCandidates& merged, std::span<const int> ranked);
     void FillFallbackCandidate();
     void SetCandidate(RecognizerCandidate& candidate, int cls, int online, int offline);
@@ -120,9 +130,8 @@ private:
     std::vector<RawPoint> pointBuffer_;  // grown, never shrunk
     CharacterClassFilter filter_;
     CandidateTree rankingTree_;
-    std::vector<PrivateCharacterSample> privateCharacters_;
-    PrivateUserValues userValues_{};
     std::unique_ptr<MQDFOfflineRecognizer> offline_;
+    std::unique_ptr<PrivateCharacterRegister> register_;  // uses online_ and offline_
     bool failed_ = true;
 
     // Per-recognition work lists, kept to avoid reallocating them.

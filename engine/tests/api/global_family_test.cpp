@@ -76,18 +76,6 @@ TEST_F(InitialisedEngineTest, ModesAndWordsAnswerZero) {
     EXPECT_EQ(VelmoraGetErrorCode(), 0);
 }
 
-TEST_F(InitialisedEngineTest, PrivateCharactersAreRefusedWithoutARegistrationEngine) {
-    ASSERT_EQ(VelmoraAddStroke(kSquareStroke, 4), 0);
-    VelmoraSetThreadingMode(0);
-    EXPECT_EQ(VelmoraPrivateCharacterRegister(0xF040, 1), 0);
-    EXPECT_EQ(VelmoraPrivateCharacterUnregister(0xF040), 0);
-    EXPECT_EQ(VelmoraGetPrivateCharacterRegisterCount(), 0);
-    EXPECT_EQ(VelmoraGetOnePrivateCharacterRegister(0), nullptr);
-    EXPECT_EQ(VelmoraGetOnePrivateCharacterRegister(-1), nullptr);
-    EXPECT_EQ(VelmoraGetPrivateCharacterRegister(), nullptr);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0) << "the global private-character calls store no code";
-}
-
 TEST_F(InitialisedEngineTest, WritingTheDictionaries) {
     TempDirectory out;
     EXPECT_EQ(VelmoraWriteDictionaries(out.Path().c_str()), 0);

@@ -172,19 +172,12 @@ TEST_F(HandleFamilyTest, DictionariesLoadByPathAndAttach) {
     EXPECT_EQ(VelmoraGetErrorCode(), 0) << "the context went back to the search's own dictionary";
 }
 
-TEST_F(HandleFamilyTest, RegistrationsWithoutARegistrationEngine) {
+TEST_F(HandleFamilyTest, CharacterRegistrationsNeedACodeForEveryCharacter) {
     const char* known[] = {"く", "し", "一"};
     const char* secondUnknown[] = {"く", "\xF0\x9F\x98\x80", "一"};
     ASSERT_EQ(VelmoraAddPoints(context_, kSquareStroke, 4), 0);
-    EXPECT_EQ(VelmoraRegisterPrivateCharacter(context_, 0xF040, 1), 5);
-    EXPECT_EQ(VelmoraGetErrorCode(), 5);
-    EXPECT_EQ(VelmoraUnregisterPrivateCharacter(context_, 0xF040), 5);
-    EXPECT_EQ(VelmoraGetPrivateCharacterCount(context_), 0);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
-    EXPECT_EQ(VelmoraGetOnePrivateCharacter(context_, 0), nullptr);
-    EXPECT_EQ(VelmoraGetPrivateCharacter(context_), nullptr);
     EXPECT_EQ(VelmoraCharacterRegister(context_, secondUnknown, 3), 4);
-    EXPECT_EQ(VelmoraCharacterRegister(context_, known, 3), 4) << "the register refuses the sample";
+    EXPECT_EQ(VelmoraCharacterRegister(context_, known, 3), 0) << "one more sample of each";
     EXPECT_EQ(VelmoraNewCharacterRegister(context_), 0);
     EXPECT_EQ(VelmoraRegisterString(context_, secondUnknown, 3), 4);
     EXPECT_EQ(VelmoraRegisterString(context_, known, 0), 4);

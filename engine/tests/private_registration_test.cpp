@@ -1,0 +1,283 @@
+// Private-character registration on the test model set: a character drawn once is learnt by
+// both classifiers under a user-area code, kept in the register's file with its user value, and
+// recognised under the category of that value; refusals and failed writes change nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "Common/FileIO.h"
+#include "EngineFixture.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/CharacterPattern.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/CharacterRegister/PrivateCharacterFile.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineClassMap.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/SjisClassIndex.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/VelmoraCharacterRecognizer.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::uint16_t kOne = 0x88EA;           // kanji "one", a class of the test models
+constexpr std::uint16_t kModelCross = 0xF040;    // a user-area code the test models already use
+constexpr std::uint16_t kFirstFree = 0xF041;
+constexpr std::uint16_t kLastPrivate = 0xF9FC;
+
+using Drawing = std::vector<std::vector<InkPoint>>;
+const Drawing kVee{{{20, 20}, {50, 80}, {80, 20}}};
+const Drawing kZed{{{20, 20}, {80, 20}, {20, 80}, {80, 80}}};
+
+std::vector<Stroke> StrokesOf(const Drawing& drawing) {
+    std::vector<Stroke> strokes(drawing.size());
+    for (std::size_t s = 0; s < drawing.size(); ++s) strokes[s].points = drawing[s];
+    return strokes;
+}
+
+class PrivateRegistrationTest : public testing::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Reload();
+    }
+    void Reload() {
+        recognizer_.reset();
+        recognizer_ = std::make_unique<VelmoraCharacterRecognizer>();
+        ASSERT_FALSE(recognizer_->HasLoadFailed());
+    }
+    bool Register(const Drawing& drawing, int code, int userValue) {
+        const std::vector<Stroke> strokes = StrokesOf(drawing);
+        return recognizer_->RegisterPrivateCharacter(strokes.data(), static_cast<int>(strokes.size()), code, userValue);
+    }
+    MQDFOfflineRecognizer& Offline() { return *recognizer_->GetOfflineRecognizer(); }
+    int OfflineClassOf(std::uint16_t code) { return Offline().Index().classIndexMap[SjisToClassIndex(code)]; }
+    int OnlineClassOf(std::uint16_t code) {
+        return ReadOnlineClassMap(models_.File(kOnlineClassMapFileName)).value()[SjisToClassIndex(code)];
+    }
+    std::vector<int> DictionaryClassCounts() {
+        std::vector<int> counts;
+        for (OfflineDictionary d : {OfflineDictionary::Fine, OfflineDictionary::Coarse, OfflineDictionary::CoarseC,
+                                    OfflineDictionary::CoarseDC})
+            counts.push_back(Offline().Dictionary(d).ClassCount());
+        return counts;
+    }
+    std::vector<std::uint16_t> RegisteredCodes() {
+        std::vector<std::uint16_t> codes;
+        for (const PrivateCharacterSample& s : recognizer_->PrivateCharacters()) codes.push_back(s.code);
+        return codes;
+    }
+    // The candidates for the drawing while only the punctuation category is on (the test models
+    // know no punctuation, so only registered characters of that value can be admitted).
+    std::set<std::uint16_t> PunctuationCandidates(const Drawing& drawing) {
+        recognizer_->ApplyFilters(std::vector<FilterRequest>{{kPunctuation, {}}});
+        const std::vector<Stroke> strokes = StrokesOf(drawing);
+        recognizer_->RecognizeStrokes(strokes.data(), static_cast<int>(strokes.size()));
+        std::set<std::uint16_t> codes;
+        for (const RecognizerCandidate& c : recognizer_->Candidates())
+            if (c.code != 0) codes.insert(static_cast<std::uint16_t>(c.code));
+        recognizer_->ApplyFilters({});
+        return codes;
+    }
+    std::vector<std::uint8_t> ModelFile(const char* name) { return ReadWholeFile(models_.File(name)).value(); }
+
+    std::unique_ptr<VelmoraCharacterRecognizer> recognizer_;
+};
+
+TEST_F(PrivateRegistrationTest, ARegisteredCharacterGetsAClassInBothModelsNumberedAlike) {
+    const std::vector<int> before = DictionaryClassCounts();
+    const int classes = Offline().ClassCount();
+    ASSERT_TRUE(Register(kVee, kFirstFree, kPunctuation));
+
+    EXPECT_EQ(Offline().ClassCount(), classes + 1);
+    EXPECT_EQ(OfflineClassOf(kFirstFree), classes);
+    EXPECT_EQ(Offline().ClassToCode(classes), kFirstFree);
+    for (std::size_t d = 0; d < before.size(); ++d) EXPECT_EQ(DictionaryClassCounts()[d], before[d] + 1) << d;
+    EXPECT_EQ(OnlineClassOf(kFirstFree), classes) << "the rewritten online index numbers it like the offline one";
+    EXPECT_EQ(PunctuationCandidates(kVee), (std::set<std::uint16_t>{kFirstFree}));
+}
+
+TEST_F(PrivateRegistrationTest, TheLearntPrototypeIsTheNearestToItsOwnSample) {
+    ASSERT_TRUE(Register(kVee, kFirstFree, kPunctuation));
+    const std::vector<Stroke> strokes = StrokesOf(kVee);
+    RawPointList list;
+    recognizer_->StrokesToPointList(strokes.data(), static_cast<int>(strokes.size()), list);
+    CharacterPattern pattern = BuildPattern(list);
+    Offline().ComputePrimaryVector(pattern);
+    const MQDFDictionary& fine = Offline().Dictionary(OfflineDictionary::Fine);
+    const std::vector<std::int16_t> x(Offline().CompressedVector().begin(),
+                                      Offline().CompressedVector().begin() + fine.GetDimension());
+    const std::int32_t own = fine.PrototypesOf(OfflineClassOf(kFirstFree)).front();
+    for (std::int32_t p = 0; p < fine.PrototypeCount(); ++p) {
+        if (p == own) continue;
+        EXPECT_LT(fine.Distance(x, own), fine.Distance(x, p)) << "prototype " << p;
+    }
+}
+
+TEST_F(PrivateRegistrationTest, TheListAndTheFileKeepTheSampleAndItsUserValue) {
+    // A one-point stroke is kept with its point twice; coordinates keep their low 16 bits.
+    const Drawing sample{{{10, 20}, {70, 80}, {75, 20}}, {{40, 50}}, {{65546, 30}, {30, 60}, {60, 90}}};
+    ASSERT_TRUE(Register(sample, kLastPrivate, 4));
+    const Drawing stored{{{10, 20}, {70, 80}, {75, 20}}, {{40, 50}, {40, 50}}, {{10, 30}, {30, 60}, {60, 90}}};
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(recognizer_->PrivateCharacters().size(), 1u) << pass;
+        const PrivateCharacterSample& entry = recognizer_->PrivateCharacters()[0];
+        EXPECT_EQ(entry.code, kLastPrivate);
+        EXPECT_EQ(entry.userValue, 4);
+        ASSERT_EQ(entry.strokes.size(), stored.size());
+        for (std::size_t s = 0; s < stored.size(); ++s) {
+            ASSERT_EQ(entry.strokes[s].size(), stored[s].size()) << s;
+            for (std::size_t i = 0; i < stored[s].size(); ++i) {
+                EXPECT_EQ(entry.strokes[s][i].x, stored[s][i].x);
+                EXPECT_EQ(entry.strokes[s][i].y, stored[s][i].y);
+            }
+        }
+        Reload();  // the second pass reads it back from the rewritten files
+    }
+    const PrivateCharacterList* list = recognizer_->GetRegisteredList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count, 1);
+    EXPECT_EQ(static_cast<std::uint16_t>(list->entries[0].code), kLastPrivate);
+    EXPECT_EQ(list->entries[0].userValue, 4);
+    ASSERT_EQ(list->entries[0].strokeCount, 3);
+    EXPECT_EQ(list->entries[0].strokes[1].count, 2);
+    EXPECT_EQ(list->entries[0].strokes[2].points[0].x, 10);
+}
+
+TEST_F(PrivateRegistrationTest, TheFileOfOneCharacterWithThreeAndFivePointsHoldsEightySixBytes) {
+    ASSERT_TRUE(Register({{{10, 10}, {50, 50}, {90, 10}}, {{10, 90}, {30, 70}, {50, 90}, {70, 70}, {90, 90}}}, kFirstFree, 1));
+    EXPECT_EQ(ModelFile(kPrivateCharacterFileName).size(), 86u);
+}
+
+TEST_F(PrivateRegistrationTest, RefusedCodesAndSamplesChangeNothing) {
+    ASSERT_TRUE(Register(kVee, kFirstFree, kPunctuation));
+    const std::vector<std::uint8_t> index = ModelFile(kOfflineIndexFile);
+    const std::vector<std::uint8_t> onlineIndex = ModelFile(kOnlineClassMapFileName);
+    const std::vector<std::uint8_t> file = ModelFile(kPrivateCharacterFileName);
+    const std::vector<int> counts = DictionaryClassCounts();
+    struct Case {
+        int code;
+        const char* why;
+    } const cases[] = {
+        {kFirstFree, "already registered"},
+        {kModelCross, "the models already have a class for it"},
+        {0xF07F, "low byte 0x7F"},
+        {0xF03F, "below the user area"},
+        {0xFA40, "above the user area"},
+        {0xF0FD, "trail byte without class index"},
+        {kOne, "an ordinary character"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(Register(kZed, c.code, kPunctuation)) << c.why;
+        EXPECT_EQ(DictionaryClassCounts(), counts) << c.why;
+        EXPECT_EQ(ModelFile(kOfflineIndexFile), index) << c.why;
+        EXPECT_EQ(ModelFile(kOnlineClassMapFileName), onlineIndex) << c.why;
+        EXPECT_EQ(ModelFile(kPrivateCharacterFileName), file) << c.why;
+    }
+    EXPECT_FALSE(recognizer_->RegisterPrivateCharacter(nullptr, 0, 0xF042, 1)) << "no ink";
+    EXPECT_EQ(RegisteredCodes(), std::vector<std::uint16_t>{kFirstFree});
+}
+
+TEST_F(PrivateRegistrationTest, AFileThatCannotBeWrittenTakesTheClassOutOfBothModels) {
+    const std::vector<std::uint8_t> index = ModelFile(kOfflineIndexFile);
+    const std::vector<std::uint8_t> onlineIndex = ModelFile(kOnlineClassMapFileName);
+    const std::vector<int> counts = DictionaryClassCounts();
+    // A folder with something in it cannot be replaced by the written file.
+    const std::string blocked = models_.File(kPrivateCharacterFileName);
+    std::filesystem::remove(blocked);
+    std::filesystem::create_directories(blocked + "/inside");
+
+    EXPECT_FALSE(Register(kVee, kFirstFree, kPunctuation));
+    EXPECT_EQ(DictionaryClassCounts(), counts);
+    EXPECT_EQ(OfflineClassOf(kFirstFree), -1);
+    EXPECT_EQ(ModelFile(kOfflineIndexFile), index);
+    EXPECT_EQ(ModelFile(kOnlineClassMapFileName), onlineIndex);
+    EXPECT_TRUE(RegisteredCodes().empty());
+    EXPECT_EQ(PunctuationCandidates(kVee).count(kFirstFree), 0u);
+}
+
+TEST_F(PrivateRegistrationTest, UnregisteringTakesTheCharacterOutOfModelsAndFile) {
+    const std::vector<std::uint8_t> index = ModelFile(kOfflineIndexFile);
+    const std::vector<std::uint8_t> onlineIndex = ModelFile(kOnlineClassMapFileName);
+    const std::vector<std::uint8_t> file = ModelFile(kPrivateCharacterFileName);
+    ASSERT_TRUE(Register(kVee, kFirstFree, kPunctuation));
+    Reload();
+    ASSERT_EQ(RegisteredCodes(), std::vector<std::uint16_t>{kFirstFree});
+    EXPECT_EQ(PunctuationCandidates(kVee), (std::set<std::uint16_t>{kFirstFree})) << "after a reload too";
+
+    EXPECT_TRUE(recognizer_->UnregisterPrivateCharacter(kFirstFree));
+    EXPECT_TRUE(RegisteredCodes().empty());
+    EXPECT_EQ(PunctuationCandidates(kVee).count(kFirstFree), 0u);
+    EXPECT_EQ(ModelFile(kOfflineIndexFile), index);
+    EXPECT_EQ(ModelFile(kOnlineClassMapFileName), onlineIndex);
+    EXPECT_EQ(ModelFile(kPrivateCharacterFileName), file);
+    Reload();
+    EXPECT_TRUE(RegisteredCodes().empty());
+    EXPECT_EQ(OfflineClassOf(kFirstFree), -1);
+}
+
+TEST_F(PrivateRegistrationTest, UnregisteringWhatIsNotRegisteredAnswersByTheCode) {
+    const std::vector<std::uint8_t> index = ModelFile(kOfflineIndexFile);
+    EXPECT_TRUE(recognizer_->UnregisterPrivateCharacter(kFirstFree)) << "never registered";
+    EXPECT_TRUE(recognizer_->UnregisterPrivateCharacter(kModelCross)) << "a model class, not a registration";
+    EXPECT_NE(OfflineClassOf(kModelCross), -1);
+    EXPECT_FALSE(recognizer_->UnregisterPrivateCharacter(kOne)) << "not a private code";
+    EXPECT_FALSE(recognizer_->UnregisterPrivateCharacter(0xF07F)) << "not a private code";
+    EXPECT_EQ(ModelFile(kOfflineIndexFile), index);
+}
+
+TEST_F(PrivateRegistrationTest, CharactersRegisteredLaterKeepTheirClassAfterAnEarlierOneIsRemoved) {
+    ASSERT_TRUE(Register(kVee, kFirstFree, kSymbol));
+    ASSERT_TRUE(Register(kZed, 0xF042, kPunctuation));
+    ASSERT_TRUE(Register({{{50, 10}, {50, 90}}, {{10, 50}, {90, 90}}}, 0xF043, kSymbol));
+    ASSERT_TRUE(recognizer_->UnregisterPrivateCharacter(kFirstFree));
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::uint16_t code : {std::uint16_t{0xF042}, std::uint16_t{0xF043}}) {
+            EXPECT_EQ(OnlineClassOf(code), OfflineClassOf(code)) << std::hex << code << " pass " << pass;
+            EXPECT_EQ(Offline().ClassToCode(OfflineClassOf(code)), code);
+        }
+        EXPECT_EQ(PunctuationCandidates(kZed), (std::set<std::uint16_t>{0xF042})) << pass;
+        EXPECT_EQ(RegisteredCodes(), (std::vector<std::uint16_t>{0xF042, 0xF043}));
+        Reload();
+    }
+}
+
+TEST_F(PrivateRegistrationTest, AfterAReloadRegisteringWaitsForDictionariesThatHoldTheEarlierClasses) {
+    ASSERT_TRUE(Register(kVee, kFirstFree, kSymbol));
+    Reload();
+    // The dictionary images read at start lack the class registered before; a new class would
+    // be numbered differently in the index and the dictionaries.
+    const std::vector<std::uint8_t> index = ModelFile(kOfflineIndexFile);
+    EXPECT_FALSE(Register(kZed, 0xF042, kPunctuation));
+    EXPECT_EQ(ModelFile(kOfflineIndexFile), index);
+    EXPECT_EQ(RegisteredCodes(), std::vector<std::uint16_t>{kFirstFree});
+    // Once it is removed the numbers agree again.
+    ASSERT_TRUE(recognizer_->UnregisterPrivateCharacter(kFirstFree));
+    EXPECT_TRUE(Register(kZed, 0xF042, kPunctuation));
+    EXPECT_EQ(OnlineClassOf(0xF042), OfflineClassOf(0xF042));
+}
+
+TEST_F(PrivateRegistrationTest, NewCharactersAndFurtherSamplesChangeTheModelsButNotTheList) {
+    const std::vector<std::uint8_t> file = ModelFile(kPrivateCharacterFileName);
+    const std::vector<Stroke> vee = StrokesOf(kVee);
+    const int count = static_cast<int>(vee.size());
+    // U+30F4 (katakana vu), packed as its UTF-8 bytes, at its Shift-JIS code.
+    const std::int32_t vu = 0xE383B4;
+    ASSERT_TRUE(recognizer_->RegisterNewCharacter(vee.data(), count, vu, 0x8394));
+    const int cls = OfflineClassOf(0x8394);
+    ASSERT_GE(cls, 0);
+    EXPECT_EQ(Offline().Utf8ToClass("\xE3\x83\xB4"), cls);
+    EXPECT_EQ(OnlineClassOf(0x8394), cls);
+    EXPECT_FALSE(recognizer_->RegisterNewCharacter(vee.data(), count, vu, 0x8394)) << "the class exists now";
+
+    const MQDFDictionary& fine = Offline().Dictionary(OfflineDictionary::Fine);
+    const std::size_t prototypes = fine.PrototypesOf(OfflineClassOf(kOne)).size();
+    EXPECT_TRUE(recognizer_->RegisterCharacterSample(vee.data(), count, kOne));
+    EXPECT_EQ(fine.PrototypesOf(OfflineClassOf(kOne)).size(), prototypes + 1);
+    EXPECT_FALSE(recognizer_->RegisterCharacterSample(vee.data(), count, 0xF042)) << "no class for it";
+
+    EXPECT_TRUE(RegisteredCodes().empty());
+    EXPECT_EQ(ModelFile(kPrivateCharacterFileName), file);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -46,7 +46,8 @@ std::string BuildKey(const BuildSettings& s) {
     settings << kModelBuilderVersion << ";set=" << static_cast<int>(s.classSet) << ";train=" << s.trainingSamples
              << ";held=" << s.heldOutSamples << ";seed=" << s.seed << ";dims=" << o.fineDimension << ","
              << o.coarseDimension << "," << o.secondaryDimension << "," << o.secondaryCoarseDimension << ";k="
-             << o.eigenvectors << ";deltaCandidates=" << o.deltaCandidates;
+             << o.eigenvectors << ";deltaCandidates=" << o.deltaCandidates << ";online=" << s.online.trainingSamples
+             << "," << s.online.templatesPerClass;
     char key[80];
     std::snprintf(key, sizeof key, "%016llx-%016llx", static_cast<unsigned long long>(Fnv1a(settings.str())),
                   static_cast<unsigned long long>(Fnv1a(KanjiVgListing(s.kanjivgDir))));
@@ -59,10 +60,10 @@ bool IsUpToDate(const std::string& outputDir, const std::string& key) {
     if (!stamp || std::string(stamp->begin(), stamp->end()) != key) return false;
     for (const char* name : {kOfflineIndexFile, kOnlineIndexFile, kPrivateCharacterFile, kPrimaryCompressionFile,
                              kSecondaryCompressionFile, kFineDictionaryImage, kCoarseDictionaryImage,
-                             kCoarseCDictionaryImage, kCoarseDCDictionaryImage}) {
+                             kCoarseCDictionaryImage, kCoarseDCDictionaryImage, kOnlineTemplateImage}) {
         if (!FileExists((fs::path(outputDir) / name).string())) return false;
     }
-    return true;
+    return std::ranges::all_of(kLineModelFiles, [&](const char* name) { return FileExists((fs::path(outputDir) / name).string()); });
 }
 
 void WriteStamp(const std::string& outputDir, const std::string& key) {

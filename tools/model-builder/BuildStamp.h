@@ -9,7 +9,7 @@
 namespace velmora::modelbuilder {
 
 // Raised by every change that makes earlier models differ (synthesis, training, file layout).
-inline constexpr const char* kModelBuilderVersion = "model-builder 3";
+inline constexpr const char* kModelBuilderVersion = "model-builder 4";
 inline constexpr const char* kStampFile = "model-builder.stamp";
 
 std::string BuildKey(const BuildSettings& settings);

@@ -2,8 +2,12 @@
 
 #include <stdexcept>
 
-#include "ModelStrokes.h"
+#include "LineModelStandIns.h"
 #include "ModelFolderWriter.h"
+#include "ModelStrokes.h"
+#include "OnlineModelFiles.h"
+#include "OnlineModelTrainer.h"
+#include "OnlineTrainingInput.h"
 #include "ProgressBar.h"
 #include "kanjivg/KanjiVgReader.h"
 
@@ -14,6 +18,28 @@ namespace {
 // Held-out and test samples draw from seeds of their own.
 constexpr std::uint64_t kHeldOutSeedOffset = 0x486F6C64;
 constexpr std::uint64_t kEvaluationSeedOffset = 0x4A756467;
+
+// The online model's training input: each class's KanjiVG reference and samples of the offline
+// training's synthesis (same seed), so both classifiers learn the same handwriting.
+std::vector<onlinetraining::TrainingClass> OnlineTrainingClasses(const BuildSettings& settings,
+                                                                 const std::vector<CharacterClass>& classes,
+                                                                 const std::vector<ClassModel>& models,
+                                                                 ProgressBar& progress) {
+    std::vector<onlinetraining::TrainingClass> out;
+    out.reserve(classes.size());
+    for (std::size_t c = 0; c < classes.size(); ++c) {
+        onlinetraining::TrainingClass training;
+        training.code = classes[c].sjis;
+        training.reference =
+            onlinetraining::ReferencePattern(kanjivg::LoadCharacter(settings.kanjivgDir, classes[c].drawingCodePoint));
+        for (auto& sample : SynthesizeSamples(models[c].strokes, classes[c].sjis,
+                                              {settings.online.trainingSamples, settings.seed, SampleKind::Training}))
+            training.samples.push_back(std::move(sample.pattern));
+        out.push_back(std::move(training));
+        progress.Advance();
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -59,9 +85,18 @@ BuildResult BuildModels(const BuildSettings& settings) {
     offlineSettings.threads = settings.threads;
     TrainedOfflineModel trained = TrainOfflineModel(training, heldOut, classCount, offlineSettings, progress);
     WriteModelFolder(settings.outputDir, std::move(trained.model), result.classes);
-    // The online half goes here: its templates must come from `models` (class c = result.classes[c],
-    // the numbering both models share) and be written beside these files as
-    // "ja_JP_w_onlineFine.res.mmf". Until it exists the online index alone is written.
+
+    // Class c of the online model is result.classes[c] too: both number in class-index order.
+    progress.Start("online samples", classCount);
+    const auto onlineClasses = OnlineTrainingClasses(settings, result.classes, models, progress);
+    progress.Finish();
+    onlinetraining::OnlineTrainingSettings online;
+    online.seed = settings.seed;
+    online.threads = settings.threads;
+    online.maxTemplatesPerClass = settings.online.templatesPerClass;
+    onlinetraining::WriteOnlineModel(onlinetraining::TrainOnlineModel(onlineClasses, online), settings.outputDir);
+
+    WriteLineModelStandIns(settings.outputDir);
     result.ruleDelta = trained.ruleDelta;
     result.delta = trained.delta;
     result.heldOutTop1 = trained.heldOutTop1;

@@ -1,7 +1,6 @@
 #pragma once
 // One model build from KanjiVG to the resource folder: class list, model strokes, samples and
-// features, offline training, files. The online half (templates) will hang on the same class
-// list and samples (see BuildModels).
+// features, offline training, online templates from the same classes and synthesis, files.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +9,13 @@
 #include "OfflineModelTrainer.h"
 
 namespace velmora::modelbuilder {
+
+// The online classifier's share of a build: its samples are the first of the offline training
+// samples (same synthesis, same seed).
+struct OnlineBuildSettings {
+    int trainingSamples = 20;     // per class
+    int templatesPerClass = 3;    // the reference and at most this many - 1 variants
+};
 
 struct BuildSettings {
     std::string kanjivgDir;
@@ -23,6 +29,7 @@ struct BuildSettings {
     int threads = 2;
     bool showProgress = true;
     OfflineTrainingSettings offline;
+    OnlineBuildSettings online;
 };
 
 struct BuildResult {

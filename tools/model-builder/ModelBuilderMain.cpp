@@ -1,7 +1,8 @@
 // velmora-model-builder: makes the recognizer's model files from KanjiVG.
 //
 //   velmora-model-builder [--classes small|standard|extended] [--kanjivg DIR] [--out DIR]
-//                         [--samples N] [--threads N] [--seed N] [--evaluate N] [--force] [--quiet]
+//                         [--samples N] [--online-samples N] [--templates N] [--threads N] [--seed N]
+//                         [--evaluate N] [--force] [--quiet]
 //
 // A build whose inputs and settings match the stamp in the output folder is skipped.
 #include <cstdio>
@@ -21,7 +22,8 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: velmora-model-builder [--classes small|standard|extended] [--kanjivg DIR] [--out DIR]\n"
-                 "                             [--samples N] [--threads N] [--seed N] [--evaluate N] [--force] [--quiet]\n");
+                 "                             [--samples N] [--online-samples N] [--templates N] [--threads N]\n"
+                 "                             [--seed N] [--evaluate N] [--force] [--quiet]\n");
     return 2;
 }
 
@@ -52,6 +54,10 @@ int main(int argc, char** argv) {
                 settings.outputDir = value();
             } else if (arg == "--samples") {
                 settings.trainingSamples = std::stoi(value());
+            } else if (arg == "--online-samples") {
+                settings.online.trainingSamples = std::stoi(value());
+            } else if (arg == "--templates") {
+                settings.online.templatesPerClass = std::stoi(value());
             } else if (arg == "--threads") {
                 settings.threads = std::stoi(value());
             } else if (arg == "--seed") {
@@ -69,7 +75,9 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    if (settings.trainingSamples < 2 || settings.threads < 1) return Usage();
+    if (settings.trainingSamples < 2 || settings.threads < 1 || settings.online.trainingSamples < 0 ||
+        settings.online.trainingSamples > settings.trainingSamples || settings.online.templatesPerClass < 1)
+        return Usage();
 
     try {
         const std::string key = BuildKey(settings);

@@ -32,20 +32,11 @@ OfflineIndex MakeOfflineIndex(const std::vector<CharacterClass>& classes) {
     return index;
 }
 
-std::vector<std::uint8_t> OnlineIndexBytes(const std::vector<CharacterClass>& classes) {
-    std::vector<std::int16_t> map(kClassIndexCount, -1);
-    for (std::size_t c = 0; c < classes.size(); ++c) map[static_cast<std::size_t>(classes[c].classIndex)] = static_cast<std::int16_t>(c);
-    ByteWriter writer;
-    writer.WriteArray(std::span<const std::int16_t>(map));
-    return writer.Bytes();
-}
-
 void WriteModelFolder(const std::string& folder, OfflineModel model, const std::vector<CharacterClass>& classes) {
     std::filesystem::create_directories(folder);
     model.index = MakeOfflineIndex(classes);
     const std::string directory = (std::filesystem::path(folder) / "").string();
     if (!WriteOfflineModel(directory, model)) throw std::runtime_error("cannot write the offline models into " + folder);
-    WriteOrThrow(folder, kOnlineIndexFile, OnlineIndexBytes(classes));
     ByteWriter empty;
     empty.Write<std::int32_t>(0);  // no registered private characters
     WriteOrThrow(folder, kPrivateCharacterFile, empty.Bytes());

@@ -1,8 +1,7 @@
 #pragma once
 // Writes a trained offline model into a resource folder through the engine's writers (the two
-// compression matrices, the four dictionary images, the offline index), with the online index
-// (both models number their classes alike, in class-index order) and an empty private-character
-// file. Every file is written to a temporary name and renamed.
+// compression matrices, the four dictionary images, the offline index) with an empty
+// private-character file. Every file is written to a temporary name and renamed.
 #include <string>
 #include <vector>
 
@@ -13,8 +12,6 @@ namespace velmora::modelbuilder {
 
 // The offline index of the classes (class c = classes[c]).
 OfflineIndex MakeOfflineIndex(const std::vector<CharacterClass>& classes);
-// The online model's full class map: class index -> class, -1 elsewhere (10,868 int16).
-std::vector<std::uint8_t> OnlineIndexBytes(const std::vector<CharacterClass>& classes);
 
 // Raises std::runtime_error naming the file that could not be written.
 void WriteModelFolder(const std::string& folder, OfflineModel model, const std::vector<CharacterClass>& classes);

@@ -51,7 +51,8 @@ std::vector<std::uint8_t> Bytes(const std::string& folder, const char* name) {
 
 const char* const kModelFiles[] = {kOfflineIndexFile,       kOnlineIndexFile,       kPrivateCharacterFile,
                                    kPrimaryCompressionFile, kSecondaryCompressionFile, kFineDictionaryImage,
-                                   kCoarseDictionaryImage,  kCoarseCDictionaryImage, kCoarseDCDictionaryImage};
+                                   kCoarseDictionaryImage,  kCoarseCDictionaryImage, kCoarseDCDictionaryImage,
+                                   kOnlineTemplateImage};
 
 // Ten classes, built once for the tests of this suite.
 class TinyBuild : public ::testing::Test {
@@ -80,6 +81,8 @@ TEST_F(TinyBuild, SameInputAndSeedGiveIdenticalFilesWhateverTheThreads) {
     settings.seed += 1;
     BuildModels(settings);
     EXPECT_NE(Bytes(a, kFineDictionaryImage), Bytes(settings.outputDir, kFineDictionaryImage));
+    EXPECT_NE(Bytes(a, kOnlineTemplateImage), Bytes(settings.outputDir, kOnlineTemplateImage))
+        << "the online templates learn from the same seeded samples";
     EXPECT_EQ(Bytes(a, kOfflineIndexFile), Bytes(settings.outputDir, kOfflineIndexFile));
 }
 
@@ -110,14 +113,28 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
     settings.trainingSamples += 1;
     EXPECT_NE(key, BuildKey(settings));
     settings.trainingSamples -= 1;
+    settings.online.trainingSamples += 1;
+    EXPECT_NE(key, BuildKey(settings));
+    settings.online.trainingSamples -= 1;
+    settings.online.templatesPerClass += 1;
+    EXPECT_NE(key, BuildKey(settings));
+    settings.online.templatesPerClass -= 1;
+    EXPECT_EQ(key, BuildKey(settings));
     settings.kanjivgDir = folder;  // another listing
     EXPECT_NE(key, BuildKey(settings));
 
     EXPECT_FALSE(IsUpToDate(folder, key));
     for (const char* name : kModelFiles) ASSERT_TRUE(WriteFileAtomically((fs::path(folder) / name).string(), std::vector<std::uint8_t>{1}));
+    WriteStamp(folder, key);
+    EXPECT_FALSE(IsUpToDate(folder, key)) << "the line models are missing";
+    fs::remove(fs::path(folder) / kStampFile);
+    for (const char* name : kLineModelFiles) ASSERT_TRUE(WriteFileAtomically((fs::path(folder) / name).string(), std::vector<std::uint8_t>{1}));
     EXPECT_FALSE(IsUpToDate(folder, key));  // no stamp yet
     WriteStamp(folder, key);
     EXPECT_TRUE(IsUpToDate(folder, key));
+    fs::remove(fs::path(folder) / kLineModelFiles[4]);
+    EXPECT_FALSE(IsUpToDate(folder, key));
+    ASSERT_TRUE(WriteFileAtomically((fs::path(folder) / kLineModelFiles[4]).string(), std::vector<std::uint8_t>{1}));
     EXPECT_FALSE(IsUpToDate(folder, key + "x"));
     fs::remove(fs::path(folder) / kFineDictionaryImage);
     EXPECT_FALSE(IsUpToDate(folder, key));

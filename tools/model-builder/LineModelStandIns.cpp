@@ -1,0 +1,24 @@
+#include "LineModelStandIns.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "Common/FileIO.h"
+#include "ModelFileNames.h"
+#include "TestModelSet.h"
+
+namespace velmora::modelbuilder {
+
+void WriteLineModelStandIns(const std::string& folder) {
+    const auto& neutral = testing::TestModelFiles();
+    for (const char* name : kLineModelFiles) {
+        const auto file = std::find_if(neutral.begin(), neutral.end(),
+                                       [&](const testing::TestModelFile& f) { return f.fileName == name; });
+        if (file == neutral.end()) throw std::runtime_error(std::string("no neutral model for ") + name);
+        const std::string path = (std::filesystem::path(folder) / name).string();
+        if (!WriteFileAtomically(path, file->contents())) throw std::runtime_error("cannot write " + path);
+    }
+}
+
+}  // namespace velmora::modelbuilder

@@ -17,6 +17,8 @@ void WriteLineModelStandIns(const std::string& folder) {
                                        [&](const testing::TestModelFile& f) { return f.fileName == name; });
         if (file == neutral.end()) throw std::runtime_error(std::string("no neutral model for ") + name);
         const std::string path = (std::filesystem::path(folder) / name).string();
+        // Trained line models (from build-line-models) are never replaced by the neutral ones.
+        if (FileExists(path)) continue;
         if (!WriteFileAtomically(path, file->contents())) throw std::runtime_error("cannot write " + path);
     }
 }

@@ -5,6 +5,7 @@
 //                         [--evaluate N] [--force] [--quiet]
 //
 // A build whose inputs and settings match the stamp in the output folder is skipped.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     settings.kanjivgDir = VELMORA_KANJIVG_DIR;
     settings.outputDir = std::string(VELMORA_DIST_DIR) + "/Recog";
     bool force = false;
+    bool onlineSamplesGiven = false;
     int evaluatePerClass = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
                 settings.trainingSamples = std::stoi(value());
             } else if (arg == "--online-samples") {
                 settings.online.trainingSamples = std::stoi(value());
+                onlineSamplesGiven = true;
             } else if (arg == "--templates") {
                 settings.online.templatesPerClass = std::stoi(value());
             } else if (arg == "--threads") {
@@ -75,6 +78,9 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
+    // Without --online-samples the online model takes as many of the samples as there are.
+    if (!onlineSamplesGiven)
+        settings.online.trainingSamples = std::min(settings.online.trainingSamples, settings.trainingSamples);
     if (settings.trainingSamples < 2 || settings.threads < 1 || settings.online.trainingSamples < 0 ||
         settings.online.trainingSamples > settings.trainingSamples || settings.online.templatesPerClass < 1)
         return Usage();

@@ -44,13 +44,14 @@ int DetachDictionary(RecognitionContext* context, ContextDictionary* dictionary)
 
 void ReleaseDefaults() {
     ProcessState& state = State();
+    // The context goes first: a threaded one waits for its worker, which may still be searching
+    // with the engine and the dictionary. Releasing it touches neither of them.
+    delete state.defaultContext;
+    state.defaultContext = nullptr;
     delete state.defaultDictionary;
     state.defaultDictionary = nullptr;
     delete state.defaultEngine;
     state.defaultEngine = nullptr;
-    // Releasing a context touches neither its engine nor its dictionary.
-    delete state.defaultContext;
-    state.defaultContext = nullptr;
 }
 
 __attribute__((constructor)) void OnLibraryLoad() {
@@ -63,7 +64,6 @@ __attribute__((constructor)) void OnLibraryLoad() {
 void CloseDefaults() {
     ProcessState& state = State();
     DetachDictionary(state.defaultContext, state.defaultDictionary);
-    // A threaded default context waits for its worker here.
     ReleaseDefaults();
 }
 

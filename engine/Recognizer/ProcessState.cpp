@@ -1,6 +1,7 @@
 #include "Recognizer/ProcessState.h"
 
 #include "Recognizer/RecognitionContext.h"
+#include "Recognizer/RecognitionContextWithThread.h"
 
 namespace velmora {
 
@@ -10,6 +11,7 @@ ProcessState& State() {
 }
 
 std::unique_ptr<RecognitionContext> CreateContext(RecognitionEngine& engine) {
+    if (State().threadingMode == 1) return std::make_unique<RecognitionContextWithThread>(engine);
     return std::make_unique<RecognitionContextWithoutThread>(engine);
 }
 

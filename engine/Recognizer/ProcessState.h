@@ -28,8 +28,8 @@ struct ProcessState {
 ProcessState& State();
 inline void SetErrorCode(int code) { State().lastErrorCode = code; }
 
-// A context for the engine of the kind the threading mode asks for. Threading mode 1 asks for a
-// context that recognises on a worker thread; until that variant exists it gets a synchronous one.
+// A context for the engine of the kind the threading mode asks for: mode 1 a context that
+// recognises on a worker thread, any other mode one that recognises on the caller's thread.
 std::unique_ptr<RecognitionContext> CreateContext(RecognitionEngine& engine);
 
 }  // namespace velmora

@@ -241,7 +241,13 @@ void RecognitionContext::SetGuideLines(std::int16_t first, std::int16_t second) 
 }
 
 int RecognitionContext::Recognize() {
-    PrepareInk();
+    CommitPendingInk();
+    SearchCommittedInk(true);
+    return 0;
+}
+
+void RecognitionContext::SearchCommittedInk(bool storeCommittedBoundaries) {
+    FirstInkSet().ScaleCoordinates();
     Recognizer& search = engine_.Search();
     LatticeManager& lattice = engine_.Lattice();
     search.AttachDictionary(attachedDictionary_);
@@ -250,10 +256,10 @@ int RecognitionContext::Recognize() {
     lattice.SetHeavySegmentation(heavySegmentation_);
     lattice.Process(0);
     search.Search(0);
+    if (!storeCommittedBoundaries) return;
     std::vector<std::int32_t> boundaries;
     for (int i = 0; i < search.BestPathLength(); ++i) boundaries.push_back(search.BestPath()[i].firstStroke);
     lattice.SetCommittedBoundaries(0, boundaries.data(), static_cast<int>(boundaries.size()));
-    return 0;
 }
 
 TextResult* RecognitionContext::GetRecognitionResult() {

@@ -99,6 +99,9 @@ protected:
     InkSet& LastInkSet();
     // Commits the ink and scales ink set 0; false when it holds no stroke.
     bool PrepareInk();
+    // Scales ink set 0 and runs the lattice and the search on the context's ink sets; with
+    // storeCommittedBoundaries the best path's first strokes become the ink's committed boundaries.
+    void SearchCommittedInk(bool storeCommittedBoundaries);
 
 private:
     // The 25 candidates of the one-character recognizer, laid out as it hands them over.

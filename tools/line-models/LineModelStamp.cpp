@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "BuildStamp.h"
 #include "Common/FileIO.h"
 #include "IpadicWords.h"
 #include "LatticeManager/CharacterStructureModelFiles.h"
@@ -14,32 +15,8 @@
 
 namespace velmora::linemodels {
 
-namespace {
-
-std::uint64_t Fnv1a(const std::string& text) {
-    std::uint64_t hash = 0xCBF29CE484222325ull;
-    for (unsigned char c : text) {
-        hash ^= c;
-        hash *= 0x100000001B3ull;
-    }
-    return hash;
-}
-
-std::string KanjiVgListing(const std::string& folder) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> entries;
-    std::error_code error;
-    for (fs::directory_iterator it(fs::path(folder) / "kanji", error), end; !error && it != end; it.increment(error)) {
-        std::error_code sizeError;
-        entries.push_back(it->path().filename().string() + ":" + std::to_string(it->file_size(sizeError)));
-    }
-    std::sort(entries.begin(), entries.end());
-    std::string listing;
-    for (const auto& e : entries) listing += e + "\n";
-    return listing;
-}
-
-}  // namespace
+using modelbuilder::Fnv1a;
+using modelbuilder::KanjiVgListing;
 
 std::string LineModelKey(const LineModelSettings& s, modelbuilder::ClassSet set, const std::string& kanjivgDir,
                          const std::string& ipadicDir) {

@@ -12,8 +12,6 @@
 
 namespace velmora::modelbuilder {
 
-namespace {
-
 std::uint64_t Fnv1a(const std::string& text) {
     std::uint64_t hash = 0xCBF29CE484222325ull;
     for (unsigned char c : text) {
@@ -37,8 +35,6 @@ std::string KanjiVgListing(const std::string& folder) {
     for (const auto& e : entries) listing += e + "\n";
     return listing;
 }
-
-}  // namespace
 
 std::string BuildKey(const BuildSettings& s) {
     std::ostringstream settings;

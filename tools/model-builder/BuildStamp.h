@@ -2,6 +2,7 @@
 // The cache key of a model build: the tool version, the build settings and the listing of the
 // KanjiVG folder (file names and sizes). A build whose key matches the stamp in the output
 // folder is skipped.
+#include <cstdint>
 #include <string>
 
 #include "ModelBuild.h"
@@ -11,6 +12,11 @@ namespace velmora::modelbuilder {
 // Raised by every change that makes earlier models differ (synthesis, training, file layout).
 inline constexpr const char* kModelBuilderVersion = "model-builder 4";
 inline constexpr const char* kStampFile = "model-builder.stamp";
+
+// The pieces of a cache key, shared by the builders of every model set: a 64-bit FNV-1a hash of a
+// text, and the listing (file names and sizes, sorted) of a KanjiVG folder's kanji/ files.
+std::uint64_t Fnv1a(const std::string& text);
+std::string KanjiVgListing(const std::string& folder);
 
 std::string BuildKey(const BuildSettings& settings);
 // True when the output folder holds a stamp with this key and every model file.

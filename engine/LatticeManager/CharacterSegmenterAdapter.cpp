@@ -8,6 +8,29 @@ namespace {
 
 segmentation::Box ToSegmentation(const Box& b) { return {b.left, b.top, b.right, b.bottom}; }
 Box FromSegmentation(const segmentation::Box& b) { return {b.left, b.top, b.right, b.bottom}; }
+Box ConvertBox(const segmentation::Box& b) { return FromSegmentation(b); }
+segmentation::Box ConvertBox(const Box& b) { return ToSegmentation(b); }
+
+// The two stroke types carry the same values under the same names; one copy serves both ways.
+template <typename From, typename To>
+void CopyStroke(const From& from, To& to) {
+    to.points.clear();
+    to.points.reserve(from.points.size());
+    for (const auto& p : from.points) to.points.push_back({p.x, p.y});
+    to.boundingBox = ConvertBox(from.boundingBox);
+    to.pathLength = from.pathLength;
+    to.gapMeasure = from.gapMeasure;
+    to.crossingMeasure = from.crossingMeasure;
+    to.cutKind = static_cast<decltype(to.cutKind)>(from.cutKind);
+    to.blockBox = ConvertBox(from.blockBox);
+    to.lineTop = from.lineTop;
+    to.lineBottom = from.lineBottom;
+    to.characterSize = from.characterSize;
+    to.effectiveSize = from.effectiveSize;
+    to.cutLogProbability = from.cutLogProbability;
+    to.joinLogProbability = from.joinLogProbability;
+    to.lineCentre = from.lineCentre;
+}
 
 segmentation::InkSet ToSegmentation(const InkSet& ink) {
     segmentation::InkSet view;
@@ -15,21 +38,7 @@ segmentation::InkSet ToSegmentation(const InkSet& ink) {
     for (std::size_t i = 0; i < ink.strokes.size(); ++i) {
         const Stroke& from = ink.strokes[i];
         segmentation::Stroke& to = view.strokes[i];
-        to.points.reserve(from.points.size());
-        for (const InkPoint& p : from.points) to.points.push_back({p.x, p.y});
-        to.boundingBox = ToSegmentation(from.boundingBox);
-        to.pathLength = from.pathLength;
-        to.gapMeasure = from.gapMeasure;
-        to.crossingMeasure = from.crossingMeasure;
-        to.cutKind = static_cast<segmentation::CutKind>(from.cutKind);
-        to.blockBox = ToSegmentation(from.blockBox);
-        to.lineTop = from.lineTop;
-        to.lineBottom = from.lineBottom;
-        to.characterSize = from.characterSize;
-        to.effectiveSize = from.effectiveSize;
-        to.cutLogProbability = from.cutLogProbability;
-        to.joinLogProbability = from.joinLogProbability;
-        to.lineCentre = from.lineCentre;
+        CopyStroke(from, to);
     }
     for (const Box& box : ink.writingBoxes) view.writingBoxes.push_back(ToSegmentation(box));
     view.writingArea = {ink.writingArea.width, ink.writingArea.height, ink.writingArea.left,
@@ -47,22 +56,7 @@ void TakeResults(const segmentation::InkSet& view, InkSet& ink) {
     for (std::size_t i = 0; i < n; ++i) {
         const segmentation::Stroke& from = view.strokes[i];
         Stroke& to = ink.strokes[i];
-        to.points.clear();
-        to.points.reserve(from.points.size());
-        for (const segmentation::InkPoint& p : from.points) to.points.push_back({p.x, p.y});
-        to.boundingBox = FromSegmentation(from.boundingBox);
-        to.pathLength = from.pathLength;
-        to.gapMeasure = from.gapMeasure;
-        to.crossingMeasure = from.crossingMeasure;
-        to.cutKind = from.cutKind;
-        to.blockBox = FromSegmentation(from.blockBox);
-        to.lineTop = from.lineTop;
-        to.lineBottom = from.lineBottom;
-        to.characterSize = from.characterSize;
-        to.effectiveSize = from.effectiveSize;
-        to.cutLogProbability = from.cutLogProbability;
-        to.joinLogProbability = from.joinLogProbability;
-        to.lineCentre = from.lineCentre;
+        CopyStroke(from, to);
     }
     ink.changedStrokes = view.changedStrokes;
     ink.committedStart = view.committedStart;

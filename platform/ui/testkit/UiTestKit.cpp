@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QCoreApplication>
 #include <QWindow>
 #include <memory>
 
@@ -16,10 +17,11 @@ namespace velmora::ui::testkit {
 namespace {
 
 QString OffscreenConfig() {
-  const QString path = QDir::temp().filePath(QStringLiteral("velmora-offscreen-%1x%2.json")
+  // One file per test process: processes run in parallel, and none may read another's write.
+  const QString path = QDir::temp().filePath(QStringLiteral("velmora-offscreen-%1x%2-%3.json")
                                                  .arg(kScreenWidth)
-                                                 .arg(kScreenHeight));
-  // Test processes run in parallel and read this file at start: replace it atomically.
+                                                 .arg(kScreenHeight)
+                                                 .arg(QCoreApplication::applicationPid()));
   QSaveFile file(path);
   if (file.open(QIODevice::WriteOnly)) {
     file.write(QStringLiteral("{\"synchronousWindowSystemEvents\": false, \"windowFrameMargins\": true,"

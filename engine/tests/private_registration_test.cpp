@@ -241,19 +241,37 @@ TEST_F(PrivateRegistrationTest, CharactersRegisteredLaterKeepTheirClassAfterAnEa
     }
 }
 
-TEST_F(PrivateRegistrationTest, AfterAReloadRegisteringWaitsForDictionariesThatHoldTheEarlierClasses) {
+TEST_F(PrivateRegistrationTest, AfterAReloadRegisteringBuildsOnTheEarlierClasses) {
     ASSERT_TRUE(Register(kVee, kFirstFree, kSymbol));
+    const int first = OfflineClassOf(kFirstFree);
     Reload();
-    // The dictionary images read at start lack the class registered before; a new class would
-    // be numbered differently in the index and the dictionaries.
-    const std::vector<std::uint8_t> index = ModelFile(kOfflineIndexFile);
-    EXPECT_FALSE(Register(kZed, 0xF042, kPunctuation));
-    EXPECT_EQ(ModelFile(kOfflineIndexFile), index);
-    EXPECT_EQ(RegisteredCodes(), std::vector<std::uint16_t>{kFirstFree});
-    // Once it is removed the numbers agree again.
-    ASSERT_TRUE(recognizer_->UnregisterPrivateCharacter(kFirstFree));
+    // The dictionaries the registration rewrote are read again with the index, so the earlier
+    // class keeps its number and a new class is numbered alike in the index and the dictionaries.
+    EXPECT_EQ(OfflineClassOf(kFirstFree), first);
+    EXPECT_EQ(Offline().Dictionary(OfflineDictionary::Fine).ClassCount(), Offline().Index().ClassCount());
     EXPECT_TRUE(Register(kZed, 0xF042, kPunctuation));
+    EXPECT_EQ(RegisteredCodes(), (std::vector<std::uint16_t>{kFirstFree, 0xF042}));
     EXPECT_EQ(OnlineClassOf(0xF042), OfflineClassOf(0xF042));
+    Reload();
+    EXPECT_EQ(DictionaryClassCounts(), std::vector<int>(4, Offline().Index().ClassCount()));
+    ASSERT_TRUE(recognizer_->UnregisterPrivateCharacter(kFirstFree));
+    ASSERT_TRUE(recognizer_->UnregisterPrivateCharacter(0xF042));
+}
+
+// Further samples of a class are kept across a reload; a model set installed afterwards replaces
+// them, as it replaces the index they were added under.
+TEST_F(PrivateRegistrationTest, AddedSamplesLastUntilANewModelSetIsInstalled) {
+    const auto finePrototypes = [this] {
+        return Offline().Dictionary(OfflineDictionary::Fine).PrototypesOf(OfflineClassOf(kOne)).size();
+    };
+    const std::size_t installed = finePrototypes();
+    const std::vector<Stroke> vee = StrokesOf(kVee);
+    ASSERT_TRUE(recognizer_->RegisterCharacterSample(vee.data(), static_cast<int>(vee.size()), kOne));
+    Reload();
+    EXPECT_EQ(finePrototypes(), installed + 1);
+    ASSERT_TRUE(testing::WriteTestModelSet(models_.Path()));
+    Reload();
+    EXPECT_EQ(finePrototypes(), installed);
 }
 
 TEST_F(PrivateRegistrationTest, NewCharactersAndFurtherSamplesChangeTheModelsButNotTheList) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "Common/Diagnostics.h"
@@ -25,23 +26,49 @@ std::int32_t ScoreOfDistance(double distance) {
     return static_cast<std::int32_t>(score);
 }
 
+// A class edit (private-character registration) rewrites the edited dictionary as a streamed
+// file under the model's own name, beside the image the set was installed as, and rewrites the
+// index with it. That file holds the current classes when it agrees with the index and is not
+// older than the image: installing a new model set replaces image and index together, and must
+// not be overridden by edits of the set before it. Without a usable edited file, the image.
+MQDFDictionary LoadCurrentDictionary(const std::string& path, bool meanLayout, std::int32_t indexClasses) {
+    MQDFDictionary image = meanLayout ? MQDFDictionary(path, true) : MQDFDictionary(path);
+    std::error_code error;
+    const auto editedTime = std::filesystem::last_write_time(path, error);
+    if (error) return image;
+    if (image.IsLoaded()) {
+        const auto imageTime = std::filesystem::last_write_time(path + ".mmf", error);
+        if (!error && editedTime < imageTime) return image;
+    }
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes) return image;
+    try {
+        MQDFDictionary edited = MQDFDictionary::FromTables(
+            meanLayout ? ReadStreamedMean(*bytes, path) : ReadStreamedMqdf(*bytes, path), path);
+        if (edited.ClassCount() == indexClasses) return edited;
+    } catch (const ModelFileError& broken) {
+        ReportMessage(std::string("Edited dictionary ignored: ") + broken.what());
+    }
+    return image;
+}
+
 }  // namespace
 
 MQDFOfflineRecognizer::MQDFOfflineRecognizer(const std::string& finePath, const std::string& compressionPath,
                                              const std::string& indexPath) {
-    fine_ = MQDFDictionary(finePath);
+    auto indexFile = ReadWholeFile(indexPath);
+    if (!indexFile) return;
+    index_ = ReadOfflineIndex(*indexFile, indexPath);
+    fine_ = LoadCurrentDictionary(finePath, false, index_.ClassCount());
     if (!fine_.IsLoaded()) return;
     const int firstDimension = fine_.GetDimension();
     auto compression = ReadWholeFile(compressionPath);
     if (!compression) return;
     firstMatrix_ = ReadCompressionMatrix(*compression, compressionPath, firstDimension);
-    auto indexFile = ReadWholeFile(indexPath);
-    if (!indexFile) return;
-    index_ = ReadOfflineIndex(*indexFile, indexPath);
 
-    coarse_ = MQDFDictionary(MakeResourcePath(kOfflineCoarseFile), true);
-    coarseC_ = MQDFDictionary(MakeResourcePath(kOfflineCoarseCFile), true);
-    coarseDC_ = MQDFDictionary(MakeResourcePath(kOfflineCoarseDCFile), true);
+    coarse_ = LoadCurrentDictionary(MakeResourcePath(kOfflineCoarseFile), true, index_.ClassCount());
+    coarseC_ = LoadCurrentDictionary(MakeResourcePath(kOfflineCoarseCFile), true, index_.ClassCount());
+    coarseDC_ = LoadCurrentDictionary(MakeResourcePath(kOfflineCoarseDCFile), true, index_.ClassCount());
     if (!coarse_.IsLoaded() || !coarseC_.IsLoaded() || !coarseDC_.IsLoaded()) return;
     // The coarse vectors are prefixes of the compressed vectors they are matched with.
     if (coarse_.GetDimension() > firstDimension)

@@ -57,6 +57,25 @@ TEST_F(InitialisedEngineTest, ARegisteredCharacterComesBackThroughTheGlobalFamil
     EXPECT_EQ(GlobalCodes(), (std::vector<int>{0xF9FC}));
 }
 
+// What a registration taught the offline models is loaded again with the engine, so the next
+// registration finds the dictionaries in step with their index.
+TEST_F(InitialisedEngineTest, RegistrationsAfterReinitialisingBuildOnTheEarlierOnes) {
+    ASSERT_EQ(VelmoraAddStroke(kVee, 3), 0);
+    ASSERT_EQ(VelmoraAddStroke(kBar, 2), 0);
+    ASSERT_EQ(VelmoraPrivateCharacterRegister(0xF041, kPunctuationValue), 1);
+    VelmoraClose();
+    ASSERT_EQ(VelmoraInitialize(), 1);
+
+    ASSERT_EQ(VelmoraAddStroke(kBar, 2), 0);
+    EXPECT_EQ(VelmoraPrivateCharacterRegister(0xF042, 3), 1);
+    EXPECT_EQ(GlobalCodes(), (std::vector<int>{0xF041, 0xF042}));
+    VelmoraClose();
+    ASSERT_EQ(VelmoraInitialize(), 1);
+    EXPECT_EQ(GlobalCodes(), (std::vector<int>{0xF041, 0xF042}));
+    EXPECT_EQ(VelmoraPrivateCharacterUnregister(0xF041), 1);
+    EXPECT_EQ(VelmoraPrivateCharacterUnregister(0xF042), 1);
+}
+
 TEST_F(InitialisedEngineTest, GlobalRefusalsAnswerZeroAndStoreNoCode) {
     ASSERT_EQ(VelmoraAddStroke(kVee, 3), 0);
     PresetErrorCode();

@@ -5,6 +5,7 @@
 //
 //   velmora-recognition-report [model-folder] [--out report.md] [--classes small|standard|extended]
 //       [--samples N] [--per-group N] [--seed N] [--kanjivg DIR] [--zinnia-model FILE] [--no-peer]
+//       [--confusions]
 //
 // The model folder must hold every file the engine loads (scoring models and online templates
 // besides the offline classifier files); --classes names the class set its models were built
@@ -41,6 +42,7 @@ struct Options {
     // Neither the model build's training nor its evaluation seeds.
     std::uint64_t seed = 0x5245504F5254ull;
     bool peer = true;
+    bool confusions = false;  // list every top-1 error, not only the look-alikes
 };
 
 int ParseCount(const std::string& text, const std::string& option) {
@@ -76,6 +78,8 @@ Options ParseOptions(int argc, char** argv) {
             options.kanjivgDir = value();
         } else if (arg == "--zinnia-model") {
             options.zinniaModel = value();
+        } else if (arg == "--confusions") {
+            options.confusions = true;
         } else if (arg == "--no-peer") {
             options.peer = false;
         } else if (!arg.empty() && arg[0] != '-') {
@@ -119,6 +123,7 @@ ColumnScores RunColumn(CandidateRecognizer& recognizer, const std::vector<Report
 
 int Run(const Options& options) {
     ReportTables tables;
+    tables.listConfusions = options.confusions;
     double peakBefore = PeakMegabytes();
     const double initializeSeconds = InitializeVelmora(options.modelDir);
     tables.resources.push_back({"Velmora", initializeSeconds, ModelMegabytes(options.modelDir), PeakMegabytes(), PeakMegabytes() - peakBefore});

@@ -13,8 +13,8 @@ namespace velmora::modelbuilder {
 // The online classifier's share of a build: its samples are the first of the offline training
 // samples (same synthesis, same seed); kana take the kana factor times as many here too.
 struct OnlineBuildSettings {
-    int trainingSamples = 20;     // per class
-    int templatesPerClass = 3;    // the reference and at most this many - 1 variants
+    int trainingSamples = 40;     // per class
+    int templatesPerClass = 5;    // the reference and at most this many - 1 variants
 };
 
 struct BuildSettings {

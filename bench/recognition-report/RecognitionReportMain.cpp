@@ -1,6 +1,7 @@
 // The recognition report: held-out samples of the model builder's test generator, recognised
 // boxed, one character at a time, through the engine's exported interface and, when it is there,
-// through the zinnia peer, with the engine's offline classifier alone for reference; accuracy per character group, look-alike confusions, speed, load time,
+// through the zinnia peer, with the engine's one-character recognizer and its offline classifier
+// alone for reference; accuracy per character group, look-alike confusions, speed, load time,
 // memory and model size side by side.
 //
 //   velmora-recognition-report [model-folder] [--out report.md] [--classes small|standard|extended]
@@ -23,6 +24,7 @@
 
 #include "Common/FileIO.h"
 #include "OfflineClassifierColumn.h"
+#include "OneCharacterRecognizerColumn.h"
 #include "ReportTally.h"
 #include "VelmoraColumns.h"
 #include "ZinniaColumn.h"
@@ -152,6 +154,12 @@ int Run(const Options& options) {
     auto handle = MakeHandleFamilyColumn();
     tables.columns.push_back(RunColumn(*handle, samples, tables.groups.size()));
     handle.reset();
+    auto oneCharacter = MakeOneCharacterRecognizerColumn(options.modelDir);
+    tables.columns.push_back(RunColumn(*oneCharacter, samples, tables.groups.size()));
+    oneCharacter.reset();
+    tables.notes.push_back("The one-character recognizer column is the engine's recognizer itself (both classifiers and "
+                           "their fusion, the writing box as reference size, not through the interface): the handle "
+                           "family reorders these candidates by where the ink lies in its line.");
     auto offline = MakeOfflineClassifierColumn(options.modelDir);
     tables.columns.push_back(RunColumn(*offline, samples, tables.groups.size()));
     tables.notes.push_back("The offline classifier column is the engine's offline models alone (first stage and fine "

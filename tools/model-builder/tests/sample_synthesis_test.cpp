@@ -141,6 +141,13 @@ TEST(SampleSynthesizer, OnePointStrokeHoldsItsPointTwice) {
     ASSERT_EQ(pattern.strokes.size(), 2u);
     EXPECT_EQ(pattern.strokes[0].points, (std::vector<PatternPoint>{{5, 6}, {5, 6}}));
     EXPECT_EQ(pattern.strokes[1].points.size(), 2u);
+
+    const std::vector<RawPoint> points = PenCharacterToPoints(pen);
+    ASSERT_EQ(points.size(), 4u);
+    const std::uint8_t states[] = {kRawPointStrokeStart, kRawPointStrokeEnd, kRawPointStrokeStart, kRawPointStrokeEnd};
+    for (std::size_t i = 0; i < points.size(); ++i) EXPECT_EQ(points[i].state, states[i]) << i;
+    EXPECT_EQ(points[1].x, 5);
+    EXPECT_EQ(points[3].y, 9);
 }
 
 std::vector<std::vector<PatternPoint>> PointsOf(const std::vector<Sample>& samples) {

@@ -24,9 +24,6 @@ struct AugmentationSettings {
     double splitChance = 0;      // chance that a long stroke breaks in two with a small gap
 };
 
-// The most careless hand; stronger values give its distortions.
-inline constexpr double kStrongestTrainingStrength = 1.5;
-
 // strength 0 gives clean strokes; 1 a typical strong child hand, up to 1.5 the most careless
 // one. Elastic warps and broken strokes appear too, weaker and rarer than in the test set.
 AugmentationSettings TrainingAugmentation(double strength);

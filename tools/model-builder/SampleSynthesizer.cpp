@@ -55,21 +55,14 @@ DeterministicRandom SampleStream(std::uint64_t seed, bool test, std::uint64_t cl
     return DeterministicRandom::ForStream(seed ^ (test ? kTestStream : kTrainingStream), classKey, static_cast<std::uint64_t>(index));
 }
 
+// Training: the first sample is the clean model, the rest of every strength.
 PenCharacter SamplePen(const StrokeSet& model, bool test, int index, DeterministicRandom& random) {
-    const AugmentationSettings augmentation = test ? TestAugmentation() : TrainingAugmentation(TrainingStrength(index, random));
+    const AugmentationSettings augmentation =
+        test ? TestAugmentation() : TrainingAugmentation(index == 0 ? 0.0 : random.Uniform(0.15, 1.4));
     return RenderPenInput(AugmentStrokes(model, augmentation, random), test ? TestPen() : PenSettings{}, random);
 }
 
 }  // namespace
-
-double TrainingStrength(int index, DeterministicRandom& random) {
-    if (index == 0) return 0.0;
-    // Drawn evenly from 0.15 to 2 and capped at the strongest hand: about a quarter of the
-    // samples come from the most careless hand. Its shapes are where the classifiers fail most
-    // (kana above all), and more of them measured better for kana and kanji alike than an even
-    // spread up to 1.4; hands stronger than it measured worse.
-    return std::min(kStrongestTrainingStrength, random.Uniform(0.15, 2.0));
-}
 
 std::vector<RawPoint> PenCharacterToPoints(const PenCharacter& pen) {
     std::vector<RawPoint> points;

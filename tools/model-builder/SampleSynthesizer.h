@@ -8,7 +8,6 @@
 
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterPattern.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/RawPointList.h"
-#include "DeterministicRandom.h"
 #include "PenInputRenderer.h"
 #include "StrokeGeometry.h"
 
@@ -30,10 +29,6 @@ struct SynthesisSettings {
     SampleKind kind = SampleKind::Training;
     double distortedShare = 0.3;  // training samples that also get a generator distortion
 };
-
-// The child augmentation's strength of training sample `index` (0 for the first, the clean
-// model), drawn from the sample's own random stream.
-double TrainingStrength(int index, DeterministicRandom& random);
 
 std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t classKey, const SynthesisSettings& settings);
 

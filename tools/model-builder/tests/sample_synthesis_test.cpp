@@ -135,26 +135,6 @@ TEST(PenInputRenderer, PointsLieInTheWritingBoxWithoutRepeats) {
     }
 }
 
-TEST(SampleSynthesizer, TrainingStrengthsSpreadUpToTheStrongestHandWithAQuarterAtIt) {
-    auto random = DeterministicRandom::ForStream(11, 0x82A0, 0);
-    EXPECT_EQ(TrainingStrength(0, random), 0.0) << "the first sample is the clean model";
-    constexpr int kDraws = 4000;
-    int strongest = 0, belowOne = 0;
-    double least = 10, most = 0;
-    for (int i = 1; i <= kDraws; ++i) {
-        const double strength = TrainingStrength(i, random);
-        least = std::min(least, strength);
-        most = std::max(most, strength);
-        strongest += strength == kStrongestTrainingStrength;
-        belowOne += strength < 1.0;
-    }
-    EXPECT_GE(least, 0.15);
-    EXPECT_EQ(most, kStrongestTrainingStrength) << "never beyond the most careless hand";
-    // Evenly from 0.15 to 2, capped: 0.5 / 1.85 of the draws at the cap, 0.85 / 1.85 below 1.
-    EXPECT_NEAR(strongest / double(kDraws), 0.5 / 1.85, 0.03);
-    EXPECT_NEAR(belowOne / double(kDraws), 0.85 / 1.85, 0.03);
-}
-
 TEST(SampleSynthesizer, OnePointStrokeHoldsItsPointTwice) {
     PenCharacter pen{200, {{{5, 6}}, {{1, 1}, {9, 9}}}};
     const auto pattern = PenCharacterToPattern(pen);

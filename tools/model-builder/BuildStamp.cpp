@@ -49,8 +49,8 @@ std::string EncodeUtf8Text(const std::u32string& text) {
 std::string BuildKey(const BuildSettings& s) {
     std::ostringstream settings;
     const auto& o = s.offline;
-    settings << kModelBuilderVersion << ";set=" << static_cast<int>(s.classSet) << ";train=" << s.trainingSamples << "x" << s.kanaSampleFactor
-             << ";held=" << s.heldOutSamples << ";seed=" << s.seed << ";dims=" << o.fineDimension << ","
+    settings << kModelBuilderVersion << ";set=" << static_cast<int>(s.classSet) << ";train=" << s.trainingSamples
+             << "x" << s.kanaSampleFactor << ";held=" << s.heldOutSamples << ";seed=" << s.seed << ";dims=" << o.fineDimension << ","
              << o.coarseDimension << "," << o.secondaryDimension << "," << o.secondaryCoarseDimension << ";k="
              << o.eigenvectors << ";deltaCandidates=" << o.deltaCandidates << ";online=" << s.online.trainingSamples
              << "," << s.online.templatesPerClass;

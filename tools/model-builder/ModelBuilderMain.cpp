@@ -89,8 +89,9 @@ int main(int argc, char** argv) {
     // Without --online-samples the online model takes as many of the samples as there are.
     if (!onlineSamplesGiven)
         settings.online.trainingSamples = std::min(settings.online.trainingSamples, settings.trainingSamples);
-    if (settings.trainingSamples < 2 || settings.kanaSampleFactor < 1 || settings.threads < 1 || settings.online.trainingSamples < 0 ||
-        settings.online.trainingSamples > settings.trainingSamples || settings.online.templatesPerClass < 1)
+    if (settings.trainingSamples < 2 || settings.kanaSampleFactor < 1 || settings.threads < 1 ||
+        settings.online.trainingSamples < 0 || settings.online.trainingSamples > settings.trainingSamples ||
+        settings.online.templatesPerClass < 1)
         return Usage();
 
     try {

@@ -1,10 +1,12 @@
 // The recognition report: held-out samples of the model builder's test generator, recognised
 // boxed, one character at a time, through the engine's exported interface and, when it is there,
-// through the zinnia peer, with the engine's offline classifier alone for reference; accuracy per character group, look-alike confusions, speed, load time,
+// through the zinnia peer, with the engine's one-character recognizer and its offline classifier
+// alone for reference; accuracy per character group, look-alike confusions, speed, load time,
 // memory and model size side by side.
 //
 //   velmora-recognition-report [model-folder] [--out report.md] [--classes small|standard|extended]
 //       [--samples N] [--per-group N] [--seed N] [--kanjivg DIR] [--zinnia-model FILE] [--no-peer]
+//       [--confusions]
 //
 // The model folder must hold every file the engine loads (scoring models and online templates
 // besides the offline classifier files); --classes names the class set its models were built
@@ -22,6 +24,7 @@
 
 #include "Common/FileIO.h"
 #include "OfflineClassifierColumn.h"
+#include "OneCharacterRecognizerColumn.h"
 #include "ReportTally.h"
 #include "VelmoraColumns.h"
 #include "ZinniaColumn.h"
@@ -41,6 +44,7 @@ struct Options {
     // Neither the model build's training nor its evaluation seeds.
     std::uint64_t seed = 0x5245504F5254ull;
     bool peer = true;
+    bool confusions = false;  // list every top-1 error, not only the look-alikes
 };
 
 int ParseCount(const std::string& text, const std::string& option) {
@@ -76,6 +80,8 @@ Options ParseOptions(int argc, char** argv) {
             options.kanjivgDir = value();
         } else if (arg == "--zinnia-model") {
             options.zinniaModel = value();
+        } else if (arg == "--confusions") {
+            options.confusions = true;
         } else if (arg == "--no-peer") {
             options.peer = false;
         } else if (!arg.empty() && arg[0] != '-') {
@@ -119,6 +125,7 @@ ColumnScores RunColumn(CandidateRecognizer& recognizer, const std::vector<Report
 
 int Run(const Options& options) {
     ReportTables tables;
+    tables.listConfusions = options.confusions;
     double peakBefore = PeakMegabytes();
     const double initializeSeconds = InitializeVelmora(options.modelDir);
     tables.resources.push_back({"Velmora", initializeSeconds, ModelMegabytes(options.modelDir), PeakMegabytes(), PeakMegabytes() - peakBefore});
@@ -147,6 +154,12 @@ int Run(const Options& options) {
     auto handle = MakeHandleFamilyColumn();
     tables.columns.push_back(RunColumn(*handle, samples, tables.groups.size()));
     handle.reset();
+    auto oneCharacter = MakeOneCharacterRecognizerColumn(options.modelDir);
+    tables.columns.push_back(RunColumn(*oneCharacter, samples, tables.groups.size()));
+    oneCharacter.reset();
+    tables.notes.push_back("The one-character recognizer column is the engine's recognizer itself (both classifiers and "
+                           "their fusion, the writing box as reference size, not through the interface): the handle "
+                           "family reorders these candidates by where the ink lies in its line.");
     auto offline = MakeOfflineClassifierColumn(options.modelDir);
     tables.columns.push_back(RunColumn(*offline, samples, tables.groups.size()));
     tables.notes.push_back("The offline classifier column is the engine's offline models alone (first stage and fine "

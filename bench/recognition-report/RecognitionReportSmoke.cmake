@@ -26,7 +26,7 @@ file(COPY ${built_files} DESTINATION "${engine}")
 set(out "${WORK}/report.md")
 file(REMOVE "${out}")
 execute_process(COMMAND "${REPORT}" "${engine}" --classes small --samples ${samples_per_character} --per-group 4
-                        --kanjivg "${KANJIVG}" --out "${out}"
+                        --kanjivg "${KANJIVG}" --out "${out}" --confusions
                 RESULT_VARIABLE ran OUTPUT_VARIABLE printed)
 if(NOT ran EQUAL 0)
   message(FATAL_ERROR "the report failed: ${ran}")
@@ -61,7 +61,8 @@ function(rate_of cell var)
 endfunction()
 
 # Header: Group, Characters, Samples, then the global column (top-1, look-alike errors, top-1
-# with look-alikes right) and the handle column (top-1, top-10, look-alike errors, with).
+# with look-alikes right), the handle column and the one-character recognizer column (each
+# top-1, top-10, look-alike errors, with).
 set(characters_total 0)
 set(samples_total 0)
 foreach(label "hiragana" "katakana" "school-grade kanji" "JIS level-1 kanji" "all")
@@ -94,15 +95,25 @@ foreach(label "hiragana" "katakana" "school-grade kanji" "JIS level-1 kanji" "al
   if(h10 LESS h1 OR hw LESS h1)
     message(FATAL_ERROR "${label}: top-10 ${handle_top10} or look-alike-tolerant ${handle_with} below top-1 ${handle_top1}")
   endif()
+  list(GET cells 10 recognizer_top1)
+  list(GET cells 11 recognizer_top10)
+  rate_of("${recognizer_top1}" r1)
+  rate_of("${recognizer_top10}" r10)
+  if(r10 LESS r1)
+    message(FATAL_ERROR "${label}: one-character recognizer top-10 ${recognizer_top10} below top-1 ${recognizer_top1}")
+  endif()
 endforeach()
 
-foreach(column "Velmora \\(global family\\)" "Velmora \\(handle family\\)" "offline classifier")
+foreach(column "Velmora \\(global family\\)" "Velmora \\(handle family\\)" "one-character recognizer" "offline classifier")
   row_cells("${column}" speed)
   list(GET speed 1 timed)
   if(NOT timed EQUAL samples_total)
     message(FATAL_ERROR "speed row ${column} timed ${timed} samples of ${samples_total}")
   endif()
 endforeach()
+if(NOT written MATCHES "## All top-1 errors\n")
+  message(FATAL_ERROR "--confusions gave no list of the top-1 errors")
+endif()
 row_cells("Velmora" model)
 list(GET model 2 megabytes)
 if(NOT megabytes MATCHES "^[0-9]+\\.[0-9][0-9]$" OR megabytes STREQUAL "0.00")

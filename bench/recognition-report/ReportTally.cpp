@@ -1,6 +1,8 @@
 #include "ReportTally.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <numeric>
 
 #include "ModelEvaluation.h"
 #include "platform/core/TextEncoding.h"
@@ -109,6 +111,30 @@ std::string LookAlikeTable(const ReportTables& tables) {
     return Table(header, rows);
 }
 
+// Rows by falling count over all columns, then by truth and answer.
+std::string ConfusionTable(const ReportTables& tables) {
+    std::map<std::pair<std::string, std::string>, std::vector<int>> counts;
+    for (std::size_t c = 0; c < tables.columns.size(); ++c)
+        for (const auto& [pair, n] : tables.columns[c].confusions) {
+            auto& row = counts[pair];
+            row.resize(tables.columns.size());
+            row[c] = n;
+        }
+    if (counts.empty()) return "No top-1 errors.\n\n";
+    std::vector<std::pair<int, std::pair<std::string, std::string>>> order;
+    for (const auto& [pair, n] : counts) order.push_back({-std::accumulate(n.begin(), n.end(), 0), pair});
+    std::sort(order.begin(), order.end());
+    std::vector<std::string> header{"Truth", "Answer"};
+    for (const ColumnScores& column : tables.columns) header.push_back(column.name);
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& [negativeTotal, pair] : order) {
+        std::vector<std::string> row{pair.first, pair.second};
+        for (const int count : counts[pair]) row.push_back(std::to_string(count));
+        rows.push_back(std::move(row));
+    }
+    return Table(header, rows);
+}
+
 }  // namespace
 
 GroupScore ColumnScores::Total() const {
@@ -133,7 +159,9 @@ void Score(ColumnScores& column, const ReportSample& sample, const std::vector<s
         ++score.top10;
         break;
     }
-    if (answer.empty() || answer[0] == truth) return;
+    if (!answer.empty() && answer[0] == truth) return;
+    ++column.confusions[{truth, answer.empty() ? "-" : answer[0]}];
+    if (answer.empty()) return;
     const std::u32string first = platform::DecodeUtf8(answer[0]);
     if (first.size() != 1 || !modelbuilder::IsLookAlikePair(sample.truth.codePoint, first[0])) return;
     ++score.lookAlikeErrors;
@@ -143,6 +171,7 @@ void Score(ColumnScores& column, const ReportSample& sample, const std::vector<s
 std::string FormatMarkdown(const ReportTables& tables) {
     std::string out = "# Recognition report\n\n## Accuracy (boxed, one character at a time)\n\n" + AccuracyTable(tables);
     out += "## Look-alike confusions (top-1 answers)\n\n" + LookAlikeTable(tables);
+    if (tables.listConfusions) out += "## All top-1 errors\n\n" + ConfusionTable(tables);
     out += "## Speed (one thread)\n\n" + SpeedTable(tables);
     out += "## Models\n\n" + ResourceTable(tables);
     for (const std::string& note : tables.notes) out += note + "\n";

@@ -23,6 +23,9 @@ struct ColumnScores {
     std::vector<GroupScore> groups;  // per report group
     double seconds = 0;              // recognition time over all samples, one thread
     std::map<std::pair<std::string, std::string>, int> lookAlikes;  // (truth, answer) -> count
+    // Every top-1 error, look-alike or not: (truth, answer) -> count; the answer is "-" when
+    // nothing was recognised.
+    std::map<std::pair<std::string, std::string>, int> confusions;
 
     GroupScore Total() const;
 };
@@ -43,6 +46,7 @@ struct ReportTables {
     std::vector<ColumnScores> columns;
     std::vector<ResourceRow> resources;
     std::vector<std::string> notes;  // lines printed under the tables (skipped columns, settings)
+    bool listConfusions = false;     // adds the table of every top-1 error
 };
 
 std::string FormatMarkdown(const ReportTables& tables);

@@ -36,14 +36,25 @@ std::string KanjiVgListing(const std::string& folder) {
     return listing;
 }
 
+namespace {
+
+std::string EncodeUtf8Text(const std::u32string& text) {
+    std::string out;
+    for (const char32_t c : text) out += EncodeUtf8(c);
+    return out;
+}
+
+}  // namespace
+
 std::string BuildKey(const BuildSettings& s) {
     std::ostringstream settings;
     const auto& o = s.offline;
     settings << kModelBuilderVersion << ";set=" << static_cast<int>(s.classSet) << ";train=" << s.trainingSamples
-             << ";held=" << s.heldOutSamples << ";seed=" << s.seed << ";dims=" << o.fineDimension << ","
+             << "x" << s.kanaSampleFactor << ";held=" << s.heldOutSamples << ";seed=" << s.seed << ";dims=" << o.fineDimension << ","
              << o.coarseDimension << "," << o.secondaryDimension << "," << o.secondaryCoarseDimension << ";k="
              << o.eigenvectors << ";deltaCandidates=" << o.deltaCandidates << ";online=" << s.online.trainingSamples
              << "," << s.online.templatesPerClass;
+    if (!s.onlyCharacters.empty()) settings << ";only=" << Fnv1a(EncodeUtf8Text(s.onlyCharacters));
     char key[80];
     std::snprintf(key, sizeof key, "%016llx-%016llx", static_cast<unsigned long long>(Fnv1a(settings.str())),
                   static_cast<unsigned long long>(Fnv1a(KanjiVgListing(s.kanjivgDir))));

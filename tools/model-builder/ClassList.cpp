@@ -25,11 +25,6 @@ constexpr std::u32string_view kSmallSet =
 
 bool InRange(std::uint16_t code, std::uint16_t first, std::uint16_t last) { return code >= first && code <= last; }
 
-bool IsKana(std::uint16_t code) {
-    return InRange(code, 0x829F, 0x82F1) || InRange(code, 0x8340, 0x8396) || code == 0x815B ||
-           InRange(code, 0x8152, 0x8155);
-}
-
 bool IsSymbolOrAlphanumeric(std::uint16_t code) {
     return InRange(code, 0x8141, 0x81AC) || InRange(code, 0x824F, 0x8258) || InRange(code, 0x8260, 0x8279) ||
            InRange(code, 0x8281, 0x829A);
@@ -46,6 +41,11 @@ std::optional<std::uint16_t> ToSjis(char32_t codePoint) {
 }
 
 }  // namespace
+
+bool IsKana(std::uint16_t code) {
+    return InRange(code, 0x829F, 0x82F1) || InRange(code, 0x8340, 0x8396) || code == 0x815B ||
+           InRange(code, 0x8152, 0x8155);
+}
 
 std::string EncodeUtf8(char32_t c) {
     std::string out;

@@ -30,6 +30,9 @@ std::vector<CharacterClass> ListClasses(const std::string& kanjivgDir, ClassSet 
 // long-vowel and iteration marks; kanji by level; full-width digits, Latin letters, punctuation).
 bool InClassSet(std::uint16_t sjis, char32_t codePoint, ClassSet set);
 
+// Hiragana and katakana with their small forms, the long-vowel mark and the kana iteration marks.
+bool IsKana(std::uint16_t sjis);
+
 std::string EncodeUtf8(char32_t codePoint);
 std::uint32_t PackUtf8(const std::string& utf8);
 // Half-width ASCII 0x21..0x7E becomes its full-width form; anything else is returned unchanged.

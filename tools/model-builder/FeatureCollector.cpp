@@ -31,7 +31,9 @@ CollectedFeatures CollectFeatures(const std::vector<ClassModel>& classes, const 
         for (int c = next++; c < classCount; c = next++) {
             CollectedFeatures& out = perClass[c];
             out.primary.dimension = out.joined.dimension = kOfflineFeatureCount;
-            for (const auto& sample : SynthesizeSamples(classes[c].strokes, classes[c].key, settings)) {
+            SynthesisSettings own = settings;
+            own.count = settings.count * classes[c].sampleFactor;
+            for (const auto& sample : SynthesizeSamples(classes[c].strokes, classes[c].key, own)) {
                 std::fill(primary.begin(), primary.end(), 0);
                 std::fill(joined.begin(), joined.end(), 0);
                 Extract(extractor, sample, primary.data(), joined.data());

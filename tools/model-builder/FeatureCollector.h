@@ -14,6 +14,7 @@ namespace velmora::modelbuilder {
 struct ClassModel {
     StrokeSet strokes;
     std::uint64_t key = 0;  // seeds the class's samples (its Shift-JIS code: stable across class sets)
+    int sampleFactor = 1;   // the class takes this many times the settings' sample count
 };
 
 struct CollectedFeatures {

@@ -32,8 +32,8 @@ std::vector<onlinetraining::TrainingClass> OnlineTrainingClasses(const BuildSett
         training.code = classes[c].sjis;
         training.reference =
             onlinetraining::ReferencePattern(kanjivg::LoadCharacter(settings.kanjivgDir, classes[c].drawingCodePoint));
-        for (auto& sample : SynthesizeSamples(models[c].strokes, classes[c].sjis,
-                                              {settings.online.trainingSamples, settings.seed, SampleKind::Training}))
+        const int count = settings.online.trainingSamples * models[c].sampleFactor;
+        for (auto& sample : SynthesizeSamples(models[c].strokes, classes[c].sjis, {count, settings.seed, SampleKind::Training}))
             training.samples.push_back(std::move(sample.pattern));
         out.push_back(std::move(training));
         progress.Advance();
@@ -57,7 +57,7 @@ BuildResult BuildModels(const BuildSettings& settings) {
     progress.Start("reading KanjiVG", static_cast<long>(listed.size()));
     for (const auto& k : listed) {
         try {
-            ClassModel model{LoadModelStrokes(settings.kanjivgDir, k), k.sjis};
+            ClassModel model{LoadModelStrokes(settings.kanjivgDir, k), k.sjis, IsKana(k.sjis) ? settings.kanaSampleFactor : 1};
             if (!model.strokes.empty()) {
                 models.push_back(std::move(model));
                 result.classes.push_back(k);

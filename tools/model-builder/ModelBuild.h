@@ -11,10 +11,10 @@
 namespace velmora::modelbuilder {
 
 // The online classifier's share of a build: its samples are the first of the offline training
-// samples (same synthesis, same seed).
+// samples (same synthesis, same seed); kana take the kana factor times as many here too.
 struct OnlineBuildSettings {
-    int trainingSamples = 20;     // per class
-    int templatesPerClass = 3;    // the reference and at most this many - 1 variants
+    int trainingSamples = 40;     // per class
+    int templatesPerClass = 5;    // the reference and at most this many - 1 variants
 };
 
 struct BuildSettings {
@@ -23,6 +23,9 @@ struct BuildSettings {
     ClassSet classSet = ClassSet::Standard;
     std::u32string onlyCharacters;  // when not empty, the set is cut down to these characters
     int trainingSamples = 100;  // per class
+    // Kana take this many times the training and held-out samples: their few strokes vary more,
+    // relative to their size, than a kanji's many.
+    int kanaSampleFactor = 3;
     int heldOutSamples = 3;     // per class, training generator, other seeds: tunes delta
     int testSamples = 4;        // per class, test generator: judges the models
     std::uint64_t seed = 20261216;

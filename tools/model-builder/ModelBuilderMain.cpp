@@ -1,8 +1,8 @@
 // velmora-model-builder: makes the recognizer's model files from KanjiVG.
 //
 //   velmora-model-builder [--classes small|standard|extended] [--kanjivg DIR] [--out DIR]
-//                         [--samples N] [--online-samples N] [--templates N] [--threads N] [--seed N]
-//                         [--evaluate N] [--force] [--quiet]
+//                         [--samples N] [--kana-factor N] [--online-samples N] [--templates N]
+//                         [--threads N] [--seed N] [--evaluate N] [--only TEXT] [--force] [--quiet]
 //
 // A build whose inputs and settings match the stamp in the output folder is skipped.
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "BuildStamp.h"
 #include "ModelBuild.h"
 #include "ModelEvaluation.h"
+#include "platform/core/TextEncoding.h"
 
 using namespace velmora::modelbuilder;
 
@@ -23,8 +24,10 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: velmora-model-builder [--classes small|standard|extended] [--kanjivg DIR] [--out DIR]\n"
-                 "                             [--samples N] [--online-samples N] [--templates N] [--threads N]\n"
-                 "                             [--seed N] [--evaluate N] [--force] [--quiet]\n");
+                 "                             [--samples N] [--kana-factor N] [--online-samples N] [--templates N]\n"
+                 "                             [--threads N] [--seed N] [--evaluate N] [--only TEXT] [--force] [--quiet]\n"
+                 "  --kana-factor N  kana classes take N times the samples (default 3)\n"
+                 "  --only TEXT      keeps only the characters of the UTF-8 text out of the class set\n");
     return 2;
 }
 
@@ -56,6 +59,8 @@ int main(int argc, char** argv) {
                 settings.outputDir = value();
             } else if (arg == "--samples") {
                 settings.trainingSamples = std::stoi(value());
+            } else if (arg == "--kana-factor") {
+                settings.kanaSampleFactor = std::stoi(value());
             } else if (arg == "--online-samples") {
                 settings.online.trainingSamples = std::stoi(value());
                 onlineSamplesGiven = true;
@@ -67,6 +72,9 @@ int main(int argc, char** argv) {
                 settings.seed = std::stoull(value());
             } else if (arg == "--evaluate") {
                 evaluatePerClass = std::stoi(value());
+            } else if (arg == "--only") {
+                settings.onlyCharacters = velmora::platform::DecodeUtf8(value());
+                if (settings.onlyCharacters.empty()) return Usage();
             } else if (arg == "--force") {
                 force = true;
             } else if (arg == "--quiet") {
@@ -81,8 +89,9 @@ int main(int argc, char** argv) {
     // Without --online-samples the online model takes as many of the samples as there are.
     if (!onlineSamplesGiven)
         settings.online.trainingSamples = std::min(settings.online.trainingSamples, settings.trainingSamples);
-    if (settings.trainingSamples < 2 || settings.threads < 1 || settings.online.trainingSamples < 0 ||
-        settings.online.trainingSamples > settings.trainingSamples || settings.online.templatesPerClass < 1)
+    if (settings.trainingSamples < 2 || settings.kanaSampleFactor < 1 || settings.threads < 1 ||
+        settings.online.trainingSamples < 0 || settings.online.trainingSamples > settings.trainingSamples ||
+        settings.online.templatesPerClass < 1)
         return Usage();
 
     try {

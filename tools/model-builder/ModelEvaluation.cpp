@@ -25,10 +25,6 @@ constexpr std::u32string_view kLookAlikes =
     U"ロ口カ力エ工ニ二タ夕ー一ト卜ハ八"
     U"ＣｃＯｏＳｓＵｕＶｖＷｗＸｘＺｚ０Ｏ";
 
-bool IsKana(std::uint16_t sjis) {
-    return (sjis >= 0x829F && sjis <= 0x82F1) || (sjis >= 0x8340 && sjis <= 0x8396);
-}
-
 std::string Show(const CharacterClass& k) { return EncodeUtf8(k.codePoint); }
 
 }  // namespace

@@ -64,7 +64,7 @@ PenCharacter SamplePen(const StrokeSet& model, bool test, int index, Determinist
 
 }  // namespace
 
-CharacterPattern PenCharacterToPattern(const PenCharacter& pen) {
+std::vector<RawPoint> PenCharacterToPoints(const PenCharacter& pen) {
     std::vector<RawPoint> points;
     for (const auto& stroke : pen.strokes) {
         if (stroke.empty()) continue;
@@ -76,6 +76,11 @@ CharacterPattern PenCharacterToPattern(const PenCharacter& pen) {
         points[first].state = kRawPointStrokeStart;
         points.back().state = kRawPointStrokeEnd;
     }
+    return points;
+}
+
+CharacterPattern PenCharacterToPattern(const PenCharacter& pen) {
+    const std::vector<RawPoint> points = PenCharacterToPoints(pen);
     return BuildPattern(RawPointList{points.data(), static_cast<std::int32_t>(points.size())});
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterPattern.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/RawPointList.h"
 #include "PenInputRenderer.h"
 #include "StrokeGeometry.h"
 
@@ -36,8 +37,10 @@ std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t clas
 // through its ink interface.
 std::vector<PenCharacter> SynthesizeTestPenInput(const StrokeSet& model, std::uint64_t classKey, int count, std::uint64_t seed);
 
-// The pattern the recognizer builds from these pen points (a one-point stroke holds its point
-// twice, as the recognizer's point list repeats it). Coordinates keep their low 16 bits.
+// The recognizer's point list of these pen points (a one-point stroke holds its point twice,
+// start then end, as the recognizer's own list repeats it). Coordinates keep their low 16 bits.
+std::vector<RawPoint> PenCharacterToPoints(const PenCharacter& pen);
+// The pattern the recognizer builds from that point list.
 CharacterPattern PenCharacterToPattern(const PenCharacter& pen);
 
 }  // namespace velmora::modelbuilder

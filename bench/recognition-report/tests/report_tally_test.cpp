@@ -104,6 +104,33 @@ TEST(ReportTally, LookAlikeConfusionsAreCountedByPairAndTheTotalSumsTheGroups) {
     EXPECT_EQ(total.lookAlikeErrors, 3);
 }
 
+TEST(ReportTally, EveryTopOneErrorIsListedByFallingCountWhenAsked) {
+    ReportTables tables;
+    tables.groups = MakeReportGroups(kClasses, 0);
+    ColumnScores column;
+    column.name = "engine";
+    Score(column, SampleOf(U'ソ', 1), {"ン", "ソ"});
+    Score(column, SampleOf(U'ソ', 1), {"ン"});
+    Score(column, SampleOf(U'ソ', 1), {"ソ"});
+    Score(column, SampleOf(U'ぁ', 0), {"あ"});
+    Score(column, SampleOf(U'シ', 1), {});
+    EXPECT_EQ((column.confusions[{"ソ", "ン"}]), 2) << "errors that are no look-alikes count too";
+    EXPECT_EQ((column.confusions[{"ぁ", "あ"}]), 1) << "look-alike errors count too";
+    EXPECT_EQ((column.confusions[{"シ", "-"}]), 1) << "nothing recognised";
+    EXPECT_EQ(column.confusions.size(), 3u) << "right answers are no confusions";
+    tables.columns = {column};
+
+    EXPECT_EQ(FormatMarkdown(tables).find("All top-1 errors"), std::string::npos) << "listed only when asked";
+    tables.listConfusions = true;
+    const std::string markdown = FormatMarkdown(tables);
+    const std::size_t most = markdown.find("| ソ | ン | 2 |");
+    const std::size_t fewer = markdown.find("| ぁ | あ | 1 |", markdown.find("All top-1 errors"));
+    ASSERT_NE(most, std::string::npos) << markdown;
+    ASSERT_NE(fewer, std::string::npos) << markdown;
+    EXPECT_LT(most, fewer) << "the most frequent confusion comes first";
+    EXPECT_NE(markdown.find("| シ | - | 1 |"), std::string::npos) << markdown;
+}
+
 TEST(ReportTally, TheMarkdownHoldsEveryGroupTheTotalAndEveryColumn) {
     ReportTables tables;
     tables.groups = MakeReportGroups(kClasses, 0);

@@ -37,6 +37,7 @@ BuildSettings TinySettings(const std::string& out) {
     settings.onlyCharacters = U"あいうへヘ口ロ一二三";
     settings.trainingSamples = 30;  // enough samples that the scatter is cut into several slices
     settings.heldOutSamples = 2;
+    settings.kanaSampleFactor = 2;
     settings.showProgress = false;
     settings.offline.fineDimension = 24;
     settings.offline.coarseDimension = 8;
@@ -119,6 +120,12 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
     settings.online.templatesPerClass += 1;
     EXPECT_NE(key, BuildKey(settings));
     settings.online.templatesPerClass -= 1;
+    settings.kanaSampleFactor += 1;
+    EXPECT_NE(key, BuildKey(settings));
+    settings.kanaSampleFactor -= 1;
+    settings.onlyCharacters += U'三';
+    EXPECT_NE(key, BuildKey(settings)) << "another character list";
+    settings.onlyCharacters.pop_back();
     EXPECT_EQ(key, BuildKey(settings));
     settings.kanjivgDir = folder;  // another listing
     EXPECT_NE(key, BuildKey(settings));

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "ChildWritingAugmenter.h"
 #include "DeterministicRandom.h"
+#include "FeatureCollector.h"
 #include "PenInputRenderer.h"
 #include "SampleSynthesizer.h"
 #include "StrokeGeometry.h"
@@ -139,6 +141,13 @@ TEST(SampleSynthesizer, OnePointStrokeHoldsItsPointTwice) {
     ASSERT_EQ(pattern.strokes.size(), 2u);
     EXPECT_EQ(pattern.strokes[0].points, (std::vector<PatternPoint>{{5, 6}, {5, 6}}));
     EXPECT_EQ(pattern.strokes[1].points.size(), 2u);
+
+    const std::vector<RawPoint> points = PenCharacterToPoints(pen);
+    ASSERT_EQ(points.size(), 4u);
+    const std::uint8_t states[] = {kRawPointStrokeStart, kRawPointStrokeEnd, kRawPointStrokeStart, kRawPointStrokeEnd};
+    for (std::size_t i = 0; i < points.size(); ++i) EXPECT_EQ(points[i].state, states[i]) << i;
+    EXPECT_EQ(points[1].x, 5);
+    EXPECT_EQ(points[3].y, 9);
 }
 
 std::vector<std::vector<PatternPoint>> PointsOf(const std::vector<Sample>& samples) {
@@ -190,6 +199,34 @@ TEST(SampleSynthesizer, DistortedSamplesKeepTheirSizeRelativeToTheBox) {
         EXPECT_LE(longer, sample.referenceSize * 1.4) << longer << " in " << sample.referenceSize;
         EXPECT_GE(longer, sample.referenceSize * 0.3) << longer << " in " << sample.referenceSize;
     }
+}
+
+}  // namespace
+}  // namespace velmora::modelbuilder
+
+namespace velmora::modelbuilder {
+namespace {
+
+TEST(FeatureCollector, AClassFactorMultipliesItsSamplesAndKeepsTheFirstOnes) {
+    const StrokeSet model = HookedModel();
+    ProgressBar quiet(false);
+    const SynthesisSettings settings{4, 7, SampleKind::Training};
+    const CollectedFeatures plain = CollectFeatures({{model, 0x82A0, 1}, {model, 0x8341, 1}}, settings, 1, quiet);
+    const CollectedFeatures more = CollectFeatures({{model, 0x82A0, 1}, {model, 0x8341, 3}}, settings, 2, quiet);
+
+    ASSERT_EQ(plain.primary.Count(), 8);
+    ASSERT_EQ(more.primary.Count(), 16);
+    EXPECT_EQ(std::count(more.primary.labels.begin(), more.primary.labels.end(), 0), 4);
+    EXPECT_EQ(std::count(more.joined.labels.begin(), more.joined.labels.end(), 1), 12);
+    EXPECT_TRUE(std::is_sorted(more.primary.labels.begin(), more.primary.labels.end())) << "grouped by class";
+    // The class's own sample stream goes on: its first samples are those of the plain build.
+    const std::size_t rowValues = static_cast<std::size_t>(plain.primary.dimension);
+    const auto classOne = [&](const CollectedFeatures& f, int row) {
+        const auto first = f.primary.values.begin() + static_cast<std::ptrdiff_t>((4 + row) * rowValues);
+        return std::vector<std::int16_t>(first, first + static_cast<std::ptrdiff_t>(rowValues));
+    };
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(classOne(plain, row), classOne(more, row)) << row;
+    EXPECT_NE(classOne(more, 4), classOne(more, 0)) << "the extra samples are new ones";
 }
 
 }  // namespace

@@ -30,10 +30,10 @@ constexpr std::u32string_view kExcluded =
     U"へヘべベぺペ"
     U"ロエカタニハトー";
 
-// Every third kanji of the school grades keeps each grade in the set at a third of the size.
-constexpr int kKanjiStep = 3;
+// Kanji spread evenly over the school grades, so each grade keeps its share of the set.
+constexpr std::size_t kKanjiCount = 300;
 
-// Seeds no build uses, so no template is read with the tremor of a training sample.
+// A seed no build uses, so the pen input read is never that of a training sample.
 constexpr std::uint64_t kCleanStream = 0x74656D706Cull;
 
 bool Excluded(char32_t c) { return kExcluded.find(c) != std::u32string_view::npos; }
@@ -43,9 +43,9 @@ std::u32string SchoolKanji() {
     for (std::size_t list = 1; list < tracing::kPickerLists.size(); ++list) {
         kanji += platform::DecodeUtf8(tracing::kPickerLists[list].characters);
     }
-    std::u32string every;
-    for (std::size_t i = 0; i < kanji.size(); i += kKanjiStep) every += kanji[i];
-    return every;
+    std::u32string spread;
+    for (std::size_t i = 0; i < kKanjiCount; ++i) spread += kanji[i * kanji.size() / kKanjiCount];
+    return spread;
 }
 
 // The hiragana and katakana blocks with the long-vowel and iteration marks, less the exclusions.
@@ -60,13 +60,23 @@ std::u32string Kana() {
     return kana;
 }
 
+// The fewest samples that read the templates back with a margin, and a smaller offline dimension
+// and one online template per class, which keep the build at a few seconds (about half a minute
+// under the address sanitizer). Measured on this build with 438 classes: 4 and 6 samples miss no
+// template; 3 miss one in the one-character call (一 read as ノ); 2 read 99.1 % boxed (議 read as
+// ほ, 謝 as か, 増 as け, 聞 as 間).
 BuildSettings TemplateSetSettings() {
     BuildSettings settings;
     settings.classSet = ClassSet::Standard;
     settings.onlyCharacters = SchoolKanji() + Kana();
-    settings.trainingSamples = 12;
-    settings.heldOutSamples = 2;
-    settings.online.trainingSamples = 8;
+    settings.trainingSamples = 4;
+    settings.heldOutSamples = 1;
+    settings.online.trainingSamples = 4;
+    settings.online.templatesPerClass = 1;
+    settings.offline.fineDimension = 64;
+    settings.offline.coarseDimension = 24;
+    settings.offline.secondaryDimension = 48;
+    settings.offline.secondaryCoarseDimension = 16;
     settings.threads = 2;
     settings.showProgress = false;
     return settings;
@@ -95,7 +105,7 @@ protected:
     static inline testing::TestModelSet* set_ = nullptr;
 };
 
-// Measured on this build: see the printed shares; a miss prints what was read instead.
+// Each miss is printed with what was read instead, so a drop below the bar names its characters.
 TEST_F(TemplateRecognition, ReadsCleanTemplatesBoxedAndAsOneCharacter) {
     // The set is what it is meant to be: every school kanji picked, and none of the exclusions.
     std::u32string held;

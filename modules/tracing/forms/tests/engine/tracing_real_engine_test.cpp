@@ -2,6 +2,7 @@
 // and a small model set built from KanjiVG in this test process, and whose traces/ holds the
 // KanjiVG characters of that set. A character's strokes are written on the task screen with the
 // mouse and checked; the engine's reading decides between the match and the mismatch.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -27,6 +28,12 @@ protected:
     }
 
     TBolvent& OpenOnRealEngine(const QString& chars) { return Open(chars, enginePath_); }
+
+    // Whether the built set has a class for the character, so the engine can read it at all.
+    static bool InModelSet(char32_t character) {
+        const auto& classes = modelbuilder::testing::SharedSmallModelSet().Result().classes;
+        return std::any_of(classes.begin(), classes.end(), [&](const auto& k) { return k.codePoint == character; });
+    }
 
     // The KanjiVG drawing of `character` as its trace in the 4000-unit square.
     static std::vector<Stroke4000> KanjiVgTrace(const std::string& character) {
@@ -114,6 +121,7 @@ private:
 };
 
 TEST_F(RealEngineTracingTest, TheModelCharacterWrittenMatches) {
+    ASSERT_TRUE(InModelSet(U'水'));
     WriteTrace("水", KanjiVgTrace("水"));
     TBolvent& form = OpenOnRealEngine(QStringLiteral("水"));
     ASSERT_TRUE(form.RecognizerReady()) << "the engine did not load the built models";
@@ -138,6 +146,7 @@ TEST_F(RealEngineTracingTest, TheModelCharacterWrittenMatches) {
 }
 
 TEST_F(RealEngineTracingTest, AnotherCharacterWrittenShowsWhatWasRead) {
+    ASSERT_TRUE(InModelSet(U'水') && InModelSet(U'山'));
     WriteTrace("水", KanjiVgTrace("水"));
     TBolvent& form = OpenOnRealEngine(QStringLiteral("水"));
     ASSERT_TRUE(form.RecognizerReady()) << "the engine did not load the built models";

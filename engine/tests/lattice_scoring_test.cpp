@@ -159,6 +159,40 @@ TEST_F(LatticeScoringTest, TheWritingBoxesPickTheWeightSet) {
     EXPECT_TRUE(manager_->LatticeAt(0).hasWritingBox);
 }
 
+// A boxed character's size and line centre come from its box, so that a small kana written small
+// in its box is measured small: 0.86 of the box's shorter side (truncated) and the box's vertical
+// centre. Ink outside every box keeps what segmentation measured; guide lines still win.
+TEST_F(LatticeScoringTest, AWritingBoxGivesItsCharacterTheSizeAndLineCentre) {
+    AddBar(10, 30);    // in box 0 (100 x 100)
+    AddBar(120, 140);  // in box 1 (80 wide, 100 high)
+    AddBar(300, 320);  // outside both
+    kinds_ = {LineStart, CertainCut, CertainCut};
+    inkSets_[0].writingBoxes = {{0, 0, 99, 99}, {100, 20, 179, 119}};
+    manager_->Process(0);
+    const auto& s = inkSets_[0].strokes;
+    struct Expected {
+        int stroke;
+        double size;
+        std::int32_t centre;
+    };
+    const Expected expected[] = {{0, 86.0, 49}, {1, 68.0, 69}, {2, 100.0, 50}};
+    for (const Expected& e : expected) {
+        EXPECT_EQ(s[e.stroke].characterSize, e.size) << e.stroke;
+        EXPECT_EQ(s[e.stroke].effectiveSize, e.size) << e.stroke;
+        EXPECT_EQ(s[e.stroke].lineCentre, e.centre) << e.stroke;
+        const LatticeNode& node = Set(1 + e.stroke).Node(0, 0);
+        EXPECT_EQ(node.lineHeight, e.size) << e.stroke;
+        EXPECT_EQ(node.lineCentre, e.centre) << e.stroke;
+    }
+
+    manager_->SetGuideLines(0, 59);
+    manager_->Process(0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s[i].effectiveSize, 60.0) << i;
+        EXPECT_EQ(s[i].lineCentre, 29) << i;
+    }
+}
+
 TEST_F(LatticeScoringTest, GuideLinesReachOnlyOpenBlockStartsAndOtherwiseTheCharacterSizeCounts) {
     for (std::int32_t left : {0, 40, 80, 120}) AddBar(left, left + 20);
     kinds_ = {LineStart, NoCut, CandidateCut, CertainCut};

@@ -10,8 +10,13 @@ namespace velmora::linemodels {
 
 namespace {
 
-constexpr double kProfileSmoothing = 0.5;    // pseudo count of every quantised gap value
-constexpr double kSizeDeviationFloor = 0.5;  // qw and qh are integers: never sharper than that
+// A character is seen in only a few lines: its gap histogram and size spread are drawn toward
+// what all characters show by this many pseudo samples, so that one unusual rendition of a
+// character is not charged as if it could never occur.
+constexpr double kProfilePriorWeight = 4;
+constexpr double kProfileFloor = 0.01;       // pseudo count of every quantised gap value
+constexpr double kSizePriorWeight = 8;
+constexpr double kSizeDeviationFloor = 1.0;  // qw and qh are whole tenths of the size
 constexpr double kMaxCorrelation = 0.95;
 constexpr double kPositionPriorWeight = 8;   // pseudo samples of the pooled shape
 constexpr double kPositionVarianceFloor = 1e-4;
@@ -132,6 +137,26 @@ void StructureModelBuilder::AddLine(const SyntheticLine& line, const LineValues&
 }
 
 CharacterStructureTables StructureModelBuilder::StructureTables() const {
+    // What all characters show: the share of every gap value per slot, and the spread of the size
+    // around each character's own mean (within-character covariance xx, xy, yy).
+    std::array<std::array<double, 11>, 6> pooledProfile{};
+    std::array<double, 3> withinSize{};
+    double sizeSamples = 0;
+    for (const auto& [code, stats] : statistics_) {
+        for (int k = 0; k < 6; ++k)
+            for (int v = 0; v <= 10; ++v) pooledProfile[static_cast<std::size_t>(k)][static_cast<std::size_t>(v)] += stats.profileCounts[static_cast<std::size_t>(k)][static_cast<std::size_t>(v)];
+        const auto cov = stats.size.Covariance();
+        for (int i = 0; i < 3; ++i) withinSize[static_cast<std::size_t>(i)] += stats.size.count * cov[static_cast<std::size_t>(i)];
+        sizeSamples += stats.size.count;
+    }
+    for (auto& slot : pooledProfile) {
+        double total = 0;
+        for (double c : slot) total += c;
+        for (double& c : slot) c = total > 0 ? c / total : 1.0 / 11;
+    }
+    if (sizeSamples > 0)
+        for (double& c : withinSize) c /= sizeSamples;
+
     CharacterStructureTables tables;
     tables.gapProfiles.resize(kStructureIndexCount);
     tables.sizeModels.resize(kStructureIndexCount);
@@ -140,16 +165,22 @@ CharacterStructureTables StructureModelBuilder::StructureTables() const {
         GapProfile profile{};
         for (int k = 0; k < 6; ++k) {
             const auto& counts = stats.profileCounts[static_cast<std::size_t>(k)];
+            const auto& pooled = pooledProfile[static_cast<std::size_t>(k)];
             double total = 0;
             for (double c : counts) total += c;
             for (int v = 0; v <= 10; ++v) {
-                const double p = (counts[static_cast<std::size_t>(v)] + kProfileSmoothing) / (total + 11 * kProfileSmoothing);
+                const auto u = static_cast<std::size_t>(v);
+                const double p = (counts[u] + kProfilePriorWeight * pooled[u] + kProfileFloor) /
+                                 (total + kProfilePriorWeight + 11 * kProfileFloor);
                 profile[static_cast<std::size_t>(k * 11 + v)] = static_cast<std::uint8_t>(std::min(255L, std::lround(-10 * std::log(p))));
             }
         }
         tables.gapProfiles[index] = profile;
         const auto mean = stats.size.Mean();
-        const auto cov = stats.size.Covariance();
+        auto cov = stats.size.Covariance();
+        const double n = stats.size.count;
+        for (int i = 0; i < 3; ++i)
+            cov[static_cast<std::size_t>(i)] = (n * cov[static_cast<std::size_t>(i)] + kSizePriorWeight * withinSize[static_cast<std::size_t>(i)]) / (n + kSizePriorWeight);
         const double sw = std::max(kSizeDeviationFloor, std::sqrt(std::max(0.0, cov[0])));
         const double sh = std::max(kSizeDeviationFloor, std::sqrt(std::max(0.0, cov[2])));
         const double rho = std::clamp(cov[1] / (sw * sh), -kMaxCorrelation, kMaxCorrelation);

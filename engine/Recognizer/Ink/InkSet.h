@@ -37,6 +37,8 @@ struct InkSet {
     // than the current one starts a character; one that returns to an earlier box joins it.
     // Strokes outside every box form one more box after all others.
     void AssignStrokesToBoxes();
+    // The first writing box that holds the stroke's centroid, or null when none does.
+    const Box* WritingBoxOf(const Stroke& stroke) const;
 };
 
 using InkSetList = std::vector<InkSet>;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Common/ResourceDirectory.h"
+#include "LatticeManager/BoxedCharacterSize.h"
 #include "LatticeManager/CharacterRecognizerAdapter.h"
 #include "LatticeManager/CharacterSegmenterAdapter.h"
 #include "Recognizer/ResultRecords.h"
@@ -13,19 +14,12 @@ namespace {
 
 constexpr int kScoreArraySize = 3 * kLatticeCandidateCount + 1;
 
-// A full-size character written into a box fills about this share of the box's shorter side, as
-// the largest characters of a free line fill the line's character size (the structure, position
-// and pair models are trained against that size).
-constexpr double kBoxCharacterShare = 0.86;
-
-// In boxed ink the ink alone cannot tell a small kana from its large form: segmentation sizes a
-// lone character by its own ink. The box the character was written into gives the size and the
-// line centre instead, so that s2, s3 and the pair geometry see small kana small and low.
+// Boxed ink: the box the character was written into gives its size and line centre, so that s2,
+// s3 and the pair geometry see a small kana small and low.
 void ApplyWritingBox(const Box& box, Stroke& stroke) {
-    const std::int32_t side = std::min(box.right - box.left + 1, box.bottom - box.top + 1);
-    stroke.characterSize = std::max(1, static_cast<std::int32_t>(kBoxCharacterShare * side));
+    stroke.characterSize = BoxCharacterSize(box);
     stroke.effectiveSize = stroke.characterSize;
-    stroke.lineCentre = (box.top + box.bottom) / 2;
+    stroke.lineCentre = BoxLineCentre(box);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "LatticeManager/BoxedCharacterSize.h"
 #include "LatticeManager/CharacterModelIndex.h"
 
 namespace velmora::linemodels {
@@ -125,15 +126,36 @@ std::array<int, 6> StructureModelBuilder::QuantisedGapProfile(const std::vector<
 }
 
 void StructureModelBuilder::AddLine(const SyntheticLine& line, const LineValues& values) {
-    const double s = values.size;
-    for (const auto& glyph : line.glyphs) {
-        if (!std::binary_search(codes_.begin(), codes_.end(), glyph.sjis)) continue;
-        auto& stats = statistics_[glyph.sjis];
-        const auto profile = QuantisedGapProfile(EngineStrokes(line, glyph), values.size);
-        for (int k = 0; k < 6; ++k) stats.profileCounts[static_cast<std::size_t>(k)][static_cast<std::size_t>(profile[static_cast<std::size_t>(k)])] += 1;
-        stats.size.Add(std::trunc(10.0 * (glyph.right - glyph.left + 1) / s), std::trunc(10.0 * (glyph.bottom - glyph.top + 1) / s));
-        stats.position.Add(static_cast<float>((glyph.bottom - values.centre) / s), static_cast<float>((glyph.top - values.centre) / s));
+    for (const auto& glyph : line.glyphs)
+        AddSample(glyph.sjis, EngineStrokes(line, glyph), Box{glyph.left, glyph.top, glyph.right, glyph.bottom}, values.size,
+                  values.centre);
+}
+
+void StructureModelBuilder::AddBoxedCharacter(std::uint16_t code, const modelbuilder::PenCharacter& pen) {
+    std::vector<Stroke> strokes;
+    Box ink = Box::Empty();
+    for (const auto& points : pen.strokes) {
+        if (points.empty()) continue;
+        Stroke stroke;
+        for (const auto& p : points) stroke.points.push_back({p.x, p.y});
+        stroke.ComputeBoundingBox();
+        ink.Unite(stroke.boundingBox);
+        strokes.push_back(std::move(stroke));
     }
+    if (strokes.empty()) return;
+    const Box box{0, 0, pen.boxSize - 1, pen.boxSize - 1};
+    AddSample(code, strokes, ink, BoxCharacterSize(box), BoxLineCentre(box));
+}
+
+void StructureModelBuilder::AddSample(std::uint16_t code, const std::vector<Stroke>& strokes, const Box& ink,
+                                      std::int32_t size, std::int32_t centre) {
+    if (!std::binary_search(codes_.begin(), codes_.end(), code)) return;
+    auto& stats = statistics_[code];
+    const double s = size;
+    const auto profile = QuantisedGapProfile(strokes, size);
+    for (int k = 0; k < 6; ++k) stats.profileCounts[static_cast<std::size_t>(k)][static_cast<std::size_t>(profile[static_cast<std::size_t>(k)])] += 1;
+    stats.size.Add(std::trunc(10.0 * (ink.right - ink.left + 1) / s), std::trunc(10.0 * (ink.bottom - ink.top + 1) / s));
+    stats.position.Add(static_cast<float>((ink.bottom - centre) / s), static_cast<float>((ink.top - centre) / s));
 }
 
 CharacterStructureTables StructureModelBuilder::StructureTables() const {

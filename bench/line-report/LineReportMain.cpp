@@ -23,6 +23,7 @@
 #include "LineInk.h"
 #include "LineTally.h"
 #include "LineTexts.h"
+#include "platform/core/TextEncoding.h"
 
 namespace velmora::report {
 
@@ -97,11 +98,40 @@ struct BoxedCharacters {
     int oneCharacterRight = 0;
 };
 
+struct Misreading {
+    TextKind kind = TextKind::KanaWord;
+    std::vector<std::uint16_t> written, read;
+};
+
+// The first misread lines of each section are listed, to show what kind of errors dominate.
+constexpr std::size_t kListedMisreadings = 15;
+
 struct Results {
     std::map<TextKind, LineTally> free, boxed;
     LineTally freeAll, boxedAll;
     BoxedCharacters characters;
+    std::vector<Misreading> freeMisread, boxedMisread;
 };
+
+std::string Utf8Of(const std::vector<std::uint16_t>& codes) {
+    std::string sjis;
+    for (const std::uint16_t c : codes) {
+        sjis.push_back(static_cast<char>(c >> 8));
+        sjis.push_back(static_cast<char>(c & 0xFF));
+    }
+    return platform::Cp932ToUtf8(sjis);
+}
+
+std::string MisreadTable(const std::vector<Misreading>& misread) {
+    std::string table = "| kind | written | read |\n|---|---|---|\n";
+    for (const Misreading& m : misread)
+        table += "| " + TextKindName(m.kind) + " | " + Utf8Of(m.written) + " | " + Utf8Of(m.read) + " |\n";
+    return table;
+}
+
+void NoteMisreading(std::vector<Misreading>& list, const LineText& text, const Reading& reading) {
+    if (reading.codes != text.codes && list.size() < kListedMisreadings) list.push_back({text.kind, text.codes, reading.codes});
+}
 
 std::string KindTable(const std::map<TextKind, LineTally>& byKind) {
     std::string table = "| kind | lines | characters | CER | exact lines | ms per line | ms per 10 characters |\n"
@@ -137,8 +167,10 @@ std::string Report(const Options& options, const Results& r) {
                       std::to_string(options.texts.minLength) + " ... " + std::to_string(options.texts.maxLength) +
                       ", seed " + std::to_string(options.seed) + ".\n\n";
     out += "## Free lines (no writing boxes)\n\n" + r.freeAll.Table() + "\n" + KindTable(r.free) + "\n" + Verdict(r.freeAll);
+    out += "\n### First misread free lines\n\n" + MisreadTable(r.freeMisread);
     out += "\n## Boxed lines (one writing box per character)\n\n" + r.boxedAll.Table() + "\n" + KindTable(r.boxed) + "\n" +
            Verdict(r.boxedAll);
+    out += "\n### First misread boxed lines\n\n" + MisreadTable(r.boxedMisread);
     const BoxedCharacters& c = r.characters;
     const auto share = [&](int right) { return Percent(c.samples ? static_cast<double>(right) / c.samples : 0.0); };
     out += "\n## Boxed single characters\n\n| call | samples | top-1 |\n|---|---|---|\n";
@@ -173,12 +205,14 @@ int Run(const Options& options) {
         const Reading free = engine.ReadLine(FreeLineInk(line, layout, freeRandom));
         results.free[text.kind].Add(text.codes, free.codes, free.seconds);
         results.freeAll.Add(text.codes, free.codes, free.seconds);
+        NoteMisreading(results.freeMisread, text, free);
 
         auto boxedRandom = modelbuilder::DeterministicRandom::ForStream(options.seed, kBoxedInkStream, t);
         const LineInk boxedInk = BoxedLineInk(line, pen, boxedRandom);
         const Reading boxed = engine.ReadLine(boxedInk);
         results.boxed[text.kind].Add(text.codes, boxed.codes, boxed.seconds);
         results.boxedAll.Add(text.codes, boxed.codes, boxed.seconds);
+        NoteMisreading(results.boxedMisread, text, boxed);
 
         for (int i = 0; i < static_cast<int>(text.codes.size()); ++i) {
             const std::uint16_t truth = text.codes[static_cast<std::size_t>(i)];

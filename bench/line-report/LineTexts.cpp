@@ -32,6 +32,8 @@ struct WeightedBucket {
     }
 };
 
+bool IsLetterCode(std::uint16_t code) { return IsKanaCode(code) || IsKanjiCode(code); }
+
 bool AllOf(const std::vector<std::uint16_t>& codes, bool (*test)(std::uint16_t)) {
     return std::all_of(codes.begin(), codes.end(), test);
 }
@@ -76,7 +78,8 @@ std::vector<LineText> PickLineTexts(const std::vector<WeightedWord>& words, cons
         const int length = static_cast<int>(codes.size());
         if (AllOf(codes, IsKanaCode)) kana[length].Add(&word);
         if (length >= 2 && AllOf(codes, IsKanjiCode)) kanji[length].Add(&word);
-        if (length <= kMaxPhrasePiece) pieces[length].Add(&word);
+        // Phrases join words of letters; the lists' symbols (、 ・ ．) would make them punctuation runs.
+        if (length <= kMaxPhrasePiece && AllOf(codes, IsLetterCode)) pieces[length].Add(&word);
     }
     std::vector<std::uint16_t> particles;
     for (const std::uint16_t p : kParticles)

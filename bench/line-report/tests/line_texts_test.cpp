@@ -29,7 +29,8 @@ std::set<std::uint16_t> CodesOf(const std::vector<WeightedWord>& words) {
 }
 
 const std::vector<std::string> kWords = {"がっこう", "せんせい", "いぬ", "ねこ", "やま", "カメラ", "テレビ",
-                                         "学校", "先生", "山川", "小学校", "日本", "大学生", "川", "山", "花火"};
+                                         "学校", "先生", "山川", "小学校", "日本", "大学生", "川", "山", "花火",
+                                         "、", "・"};  // symbols of the lists, never part of a phrase
 
 TEST(LineTexts, EveryTextHasItsKindLengthAndDrawableCharacters) {
     const auto words = Words(kWords);
@@ -53,6 +54,7 @@ TEST(LineTexts, EveryTextHasItsKindLengthAndDrawableCharacters) {
             EXPECT_TRUE(std::all_of(t.codes.begin(), t.codes.end(), IsKanjiCode));
         }
         EXPECT_EQ(listed.count(t.codes) > 0, t.kind != TextKind::Phrase) << "phrases are joins, words are entries";
+        for (const std::uint16_t c : t.codes) EXPECT_TRUE(IsKanaCode(c) || IsKanjiCode(c)) << std::hex << c;
         ++perBucket[{t.kind, length}];
     }
     for (const auto& [bucket, count] : perBucket) EXPECT_LE(count, 3);

@@ -211,6 +211,11 @@ TEST(IpadicLines, WeightFallsWithCostAndForProperNames) {
     const auto name = ParseIpadicLine("学校,1285,1285,1000,名詞,固有名詞,*,*,*,*,学校,ガッコウ,ガッコー", weighting).at(0);
     EXPECT_NEAR(cheap.weight / dear.weight, std::exp(2000 / weighting.costScale), 1e-9);
     EXPECT_NEAR(name.weight / cheap.weight, weighting.properNounFactor, 1e-12);
+    // Costs below the minimum (the lists hold a few far below any ordinary word) count as the minimum.
+    const auto negative = ParseIpadicLine("連盟,1285,1285,-6716,名詞,一般,*,*,*,*,連盟,レンメイ,レンメイ", weighting).at(0);
+    const auto atMinimum = ParseIpadicLine("連盟,1285,1285,1000,名詞,一般,*,*,*,*,連盟,レンメイ,レンメイ", weighting).at(0);
+    EXPECT_DOUBLE_EQ(negative.weight, atMinimum.weight);
+    EXPECT_DOUBLE_EQ(atMinimum.weight, std::exp(-1000 / weighting.costScale));
 }
 
 TEST(IpadicLines, WordCodesAreShiftJis) {

@@ -30,6 +30,14 @@ void InkSet::ScaleCoordinates() {
             scale(p.y);
         }
     }
+    // The boxes shrink with the ink: box assignment compares stroke centroids with them, and
+    // unscaled boxes would no longer hold the strokes written into them.
+    for (Box& box : writingBoxes) {
+        scale(box.left);
+        scale(box.top);
+        scale(box.right);
+        scale(box.bottom);
+    }
     scale(writingArea.left);
     scale(writingArea.top);
     scale(writingArea.right);

@@ -165,7 +165,10 @@ std::string Report(const Options& options, const Results& r) {
     std::string out = "# Line recognition report\n\nModels: " + options.modelDir + "; " +
                       std::to_string(options.texts.perLengthAndKind) + " texts per kind and length " +
                       std::to_string(options.texts.minLength) + " ... " + std::to_string(options.texts.maxLength) +
-                      ", seed " + std::to_string(options.seed) + ".\n\n";
+                      ", seed " + std::to_string(options.seed) +
+                      ". The ink is drawn under this seed, never the line models' own; kana words and kanji "
+                      "compounds are entries of the word lists the context dictionary learns from, phrases join "
+                      "such words with particles into texts the lists do not hold.\n\n";
     out += "## Free lines (no writing boxes)\n\n" + r.freeAll.Table() + "\n" + KindTable(r.free) + "\n" + Verdict(r.freeAll);
     out += "\n### First misread free lines\n\n" + MisreadTable(r.freeMisread);
     out += "\n## Boxed lines (one writing box per character)\n\n" + r.boxedAll.Table() + "\n" + KindTable(r.boxed) + "\n" +

@@ -3,7 +3,7 @@
 // boxed ink the ink alone cannot tell a small kana from its large form (segmentation sizes a lone
 // character by its own ink); the box can. A full-size character fills about kBoxCharacterShare of
 // the box's shorter side, as the largest characters of a free line fill the line's character size,
-// so the structure, position and pair models serve boxed and free ink alike. The line models are
+// so the structure and position models serve boxed and free ink alike. The line models are also
 // trained on boxed characters measured by these same functions.
 #include <algorithm>
 #include <cstdint>

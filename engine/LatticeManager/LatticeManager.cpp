@@ -14,11 +14,12 @@ namespace {
 
 constexpr int kScoreArraySize = 3 * kLatticeCandidateCount + 1;
 
-// Boxed ink: the box the character was written into gives its size and line centre, so that s2,
-// s3 and the pair geometry see a small kana small and low.
+// Boxed ink: the box the character was written into gives the size the structure model measures
+// the ink against and the line centre, so that s2 and s3 see a small kana small and low. The line
+// height (the recognition box, the node width limit, the pair geometry's unit) stays the size
+// segmentation measured.
 void ApplyWritingBox(const Box& box, Stroke& stroke) {
-    stroke.characterSize = BoxCharacterSize(box);
-    stroke.effectiveSize = stroke.characterSize;
+    stroke.effectiveSize = BoxCharacterSize(box);
     stroke.lineCentre = BoxLineCentre(box);
 }
 

@@ -160,9 +160,10 @@ TEST_F(LatticeScoringTest, TheWritingBoxesPickTheWeightSet) {
     EXPECT_TRUE(manager_->LatticeAt(0).hasWritingBox);
 }
 
-// A boxed character's size and line centre come from its box, so that a small kana written small
-// in its box is measured small: 0.86 of the box's shorter side (truncated) and the box's vertical
-// centre. Ink outside every box keeps what segmentation measured; guide lines still win.
+// A boxed character is measured against its box, so that a small kana written small in its box is
+// measured small: the size is 0.86 of the box's shorter side (truncated), the line centre the box's
+// vertical centre; the line height stays what segmentation measured (100 here). Ink outside every
+// box keeps what segmentation measured; guide lines still win.
 TEST_F(LatticeScoringTest, AWritingBoxGivesItsCharacterTheSizeAndLineCentre) {
     AddBar(10, 30);    // in box 0 (100 x 100)
     AddBar(120, 140);  // in box 1 (80 wide, 100 high)
@@ -178,11 +179,11 @@ TEST_F(LatticeScoringTest, AWritingBoxGivesItsCharacterTheSizeAndLineCentre) {
     };
     const Expected expected[] = {{0, 86.0, 49}, {1, 68.0, 69}, {2, 100.0, 50}};
     for (const Expected& e : expected) {
-        EXPECT_EQ(s[e.stroke].characterSize, e.size) << e.stroke;
         EXPECT_EQ(s[e.stroke].effectiveSize, e.size) << e.stroke;
         EXPECT_EQ(s[e.stroke].lineCentre, e.centre) << e.stroke;
+        EXPECT_EQ(s[e.stroke].characterSize, 100.0) << e.stroke;
         const LatticeNode& node = Set(1 + e.stroke).Node(0, 0);
-        EXPECT_EQ(node.lineHeight, e.size) << e.stroke;
+        EXPECT_EQ(node.lineHeight, 100.0) << e.stroke;
         EXPECT_EQ(node.lineCentre, e.centre) << e.stroke;
     }
 

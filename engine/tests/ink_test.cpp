@@ -100,11 +100,19 @@ TEST(InkSet, ScalingRecomputesTheWritingAreaSizeFromItsEdges) {
     EXPECT_EQ(ink.writingArea.height, 24);
 }
 
-TEST(InkSet, ScalingLeavesWritingBoxesAlone) {
-    InkSet ink = MakeInk({{{65534, 65534}}});
-    ink.writingBoxes.push_back({0, 0, 65534, 65534});
+// Boxed ink beyond the 16-bit range: the boxes shrink with the strokes, so that every stroke is
+// still assigned to the box it was written into.
+TEST(InkSet, ScalingShrinksTheWritingBoxesWithTheInk) {
+    InkSet ink = MakeInk({{{10000, 10000}, {30000, 30000}}, {{50000, 10000}, {60000, 30000}}, {{55000, 20000}}});
+    ink.writingBoxes = {{0, 0, 39999, 39999}, {40000, 0, 79999, 39999}};
     ink.ScaleCoordinates();
-    EXPECT_EQ(ink.writingBoxes[0], (Box{0, 0, 65534, 65534}));
+    const double f = 32767.0 / 60000.0;
+    EXPECT_EQ(ink.writingBoxes[1], (Box{static_cast<std::int32_t>(f * 40000), 0, static_cast<std::int32_t>(f * 79999),
+                                         static_cast<std::int32_t>(f * 39999)}));
+    ink.AssignStrokesToBoxes();
+    EXPECT_EQ(ink.strokes[0].cutKind, LineStart);
+    EXPECT_EQ(ink.strokes[1].cutKind, CertainCut) << "the second box starts a character";
+    EXPECT_EQ(ink.strokes[2].cutKind, NoCut) << "still in the second box";
 }
 
 TEST(InkSet, NoScalingWhenTheFirstStrokeHasNoPoints) {

@@ -77,7 +77,7 @@ std::optional<IpadicEntry> ParseIpadicEntry(std::string_view line, const IpadicW
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    double weight = std::exp(-cost / weighting.costScale);
+    double weight = std::exp(-std::max(cost, weighting.minimumCost) / weighting.costScale);
     if (fields[5] == "固有名詞") weight *= weighting.properNounFactor;
     IpadicEntry entry;
     if (auto codes = WordCodes(fields[0]); !codes.empty()) entry.forms.push_back({std::move(codes), weight});

@@ -18,7 +18,11 @@ namespace velmora::linemodels {
 inline constexpr char kIpadicDirectory[] = "/usr/share/mecab/dic/ipadic";
 
 struct IpadicWeighting {
-    double costScale = 1000.0;      // weight = exp(-cost / costScale)
+    double costScale = 1000.0;      // weight = exp(-max(cost, minimumCost) / costScale)
+    // A few dozen entries (連盟 -6716, 協会 -5716, 、 -2435) carry costs far below any ordinary word,
+    // artefacts of how the lists split compounds; unclamped they would outweigh a common word a
+    // thousandfold and flood the dictionary with their characters.
+    double minimumCost = 1000.0;
     double properNounFactor = 0.1;  // extra factor of 固有名詞 entries
     int phraseParticles = 8;        // the most likely case, binding and adverbial particles
     double phraseShare = 0.5;       // weight of a noun's phrases, as a share of the noun's own

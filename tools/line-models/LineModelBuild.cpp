@@ -15,6 +15,7 @@ namespace {
 constexpr std::uint64_t kGeometryStream = 1;
 constexpr std::uint64_t kGapTrainingStream = 2;
 constexpr std::uint64_t kGapHeldOutStream = 3;
+constexpr std::uint64_t kBoxedStream = 4;
 
 std::vector<const Glyph*> RandomGlyphs(const std::vector<Glyph>& glyphs, int count, modelbuilder::DeterministicRandom& random) {
     std::vector<const Glyph*> line;
@@ -49,6 +50,11 @@ GeometryModels BuildGeometryModels(const std::vector<Glyph>& glyphs, const LineM
             const auto values = MeasureLine(line);
             structure.AddLine(line, values);
             pairs.AddLine(line, values);
+        }
+        // The engine scores boxed characters with the same model, measured against their box.
+        for (int s = 0; s < settings.boxedPerCharacter; ++s) {
+            auto random = modelbuilder::DeterministicRandom::ForStream(settings.seed, kBoxedStream, (c << 16) | static_cast<std::uint64_t>(s));
+            structure.AddBoxedCharacter(glyphs[c].sjis, modelbuilder::RenderPenInput(glyphs[c].strokes, {}, random));
         }
     }
     return {structure.StructureTables(), structure.PositionTables(), pairs.Tables()};

@@ -22,7 +22,7 @@ std::string LineModelKey(const LineModelSettings& s, modelbuilder::ClassSet set,
                          const std::string& ipadicDir) {
     std::ostringstream settings;
     const auto& l = s.layout;
-    settings << kLineModelsVersion << ";set=" << static_cast<int>(set) << ";seed=" << s.seed << ";lines=" << s.linesPerCharacter
+    settings << kLineModelsVersion << ";set=" << static_cast<int>(set) << ";seed=" << s.seed << ";lines=" << s.linesPerCharacter << ";boxed=" << s.boxedPerCharacter
              << ";glyphs=" << s.glyphsPerLine << ";gap=" << s.gapTrainingLines << "," << s.gapHeldOutLines << "," << s.gap.cost
              << "," << s.gap.gammaPerFeature << "," << s.gap.maxTrainingSamples << ";layout=" << l.minCell << "," << l.maxCell
              << "," << l.sizeJitter << "," << l.baselineJitter << "," << l.minGap << "," << l.maxGap << "," << l.touchingChance

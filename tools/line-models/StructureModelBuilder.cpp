@@ -4,14 +4,20 @@
 #include <cmath>
 #include <map>
 
+#include "LatticeManager/BoxedCharacterSize.h"
 #include "LatticeManager/CharacterModelIndex.h"
 
 namespace velmora::linemodels {
 
 namespace {
 
-constexpr double kProfileSmoothing = 0.5;    // pseudo count of every quantised gap value
-constexpr double kSizeDeviationFloor = 0.5;  // qw and qh are integers: never sharper than that
+// A character is seen in only a few lines: its gap histogram and size spread are drawn toward
+// what all characters show by this many pseudo samples, so that one unusual rendition of a
+// character is not charged as if it could never occur.
+constexpr double kProfilePriorWeight = 4;
+constexpr double kProfileFloor = 0.01;       // pseudo count of every quantised gap value
+constexpr double kSizePriorWeight = 8;
+constexpr double kSizeDeviationFloor = 1.0;  // qw and qh are whole tenths of the size
 constexpr double kMaxCorrelation = 0.95;
 constexpr double kPositionPriorWeight = 8;   // pseudo samples of the pooled shape
 constexpr double kPositionVarianceFloor = 1e-4;
@@ -120,18 +126,59 @@ std::array<int, 6> StructureModelBuilder::QuantisedGapProfile(const std::vector<
 }
 
 void StructureModelBuilder::AddLine(const SyntheticLine& line, const LineValues& values) {
-    const double s = values.size;
-    for (const auto& glyph : line.glyphs) {
-        if (!std::binary_search(codes_.begin(), codes_.end(), glyph.sjis)) continue;
-        auto& stats = statistics_[glyph.sjis];
-        const auto profile = QuantisedGapProfile(EngineStrokes(line, glyph), values.size);
-        for (int k = 0; k < 6; ++k) stats.profileCounts[static_cast<std::size_t>(k)][static_cast<std::size_t>(profile[static_cast<std::size_t>(k)])] += 1;
-        stats.size.Add(std::trunc(10.0 * (glyph.right - glyph.left + 1) / s), std::trunc(10.0 * (glyph.bottom - glyph.top + 1) / s));
-        stats.position.Add(static_cast<float>((glyph.bottom - values.centre) / s), static_cast<float>((glyph.top - values.centre) / s));
+    for (const auto& glyph : line.glyphs)
+        AddSample(glyph.sjis, EngineStrokes(line, glyph), Box{glyph.left, glyph.top, glyph.right, glyph.bottom}, values.size,
+                  values.centre);
+}
+
+void StructureModelBuilder::AddBoxedCharacter(std::uint16_t code, const modelbuilder::PenCharacter& pen) {
+    std::vector<Stroke> strokes;
+    Box ink = Box::Empty();
+    for (const auto& points : pen.strokes) {
+        if (points.empty()) continue;
+        Stroke stroke;
+        for (const auto& p : points) stroke.points.push_back({p.x, p.y});
+        stroke.ComputeBoundingBox();
+        ink.Unite(stroke.boundingBox);
+        strokes.push_back(std::move(stroke));
     }
+    if (strokes.empty()) return;
+    const Box box{0, 0, pen.boxSize - 1, pen.boxSize - 1};
+    AddSample(code, strokes, ink, BoxCharacterSize(box), BoxLineCentre(box));
+}
+
+void StructureModelBuilder::AddSample(std::uint16_t code, const std::vector<Stroke>& strokes, const Box& ink,
+                                      std::int32_t size, std::int32_t centre) {
+    if (!std::binary_search(codes_.begin(), codes_.end(), code)) return;
+    auto& stats = statistics_[code];
+    const double s = size;
+    const auto profile = QuantisedGapProfile(strokes, size);
+    for (int k = 0; k < 6; ++k) stats.profileCounts[static_cast<std::size_t>(k)][static_cast<std::size_t>(profile[static_cast<std::size_t>(k)])] += 1;
+    stats.size.Add(std::trunc(10.0 * (ink.right - ink.left + 1) / s), std::trunc(10.0 * (ink.bottom - ink.top + 1) / s));
+    stats.position.Add(static_cast<float>((ink.bottom - centre) / s), static_cast<float>((ink.top - centre) / s));
 }
 
 CharacterStructureTables StructureModelBuilder::StructureTables() const {
+    // What all characters show: the share of every gap value per slot, and the spread of the size
+    // around each character's own mean (within-character covariance xx, xy, yy).
+    std::array<std::array<double, 11>, 6> pooledProfile{};
+    std::array<double, 3> withinSize{};
+    double sizeSamples = 0;
+    for (const auto& [code, stats] : statistics_) {
+        for (int k = 0; k < 6; ++k)
+            for (int v = 0; v <= 10; ++v) pooledProfile[static_cast<std::size_t>(k)][static_cast<std::size_t>(v)] += stats.profileCounts[static_cast<std::size_t>(k)][static_cast<std::size_t>(v)];
+        const auto cov = stats.size.Covariance();
+        for (int i = 0; i < 3; ++i) withinSize[static_cast<std::size_t>(i)] += stats.size.count * cov[static_cast<std::size_t>(i)];
+        sizeSamples += stats.size.count;
+    }
+    for (auto& slot : pooledProfile) {
+        double total = 0;
+        for (double c : slot) total += c;
+        for (double& c : slot) c = total > 0 ? c / total : 1.0 / 11;
+    }
+    if (sizeSamples > 0)
+        for (double& c : withinSize) c /= sizeSamples;
+
     CharacterStructureTables tables;
     tables.gapProfiles.resize(kStructureIndexCount);
     tables.sizeModels.resize(kStructureIndexCount);
@@ -140,16 +187,22 @@ CharacterStructureTables StructureModelBuilder::StructureTables() const {
         GapProfile profile{};
         for (int k = 0; k < 6; ++k) {
             const auto& counts = stats.profileCounts[static_cast<std::size_t>(k)];
+            const auto& pooled = pooledProfile[static_cast<std::size_t>(k)];
             double total = 0;
             for (double c : counts) total += c;
             for (int v = 0; v <= 10; ++v) {
-                const double p = (counts[static_cast<std::size_t>(v)] + kProfileSmoothing) / (total + 11 * kProfileSmoothing);
+                const auto u = static_cast<std::size_t>(v);
+                const double p = (counts[u] + kProfilePriorWeight * pooled[u] + kProfileFloor) /
+                                 (total + kProfilePriorWeight + 11 * kProfileFloor);
                 profile[static_cast<std::size_t>(k * 11 + v)] = static_cast<std::uint8_t>(std::min(255L, std::lround(-10 * std::log(p))));
             }
         }
         tables.gapProfiles[index] = profile;
         const auto mean = stats.size.Mean();
-        const auto cov = stats.size.Covariance();
+        auto cov = stats.size.Covariance();
+        const double n = stats.size.count;
+        for (int i = 0; i < 3; ++i)
+            cov[static_cast<std::size_t>(i)] = (n * cov[static_cast<std::size_t>(i)] + kSizePriorWeight * withinSize[static_cast<std::size_t>(i)]) / (n + kSizePriorWeight);
         const double sw = std::max(kSizeDeviationFloor, std::sqrt(std::max(0.0, cov[0])));
         const double sh = std::max(kSizeDeviationFloor, std::sqrt(std::max(0.0, cov[2])));
         const double rho = std::clamp(cov[1] / (sw * sh), -kMaxCorrelation, kMaxCorrelation);

@@ -10,6 +10,7 @@
 #include "LatticeManager/CharacterStructureModel.h"
 #include "LatticeManager/CharacterStructureModelFiles.h"
 #include "LineGeometry.h"
+#include "PenInputRenderer.h"
 #include "SyntheticLine.h"
 
 namespace velmora::linemodels {
@@ -29,6 +30,9 @@ public:
 
     // Takes every glyph of the line as one sample of its character.
     void AddLine(const SyntheticLine& line, const LineValues& values);
+    // One character written into a writing box at (0, 0), measured as the engine measures boxed
+    // ink: against the size and line centre the box gives.
+    void AddBoxedCharacter(std::uint16_t code, const modelbuilder::PenCharacter& pen);
 
     CharacterStructureTables StructureTables() const;
     CharacterPositionTables PositionTables() const;
@@ -37,6 +41,11 @@ public:
     static std::array<int, 6> QuantisedGapProfile(const std::vector<Stroke>& strokes, int characterSize);
 
 private:
+    // strokes: the character's own; ink: their union box; size and centre: what the engine scores
+    // against.
+    void AddSample(std::uint16_t code, const std::vector<Stroke>& strokes, const Box& ink, std::int32_t size,
+                   std::int32_t centre);
+
     struct CharacterStatistics {
         std::array<std::array<double, 11>, 6> profileCounts{};
         Moments2 size;      // qw, qh

@@ -30,6 +30,14 @@ void InkSet::ScaleCoordinates() {
             scale(p.y);
         }
     }
+    // The boxes shrink with the ink: box assignment compares stroke centroids with them, and
+    // unscaled boxes would no longer hold the strokes written into them.
+    for (Box& box : writingBoxes) {
+        scale(box.left);
+        scale(box.top);
+        scale(box.right);
+        scale(box.bottom);
+    }
     scale(writingArea.left);
     scale(writingArea.top);
     scale(writingArea.right);
@@ -43,14 +51,8 @@ void InkSet::AssignStrokesToBoxes() {
     const auto boxCount = static_cast<std::int32_t>(writingBoxes.size());
     std::int32_t current = -1;
     for (Stroke& stroke : strokes) {
-        const InkPoint centre = stroke.Centroid();
-        std::int32_t index = boxCount;
-        for (std::int32_t b = 0; b < boxCount; ++b) {
-            if (writingBoxes[b].Contains(centre.x, centre.y)) {
-                index = b;
-                break;
-            }
-        }
+        const Box* box = WritingBoxOf(stroke);
+        const std::int32_t index = box ? static_cast<std::int32_t>(box - writingBoxes.data()) : boxCount;
         if (index > current) {
             if (stroke.cutKind != LineStart) stroke.cutKind = CertainCut;
             current = index;
@@ -59,6 +61,13 @@ void InkSet::AssignStrokesToBoxes() {
         }
     }
     if (!strokes.empty()) strokes.front().cutKind = LineStart;
+}
+
+const Box* InkSet::WritingBoxOf(const Stroke& stroke) const {
+    const InkPoint centre = stroke.Centroid();
+    for (const Box& box : writingBoxes)
+        if (box.Contains(centre.x, centre.y)) return &box;
+    return nullptr;
 }
 
 }  // namespace velmora

@@ -30,13 +30,15 @@ struct InkSet {
 
     void SetWritingArea(std::int32_t width, std::int32_t height);
     // The classifiers keep coordinates in 16 bits: ink that leaves the signed 16-bit range is
-    // shrunk uniformly toward the origin (conversion truncates toward zero). Writing boxes keep
-    // the caller's coordinates; stroke boxes are recomputed by segmentation.
+    // shrunk uniformly toward the origin (conversion truncates toward zero), its writing boxes
+    // with it; stroke boxes are recomputed by segmentation.
     void ScaleCoordinates();
     // Gives every stroke the cut kind that its writing box implies: a stroke entering a later box
     // than the current one starts a character; one that returns to an earlier box joins it.
     // Strokes outside every box form one more box after all others.
     void AssignStrokesToBoxes();
+    // The first writing box that holds the stroke's centroid, or null when none does.
+    const Box* WritingBoxOf(const Stroke& stroke) const;
 };
 
 using InkSetList = std::vector<InkSet>;

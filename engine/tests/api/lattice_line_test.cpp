@@ -217,6 +217,47 @@ TEST_F(GlobalLineTest, BoxedCharactersAreReadOneNodePerBox) {
     }
 }
 
+// Every drawing of the test set, alone in a writing box, reads the same through the lattice as
+// through the one-character call, at two box sizes and two places in the box.
+TEST_F(GlobalLineTest, ABoxedCharacterReadsAsTheOneCharacterCallReadsIt) {
+    ASSERT_EQ(VelmoraInitialize(), 1);
+    VelmoraRecognizerHandle engine = VelmoraCreateRecognizer();
+    ASSERT_NE(engine, nullptr);
+    VelmoraContextHandle context = VelmoraCreateRecognitionContext(engine);
+    ASSERT_NE(context, nullptr);
+    char storage[VELMORA_CANDIDATE_COUNT][8] = {};
+    char* texts[VELMORA_CANDIDATE_COUNT];
+    double scores[VELMORA_CANDIDATE_COUNT];
+    for (int k = 0; k < VELMORA_CANDIDATE_COUNT; ++k) texts[k] = storage[k];
+    struct Placement {
+        int box, offset;  // box side; the drawing's (100-unit) shift inside it
+    };
+    for (const Placement placement : {Placement{120, 10}, Placement{200, 60}}) {
+        for (const HandDrawnCharacter& c : HandDrawnCharacters()) {
+            std::vector<std::vector<InkPoint>> strokes;
+            for (const auto& stroke : c.strokes) {
+                strokes.emplace_back();
+                for (const InkPoint& p : stroke) strokes.back().push_back({p.x + placement.offset, p.y + placement.offset});
+            }
+            VelmoraClearBoundingBox();
+            ASSERT_EQ(VelmoraAddBoundingBox(0, 0, placement.box - 1, placement.box - 1), 0);
+            ASSERT_EQ(VelmoraClearAll(), 0);
+            Write(strokes);
+            const std::string global = Recognize();
+
+            VelmoraClear(context);
+            VelmoraClearBounding(context);
+            VelmoraAddBounding(context, 0, 0, placement.box - 1, placement.box - 1);
+            for (const auto& stroke : strokes) VelmoraAddPoints(context, stroke.data(), static_cast<int>(stroke.size()));
+            ASSERT_GT(VelmoraOneCharacterRecognize(context, texts, scores, VELMORA_CANDIDATE_COUNT), 0) << c.utf8;
+            EXPECT_STREQ(texts[0], c.utf8) << "one-character call, box " << placement.box;
+            EXPECT_EQ(global, Sjis({c.utf8}) + "\r\n") << c.utf8 << " through the lattice, box " << placement.box;
+        }
+    }
+    EXPECT_EQ(VelmoraCloseRecognitionContext(context), 0);
+    EXPECT_EQ(VelmoraCloseRecognizer(engine), 0);
+}
+
 TEST_F(GlobalLineTest, TwoFreeLinesEndEachWithCrLf) {
     ASSERT_EQ(VelmoraInitialize(), 1);
     VelmoraClearBoundingBox();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,7 @@ std::vector<WeightedWord> FixtureWords() {
     return words;
 }
 
-double SequenceScore(const ContextDictionary& dictionary, const std::string& utf8) {
-    const auto codes = WordCodes(utf8);
+double SequenceScore(const ContextDictionary& dictionary, const std::vector<std::uint16_t>& codes) {
     double score = 0;
     std::uint16_t a = 0, b = 0;
     for (const auto c : codes) {
@@ -59,6 +59,10 @@ double SequenceScore(const ContextDictionary& dictionary, const std::string& utf
         b = c;
     }
     return score;
+}
+
+double SequenceScore(const ContextDictionary& dictionary, const std::string& utf8) {
+    return SequenceScore(dictionary, WordCodes(utf8));
 }
 
 class BuiltDictionary : public ::testing::Test {
@@ -112,6 +116,29 @@ TEST_F(BuiltDictionary, RealWordsScoreAboveTheirShuffledLetters) {
     for (const auto& c : cases)
         EXPECT_GT(SequenceScore(*dictionary_, c.real), SequenceScore(*dictionary_, c.shuffled) + 1.0)
             << c.real << " vs " << c.shuffled;
+}
+
+// Sentences that no word list holds as a whole, made of its words and particles: every shuffle of
+// their characters scores lower, by a margin that grows with the sentence.
+TEST_F(BuiltDictionary, RealSentencesScoreAboveTheirShuffles) {
+    const char* const sentences[] = {"きょうはがっこうへ行く", "先生は学校へ行く", "学生はこうえんを", "がっこうへいっしょに行く",
+                                     "学級は公園へ"};
+    std::mt19937 random(20261216);
+    for (const char* sentence : sentences) {
+        const auto codes = WordCodes(sentence);
+        ASSERT_GE(codes.size(), 6u) << sentence;
+        const double real = SequenceScore(*dictionary_, codes);
+        int compared = 0;
+        for (int k = 0; k < 30; ++k) {
+            auto shuffled = codes;
+            std::shuffle(shuffled.begin(), shuffled.end(), random);
+            if (shuffled == codes) continue;
+            ++compared;
+            EXPECT_GT(real, SequenceScore(*dictionary_, shuffled) + 0.5 * static_cast<double>(codes.size()))
+                << sentence << " vs a shuffle";
+        }
+        EXPECT_GT(compared, 20) << sentence;
+    }
 }
 
 TEST_F(BuiltDictionary, ProbabilitiesAreLogarithmsOfAtMostOne) {
@@ -184,6 +211,11 @@ TEST(IpadicLines, WeightFallsWithCostAndForProperNames) {
     const auto name = ParseIpadicLine("学校,1285,1285,1000,名詞,固有名詞,*,*,*,*,学校,ガッコウ,ガッコー", weighting).at(0);
     EXPECT_NEAR(cheap.weight / dear.weight, std::exp(2000 / weighting.costScale), 1e-9);
     EXPECT_NEAR(name.weight / cheap.weight, weighting.properNounFactor, 1e-12);
+    // Costs below the minimum (the lists hold a few far below any ordinary word) count as the minimum.
+    const auto negative = ParseIpadicLine("連盟,1285,1285,-6716,名詞,一般,*,*,*,*,連盟,レンメイ,レンメイ", weighting).at(0);
+    const auto atMinimum = ParseIpadicLine("連盟,1285,1285,1000,名詞,一般,*,*,*,*,連盟,レンメイ,レンメイ", weighting).at(0);
+    EXPECT_DOUBLE_EQ(negative.weight, atMinimum.weight);
+    EXPECT_DOUBLE_EQ(atMinimum.weight, std::exp(-1000 / weighting.costScale));
 }
 
 TEST(IpadicLines, WordCodesAreShiftJis) {

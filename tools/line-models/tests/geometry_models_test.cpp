@@ -9,6 +9,7 @@
 
 #include "CharacterGroups.h"
 #include "Gaussian2.h"
+#include "LatticeManager/BoxedCharacterSize.h"
 #include "LatticeManager/CharacterModelIndex.h"
 #include "LatticeManager/CharacterStructureModel.h"
 #include "LineGeometry.h"
@@ -142,6 +143,48 @@ TEST_F(GeometryModels_, HeldOutInkScoresItsOwnFormHigher) {
             }
             EXPECT_GT(structureMargin / kLines, 0.5) << written << " against " << other;
             if (pair.pairTellsApart) EXPECT_GT(pairMargin / kLines, 0.2) << written << " against " << other;
+        }
+    }
+}
+
+// Boxed renditions, measured as the engine measures boxed ink (against the box's size and centre),
+// train size models that tell held-out boxed ink of a small kana from its large form.
+TEST_F(GeometryModels_, BoxedRenditionsTeachTheSizeOfBoxedInk) {
+    const auto boxedInk = [](const Glyph& glyph, std::uint64_t stream, int i) {
+        auto random = modelbuilder::DeterministicRandom::ForStream(stream, glyph.sjis, static_cast<std::uint64_t>(i));
+        return modelbuilder::RenderPenInput(glyph.strokes, {}, random);
+    };
+    std::vector<std::uint16_t> codes;
+    for (const auto& pair : kKanaPairs)
+        for (const char* c : {pair.small, pair.large}) codes.push_back(GlyphOf(c).sjis);
+    StructureModelBuilder builder(codes);
+    constexpr int kSamples = 24;
+    for (const auto& pair : kKanaPairs)
+        for (const char* c : {pair.small, pair.large})
+            for (int i = 0; i < kSamples; ++i) builder.AddBoxedCharacter(GlyphOf(c).sjis, boxedInk(GlyphOf(c), 5, i));
+    const CharacterStructureModel model(builder.StructureTables(), models_->position);
+    ASSERT_FALSE(model.Failed());
+
+    for (const auto& pair : kKanaPairs) {
+        for (const char* written : {pair.small, pair.large}) {
+            const char* other = written == pair.small ? pair.large : pair.small;
+            double sizeMargin = 0;
+            for (int i = 0; i < kSamples; ++i) {
+                const auto pen = boxedInk(GlyphOf(written), 77, i);  // a stream training never drew from
+                std::vector<Stroke> strokes;
+                for (const auto& points : pen.strokes) {
+                    strokes.emplace_back();
+                    for (const auto& p : points) strokes.back().points.push_back({p.x, p.y});
+                    strokes.back().ComputeBoundingBox();
+                }
+                const Box box{0, 0, pen.boxSize - 1, pen.boxSize - 1};
+                const std::uint16_t pairCodes[2] = {GlyphOf(written).sjis, GlyphOf(other).sjis};
+                double out[6];
+                model.StructureScores(strokes.data(), static_cast<int>(strokes.size()), BoxCharacterSize(box), BoxLineCentre(box),
+                                      pairCodes, out, 2);
+                sizeMargin += out[1] - out[4];
+            }
+            EXPECT_GT(sizeMargin / kSamples, 0.5) << written << " against " << other;
         }
     }
 }

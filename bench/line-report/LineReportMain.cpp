@@ -1,0 +1,248 @@
+// The line report: held-out synthetic lines of 2 to 10 characters (kana words, kanji compounds and
+// phrases from the word lists the context dictionary is built from) written without writing boxes
+// and, a second time, one character per writing box, recognised through the engine's exported
+// global family; character error rate, whole lines read exactly and time per line by line length,
+// and boxed single characters through the global family against the one-character call.
+//
+//   velmora-line-report [model-folder] [--out report.md] [--classes small|standard|extended]
+//       [--per-length N] [--min-length N] [--max-length N] [--seed N] [--kanjivg DIR] [--ipadic DIR]
+//
+// The ink is drawn under the report's own seed, never the line models' training seed; the phrases
+// are joins of words that the lists do not hold.
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "Common/FileIO.h"
+#include "IpadicWords.h"
+#include "LineEngine.h"
+#include "LineGlyphs.h"
+#include "LineInk.h"
+#include "LineTally.h"
+#include "LineTexts.h"
+#include "platform/core/TextEncoding.h"
+
+namespace velmora::report {
+
+namespace {
+
+struct Options {
+    std::string modelDir = VELMORA_DIST_DIR "/Recog";
+    std::string outFile;
+    std::string kanjivgDir = VELMORA_KANJIVG_DIR;
+    std::string ipadicDir = linemodels::kIpadicDirectory;
+    modelbuilder::ClassSet classSet = modelbuilder::ClassSet::Standard;
+    TextRequest texts;
+    // Neither the line models' seed nor the recognition report's.
+    std::uint64_t seed = 0x4C494E45ull;
+};
+
+constexpr std::uint64_t kTextStream = 1;
+constexpr std::uint64_t kFreeInkStream = 2;
+constexpr std::uint64_t kBoxedInkStream = 3;
+// Targets the report states its results against.
+constexpr double kTargetErrorRate = 0.05;
+constexpr double kTargetTenCharacterMilliseconds = 50;
+
+int ParseCount(const std::string& text, const std::string& option) {
+    std::size_t used = 0;
+    const int value = std::stoi(text, &used);
+    if (used != text.size() || value < 0) throw std::invalid_argument(option + " wants a count, not " + text);
+    return value;
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw std::invalid_argument(arg + " wants a value");
+            return argv[++i];
+        };
+        if (arg == "--out") {
+            options.outFile = value();
+        } else if (arg == "--classes") {
+            const std::string set = value();
+            if (set == "small") options.classSet = modelbuilder::ClassSet::Small;
+            else if (set == "standard") options.classSet = modelbuilder::ClassSet::Standard;
+            else if (set == "extended") options.classSet = modelbuilder::ClassSet::Extended;
+            else throw std::invalid_argument("unknown class set " + set);
+        } else if (arg == "--per-length") {
+            options.texts.perLengthAndKind = ParseCount(value(), arg);
+        } else if (arg == "--min-length") {
+            options.texts.minLength = std::max(1, ParseCount(value(), arg));
+        } else if (arg == "--max-length") {
+            options.texts.maxLength = ParseCount(value(), arg);
+        } else if (arg == "--seed") {
+            options.seed = std::stoull(value());
+        } else if (arg == "--kanjivg") {
+            options.kanjivgDir = value();
+        } else if (arg == "--ipadic") {
+            options.ipadicDir = value();
+        } else if (!arg.empty() && arg[0] != '-') {
+            options.modelDir = arg;
+        } else {
+            throw std::invalid_argument("unknown option " + arg);
+        }
+    }
+    if (options.texts.maxLength < options.texts.minLength) throw std::invalid_argument("--max-length is below --min-length");
+    return options;
+}
+
+struct BoxedCharacters {
+    int samples = 0;
+    int globalRight = 0;
+    int oneCharacterRight = 0;
+};
+
+struct Misreading {
+    TextKind kind = TextKind::KanaWord;
+    std::vector<std::uint16_t> written, read;
+};
+
+// The first misread lines of each section are listed, to show what kind of errors dominate.
+constexpr std::size_t kListedMisreadings = 15;
+
+struct Results {
+    std::map<TextKind, LineTally> free, boxed;
+    LineTally freeAll, boxedAll;
+    BoxedCharacters characters;
+    std::vector<Misreading> freeMisread, boxedMisread;
+};
+
+std::string Utf8Of(const std::vector<std::uint16_t>& codes) {
+    std::string sjis;
+    for (const std::uint16_t c : codes) {
+        sjis.push_back(static_cast<char>(c >> 8));
+        sjis.push_back(static_cast<char>(c & 0xFF));
+    }
+    return platform::Cp932ToUtf8(sjis);
+}
+
+std::string MisreadTable(const std::vector<Misreading>& misread) {
+    std::string table = "| kind | written | read |\n|---|---|---|\n";
+    for (const Misreading& m : misread)
+        table += "| " + TextKindName(m.kind) + " | " + Utf8Of(m.written) + " | " + Utf8Of(m.read) + " |\n";
+    return table;
+}
+
+void NoteMisreading(std::vector<Misreading>& list, const LineText& text, const Reading& reading) {
+    if (reading.codes != text.codes && list.size() < kListedMisreadings) list.push_back({text.kind, text.codes, reading.codes});
+}
+
+std::string KindTable(const std::map<TextKind, LineTally>& byKind) {
+    std::string table = "| kind | lines | characters | CER | exact lines | ms per line | ms per 10 characters |\n"
+                        "|---|---|---|---|---|---|---|\n";
+    for (const TextKind kind : kTextKinds) {
+        const auto it = byKind.find(kind);
+        if (it == byKind.end()) continue;
+        const LineCounts c = it->second.Total();
+        char row[256];
+        std::snprintf(row, sizeof row, "| %s | %d | %lld | %s | %s | %.1f | %.1f |\n", TextKindName(kind).c_str(), c.lines,
+                      c.characters, Percent(c.ErrorRate()).c_str(), Percent(c.ExactShare()).c_str(), c.MillisecondsPerLine(),
+                      c.MillisecondsPerTenCharacters());
+        table += row;
+    }
+    return table;
+}
+
+std::string Verdict(const LineTally& tally) {
+    const LineCounts all = tally.Total();
+    const auto ten = tally.ByLength().find(10);
+    const double tenMs = ten != tally.ByLength().end() ? ten->second.MillisecondsPerLine() : all.MillisecondsPerTenCharacters();
+    char text[256];
+    std::snprintf(text, sizeof text, "CER %s (target at most %s: %s); a 10-character line %.1f ms (target at most %.0f ms: %s)\n",
+                  Percent(all.ErrorRate()).c_str(), Percent(kTargetErrorRate).c_str(),
+                  all.ErrorRate() <= kTargetErrorRate ? "met" : "not met", tenMs, kTargetTenCharacterMilliseconds,
+                  tenMs <= kTargetTenCharacterMilliseconds ? "met" : "not met");
+    return text;
+}
+
+std::string Report(const Options& options, const Results& r) {
+    std::string out = "# Line recognition report\n\nModels: " + options.modelDir + "; " +
+                      std::to_string(options.texts.perLengthAndKind) + " texts per kind and length " +
+                      std::to_string(options.texts.minLength) + " ... " + std::to_string(options.texts.maxLength) +
+                      ", seed " + std::to_string(options.seed) +
+                      ". The ink is drawn under this seed, never the line models' own; kana words and kanji "
+                      "compounds are entries of the word lists the context dictionary learns from, phrases join "
+                      "such words with particles into texts the lists do not hold.\n\n";
+    out += "## Free lines (no writing boxes)\n\n" + r.freeAll.Table() + "\n" + KindTable(r.free) + "\n" + Verdict(r.freeAll);
+    out += "\n### First misread free lines\n\n" + MisreadTable(r.freeMisread);
+    out += "\n## Boxed lines (one writing box per character)\n\n" + r.boxedAll.Table() + "\n" + KindTable(r.boxed) + "\n" +
+           Verdict(r.boxedAll);
+    out += "\n### First misread boxed lines\n\n" + MisreadTable(r.boxedMisread);
+    const BoxedCharacters& c = r.characters;
+    const auto share = [&](int right) { return Percent(c.samples ? static_cast<double>(right) / c.samples : 0.0); };
+    out += "\n## Boxed single characters\n\n| call | samples | top-1 |\n|---|---|---|\n";
+    out += "| global family (through the lattice) | " + std::to_string(c.samples) + " | " + share(c.globalRight) + " |\n";
+    out += "| one-character call | " + std::to_string(c.samples) + " | " + share(c.oneCharacterRight) + " |\n";
+    return out;
+}
+
+int Run(const Options& options) {
+    const std::vector<linemodels::Glyph> glyphs = linemodels::LoadGlyphs(options.kanjivgDir, options.classSet);
+    std::map<std::uint16_t, const linemodels::Glyph*> bySjis;
+    std::set<std::uint16_t> drawable;
+    for (const auto& g : glyphs) {
+        bySjis[g.sjis] = &g;
+        drawable.insert(g.sjis);
+    }
+    const auto words = linemodels::ReadIpadicWords(options.ipadicDir, {});
+    auto textRandom = modelbuilder::DeterministicRandom::ForStream(options.seed, kTextStream);
+    const std::vector<LineText> texts = PickLineTexts(words, drawable, options.texts, textRandom);
+    if (texts.empty()) throw std::runtime_error("no text of the word lists can be drawn with these characters");
+
+    LineEngine engine(options.modelDir);
+    Results results;
+    const linemodels::LineLayout layout;
+    const modelbuilder::PenSettings pen;
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+        const LineText& text = texts[t];
+        std::vector<const linemodels::Glyph*> line;
+        for (const std::uint16_t code : text.codes) line.push_back(bySjis.at(code));
+
+        auto freeRandom = modelbuilder::DeterministicRandom::ForStream(options.seed, kFreeInkStream, t);
+        const Reading free = engine.ReadLine(FreeLineInk(line, layout, freeRandom));
+        results.free[text.kind].Add(text.codes, free.codes, free.seconds);
+        results.freeAll.Add(text.codes, free.codes, free.seconds);
+        NoteMisreading(results.freeMisread, text, free);
+
+        auto boxedRandom = modelbuilder::DeterministicRandom::ForStream(options.seed, kBoxedInkStream, t);
+        const LineInk boxedInk = BoxedLineInk(line, pen, boxedRandom);
+        const Reading boxed = engine.ReadLine(boxedInk);
+        results.boxed[text.kind].Add(text.codes, boxed.codes, boxed.seconds);
+        results.boxedAll.Add(text.codes, boxed.codes, boxed.seconds);
+        NoteMisreading(results.boxedMisread, text, boxed);
+
+        for (int i = 0; i < static_cast<int>(text.codes.size()); ++i) {
+            const std::uint16_t truth = text.codes[static_cast<std::size_t>(i)];
+            ++results.characters.samples;
+            if (engine.ReadBoxedCharacter(boxedInk, i) == truth) ++results.characters.globalRight;
+            if (engine.OneCharacterCall(boxedInk, i) == truth) ++results.characters.oneCharacterRight;
+        }
+    }
+
+    const std::string report = Report(options, results);
+    std::cout << report;
+    if (!options.outFile.empty()) {
+        const std::vector<std::uint8_t> bytes(report.begin(), report.end());
+        if (!WriteFileAtomically(options.outFile, bytes)) throw std::runtime_error(options.outFile + ": cannot be written");
+    }
+    return 0;
+}
+
+}  // namespace
+
+}  // namespace velmora::report
+
+int main(int argc, char** argv) {
+    try {
+        return velmora::report::Run(velmora::report::ParseOptions(argc, argv));
+    } catch (const std::exception& e) {
+        std::cerr << "velmora-line-report: " << e.what() << "\n";
+        return 1;
+    }
+}

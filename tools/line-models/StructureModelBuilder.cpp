@@ -4,8 +4,10 @@
 #include <cmath>
 #include <map>
 
+#include "CharacterGroups.h"
 #include "LatticeManager/BoxedCharacterSize.h"
 #include "LatticeManager/CharacterModelIndex.h"
+#include "platform/core/TextEncoding.h"
 
 namespace velmora::linemodels {
 
@@ -87,6 +89,16 @@ const std::vector<TabledClass>& TabledClasses() {
 // What the samples say of a character: its size class from the larger of its mean width and
 // height against the median of all characters and its vertical class from the mean of its ink centre
 // below the line centre (character sizes).
+// Kana other than the small forms are written at full size in the middle of the cell, whatever
+// their design glyphs show: several katakana (ヤ, ユ, ヨ, モ, マ, ム ...) are drawn a little small
+// or off-centre and would otherwise be expected like the small kana.
+bool IsFullSizeKana(std::uint16_t code) {
+    if (code < kFirstKana || code > kLastKana) return false;
+    const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    const std::u32string decoded = platform::DecodeUtf8(platform::Cp932ToUtf8(std::string_view(bytes, 2)));
+    return decoded.size() == 1 && !IsSmallKana(decoded[0]);
+}
+
 TabledClass MeasuredClass(const Moments2& size, const Moments2& position, double medianExtent) {
     const auto extent = size.Mean();
     const double larger = std::max(extent[0], extent[1]) / medianExtent;
@@ -265,7 +277,8 @@ CharacterPositionTables StructureModelBuilder::PositionTables() const {
         const auto it = statistics_.find(code);
         if (it == statistics_.end() || SjisToModelIndex(code) >= kModelIndexCount) continue;
         const auto wanted = MeasuredClass(it->second.size, it->second.position, medianExtent);
-        if (code >= kFirstKanjiCode || (code > kLastSymbolFallbackCode && wanted.sizeClass == 2 && wanted.verticalClass == 1)) {
+        if (code >= kFirstKanjiCode || IsFullSizeKana(code) ||
+            (code > kLastSymbolFallbackCode && wanted.sizeClass == 2 && wanted.verticalClass == 1)) {
             later.push_back(code);
             continue;
         }

@@ -111,6 +111,34 @@ TEST_F(GeometryModels_, EngineExpectsSmallKanaSmallAndLow) {
     EXPECT_EQ(model.ExpectedSizeClass(GlyphOf("口").sjis), 2);
 }
 
+// A large kana is expected at full size in the middle even when its samples come out as small and
+// low as those of its small form; the small form keeps what its samples show.
+TEST(StructureModelBuilderClasses, LargeKanaAreExpectedFullSizeWhateverTheirSamplesShow) {
+    const std::uint16_t large = 0x8384, small = 0x8383;  // ヤ and ャ
+    // Sizes are measured against the median character, so most of the characters are full-size kanji.
+    const std::vector<std::uint16_t> kanji = {0x889F, 0x88A0, 0x88A1, 0x88A2, 0x88A3};
+    std::vector<std::uint16_t> codes = kanji;
+    codes.insert(codes.end(), {large, small});
+    StructureModelBuilder builder(codes);
+    modelbuilder::PenCharacter lowAndSmall;
+    lowAndSmall.boxSize = 100;
+    lowAndSmall.strokes = {{{30, 50}, {75, 50}}, {{50, 45}, {55, 95}}};
+    modelbuilder::PenCharacter full;
+    full.boxSize = 100;
+    full.strokes = {{{8, 10}, {92, 10}}, {{50, 8}, {50, 92}}};
+    for (int i = 0; i < 8; ++i) {
+        builder.AddBoxedCharacter(large, lowAndSmall);
+        builder.AddBoxedCharacter(small, lowAndSmall);
+        for (const std::uint16_t k : kanji) builder.AddBoxedCharacter(k, full);
+    }
+    const CharacterStructureModel model(builder.StructureTables(), builder.PositionTables());
+    ASSERT_FALSE(model.Failed());
+    EXPECT_EQ(model.ExpectedSizeClass(large), 2);
+    EXPECT_EQ(model.ExpectedPositionClass(large), 1);
+    EXPECT_LT(model.ExpectedSizeClass(small), 2);
+    EXPECT_EQ(model.ExpectedPositionClass(small), 0);
+}
+
 TEST_F(GeometryModels_, HeldOutInkScoresItsOwnFormHigher) {
     const CharacterStructureModel model(models_->structure, models_->position);
     ASSERT_FALSE(model.Failed());

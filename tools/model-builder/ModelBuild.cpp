@@ -94,6 +94,7 @@ BuildResult BuildModels(const BuildSettings& settings) {
     online.seed = settings.seed;
     online.threads = settings.threads;
     online.maxTemplatesPerClass = settings.online.templatesPerClass;
+    online.scoreScale = settings.online.scoreScale;
     onlinetraining::WriteOnlineModel(onlinetraining::TrainOnlineModel(onlineClasses, online), settings.outputDir);
 
     WriteLineModelStandIns(settings.outputDir);

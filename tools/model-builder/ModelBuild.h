@@ -15,6 +15,11 @@ namespace velmora::modelbuilder {
 struct OnlineBuildSettings {
     int trainingSamples = 40;     // per class
     int templatesPerClass = 5;    // the reference and at most this many - 1 variants
+    // Every online log-likelihood is multiplied by this. Kana are read better by the online
+    // classifier than by the offline one (their few strokes leave the offline features little to
+    // tell them apart), and at 3 the online margins weigh enough to carry them under the fixed
+    // fusion weights: on the standard set the fused top-1 gained on kana and kanji alike over 2.
+    double scoreScale = 3.0;
 };
 
 struct BuildSettings {

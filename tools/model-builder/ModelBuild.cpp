@@ -98,7 +98,6 @@ BuildResult BuildModels(const BuildSettings& settings) {
     onlinetraining::WriteOnlineModel(onlinetraining::TrainOnlineModel(onlineClasses, online), settings.outputDir);
 
     WriteLineModelStandIns(settings.outputDir);
-    result.ruleDelta = trained.ruleDelta;
     result.delta = trained.delta;
     result.heldOutTop1 = trained.heldOutTop1;
     return result;

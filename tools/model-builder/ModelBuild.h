@@ -31,7 +31,7 @@ struct BuildSettings {
     // Kana take this many times the training and held-out samples: their few strokes vary more,
     // relative to their size, than a kanji's many.
     int kanaSampleFactor = 3;
-    int heldOutSamples = 3;     // per class, training generator, other seeds: tunes delta
+    int heldOutSamples = 3;     // per class, training generator, other seeds: measure the fine stage
     int testSamples = 4;        // per class, test generator: judges the models
     std::uint64_t seed = 20261216;
     int threads = 2;
@@ -42,7 +42,6 @@ struct BuildSettings {
 
 struct BuildResult {
     std::vector<CharacterClass> classes;
-    double ruleDelta = 0;
     double delta = 0;
     double heldOutTop1 = 0;
     std::vector<std::string> skippedDrawings;  // drawings that could not be read

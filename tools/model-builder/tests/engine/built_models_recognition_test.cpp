@@ -99,7 +99,7 @@ TEST_F(BuiltModelSet, HoldsEveryModelFileTheEngineReads) {
     }
 }
 
-// Measured on this build: 91.4 % clean and 88.2 % mildly distorted (93 classes, look-alike kana
+// Measured on this build: 92.5 % clean and 88.2 % mildly distorted (93 classes, look-alike kana
 // and katakana among them, one class being 1.1 %); the floors sit a little below.
 TEST_F(BuiltModelSet, ReadsCleanCharacters) {
     const double top1 = Top1(0.0, kCleanStream);

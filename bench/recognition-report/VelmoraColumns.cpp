@@ -1,6 +1,7 @@
 #include "VelmoraColumns.h"
 
 #include <chrono>
+#include <cstdint>
 #include <stdexcept>
 #include <string_view>
 
@@ -63,6 +64,9 @@ public:
         VelmoraClear(context_);
         VelmoraClearBounding(context_);
         VelmoraAddBounding(context_, 0, 0, pen.boxSize - 1, pen.boxSize - 1);
+        // A boxed caller tells the context its line: without it the placement reordering measures
+        // the ink against its own box, and small or off-centre characters lose their position.
+        VelmoraSetInputLinePosition(context_, 0, static_cast<std::int16_t>(pen.boxSize - 1));
         for (const auto& stroke : pen.strokes) {
             const std::vector<InkPoint> ink = ToInk(stroke);
             VelmoraAddPoints(context_, ink.data(), static_cast<int>(ink.size()));

@@ -94,10 +94,10 @@ BuildResult BuildModels(const BuildSettings& settings) {
     online.seed = settings.seed;
     online.threads = settings.threads;
     online.maxTemplatesPerClass = settings.online.templatesPerClass;
+    online.scoreScale = settings.online.scoreScale;
     onlinetraining::WriteOnlineModel(onlinetraining::TrainOnlineModel(onlineClasses, online), settings.outputDir);
 
     WriteLineModelStandIns(settings.outputDir);
-    result.ruleDelta = trained.ruleDelta;
     result.delta = trained.delta;
     result.heldOutTop1 = trained.heldOutTop1;
     return result;

@@ -15,6 +15,11 @@ namespace velmora::modelbuilder {
 struct OnlineBuildSettings {
     int trainingSamples = 40;     // per class
     int templatesPerClass = 5;    // the reference and at most this many - 1 variants
+    // Every online log-likelihood is multiplied by this. Kana are read better by the online
+    // classifier than by the offline one (their few strokes leave the offline features little to
+    // tell them apart), and at 3 the online margins weigh enough to carry them under the fixed
+    // fusion weights: on the standard set the fused top-1 gained on kana and kanji alike over 2.
+    double scoreScale = 3.0;
 };
 
 struct BuildSettings {
@@ -26,7 +31,7 @@ struct BuildSettings {
     // Kana take this many times the training and held-out samples: their few strokes vary more,
     // relative to their size, than a kanji's many.
     int kanaSampleFactor = 3;
-    int heldOutSamples = 3;     // per class, training generator, other seeds: tunes delta
+    int heldOutSamples = 3;     // per class, training generator, other seeds: measure the fine stage
     int testSamples = 4;        // per class, test generator: judges the models
     std::uint64_t seed = 20261216;
     int threads = 2;
@@ -37,7 +42,6 @@ struct BuildSettings {
 
 struct BuildResult {
     std::vector<CharacterClass> classes;
-    double ruleDelta = 0;
     double delta = 0;
     double heldOutTop1 = 0;
     std::vector<std::string> skippedDrawings;  // drawings that could not be read

@@ -102,8 +102,8 @@ int main(int argc, char** argv) {
         }
         const BuildResult result = BuildModels(settings);
         WriteStamp(settings.outputDir, key);
-        std::fprintf(stderr, "%zu classes written to %s; delta %.1f (rule %.1f), held-out fine top-1 %.2f %%\n",
-                     result.classes.size(), settings.outputDir.c_str(), result.delta, result.ruleDelta,
+        std::fprintf(stderr, "%zu classes written to %s; delta %.1f, held-out fine top-1 %.2f %%\n",
+                     result.classes.size(), settings.outputDir.c_str(), result.delta,
                      100 * result.heldOutTop1);
         for (const auto& skipped : result.skippedDrawings) std::fprintf(stderr, "skipped: %s\n", skipped.c_str());
         if (evaluatePerClass > 0) {

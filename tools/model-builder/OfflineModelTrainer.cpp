@@ -68,48 +68,36 @@ double RuleDelta(const MqdfTables& t) {
     return delta == 0 ? 0.05 : delta;
 }
 
-// Chooses delta on held-out samples. The class distance is linear in 1 / delta
-// (distance = a + r / delta), so two evaluations through the engine's dictionary give a and r of
-// every (sample, candidate) pair, and every candidate delta is then scored without recomputing.
-void TuneDelta(TrainedOfflineModel& trained, const FeatureTable& heldOut, const OfflineTrainingSettings& settings,
-               ProgressBar& progress) {
-    const OfflineModel& model = trained.model;
-    trained.ruleDelta = RuleDelta(model.fine);
-    trained.delta = trained.ruleDelta;
-    trained.heldOutTop1 = 0;
+// Fine-stage top-1 of the held-out samples through the engine's own dictionary at the stored delta.
+double HeldOutTop1(const MqdfTables& fine, const FeatureTable& heldOut, const OfflineTrainingSettings& settings,
+                   ProgressBar& progress) {
     const int count = heldOut.Count();
-    if (count == 0) return;
-
-    const double d1 = trained.ruleDelta, d2 = 2 * trained.ruleDelta;
-    MqdfTables first = model.fine, second = model.fine;
-    first.storedDelta = d1;
-    second.storedDelta = d2;
-    const MQDFDictionary at1 = MQDFDictionary::FromTables(std::move(first), "fine");
-    const MQDFDictionary at2 = MQDFDictionary::FromTables(std::move(second), "fine");
-    const int n = std::min(settings.deltaCandidates, model.fine.classCount);
-    std::vector<std::int32_t> allClasses(static_cast<std::size_t>(model.fine.classCount) + 1);
+    if (count == 0) return 0;
+    const MQDFDictionary dictionary = MQDFDictionary::FromTables(fine, "fine");
+    const int n = std::min(settings.deltaCandidates, fine.classCount);
+    std::vector<std::int32_t> allClasses(static_cast<std::size_t>(fine.classCount) + 1);
     std::iota(allClasses.begin(), allClasses.end() - 1, 0);
     allClasses.back() = -1;
 
-    struct Pair {
-        double a, r;
-        bool correct;
-    };
-    std::vector<std::vector<Pair>> pairs(static_cast<std::size_t>(count));
-    progress.Start("tuning delta", count);
-    std::atomic<int> next{0};
+    progress.Start("held-out samples", count);
+    std::atomic<int> next{0}, correct{0};
     const auto run = [&] {
         std::vector<std::int32_t> prototypes(static_cast<std::size_t>(n)), distances(static_cast<std::size_t>(n));
         for (int s = next++; s < count; s = next++) {
             const auto x = heldOut.Row(s);
             int found = n;
-            at1.MatchClasses(allClasses.data(), x, prototypes.data(), distances.data(), found);
-            at1.PrototypesToClasses(prototypes.data(), found);
+            dictionary.MatchClasses(allClasses.data(), x, prototypes.data(), distances.data(), found);
+            dictionary.PrototypesToClasses(prototypes.data(), found);
+            int best = -1;
+            double bestDistance = 0;
             for (int i = 0; i < found; ++i) {
-                const double v1 = at1.ClassDistance(x, prototypes[i]), v2 = at2.ClassDistance(x, prototypes[i]);
-                const double r = (v1 - v2) / (1 / d1 - 1 / d2);
-                pairs[s].push_back({v1 - r / d1, r, prototypes[i] == heldOut.labels[s]});
+                const double distance = dictionary.ClassDistance(x, prototypes[i]);
+                if (best < 0 || distance < bestDistance) {
+                    best = prototypes[i];
+                    bestDistance = distance;
+                }
             }
+            if (best >= 0 && best == heldOut.labels[s]) ++correct;
             progress.Advance();
         }
     };
@@ -118,36 +106,7 @@ void TuneDelta(TrainedOfflineModel& trained, const FeatureTable& heldOut, const 
     run();
     for (auto& t : pool) t.join();
     progress.Finish();
-
-    // Factors from a quarter to four times the rule, nearest to the rule first so that a tie
-    // keeps the value closest to it.
-    std::vector<double> factors{1.0};
-    for (int i = 1; i <= 8; ++i) {
-        factors.push_back(std::pow(2.0, i / 4.0));
-        factors.push_back(std::pow(2.0, -i / 4.0));
-    }
-    int bestCorrect = -1;
-    for (double f : factors) {
-        const double delta = trained.ruleDelta * f;
-        int correct = 0;
-        for (const auto& candidates : pairs) {
-            const Pair* best = nullptr;
-            double bestDistance = 0;
-            for (const auto& p : candidates) {
-                const double distance = p.a + p.r / delta;
-                if (!best || distance < bestDistance) {
-                    best = &p;
-                    bestDistance = distance;
-                }
-            }
-            correct += best && best->correct;
-        }
-        if (correct > bestCorrect) {
-            bestCorrect = correct;
-            trained.delta = delta;
-        }
-    }
-    trained.heldOutTop1 = static_cast<double>(bestCorrect) / count;
+    return static_cast<double>(correct) / count;
 }
 
 }  // namespace
@@ -225,8 +184,13 @@ TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const C
     model.coarseC = MakeMeanLayoutTables(concatenate(coarseC), classCount, settings.secondaryCoarseDimension);
     model.coarseDC = MakeMeanLayoutTables(concatenate(coarseDC), classCount, settings.secondaryDimension);
 
-    TuneDelta(trained, ProjectTable(heldOut.primary, model.first, d), settings, progress);
+    // The rule's own delta, not one tuned on held-out samples: registering a character recomputes
+    // delta by the rule, and a tuned value would then shift every class distance at the first
+    // registration. On the standard set a tuned delta (1.19 times the rule) read 0.1 points more
+    // in one-character recognition and 0.2 points fewer in boxed recognition through the lattice.
+    trained.delta = RuleDelta(model.fine);
     model.fine.storedDelta = trained.delta;
+    trained.heldOutTop1 = HeldOutTop1(model.fine, ProjectTable(heldOut.primary, model.first, d), settings, progress);
     return trained;
 }
 

@@ -2,7 +2,7 @@
 // Trains the offline recognizer's models from the collected features: the two discriminant
 // projections, one MQDF prototype per class for the fine dictionary (with the prototype function
 // that registration uses), the class means of the three coarse dictionaries on prefixes of the
-// projected vectors, and the common residual variance delta tuned on held-out samples.
+// projected vectors, and the common residual variance delta by the dictionaries' own rule.
 #include "FeatureCollector.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterRegister/MqdfPrototype.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OfflineModelFiles.h"
@@ -15,14 +15,13 @@ struct OfflineTrainingSettings {
     int secondaryDimension = 100;        // rows of DimCompressionC; the CoarseDC dictionary's D
     int secondaryCoarseDimension = 32;   // prefix for the CoarseC dictionary
     int eigenvectors = kRegisteredEigenvectorCount;
-    int deltaCandidates = 20;            // classes per held-out sample rescored while tuning delta
+    int deltaCandidates = 20;            // classes per held-out sample rescored when measuring them
     int threads = 2;
 };
 
 struct TrainedOfflineModel {
     OfflineModel model;       // the files' tables; the index is left to the caller (class list)
-    double ruleDelta = 0;     // delta by the dictionaries' own rule from the residual variances
-    double delta = 0;         // the tuned delta stored in the fine image
+    double delta = 0;         // stored in the fine image: the rule's, from the residual variances
     double heldOutTop1 = 0;   // fine-stage top-1 of the held-out samples at that delta
 };
 

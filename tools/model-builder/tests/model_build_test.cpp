@@ -120,6 +120,9 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
     settings.online.templatesPerClass += 1;
     EXPECT_NE(key, BuildKey(settings));
     settings.online.templatesPerClass -= 1;
+    settings.online.scoreScale += 0.5;
+    EXPECT_NE(key, BuildKey(settings));
+    settings.online.scoreScale -= 0.5;
     settings.kanaSampleFactor += 1;
     EXPECT_NE(key, BuildKey(settings));
     settings.kanaSampleFactor -= 1;

@@ -56,10 +56,7 @@ TEST(OfflineModelTrainer, TrainsDictionariesThatSeparateTheClasses) {
     EXPECT_EQ(m.coarseDC.dimension, 10);
     ASSERT_TRUE(m.fine.storedDelta.has_value());
     EXPECT_DOUBLE_EQ(*m.fine.storedDelta, trained.delta);
-    // delta is the rule's value times a power of 2^(1/4) between 1/4 and 4
-    const double steps = std::log2(trained.delta / trained.ruleDelta) * 4;
-    EXPECT_NEAR(steps, std::round(steps), 1e-9);
-    EXPECT_LE(std::fabs(steps), 8.0);
+    EXPECT_GT(trained.delta, 0.0);
     EXPECT_GT(trained.heldOutTop1, 0.95);
 
     // The fine dictionary, as the engine reads it, puts every held-out sample nearest its class.
@@ -79,6 +76,15 @@ TEST(OfflineModelTrainer, TrainsDictionariesThatSeparateTheClasses) {
         correct += best == projected.labels[s];
     }
     EXPECT_EQ(correct, projected.Count());
+
+    // The stored delta is the one the engine computes when it recomputes delta (as a registration
+    // does): without it every class distance stays exactly as it was.
+    auto recomputed = m.fine;
+    recomputed.storedDelta.reset();
+    const auto byRule = MQDFDictionary::FromTables(std::move(recomputed), "fine");
+    for (int s = 0; s < projected.Count(); s += 7)
+        for (int c = 0; c < classes; ++c)
+            EXPECT_EQ(byRule.ClassDistance(projected.Row(s), c), dictionary.ClassDistance(projected.Row(s), c)) << s << " " << c;
 }
 
 TEST(OfflineModelTrainer, RefusesDimensionsTheRecognizerCannotHold) {

@@ -64,12 +64,12 @@ TEST_F(BuiltModelSet, HoldsEveryModelFileTheEngineReads) {
     }
 }
 
-// Measured on this build: 89.2 % clean and 89.2 % mildly distorted (93 classes, look-alike kana
+// Measured on this build: 92.5 % clean and 88.2 % mildly distorted (93 classes, look-alike kana
 // and katakana among them, one class being 1.1 %); the floors sit a little below.
 TEST_F(BuiltModelSet, ReadsCleanCharacters) {
     const double top1 = Top1(0.0, kCleanStream);
     std::printf("clean top-1 %.1f %% of %zu classes\n", 100 * top1, Classes().size());
-    EXPECT_GE(top1, 0.87);
+    EXPECT_GE(top1, 0.89);
 }
 
 TEST_F(BuiltModelSet, ReadsMildlyDistortedCharacters) {

@@ -1,6 +1,7 @@
-// Features per second on a many-stroke character, and the offline classification of one
-// character (coarse matching over every class, second-stage matching, MQDF rescoring) on a
-// synthetic full-size model of 3,500 classes.
+// Features per second on a many-stroke character, its compression to the fine dimension, the
+// coarse byte-mean matching over every class, and the offline classification of one character
+// (coarse matching over every class, second-stage matching, MQDF rescoring) on a synthetic
+// full-size model of 3,500 classes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -8,9 +9,12 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "Common/ResourceDirectory.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/CompressionMatrix.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionFeatureExtractor.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionary.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OfflineModelFiles.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/SjisClassIndex.h"
@@ -107,6 +111,45 @@ OfflineModel RandomModel() {
     }
     return model;
 }
+
+std::vector<std::int16_t> SampleFeatures() {
+    DirectionFeatureExtractor extractor(kOfflineBlockCount);
+    CharacterPattern pattern = SampleCharacter(3);
+    std::vector<std::int16_t> features(kOfflineFeatureCount);
+    extractor.ExtractFeatures(pattern, features.data());
+    return features;
+}
+
+void BM_ProjectFeatures(benchmark::State& state) {
+    std::mt19937 random(5);
+    const CompressionMatrix matrix = RandomMatrix(kFineDimension, random);
+    const std::vector<std::int16_t> features = SampleFeatures();
+    std::vector<std::int16_t> out(kFineDimension);
+    for (auto _ : state) {
+        Project(features, matrix, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ProjectFeatures);
+
+void BM_MatchCoarseMeans(benchmark::State& state) {
+    std::mt19937 random(9);
+    const MQDFDictionary coarse = MQDFDictionary::FromTables(RandomMeans(kCoarseDimension, random));
+    std::vector<std::int32_t> classes(kClasses + 1, -1);
+    for (int c = 0; c < kClasses; ++c) classes[c] = c;
+    const CompressionMatrix matrix = RandomMatrix(kCoarseDimension, random);
+    std::vector<std::int16_t> vector(kCoarseDimension);
+    Project(SampleFeatures(), matrix, vector);
+    std::vector<std::int32_t> prototypes(200), distances(200);
+    for (auto _ : state) {
+        int n = 200;
+        coarse.MatchClasses(classes.data(), vector, prototypes.data(), distances.data(), n);
+        benchmark::DoNotOptimize(distances.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MatchCoarseMeans)->Unit(benchmark::kMicrosecond);
 
 // The model files live in a temporary resource directory for the whole run.
 struct ModelDirectory {

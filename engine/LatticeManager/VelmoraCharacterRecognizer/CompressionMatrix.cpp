@@ -1,6 +1,7 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/CompressionMatrix.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "Common/ByteCursor.h"
@@ -29,10 +30,16 @@ std::vector<std::uint8_t> WriteCompressionMatrix(const CompressionMatrix& matrix
 
 void Project(std::span<const std::int16_t> features, const CompressionMatrix& matrix, std::span<std::int16_t> out) {
     const std::size_t rows = std::min(out.size(), static_cast<std::size_t>(matrix.rows));
+    // Zero features are left out of the sums: their terms are signed zeros, which leave a sum
+    // that starts at +0 unchanged (weights are finite), so every sum is bit for bit the full one.
+    std::array<std::uint16_t, kOfflineFeatureCount> used{};
+    std::size_t usedCount = 0;
+    for (std::size_t j = 0; j < features.size() && j < kOfflineFeatureCount; ++j)
+        if (features[j] != 0) used[usedCount++] = static_cast<std::uint16_t>(j);
     for (std::size_t i = 0; i < rows; ++i) {
-        const auto row = matrix.Row(static_cast<int>(i));
+        const double* row = matrix.Row(static_cast<int>(i)).data();
         double sum = 0;
-        for (std::size_t j = 0; j < features.size() && j < row.size(); ++j) sum += features[j] * row[j];
+        for (std::size_t u = 0; u < usedCount; ++u) sum += features[used[u]] * row[used[u]];
         const double value = std::trunc(sum + 0.5);
         out[i] = static_cast<std::int16_t>(std::clamp(value, -32768.0, 32767.0));
     }

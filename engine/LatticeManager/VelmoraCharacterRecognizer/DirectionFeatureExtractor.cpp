@@ -4,7 +4,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "LatticeManager/VelmoraCharacterRecognizer/DirectionPlanes.h"
 
 namespace velmora {
 
@@ -38,6 +37,7 @@ DirectionFeatureExtractor::DirectionFeatureExtractor(int blockCount) : blockCoun
     if (blockCount < 1 || blockCount > kMaxBlockCount)
         throw std::invalid_argument("direction feature block count out of range");
     gridSize_ = GridSizeForBlocks(blockCount);
+    planes_ = DirectionPlanes(gridSize_);
     cellSpacing_ = gridSize_ / blockCount;
     kernelSize_ = cellSpacing_ + 1;
     const double v = cellSpacing_ * 1.414 / 3.1415;
@@ -70,17 +70,17 @@ void DirectionFeatureExtractor::ExtractFeatures(CharacterPattern& pattern, std::
     const int n = blockCount_;
     normalizer_.Normalize(pattern, gridSize_, out + 8 * n * n);
 
-    DirectionPlanes planes(gridSize_);
+    planes_.Clear();
     for (const PatternStroke& stroke : pattern.strokes) {
         const auto& p = stroke.points;
         for (std::size_t i = 0; i + 1 < p.size(); ++i) {
             if (p[i] == p[i + 1]) continue;
-            planes.DrawSegment(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y);
+            planes_.DrawSegment(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y);
         }
     }
-    planes.Cap();
+    planes_.Cap();
 
-    const std::vector<double> cells = SamplePlanes(planes);
+    const std::vector<double> cells = SamplePlanes(planes_);
     for (std::size_t c = 0; c < cells.size(); ++c) out[c] = CellValueToFeature(cells[c]);
 }
 

@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterPattern.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/DirectionPlanes.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MomentNormalizer.h"
 
 namespace velmora {
-
-class DirectionPlanes;
 
 constexpr int kOfflineBlockCount = 8;
 constexpr int kOfflineFeatureCount = 8 * kOfflineBlockCount * kOfflineBlockCount + kShapeValueCount;  // 530
@@ -64,6 +63,9 @@ private:
     std::vector<std::vector<CellHit>> hits_;
     std::int16_t referenceSize_ = 0;
     MomentNormalizer normalizer_;
+    // The planes of the last pattern, cleared and drawn again for each one: a fresh grid per
+    // character was a large allocation on every recognition.
+    DirectionPlanes planes_{0};
 };
 
 }  // namespace velmora

@@ -48,6 +48,8 @@ void DirectionPlanes::DrawSegment(int x0, int y0, int x1, int y1) {
     }
 }
 
+void DirectionPlanes::Clear() { std::fill(values_.begin(), values_.end(), 0); }
+
 void DirectionPlanes::Cap() {
     for (std::int32_t& v : values_) v = std::min(v, kPlaneCap);
 }

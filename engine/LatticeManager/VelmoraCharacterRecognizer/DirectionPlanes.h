@@ -20,6 +20,8 @@ public:
     // Draws the segment; nothing when both ends are equal. Pixels outside the grid are ignored.
     void DrawSegment(int x0, int y0, int x1, int y1);
     void Cap();
+    // Back to empty planes of the same size, keeping the storage.
+    void Clear();
     // Values are kept in 32 bits so that heavily overdrawn pixels cannot wrap before the cap.
     std::int32_t At(int plane, int x, int y) const { return values_[Index(plane, x, y)]; }
 

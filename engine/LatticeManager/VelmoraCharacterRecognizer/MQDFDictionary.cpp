@@ -29,6 +29,21 @@ std::int32_t SaturateFloat(float value) {
 
 std::size_t At(std::int64_t a, std::int64_t b) { return static_cast<std::size_t>(a * b); }
 
+// Targets of at most this size keep every difference to a byte mean below 2^11 in magnitude, so
+// the squared distance over at most kMaxDictionaryDimension components fits 32 bits and is the
+// 64-bit sum exactly; 16-bit differences let the compiler use packed multiply-adds.
+constexpr std::int32_t kNarrowTargetLimit = 2047 - 255;
+static_assert(std::int64_t{kMaxDictionaryDimension} * 2047 * 2047 <= std::numeric_limits<std::int32_t>::max());
+
+std::int32_t NarrowSquaredDistance(const std::int16_t* target, const std::uint8_t* bytes, std::int64_t count) {
+    std::int32_t sum = 0;
+    for (std::int64_t j = 0; j < count; ++j) {
+        const auto d = static_cast<std::int16_t>(target[j] - bytes[j]);
+        sum += d * d;
+    }
+    return sum;
+}
+
 }  // namespace
 
 struct MQDFDictionary::Difference {
@@ -68,6 +83,8 @@ void MQDFDictionary::Adopt(MqdfTables tables) {
 
 void MQDFDictionary::Derive() {
     const MqdfTables& t = tables_;
+    if (t.quantized)
+        for (int b = 0; b < 256; ++b) dequantizedMeans_[b] = t.quantized->DequantizeMean(static_cast<std::uint8_t>(b));
     prototypeLists_.assign(static_cast<std::size_t>(t.classCount), {});
     for (std::int32_t e = 0; e < t.PrototypeCount(); ++e) prototypeLists_[t.indexMap[e]].push_back(e);
     if (t.meanLayout) {
@@ -117,19 +134,23 @@ void MQDFDictionary::ComputeDifference(std::span<const std::int16_t> x, std::int
     std::int64_t squares = 0;
     diff.tailSum = 0;
     const bool quantizedBase = t.quantized && e < t.classCount;
-    for (std::int64_t j = 0; j < D; ++j) {
-        std::int32_t mean;
-        if (quantizedBase) {
-            mean = t.quantized->DequantizeMean(t.quantized->means[At(e, D) + j]);
-        } else if (e < t.classCount) {
-            mean = t.baseMeans[At(e, D) + j];
-        } else {
-            mean = t.addedMeans[At(e - t.classCount, D) + j];
+    if (quantizedBase) {
+        const std::uint8_t* bytes = t.quantized->means.data() + At(e, D);
+        const std::int64_t leading = t.quantized->leading;
+        for (std::int64_t j = 0; j < D; ++j) {
+            const std::int32_t d = 10 * std::int32_t{x[j]} - dequantizedMeans_[bytes[j]];
+            diff.d[j] = d;
+            squares += std::int64_t{d} * d;
+            if (j >= leading) diff.tailSum += d;
         }
-        const std::int32_t d = 10 * std::int32_t{x[j]} - mean;
+        diff.squaredNorm = Saturate(squares);
+        return;
+    }
+    const std::int16_t* means = e < t.classCount ? t.baseMeans.data() + At(e, D) : t.addedMeans.data() + At(e - t.classCount, D);
+    for (std::int64_t j = 0; j < D; ++j) {
+        const std::int32_t d = 10 * std::int32_t{x[j]} - means[j];
         diff.d[j] = d;
         squares += std::int64_t{d} * d;
-        if (quantizedBase && j >= t.quantized->leading) diff.tailSum += d;
     }
     diff.squaredNorm = Saturate(squares);
 }
@@ -141,12 +162,16 @@ std::int32_t MQDFDictionary::Projection(std::int32_t e, std::int32_t v, const Di
     if (t.quantized && e < t.classCount) {
         const MqdfQuantizedBase& q = *t.quantized;
         const std::int64_t m = q.subVectorLength;
-        const std::int64_t first = q.IndexPosition(e, v, k, 0);
-        for (std::int64_t j = 0; j < q.leading; j += m) {
-            const std::uint8_t b = q.codebookIndices[static_cast<std::size_t>(first + j / m)];
-            const std::int16_t* sub = q.codebook.data() + static_cast<std::int16_t>(b * m);
-            const std::int64_t end = std::min<std::int64_t>(m, q.leading - j);
-            for (std::int64_t r = 0; r < end; ++r) sum += std::int64_t{sub[r]} * diff.d[j + r];
+        const std::uint8_t* indices = q.codebookIndices.data() + q.IndexPosition(e, v, k, 0);
+        if (m == 1) {
+            // One component per index (the models' usual form): no sub-vector bookkeeping.
+            for (std::int64_t j = 0; j < q.leading; ++j) sum += std::int64_t{q.codebook[indices[j]]} * diff.d[j];
+        } else {
+            for (std::int64_t j = 0; j < q.leading; j += m, ++indices) {
+                const std::int16_t* sub = q.codebook.data() + static_cast<std::int16_t>(*indices * m);
+                const std::int64_t end = std::min<std::int64_t>(m, q.leading - j);
+                for (std::int64_t r = 0; r < end; ++r) sum += std::int64_t{sub[r]} * diff.d[j + r];
+            }
         }
         sum += std::int64_t{q.residualComponents[static_cast<std::size_t>(e)]} * diff.tailSum;
         return Saturate(sum);
@@ -250,17 +275,17 @@ std::int64_t MQDFDictionary::EuclideanDistance(std::int32_t e, const std::vector
         }
         return sum;
     }
-    const bool quantizedBase = t.quantized && e < t.classCount;
-    for (std::int64_t j = 0; j < D; ++j) {
-        std::int32_t mean;
-        if (quantizedBase) {
-            mean = t.quantized->DequantizeMean(t.quantized->means[At(e, D) + j]);
-        } else if (e < t.classCount) {
-            mean = t.baseMeans[At(e, D) + j];
-        } else {
-            mean = t.addedMeans[At(e - t.classCount, D) + j];
+    if (t.quantized && e < t.classCount) {
+        const std::uint8_t* bytes = t.quantized->means.data() + At(e, D);
+        for (std::int64_t j = 0; j < D; ++j) {
+            const std::int64_t d = target[j] - std::int64_t{dequantizedMeans_[bytes[j]]};
+            sum += d * d;
         }
-        const std::int64_t d = target[j] - std::int64_t{mean};
+        return sum;
+    }
+    const std::int16_t* means = e < t.classCount ? t.baseMeans.data() + At(e, D) : t.addedMeans.data() + At(e - t.classCount, D);
+    for (std::int64_t j = 0; j < D; ++j) {
+        const std::int64_t d = target[j] - std::int64_t{means[j]};
         sum += d * d;
     }
     return sum;
@@ -281,6 +306,17 @@ void MQDFDictionary::Match(const std::int32_t* classes32, const std::int16_t* cl
         const std::int32_t scaled = 10 * std::int32_t{x[j]};
         target[j] = t.meanLayout ? SaturateFloat(step * (scaled - t.meanOffset)) : scaled;
     }
+    const bool narrow = t.meanLayout && std::all_of(target.begin(), target.end(), [](std::int32_t v) {
+        return v >= -kNarrowTargetLimit && v <= kNarrowTargetLimit;
+    });
+    const std::vector<std::int16_t> narrowTarget = narrow ? std::vector<std::int16_t>(target.begin(), target.end())
+                                                          : std::vector<std::int16_t>{};
+    const auto distanceTo = [&](std::int32_t e) -> std::int64_t {
+        if (!narrow) return EuclideanDistance(e, target);
+        const std::uint8_t* bytes = e < t.classCount ? t.byteMeans.data() + At(e, t.dimension)
+                                                     : t.addedByteMeans.data() + At(e - t.classCount, t.dimension);
+        return NarrowSquaredDistance(narrowTarget.data(), bytes, t.dimension);
+    };
     std::vector<std::int32_t> listed, bestPrototype, classDistance;
     for (int i = 0;; ++i) {
         const std::int32_t cls = classes32 ? classes32[i] : classes16[i];
@@ -289,7 +325,7 @@ void MQDFDictionary::Match(const std::int32_t* classes32, const std::int16_t* cl
         std::int64_t best = 0;
         std::int32_t bestE = -1;
         for (std::int32_t e : prototypeLists_[cls]) {
-            const std::int64_t d = EuclideanDistance(e, target);
+            const std::int64_t d = distanceTo(e);
             if (bestE < 0 || d < best) {
                 best = d;
                 bestE = e;

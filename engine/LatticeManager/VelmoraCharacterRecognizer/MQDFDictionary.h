@@ -7,6 +7,7 @@
 // - mean layout: scaled squared Euclidean distances to byte-quantized means.
 // Squared sums and projections are taken in 64 bits and saturated to the 32-bit range the models
 // were made with, so large inputs cannot wrap around.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -115,6 +116,8 @@ private:
     double delta_ = 0.05;
     float scaleFactor_ = 1.0f;
     std::vector<double> logDeterminants_;
+    // The quantized base means by byte, so that scoring does not divide per component.
+    std::array<std::int16_t, 256> dequantizedMeans_{};
     std::vector<std::vector<std::int32_t>> prototypeLists_;
     const std::int16_t* classList_ = nullptr;
     double threshold_ = kInitialThreshold;

@@ -15,6 +15,7 @@ namespace velmora::modelbuilder {
 struct OnlineBuildSettings {
     int trainingSamples = 40;     // per class
     int templatesPerClass = 5;    // the reference and at most this many - 1 variants
+    double segmentedShare = 0.5;  // of the samples, resampled as segmentation does (see below)
 };
 
 struct BuildSettings {
@@ -28,6 +29,10 @@ struct BuildSettings {
     int kanaSampleFactor = 3;
     int heldOutSamples = 3;     // per class, training generator, other seeds: tunes delta
     int testSamples = 4;        // per class, test generator: judges the models
+    // The offline training and held-out samples that are resampled as segmentation resamples
+    // ink: the segmenting path hands the recognizer resampled strokes, the one-character call
+    // the raw ones, and the classifiers must know both.
+    double segmentedShare = 0.5;
     std::uint64_t seed = 20261216;
     int threads = 2;
     bool showProgress = true;

@@ -15,7 +15,9 @@ namespace velmora::modelbuilder {
 struct OnlineBuildSettings {
     int trainingSamples = 40;     // per class
     int templatesPerClass = 5;    // the reference and at most this many - 1 variants
-    double segmentedShare = 0.5;  // of the samples, resampled as segmentation does (see below)
+    // Of the samples, resampled as segmentation does (see below). Off by default: the templates
+    // gained nothing from it in either path, and the one-character call lost a little.
+    double segmentedShare = 0.0;
 };
 
 struct BuildSettings {
@@ -31,7 +33,8 @@ struct BuildSettings {
     int testSamples = 4;        // per class, test generator: judges the models
     // The offline training and held-out samples that are resampled as segmentation resamples
     // ink: the segmenting path hands the recognizer resampled strokes, the one-character call
-    // the raw ones, and the classifiers must know both.
+    // the raw ones, and the classifiers must know both. The offline features are the ones that
+    // change with the point spacing.
     double segmentedShare = 0.5;
     std::uint64_t seed = 20261216;
     int threads = 2;

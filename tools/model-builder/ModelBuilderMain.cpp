@@ -32,7 +32,7 @@ int Usage() {
                  "  --only TEXT      keeps only the characters of the UTF-8 text out of the class set\n"
                  "  --segmented-share X         share (0 to 1) of the offline samples resampled as segmentation\n"
                  "                              resamples ink (default 0.5)\n"
-                 "  --online-segmented-share X  the same for the online samples (default 0.5)\n");
+                 "  --online-segmented-share X  the same for the online samples (default 0)\n");
     return 2;
 }
 

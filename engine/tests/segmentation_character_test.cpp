@@ -275,6 +275,61 @@ TEST(CharacterSegmentation, ResamplingStopsAtItsCapacityWithAMessage) {
     EXPECT_EQ(messages, (std::vector<std::string>{"d:5000 dth:1 n:5000|", "k error2|"}));
 }
 
+TEST(CharacterSegmentation, StrokeSizeIsTheMeanExtentOfTheLargerHalfOfTheStrokes) {
+    struct SizeCase {
+        const char* name;
+        std::vector<std::vector<InkPoint>> strokes;
+        std::int32_t expected;
+    };
+    const SizeCase cases[] = {
+        {"no strokes", {}, 0},
+        {"one tap", {{{3, 4}}}, 0},
+        {"larger of width and height", {{{0, 0}, {40, 10}}}, 40},
+        {"two of three, truncated", {{{0, 0}, {10, 0}}, {{0, 0}, {0, 101}}, {{5, 5}, {45, 20}}}, 70},
+        {"two of four", {{{0, 0}, {10, 0}}, {{0, 0}, {0, 100}}, {{0, 0}, {30, 0}}, {{0, 0}, {0, 20}}}, 65},
+    };
+    for (const auto& c : cases) {
+        std::vector<Stroke> strokes;
+        for (const auto& points : c.strokes) strokes.push_back(MakeStroke(points));
+        std::vector<std::int32_t> scratch;
+        EXPECT_EQ(CharacterSegmenter::EstimateSize(strokes.data(), static_cast<int>(strokes.size()), scratch), c.expected)
+            << c.name;
+        for (const auto& stroke : strokes) {
+            EXPECT_EQ(stroke.boundingBox.left, stroke.points.front().x) << c.name << ": the box is stored";
+        }
+    }
+}
+
+TEST(CharacterSegmentation, CharacterResamplingStepsByTheSizeOfTheWholeInk) {
+    // Sizes 250, 250 and 0: the size is 250 and the step 250 × 8.25 / 250 = 8.25.
+    std::vector<Stroke> strokes{MakeStroke({{0, 0}, {250, 0}}), MakeStroke({{300, 0}, {300, 250}}),
+                                MakeStroke({{400, 400}})};
+    CharacterSegmenter::ResampleCharacter(strokes);
+    ASSERT_EQ(strokes[0].points.size(), 31u);
+    EXPECT_EQ(strokes[0].points[1].x, 8);     // 8.25 rounded
+    EXPECT_EQ(strokes[0].points[2].x, 17);    // 16.5 rounded up
+    EXPECT_EQ(strokes[0].points[30].x, 248);  // 247.5 rounded up; the end 250 is not kept
+    ASSERT_EQ(strokes[1].points.size(), 31u);
+    EXPECT_EQ(strokes[1].points[30].x, 300);
+    EXPECT_EQ(strokes[1].points[30].y, 248);
+    ASSERT_EQ(strokes[2].points.size(), 2u) << "a tap becomes two equal points";
+    EXPECT_EQ(strokes[2].points[1].x, 400);
+
+    // The same strokes in a segmentation run: the lattice sees the same points.
+    InkSet ink;
+    ink.strokes = {MakeStroke({{0, 0}, {250, 0}}), MakeStroke({{300, 0}, {300, 250}}), MakeStroke({{400, 400}})};
+    CharacterSegmenter segmenter(WideGapModel());
+    segmenter.Segment(ink);
+    ASSERT_EQ(segmenter.Size(), 250);
+    for (std::size_t s = 0; s < strokes.size(); ++s) {
+        ASSERT_EQ(ink.strokes[s].points.size(), strokes[s].points.size()) << s;
+        for (std::size_t i = 0; i < strokes[s].points.size(); ++i) {
+            EXPECT_EQ(ink.strokes[s].points[i].x, strokes[s].points[i].x) << s << " " << i;
+            EXPECT_EQ(ink.strokes[s].points[i].y, strokes[s].points[i].y) << s << " " << i;
+        }
+    }
+}
+
 TEST(CharacterSegmentation, EstimatedSizeIsTheMeanOfTheLargestThird) {
     EXPECT_EQ(EstimateCharacterSize({{0, 0, 40, 10}}), 40);
     EXPECT_EQ(EstimateCharacterSize({{0, 0, 0, 0}}), 1);

@@ -53,7 +53,8 @@ std::string BuildKey(const BuildSettings& s) {
              << "x" << s.kanaSampleFactor << ";held=" << s.heldOutSamples << ";seed=" << s.seed << ";dims=" << o.fineDimension << ","
              << o.coarseDimension << "," << o.secondaryDimension << "," << o.secondaryCoarseDimension << ";k="
              << o.eigenvectors << ";deltaCandidates=" << o.deltaCandidates << ";online=" << s.online.trainingSamples
-             << "," << s.online.templatesPerClass << "," << s.online.scoreScale;
+             << "," << s.online.templatesPerClass << "," << s.online.scoreScale << ";segmented=" << s.segmentedShare << ","
+             << s.online.segmentedShare;
     if (!s.onlyCharacters.empty()) settings << ";only=" << Fnv1a(EncodeUtf8Text(s.onlyCharacters));
     char key[80];
     std::snprintf(key, sizeof key, "%016llx-%016llx", static_cast<unsigned long long>(Fnv1a(settings.str())),

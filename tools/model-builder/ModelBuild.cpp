@@ -33,7 +33,8 @@ std::vector<onlinetraining::TrainingClass> OnlineTrainingClasses(const BuildSett
         training.reference =
             onlinetraining::ReferencePattern(kanjivg::LoadCharacter(settings.kanjivgDir, classes[c].drawingCodePoint));
         const int count = settings.online.trainingSamples * models[c].sampleFactor;
-        for (auto& sample : SynthesizeSamples(models[c].strokes, classes[c].sjis, {count, settings.seed, SampleKind::Training}))
+        const SynthesisSettings synthesis{count, settings.seed, SampleKind::Training, 0.3, settings.online.segmentedShare};
+        for (auto& sample : SynthesizeSamples(models[c].strokes, classes[c].sjis, synthesis))
             training.samples.push_back(std::move(sample.pattern));
         out.push_back(std::move(training));
         progress.Advance();
@@ -73,11 +74,13 @@ BuildResult BuildModels(const BuildSettings& settings) {
     const int classCount = static_cast<int>(models.size());
     progress.Start("training samples", classCount);
     const auto training = CollectFeatures(
-        models, {settings.trainingSamples, settings.seed, SampleKind::Training, 0.3}, settings.threads, progress);
+        models, {settings.trainingSamples, settings.seed, SampleKind::Training, 0.3, settings.segmentedShare}, settings.threads,
+        progress);
     progress.Finish();
     progress.Start("held-out samples", classCount);
     const auto heldOut = CollectFeatures(
-        models, {settings.heldOutSamples, settings.seed + kHeldOutSeedOffset, SampleKind::Training, 0.3}, settings.threads,
+        models, {settings.heldOutSamples, settings.seed + kHeldOutSeedOffset, SampleKind::Training, 0.3, settings.segmentedShare},
+        settings.threads,
         progress);
     progress.Finish();
 

@@ -20,6 +20,9 @@ struct OnlineBuildSettings {
     // tell them apart), and at 3 the online margins weigh enough to carry them under the fixed
     // fusion weights: on the standard set the fused top-1 gained on kana and kanji alike over 2.
     double scoreScale = 3.0;
+    // Of the samples, resampled as segmentation does (see below). Off by default: the templates
+    // gained nothing from it in either path, and the one-character call lost a little.
+    double segmentedShare = 0.0;
 };
 
 struct BuildSettings {
@@ -33,6 +36,11 @@ struct BuildSettings {
     int kanaSampleFactor = 3;
     int heldOutSamples = 3;     // per class, training generator, other seeds: measure the fine stage
     int testSamples = 4;        // per class, test generator: judges the models
+    // The offline training and held-out samples that are resampled as segmentation resamples
+    // ink: the segmenting path hands the recognizer resampled strokes, the one-character call
+    // the raw ones, and the classifiers must know both. The offline features are the ones that
+    // change with the point spacing.
+    double segmentedShare = 0.5;
     std::uint64_t seed = 20261216;
     int threads = 2;
     bool showProgress = true;

@@ -2,7 +2,8 @@
 //
 //   velmora-model-builder [--classes small|standard|extended] [--kanjivg DIR] [--out DIR]
 //                         [--samples N] [--kana-factor N] [--online-samples N] [--templates N]
-//                         [--threads N] [--seed N] [--evaluate N] [--only TEXT] [--force] [--quiet]
+//                         [--threads N] [--seed N] [--evaluate N] [--only TEXT] [--segmented-share X]
+//                         [--online-segmented-share X] [--force] [--quiet]
 //
 // A build whose inputs and settings match the stamp in the output folder is skipped.
 #include <algorithm>
@@ -25,11 +26,17 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: velmora-model-builder [--classes small|standard|extended] [--kanjivg DIR] [--out DIR]\n"
                  "                             [--samples N] [--kana-factor N] [--online-samples N] [--templates N]\n"
-                 "                             [--threads N] [--seed N] [--evaluate N] [--only TEXT] [--force] [--quiet]\n"
+                 "                             [--threads N] [--seed N] [--evaluate N] [--only TEXT] [--segmented-share X]\n"
+                 "                             [--online-segmented-share X] [--force] [--quiet]\n"
                  "  --kana-factor N  kana classes take N times the samples (default 3)\n"
-                 "  --only TEXT      keeps only the characters of the UTF-8 text out of the class set\n");
+                 "  --only TEXT      keeps only the characters of the UTF-8 text out of the class set\n"
+                 "  --segmented-share X         share (0 to 1) of the offline samples resampled as segmentation\n"
+                 "                              resamples ink (default 0.5)\n"
+                 "  --online-segmented-share X  the same for the online samples (default 0)\n");
     return 2;
 }
+
+bool IsShare(double value) { return value >= 0 && value <= 1; }
 
 }  // namespace
 
@@ -75,6 +82,10 @@ int main(int argc, char** argv) {
             } else if (arg == "--only") {
                 settings.onlyCharacters = velmora::platform::DecodeUtf8(value());
                 if (settings.onlyCharacters.empty()) return Usage();
+            } else if (arg == "--segmented-share") {
+                settings.segmentedShare = std::stod(value());
+            } else if (arg == "--online-segmented-share") {
+                settings.online.segmentedShare = std::stod(value());
             } else if (arg == "--force") {
                 force = true;
             } else if (arg == "--quiet") {
@@ -91,7 +102,8 @@ int main(int argc, char** argv) {
         settings.online.trainingSamples = std::min(settings.online.trainingSamples, settings.trainingSamples);
     if (settings.trainingSamples < 2 || settings.kanaSampleFactor < 1 || settings.threads < 1 ||
         settings.online.trainingSamples < 0 || settings.online.trainingSamples > settings.trainingSamples ||
-        settings.online.templatesPerClass < 1)
+        settings.online.templatesPerClass < 1 || !IsShare(settings.segmentedShare) ||
+        !IsShare(settings.online.segmentedShare))
         return Usage();
 
     try {

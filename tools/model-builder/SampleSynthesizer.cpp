@@ -7,6 +7,7 @@
 #include "DeterministicRandom.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterRegister/DistortionGenerator.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/RawPointList.h"
+#include "SegmentationResampling.h"
 
 namespace velmora::modelbuilder {
 
@@ -15,6 +16,9 @@ namespace {
 // Separate random streams for the two kinds, so that test samples never repeat training ones.
 constexpr std::uint64_t kTrainingStream = 0x7472616Eull;
 constexpr std::uint64_t kTestStream = 0x74657374ull;
+// The choice of segmentation resampling draws from a stream of its own, so that switching it on
+// or changing its share leaves every sample's handwriting as it was.
+constexpr std::uint64_t kSegmentedStream = 0x7365676Dull;
 
 PenSettings TestPen() {
     PenSettings pen;
@@ -49,6 +53,12 @@ void Distort(Sample& sample, DeterministicRandom& random) {
     if (mirror) DistortionGenerator::MirrorX(sample.pattern);
     const int after = LongerSide(sample.pattern);
     sample.referenceSize = std::max(1, static_cast<int>(std::lround(sample.referenceSize * double(after) / before)));
+}
+
+bool TakesSegmentationResampling(const SynthesisSettings& settings, std::uint64_t classKey, int index) {
+    if (settings.kind == SampleKind::Test || index == 0 || settings.segmentedShare <= 0) return false;
+    return DeterministicRandom::ForStream(settings.seed ^ kSegmentedStream, classKey, static_cast<std::uint64_t>(index))
+        .Chance(settings.segmentedShare);
 }
 
 DeterministicRandom SampleStream(std::uint64_t seed, bool test, std::uint64_t classKey, int index) {
@@ -90,7 +100,8 @@ std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t clas
     samples.reserve(static_cast<std::size_t>(std::max(0, settings.count)));
     for (int i = 0; i < settings.count; ++i) {
         auto random = SampleStream(settings.seed, test, classKey, i);
-        const PenCharacter pen = SamplePen(model, test, i, random);
+        PenCharacter pen = SamplePen(model, test, i, random);
+        if (TakesSegmentationResampling(settings, classKey, i)) pen = ResampleAsSegmentation(pen);
         Sample sample{PenCharacterToPattern(pen), pen.boxSize};
         if (sample.pattern.strokes.empty()) continue;
         if (!test && i > 0 && random.Chance(settings.distortedShare)) Distort(sample, random);

@@ -1,6 +1,7 @@
 #pragma once
 // Handwriting samples of one class made from its model strokes: training samples with the child
-// augmentation, a share of them further distorted by the registration's distortion generator, and
+// augmentation, a share of them resampled as segmentation resamples ink, a share further
+// distorted by the registration's distortion generator, and
 // evaluation samples from the stronger test augmentation under other seeds. The same strokes,
 // class key and seed always give the same samples.
 #include <cstdint>
@@ -28,6 +29,9 @@ struct SynthesisSettings {
     std::uint64_t seed = 1;
     SampleKind kind = SampleKind::Training;
     double distortedShare = 0.3;  // training samples that also get a generator distortion
+    // Training samples (after the clean first one) whose pen points first go through the
+    // segmentation's resampling, as the segmenting path presents ink to the recognizer.
+    double segmentedShare = 0.0;
 };
 
 std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t classKey, const SynthesisSettings& settings);

@@ -63,31 +63,41 @@ void CharacterSegmenter::Resample(Stroke& stroke, double sigma) {
     stroke.points = std::move(out);
 }
 
+// Character size from the larger half of the strokes.
+std::int32_t CharacterSegmenter::EstimateSize(Stroke* strokes, int count, std::vector<std::int32_t>& sizes) {
+    if (count <= 0) return 0;
+    sizes.resize(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        const Box box = strokes[k].ComputeBoundingBox();
+        sizes[static_cast<std::size_t>(k)] = strokes[k].points.empty() ? 0 : std::max(box.right - box.left, box.bottom - box.top);
+    }
+    const std::size_t c = (static_cast<std::size_t>(count) + 1) / 2;
+    std::partial_sort(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(c), sizes.begin() + count, std::greater<>());
+    std::int64_t sum = 0;
+    for (std::size_t i = 0; i < c; ++i) sum += sizes[i];
+    return static_cast<std::int32_t>(sum / static_cast<std::int64_t>(c));
+}
+
+double CharacterSegmenter::ResampleStep(std::int32_t size) { return size * kResampleStepPerSize; }
+
+void CharacterSegmenter::ResampleCharacter(std::vector<Stroke>& strokes) {
+    std::vector<std::int32_t> sizes;
+    const double step = ResampleStep(EstimateSize(strokes.data(), static_cast<int>(strokes.size()), sizes));
+    for (Stroke& stroke : strokes) Resample(stroke, step);
+}
+
 bool CharacterSegmenter::Prepare(InkSet& ink, int start) {
     auto& strokes = ink.strokes;
     const int n = static_cast<int>(strokes.size());
     for (int k = start + 1; k < n; ++k) strokes[static_cast<std::size_t>(k)].cutKind = NoCut;
     if (start == 0) strokes[0].cutKind = LineStart;
 
-    // Character size from the larger half of the strokes.
     try {
-        strokeSizes_.resize(static_cast<std::size_t>(n));
+        size_ = EstimateSize(strokes.data(), n, strokeSizes_);
     } catch (const std::bad_alloc&) {
         error_ = true;
         return false;
     }
-    for (int k = 0; k < n; ++k) {
-        const Box box = strokes[static_cast<std::size_t>(k)].ComputeBoundingBox();
-        strokeSizes_[static_cast<std::size_t>(k)] = strokes[static_cast<std::size_t>(k)].points.empty()
-                                                        ? 0
-                                                        : std::max(box.right - box.left, box.bottom - box.top);
-    }
-    const std::size_t c = (static_cast<std::size_t>(n) + 1) / 2;
-    std::partial_sort(strokeSizes_.begin(), strokeSizes_.begin() + static_cast<std::ptrdiff_t>(c), strokeSizes_.end(),
-                      std::greater<>());
-    std::int64_t sum = 0;
-    for (std::size_t i = 0; i < c; ++i) sum += strokeSizes_[i];
-    size_ = static_cast<std::int32_t>(sum / static_cast<std::int64_t>(c));
 
     Stroke* run = strokes.data() + start;
     const int count = n - start;
@@ -99,7 +109,7 @@ bool CharacterSegmenter::Prepare(InkSet& ink, int start) {
         }
         SeparateLines(run, count, size_);
     }
-    const double step = size_ * kResampleStepPerSize;
+    const double step = ResampleStep(size_);
     for (int k = start; k < n; ++k) Resample(strokes[static_cast<std::size_t>(k)], step);
     return true;
 }

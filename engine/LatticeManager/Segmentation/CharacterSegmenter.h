@@ -46,6 +46,16 @@ public:
 
     // The even resampling of one stroke with step sigma (units of ink coordinates).
     static void Resample(Stroke& stroke, double sigma);
+    // The stroke-based character size of count strokes: the mean of max(width, height) over the
+    // larger half of them (integer division), 0 for no strokes. Stores each stroke's bounding box;
+    // sizes is scratch space, grown to count (std::bad_alloc when it cannot grow).
+    static std::int32_t EstimateSize(Stroke* strokes, int count, std::vector<std::int32_t>& sizes);
+    // The resampling step of ink whose character size is size.
+    static double ResampleStep(std::int32_t size);
+    // The strokes as a segmentation run over exactly these strokes hands them to the character
+    // recognizer: measured as one ink set and every stroke resampled with its step. For tools
+    // that train the recognizer on the ink it sees in lines and boxes.
+    static void ResampleCharacter(std::vector<Stroke>& strokes);
 
 private:
     // Steps shared by Segment and ExtractGapFeatures: kinds reset, size, lines, resampling.

@@ -126,6 +126,12 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
     settings.kanaSampleFactor += 1;
     EXPECT_NE(key, BuildKey(settings));
     settings.kanaSampleFactor -= 1;
+    settings.segmentedShare += 0.25;
+    EXPECT_NE(key, BuildKey(settings)) << "another share of resampled samples";
+    settings.segmentedShare -= 0.25;
+    settings.online.segmentedShare += 0.25;
+    EXPECT_NE(key, BuildKey(settings)) << "another share of resampled online samples";
+    settings.online.segmentedShare -= 0.25;
     settings.onlyCharacters += U'三';
     EXPECT_NE(key, BuildKey(settings)) << "another character list";
     settings.onlyCharacters.pop_back();

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ClassList.h"
 #include "Common/FileIO.h"
 #include "IpadicWords.h"
 #include "LineEngine.h"
@@ -65,11 +66,10 @@ Options ParseOptions(int argc, char** argv) {
         if (arg == "--out") {
             options.outFile = value();
         } else if (arg == "--classes") {
-            const std::string set = value();
-            if (set == "small") options.classSet = modelbuilder::ClassSet::Small;
-            else if (set == "standard") options.classSet = modelbuilder::ClassSet::Standard;
-            else if (set == "extended") options.classSet = modelbuilder::ClassSet::Extended;
-            else throw std::invalid_argument("unknown class set " + set);
+            const std::string name = value();
+            const auto set = modelbuilder::ClassSetNamed(name);
+            if (!set) throw std::invalid_argument("unknown class set " + name);
+            options.classSet = *set;
         } else if (arg == "--per-length") {
             options.texts.perLengthAndKind = ParseCount(value(), arg);
         } else if (arg == "--min-length") {

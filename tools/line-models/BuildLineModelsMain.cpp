@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "ClassList.h"
 #include "IpadicWords.h"
 #include "LineModelBuild.h"
 #include "LineModelStamp.h"
@@ -58,10 +59,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else if (arg == "--set") {
             std::string set;
             if (!value(set)) return false;
-            if (set == "small") o.set = modelbuilder::ClassSet::Small;
-            else if (set == "standard") o.set = modelbuilder::ClassSet::Standard;
-            else if (set == "extended") o.set = modelbuilder::ClassSet::Extended;
-            else return false;
+            const auto named = modelbuilder::ClassSetNamed(set);
+            if (!named) return false;
+            o.set = *named;
         } else {
             return false;
         }

@@ -82,6 +82,13 @@ bool InClassSet(std::uint16_t sjis, char32_t codePoint, ClassSet set) {
     return set == ClassSet::Extended && InRange(sjis, 0x989F, 0xEAA4);
 }
 
+std::optional<ClassSet> ClassSetNamed(std::string_view name) {
+    if (name == "small") return ClassSet::Small;
+    if (name == "standard") return ClassSet::Standard;
+    if (name == "extended") return ClassSet::Extended;
+    return std::nullopt;
+}
+
 std::vector<CharacterClass> ListClasses(const std::string& kanjivgDir, ClassSet set) {
     std::vector<CharacterClass> classes;
     for (const char32_t drawing : kanjivg::ListCodePoints(kanjivgDir)) {

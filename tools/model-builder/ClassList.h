@@ -3,7 +3,9 @@
 // Shift-JIS code in the wanted ranges, in class-index order (class c of the online model is class
 // c of the offline one). Half-width ASCII drawings stand for their full-width characters.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora::modelbuilder {
@@ -21,6 +23,9 @@ enum class ClassSet {
     Standard,  // kana, JIS level-1 kanji, digits, Latin letters and punctuation
     Extended,  // Standard plus JIS level-2 kanji
 };
+
+// The set a command line names "small", "standard" or "extended"; nothing for another name.
+std::optional<ClassSet> ClassSetNamed(std::string_view name);
 
 // The characters of the set among the drawings of <kanjivgDir>/kanji (variants passed over).
 // Raises kanjivg::KanjiVgError when the folder cannot be read.

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "BuildStamp.h"
+#include "ClassList.h"
 #include "ModelBuild.h"
 #include "ModelEvaluation.h"
 #include "platform/core/TextEncoding.h"
@@ -55,11 +56,9 @@ int main(int argc, char** argv) {
         };
         try {
             if (arg == "--classes") {
-                const std::string set = value();
-                if (set == "small") settings.classSet = ClassSet::Small;
-                else if (set == "standard") settings.classSet = ClassSet::Standard;
-                else if (set == "extended") settings.classSet = ClassSet::Extended;
-                else return Usage();
+                const auto set = ClassSetNamed(value());
+                if (!set) return Usage();
+                settings.classSet = *set;
             } else if (arg == "--kanjivg") {
                 settings.kanjivgDir = value();
             } else if (arg == "--out") {

@@ -31,6 +31,13 @@ TEST(ClassList, SetMembershipFollowsTheShiftJisRanges) {
     }
 }
 
+TEST(ClassList, CommandLineNamesOfTheSets) {
+    EXPECT_EQ(ClassSetNamed("small"), ClassSet::Small);
+    EXPECT_EQ(ClassSetNamed("standard"), ClassSet::Standard);
+    EXPECT_EQ(ClassSetNamed("extended"), ClassSet::Extended);
+    for (const char* other : {"", "Small", "standard ", "all"}) EXPECT_FALSE(ClassSetNamed(other).has_value()) << other;
+}
+
 TEST(ClassList, Utf8PackingAndFullWidthForms) {
     EXPECT_EQ(EncodeUtf8(U'あ'), "\xE3\x81\x82");
     EXPECT_EQ(PackUtf8(EncodeUtf8(U'あ')), 0xE38182u);

@@ -18,6 +18,7 @@
 
 #include "ClassList.h"
 #include "Common/FileIO.h"
+#include "CountOption.h"
 #include "IpadicWords.h"
 #include "LineEngine.h"
 #include "LineGlyphs.h"
@@ -48,13 +49,6 @@ constexpr std::uint64_t kBoxedInkStream = 3;
 constexpr double kTargetErrorRate = 0.05;
 constexpr double kTargetTenCharacterMilliseconds = 50;
 
-int ParseCount(const std::string& text, const std::string& option) {
-    std::size_t used = 0;
-    const int value = std::stoi(text, &used);
-    if (used != text.size() || value < 0) throw std::invalid_argument(option + " wants a count, not " + text);
-    return value;
-}
-
 Options ParseOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -71,11 +65,11 @@ Options ParseOptions(int argc, char** argv) {
             if (!set) throw std::invalid_argument("unknown class set " + name);
             options.classSet = *set;
         } else if (arg == "--per-length") {
-            options.texts.perLengthAndKind = ParseCount(value(), arg);
+            options.texts.perLengthAndKind = modelbuilder::ParseCount(value(), arg);
         } else if (arg == "--min-length") {
-            options.texts.minLength = std::max(1, ParseCount(value(), arg));
+            options.texts.minLength = std::max(1, modelbuilder::ParseCount(value(), arg));
         } else if (arg == "--max-length") {
-            options.texts.maxLength = ParseCount(value(), arg);
+            options.texts.maxLength = modelbuilder::ParseCount(value(), arg);
         } else if (arg == "--seed") {
             options.seed = std::stoull(value());
         } else if (arg == "--kanjivg") {

@@ -24,6 +24,7 @@
 
 #include "ClassList.h"
 #include "Common/FileIO.h"
+#include "CountOption.h"
 #include "OfflineClassifierColumn.h"
 #include "OneCharacterRecognizerColumn.h"
 #include "ReportTally.h"
@@ -48,13 +49,6 @@ struct Options {
     bool confusions = false;  // list every top-1 error, not only the look-alikes
 };
 
-int ParseCount(const std::string& text, const std::string& option) {
-    std::size_t used = 0;
-    const int value = std::stoi(text, &used);
-    if (used != text.size() || value < 0) throw std::invalid_argument(option + " wants a count, not " + text);
-    return value;
-}
-
 Options ParseOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -71,9 +65,9 @@ Options ParseOptions(int argc, char** argv) {
             if (!set) throw std::invalid_argument("unknown class set " + name);
             options.classSet = *set;
         } else if (arg == "--samples") {
-            options.samplesPerCharacter = ParseCount(value(), arg);
+            options.samplesPerCharacter = modelbuilder::ParseCount(value(), arg);
         } else if (arg == "--per-group") {
-            options.perGroup = ParseCount(value(), arg);
+            options.perGroup = modelbuilder::ParseCount(value(), arg);
         } else if (arg == "--seed") {
             options.seed = std::stoull(value());
         } else if (arg == "--kanjivg") {

@@ -43,6 +43,26 @@ protected:
     }
 };
 
+// The same, with an engine and a context of the handle family, both closed at the end.
+class HandleContextTest : public EngineApiTest {
+protected:
+    void SetUp() override {
+        EngineApiTest::SetUp();
+        engine_ = VelmoraCreateRecognizer();
+        ASSERT_NE(engine_, nullptr);
+        ASSERT_EQ(VelmoraGetErrorCode(), 0);
+        context_ = VelmoraCreateRecognitionContext(engine_);
+        ASSERT_NE(context_, nullptr);
+    }
+    void TearDown() override {
+        EXPECT_EQ(VelmoraCloseRecognitionContext(context_), 0);
+        EXPECT_EQ(VelmoraCloseRecognizer(engine_), 0);
+        EngineApiTest::TearDown();
+    }
+    VelmoraRecognizerHandle engine_ = nullptr;
+    VelmoraContextHandle context_ = nullptr;
+};
+
 inline const InkPoint kSquareStroke[] = {{10, 10}, {40, 10}, {40, 40}, {10, 40}};
 
 }  // namespace velmora::testing

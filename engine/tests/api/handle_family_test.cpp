@@ -3,24 +3,7 @@
 namespace velmora::testing {
 namespace {
 
-class HandleFamilyTest : public EngineApiTest {
-protected:
-    void SetUp() override {
-        EngineApiTest::SetUp();
-        engine_ = VelmoraCreateRecognizer();
-        ASSERT_NE(engine_, nullptr);
-        ASSERT_EQ(VelmoraGetErrorCode(), 0);
-        context_ = VelmoraCreateRecognitionContext(engine_);
-        ASSERT_NE(context_, nullptr);
-    }
-    void TearDown() override {
-        EXPECT_EQ(VelmoraCloseRecognitionContext(context_), 0);
-        EXPECT_EQ(VelmoraCloseRecognizer(engine_), 0);
-        EngineApiTest::TearDown();
-    }
-    VelmoraRecognizerHandle engine_ = nullptr;
-    VelmoraContextHandle context_ = nullptr;
-};
+using HandleFamilyTest = HandleContextTest;
 
 TEST_F(HandleFamilyTest, NullHandlesAreRefusedWithCodeFour) {
     struct Case {

@@ -49,27 +49,12 @@ std::string Utf8(const std::vector<const char*>& characters) {
     return text;
 }
 
-class HandleLineTest : public EngineApiTest {
+class HandleLineTest : public HandleContextTest {
 protected:
-    void SetUp() override {
-        EngineApiTest::SetUp();
-        engine_ = VelmoraCreateRecognizer();
-        ASSERT_NE(engine_, nullptr);
-        context_ = VelmoraCreateRecognitionContext(engine_);
-        ASSERT_NE(context_, nullptr);
-    }
-    void TearDown() override {
-        EXPECT_EQ(VelmoraCloseRecognitionContext(context_), 0);
-        EXPECT_EQ(VelmoraCloseRecognizer(engine_), 0);
-        EngineApiTest::TearDown();
-    }
     void Write(const std::vector<std::vector<InkPoint>>& strokes) {
         for (const auto& stroke : strokes)
             ASSERT_EQ(VelmoraAddPoints(context_, stroke.data(), static_cast<int>(stroke.size())), 0);
     }
-
-    VelmoraRecognizerHandle engine_ = nullptr;
-    VelmoraContextHandle context_ = nullptr;
 };
 
 // Every kept block scores at least -200 or lies on the best path; the list ends with a block whose

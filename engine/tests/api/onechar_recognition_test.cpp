@@ -33,20 +33,11 @@ std::vector<std::vector<InkPoint>> Ink(const HandDrawnCharacter& character, int 
     return strokes;
 }
 
-class OneCharacterApiTest : public EngineApiTest {
+class OneCharacterApiTest : public HandleContextTest {
 protected:
     void SetUp() override {
-        EngineApiTest::SetUp();
-        engine_ = VelmoraCreateRecognizer();
-        ASSERT_NE(engine_, nullptr);
-        context_ = VelmoraCreateRecognitionContext(engine_);
-        ASSERT_NE(context_, nullptr);
+        HandleContextTest::SetUp();
         for (int i = 0; i < kCandidates; ++i) texts_[i] = storage_[i];
-    }
-    void TearDown() override {
-        EXPECT_EQ(VelmoraCloseRecognitionContext(context_), 0);
-        EXPECT_EQ(VelmoraCloseRecognizer(engine_), 0);
-        EngineApiTest::TearDown();
     }
 
     // The texts of the candidates, best first.
@@ -63,8 +54,6 @@ protected:
     }
     static std::set<std::string> AsSet(const std::vector<std::string>& texts) { return {texts.begin(), texts.end()}; }
 
-    VelmoraRecognizerHandle engine_ = nullptr;
-    VelmoraContextHandle context_ = nullptr;
     char storage_[kCandidates][8] = {};
     char* texts_[kCandidates] = {};
     double scores_[kCandidates] = {};

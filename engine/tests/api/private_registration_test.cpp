@@ -95,23 +95,7 @@ TEST_F(EngineApiTest, WithoutADefaultContextTheGlobalRowsDoNothing) {
     EXPECT_EQ(VelmoraGetPrivateCharacterRegister(), nullptr);
 }
 
-class PrivateRegistrationHandleTest : public EngineApiTest {
-protected:
-    void SetUp() override {
-        EngineApiTest::SetUp();
-        engine_ = VelmoraCreateRecognizer();
-        ASSERT_NE(engine_, nullptr);
-        context_ = VelmoraCreateRecognitionContext(engine_);
-        ASSERT_NE(context_, nullptr);
-    }
-    void TearDown() override {
-        VelmoraCloseRecognitionContext(context_);
-        VelmoraCloseRecognizer(engine_);
-        EngineApiTest::TearDown();
-    }
-    VelmoraRecognizerHandle engine_ = nullptr;
-    VelmoraContextHandle context_ = nullptr;
-};
+using PrivateRegistrationHandleTest = HandleContextTest;
 
 TEST_F(PrivateRegistrationHandleTest, RegistrationAndRemovalWithTheirCodes) {
     EXPECT_EQ(VelmoraRegisterPrivateCharacter(context_, 0xF041, 2), 5) << "no ink";

@@ -7,6 +7,7 @@
 #include "ChildWritingAugmenter.h"
 #include "DeterministicRandom.h"
 #include "FeatureCollector.h"
+#include "HookedModel.h"
 #include "PenInputRenderer.h"
 #include "SampleSynthesizer.h"
 #include "StrokeGeometry.h"
@@ -14,15 +15,7 @@
 namespace velmora::modelbuilder {
 namespace {
 
-// A two-stroke model: a horizontal bar and a vertical stroke that ends in a hook to the left.
-StrokeSet HookedModel() {
-    Polyline bar{{20, 30}, {90, 30}};
-    Polyline hooked;
-    for (int y = 20; y <= 90; y += 2) hooked.push_back({55, double(y)});
-    hooked.push_back({50, 86});
-    hooked.push_back({44, 82});
-    return {bar, hooked};
-}
+using testing::HookedModel;
 
 TEST(DeterministicRandom, SameSeedGivesSameSequenceAndStreamsDiffer) {
     auto a = DeterministicRandom::ForStream(7, 1, 2), b = DeterministicRandom::ForStream(7, 1, 2);

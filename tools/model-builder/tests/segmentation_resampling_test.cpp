@@ -4,21 +4,14 @@
 #include <cmath>
 #include <vector>
 
+#include "HookedModel.h"
 #include "SampleSynthesizer.h"
 #include "SegmentationResampling.h"
 
 namespace velmora::modelbuilder {
 namespace {
 
-// A bar and a hooked vertical stroke in the 109-unit model box.
-StrokeSet BarAndHook() {
-    Polyline bar{{20, 30}, {90, 30}};
-    Polyline hooked;
-    for (int y = 20; y <= 90; y += 2) hooked.push_back({55, double(y)});
-    hooked.push_back({50, 86});
-    hooked.push_back({44, 82});
-    return {bar, hooked};
-}
+using testing::HookedModel;
 
 std::vector<std::vector<PatternPoint>> StrokesOf(const Sample& sample) {
     std::vector<std::vector<PatternPoint>> out;
@@ -61,9 +54,9 @@ SynthesisSettings Plain(double segmentedShare, SampleKind kind = SampleKind::Tra
 }
 
 TEST(SegmentationResampling, ShareOfSamplesTakesItAndTheRestStayAsTheyWere) {
-    const auto raw = SynthesizeSamples(BarAndHook(), 31, Plain(0));
-    const auto all = SynthesizeSamples(BarAndHook(), 31, Plain(1));
-    const auto half = SynthesizeSamples(BarAndHook(), 31, Plain(0.5));
+    const auto raw = SynthesizeSamples(HookedModel(), 31, Plain(0));
+    const auto all = SynthesizeSamples(HookedModel(), 31, Plain(1));
+    const auto half = SynthesizeSamples(HookedModel(), 31, Plain(0.5));
     ASSERT_EQ(raw.size(), 16u);
     ASSERT_EQ(all.size(), raw.size());
     ASSERT_EQ(half.size(), raw.size());
@@ -107,8 +100,8 @@ bool EvenlyStepped(const Sample& sample) {
 }
 
 TEST(SegmentationResampling, ResampledSamplesAreEvenlyStepped) {
-    const auto resampled = SynthesizeSamples(BarAndHook(), 5, Plain(1));
-    const auto raw = SynthesizeSamples(BarAndHook(), 5, Plain(0));
+    const auto resampled = SynthesizeSamples(HookedModel(), 5, Plain(1));
+    const auto raw = SynthesizeSamples(HookedModel(), 5, Plain(0));
     int rawEven = 0;
     for (std::size_t i = 1; i < resampled.size(); ++i) {
         EXPECT_TRUE(EvenlyStepped(resampled[i])) << i;
@@ -118,8 +111,8 @@ TEST(SegmentationResampling, ResampledSamplesAreEvenlyStepped) {
 }
 
 TEST(SegmentationResampling, TestSamplesAreNeverResampled) {
-    const auto raw = SynthesizeSamples(BarAndHook(), 9, Plain(0, SampleKind::Test));
-    const auto asked = SynthesizeSamples(BarAndHook(), 9, Plain(1, SampleKind::Test));
+    const auto raw = SynthesizeSamples(HookedModel(), 9, Plain(0, SampleKind::Test));
+    const auto asked = SynthesizeSamples(HookedModel(), 9, Plain(1, SampleKind::Test));
     ASSERT_EQ(raw.size(), asked.size());
     for (std::size_t i = 0; i < raw.size(); ++i) EXPECT_EQ(StrokesOf(asked[i]), StrokesOf(raw[i])) << i;
 }

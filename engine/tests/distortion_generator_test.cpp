@@ -4,15 +4,12 @@
 #include <cmath>
 
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterRegister/DistortionGenerator.h"
+#include "PatternFixtures.h"
 
 namespace velmora {
 namespace {
 
-CharacterPattern MakePattern(std::initializer_list<std::initializer_list<PatternPoint>> strokes) {
-    CharacterPattern pattern;
-    for (const auto& points : strokes) pattern.strokes.push_back({std::vector<PatternPoint>(points), {}});
-    return pattern;
-}
+using testing::MakePattern;
 
 // An asymmetric character: a long stroke across the top, a short one down the left side.
 CharacterPattern AsymmetricPattern() {

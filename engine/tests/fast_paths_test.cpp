@@ -12,17 +12,14 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionFeatureExtractor.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionPlanes.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionary.h"
+#include "PatternFixtures.h"
 
 namespace velmora {
 namespace {
 
 using Points = std::vector<PatternPoint>;
 
-CharacterPattern MakePattern(const std::vector<Points>& strokes) {
-    CharacterPattern pattern;
-    for (const Points& points : strokes) pattern.strokes.push_back({points, {}});
-    return pattern;
-}
+using testing::MakePattern;
 
 std::vector<std::int16_t> Features(DirectionFeatureExtractor& extractor, CharacterPattern pattern, bool joined) {
     std::vector<std::int16_t> out(kOfflineFeatureCount, -1);

@@ -10,17 +10,14 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionPlanes.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/FeaturePoints.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MomentNormalizer.h"
+#include "PatternFixtures.h"
 
 namespace velmora {
 namespace {
 
 using Points = std::vector<PatternPoint>;
 
-CharacterPattern MakePattern(const std::vector<Points>& strokes) {
-    CharacterPattern pattern;
-    for (const Points& points : strokes) pattern.strokes.push_back({points, {}});
-    return pattern;
-}
+using testing::MakePattern;
 
 TEST(BuildPattern, StartsStrokesAtStartPointsAndDropsLeadingPoints) {
     const RawPoint raw[] = {

@@ -17,8 +17,6 @@
 namespace velmora {
 namespace {
 
-using Points = std::vector<PatternPoint>;
-
 using testing::MakePattern;
 
 std::vector<std::int16_t> Features(DirectionFeatureExtractor& extractor, CharacterPattern pattern, bool joined) {

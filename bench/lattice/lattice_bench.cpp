@@ -1,12 +1,17 @@
 // The lattice's own work on a line of n blocks between two hard cuts: n(n + 1)/2 nodes, each
-// given 25 candidates, and the second-order search over them. Candidates come from a fixed table
-// so that the classifiers' cost stays out of the measurement.
+// given 25 candidates, and the second-order search over them, without and with a context
+// dictionary. Candidates come from a fixed table so that the classifiers' cost stays out of the
+// measurement.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 #include "LatticeManager/CharacterModelIndex.h"
 #include "LatticeManager/LatticeManager.h"
+#include "Recognizer/ContextDictionaryImage.h"
 #include "Recognizer/Recognizer.h"
 
 namespace velmora {
@@ -74,7 +79,45 @@ BinaryFeatureModel UnitPairModel() {
     return BinaryFeatureModel(std::move(tables));
 }
 
-void BM_LineOfBlocks(benchmark::State& state) {
+// A dictionary of 4096 first characters, among them the 25 candidate codes; each candidate is
+// followed by every other candidate as a bigram, and each such pair by every third candidate as a
+// trigram, so that the search meets known trigrams, known bigrams and unknown pairs.
+ContextDictionary CandidateContext() {
+    ContextDictionaryTables t;
+    constexpr std::uint16_t kFirstCode = 0x8000, kCandidate = 0x82A0;
+    constexpr int n = kLatticeCandidateCount;
+    for (int i = 0; i < 4096; ++i) {
+        const auto code = static_cast<std::uint16_t>(kFirstCode + i);
+        const bool candidate = code >= kCandidate && code < kCandidate + n;
+        t.level1Codes.push_back(code);
+        t.level1ChildStarts.push_back(static_cast<std::int32_t>(t.level2Codes.size()));
+        t.unigrams.push_back(-8.0f - static_cast<float>(i % 5));
+        t.initialUnigrams.push_back(-9.0f);
+        std::int16_t children = 0;
+        for (int j = 1; candidate && j < n; j += 2, ++children) {
+            t.level2Codes.push_back(static_cast<std::uint16_t>(kCandidate + j));
+            t.level2InnerBigrams.push_back(static_cast<std::uint16_t>(j));
+            t.level2InitialBigrams.push_back(static_cast<std::uint16_t>(j + 1));
+            t.level2ChildStarts.push_back(static_cast<std::int32_t>(t.level3Codes.size()));
+            std::int16_t third = 0;
+            for (int k = 0; k < n; k += 3, ++third) {
+                t.level3Codes.push_back(static_cast<std::uint16_t>(kCandidate + k));
+                t.level3Values.push_back(static_cast<std::uint8_t>(k));
+            }
+            t.level2ChildCounts.push_back(third);
+        }
+        t.level1ChildCounts.push_back(children);
+    }
+    for (std::size_t i = 0; i < kBigramTableSize; ++i) t.bigramTable[i] = -1.0f - static_cast<float>(i % 7);
+    for (std::size_t i = 0; i < kTrigramTableSize; ++i) t.trigramTable[i] = -0.5f - static_cast<float>(i % 5);
+    const std::string base = (std::filesystem::temp_directory_path() / ("lattice_bench_context_" + std::to_string(getpid()))).string();
+    if (!WriteContextDictionaryImage(base + ".mmf", t)) return {};
+    ContextDictionary dictionary(base);
+    std::filesystem::remove(base + ".mmf");
+    return dictionary;
+}
+
+void RunLineOfBlocks(benchmark::State& state, ContextDictionary* context) {
     const int blocks = static_cast<int>(state.range(0));
     for (auto _ : state) {
         InkSetList ink(1);
@@ -90,13 +133,26 @@ void BM_LineOfBlocks(benchmark::State& state) {
         manager.SetWeightsWithoutBox(weights);
         Recognizer search(&ink, &manager, UnitPairModel());
         search.SetWeightsA({0.9, 0.02, 0.48, 0.0, 0.93});
+        if (context) search.AttachDictionary(context);
         manager.Process(0);
         search.Search(0);
         benchmark::DoNotOptimize(search.BestPathLength());
     }
     state.SetComplexityN(blocks);
 }
+
+void BM_LineOfBlocks(benchmark::State& state) { RunLineOfBlocks(state, nullptr); }
 BENCHMARK(BM_LineOfBlocks)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+void BM_LineOfBlocksWithContext(benchmark::State& state) {
+    static ContextDictionary context = CandidateContext();
+    if (!context.IsLoaded()) {
+        state.SkipWithError("the context dictionary image cannot be written");
+        return;
+    }
+    RunLineOfBlocks(state, &context);
+}
+BENCHMARK(BM_LineOfBlocksWithContext)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmora

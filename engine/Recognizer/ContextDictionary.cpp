@@ -83,37 +83,51 @@ int ContextDictionary::InsertPosition(std::uint16_t code, std::span<const std::u
 
 int ContextDictionary::FindFirst(std::uint16_t a) const { return FindCode(a, tables_.level1Codes); }
 
-int ContextDictionary::FindBigram(std::uint16_t a, std::uint16_t b) const {
-    const int first = FindFirst(a);
+int ContextDictionary::BigramAfter(int first, std::uint16_t b) const {
     if (first < 0) return -1;
     const std::int32_t start = tables_.level1ChildStarts[first];
     const int at = FindCode(b, Run(tables_.level2Codes, start, tables_.level1ChildCounts[first]));
     return at < 0 ? -1 : start + at;
 }
 
-int ContextDictionary::FindTrigram(std::uint16_t a, std::uint16_t b, std::uint16_t c) const {
-    const int bigram = FindBigram(a, b);
+int ContextDictionary::TrigramAfter(int bigram, std::uint16_t c) const {
     if (bigram < 0) return -1;
     const std::int32_t start = tables_.level2ChildStarts[bigram];
     const int at = FindCode(c, Run(tables_.level3Codes, start, tables_.level2ChildCounts[bigram]));
     return at < 0 ? -1 : start + at;
 }
 
+int ContextDictionary::FindBigram(std::uint16_t a, std::uint16_t b) const { return BigramAfter(FindFirst(a), b); }
+
+int ContextDictionary::FindTrigram(std::uint16_t a, std::uint16_t b, std::uint16_t c) const {
+    return TrigramAfter(FindBigram(a, b), c);
+}
+
+ContextDictionary::Prefix ContextDictionary::PreparePrefix(std::uint16_t a, std::uint16_t b) const {
+    Prefix prefix{a, b};
+    if (!loaded_) return prefix;
+    if (a != 0) prefix.pair = FindBigram(a, b);
+    prefix.second = FindFirst(b);
+    return prefix;
+}
+
 double ContextDictionary::LogProbability(std::uint16_t a, std::uint16_t b, std::uint16_t c) const {
+    return LogProbability(PreparePrefix(a, b), c, loaded_ ? FindFirst(c) : -1);
+}
+
+double ContextDictionary::LogProbability(const Prefix& prefix, std::uint16_t c, int first) const {
     if (!loaded_) return 0.0;
-    if (IsUserDefined(a) || IsUserDefined(b) || IsUserDefined(c)) return kUserDefinedLogProbability;
-    if (a != 0) {
-        if (const int trigram = FindTrigram(a, b, c); trigram >= 0)
+    if (IsUserDefined(prefix.a) || IsUserDefined(prefix.b) || IsUserDefined(c)) return kUserDefinedLogProbability;
+    if (prefix.a != 0) {
+        if (const int trigram = TrigramAfter(prefix.pair, c); trigram >= 0)
             return tables_.trigramTable[tables_.level3Values[trigram]];
-        if (const int bigram = FindBigram(b, c); bigram >= 0)
+        if (const int bigram = BigramAfter(prefix.second, c); bigram >= 0)
             return tables_.bigramTable[tables_.level2InnerBigrams[bigram]];
-    } else if (b == 0) {
-        const int first = FindFirst(c);
+    } else if (prefix.b == 0) {
         return first >= 0 ? tables_.initialUnigrams[first] : kUnknownInitialLogProbability;
-    } else if (const int bigram = FindBigram(b, c); bigram >= 0) {
+    } else if (const int bigram = BigramAfter(prefix.second, c); bigram >= 0) {
         return tables_.bigramTable[tables_.level2InitialBigrams[bigram]];
     }
-    const int first = FindFirst(c);
     return first >= 0 ? tables_.unigrams[first] : kUnknownLogProbability;
 }
 

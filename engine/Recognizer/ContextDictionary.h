@@ -18,6 +18,15 @@ constexpr std::uint16_t kFirstUserDefinedCode = 0xF040;
 
 class ContextDictionary {
 public:
+    // The lookups of ln P(c | a b) that depend only on the two characters before c. The lattice
+    // search scores every candidate of a node after the same pairs, so it finds them once.
+    struct Prefix {
+        std::uint16_t a = 0;
+        std::uint16_t b = 0;
+        int pair = -1;    // FindBigram(a, b), looked up only when a != 0
+        int second = -1;  // FindFirst(b)
+    };
+
     ContextDictionary() = default;
     // Loads "<path>.mmf" (see Load) and takes the default values for registered words from it.
     explicit ContextDictionary(const std::string& path);
@@ -36,6 +45,9 @@ public:
 
     // ln P(c | a b); a = 0 and b = 0 mean "no character before" (start of a text).
     double LogProbability(std::uint16_t a, std::uint16_t b, std::uint16_t c) const;
+    Prefix PreparePrefix(std::uint16_t a, std::uint16_t b) const;
+    // The same value as LogProbability(prefix.a, prefix.b, c); first must be FindFirst(c).
+    double LogProbability(const Prefix& prefix, std::uint16_t c, int first) const;
     double TransitionScore(std::uint16_t b, std::uint16_t c) const;
 
     // Registers a Shift-JIS word: its trigrams, with two empty codes after its last character, get
@@ -60,6 +72,10 @@ public:
 
 private:
     void TakeDefaults();
+    // Index of the bigram (first's code, b) or of the trigram (bigram's codes, c); -1 when the
+    // dictionary does not hold it or the parent index is -1.
+    int BigramAfter(int first, std::uint16_t b) const;
+    int TrigramAfter(int bigram, std::uint16_t c) const;
 
     ContextDictionaryTables tables_;
     std::uint16_t defaultInnerBigram_ = 0;

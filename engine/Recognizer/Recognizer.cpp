@@ -101,9 +101,29 @@ void Recognizer::ScoreNode(LatticeNode& node, bool withContext) {
     const ContextDictionary& dictionary = *attachedDictionary_;
     const auto height = static_cast<float>(node.lineHeight > 0 ? node.lineHeight : 1.0);
     const int candidates = std::clamp(node.candidateCount, 0, kLatticeCandidateCount);
+    // The context lookups of the two characters before a candidate depend only on the kept entry
+    // extended: found once here, in the order the loops below visit the kept entries.
+    std::vector<ContextDictionary::Prefix>& prefixes = prefixScratch_;
+    prefixes.clear();
+    int firsts[kLatticeCandidateCount] = {};
+    if (withContext) {
+        for (const LatticeNode* p : node.predecessors) {
+            if (!p->valid) continue;
+            const int predecessorCandidates = std::clamp(p->candidateCount, 0, kLatticeCandidateCount);
+            for (int k = 0; k < predecessorCandidates; ++k) {
+                const SearchCell& from = p->cells[k];
+                for (const int e : from.kept) {
+                    const SearchEntry& entry = from.entries[e];
+                    prefixes.push_back(dictionary.PreparePrefix(entry.from ? entry.from->code : 0, p->codes[k]));
+                }
+            }
+        }
+        for (int c = 0; c < candidates; ++c) firsts[c] = dictionary.FindFirst(node.codes[c]);
+    }
     for (int c = 0; c < candidates; ++c) {
         SearchCell& cell = node.cells[c];
         cell.entries.reserve(static_cast<std::size_t>(total));
+        const ContextDictionary::Prefix* prefix = prefixes.data();
         for (LatticeNode* p : node.predecessors) {
             if (!p->valid) continue;
             const float shift = static_cast<float>(node.lineCentre - p->lineCentre);
@@ -121,11 +141,7 @@ void Recognizer::ScoreNode(LatticeNode& node, bool withContext) {
                 bool first = true;
                 for (const int e : from.kept) {
                     double s = from.entries[e].score;
-                    if (withContext) {
-                        const SearchEntry& entry = from.entries[e];
-                        const std::uint16_t twoBefore = entry.from ? entry.from->code : 0;
-                        s += wc * dictionary.LogProbability(twoBefore, p->codes[k], cell.code);
-                    }
+                    if (withContext) s += wc * dictionary.LogProbability(*prefix++, cell.code, firsts[c]);
                     if (first || s > best) {
                         best = s;
                         bestEntry = e;

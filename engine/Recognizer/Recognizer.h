@@ -96,6 +96,7 @@ protected:
 
 private:
     std::vector<LatticeNode*> bestPathNodes_;
+    std::vector<ContextDictionary::Prefix> prefixScratch_;  // ScoreNode's, kept to spare allocations
     std::string resultText_;
     ContextDictionary ownDictionary_;
     ContextDictionary* attachedDictionary_ = &ownDictionary_;

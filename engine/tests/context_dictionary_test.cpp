@@ -93,6 +93,24 @@ TEST_F(ContextDictionaryTest, LogProbabilityBacksOffFromTrigramToUnigram) {
     EXPECT_DOUBLE_EQ(d.TransitionScore(kBu, kSho), t.bigramTable[21]);
 }
 
+TEST_F(ContextDictionaryTest, OnePreparedPrefixServesEveryThirdCharacter) {
+    ContextDictionary d(base_);
+    ContextDictionary empty;
+    const std::uint16_t codes[] = {0, kO, kR, kBun, kBu, kSho, kA, 0xF040};
+    for (const ContextDictionary* dictionary : {&d, &empty}) {
+        for (const std::uint16_t a : codes) {
+            for (const std::uint16_t b : codes) {
+                const ContextDictionary::Prefix prefix = dictionary->PreparePrefix(a, b);
+                for (const std::uint16_t c : codes)
+                    EXPECT_EQ(dictionary->LogProbability(prefix, c, dictionary->FindFirst(c)), dictionary->LogProbability(a, b, c))
+                        << std::hex << a << " " << b << " " << c;
+            }
+        }
+    }
+    EXPECT_EQ(d.PreparePrefix(kBun, kBu).pair, d.FindBigram(kBun, kBu));
+    EXPECT_EQ(d.PreparePrefix(kBun, kBu).second, d.FindFirst(kBu));
+}
+
 TEST_F(ContextDictionaryTest, DefaultsComeFromTheReferenceEntries) {
     ContextDictionary d(base_);
     EXPECT_EQ(d.DefaultInnerBigram(), 10);

@@ -11,8 +11,6 @@
 namespace velmora::segmentation {
 namespace {
 
-constexpr double kCertainDecision = 0.98;  // decision value above which a wide cut is certain
-constexpr std::int32_t kCertainWidth = 190;  // f10: the two groups beside the cut span 1.9 sizes
 constexpr double kFirstStrokeJoin = -30.0;
 
 // Source lines the failure record carries for an empty run, as the engine reports them.
@@ -20,6 +18,10 @@ constexpr int kEmptyBoxRunLine = 2154;
 constexpr int kEmptyLineRunLine = 2270;
 
 }  // namespace
+
+bool IsCertainCut(double decision, const std::array<std::int32_t, kGapFeatureCount>& features) {
+    return decision > kCertainCutDecision && features[10] > kCertainCutWidth;
+}
 
 SegmentCharacter::SegmentCharacter(const std::string& modelPath) {
     try {
@@ -57,7 +59,7 @@ void SegmentCharacter::SegmentLine(Stroke* first, int count) {
     for (const GapFeatureVector& cut : analysis.Features()) {
         Stroke& stroke = first[cut.stroke];
         const double u = model_->DecisionValue(cut.values);
-        if (u > kCertainDecision && cut.values[10] > kCertainWidth) stroke.cutKind = CertainCut;
+        if (IsCertainCut(u, cut.values)) stroke.cutKind = CertainCut;
         stroke.cutLogProbability = std::log(1.0 / (1.0 + std::exp(3.0 - 2.5 * u)));
         stroke.joinLogProbability = std::log(1.0 / (1.0 + std::exp(4.0 * u + 4.0)));
     }

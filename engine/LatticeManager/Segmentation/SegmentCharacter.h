@@ -4,6 +4,7 @@
 // of "ja_JP_w_segment.res" (a very confident boundary becomes a certain cut) and gives every cut
 // the natural logarithms of the probabilities of a boundary and of no boundary. For a run of ink
 // with writing boxes it only prepares the blocks that the boxes define.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,12 @@
 #include "LatticeManager/Segmentation/SegmentationInk.h"
 
 namespace velmora::segmentation {
+
+// A cut whose decision value exceeds kCertainCutDecision and whose two neighbouring groups
+// together span more than 1.9 character sizes (f10 above kCertainCutWidth) is a certain boundary.
+inline constexpr double kCertainCutDecision = 0.98;
+inline constexpr std::int32_t kCertainCutWidth = 190;
+bool IsCertainCut(double decision, const std::array<std::int32_t, kGapFeatureCount>& features);
 
 class SegmentCharacter {
 public:

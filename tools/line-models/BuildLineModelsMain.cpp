@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
         std::printf("glyphs: %zu\n", glyphs.size());
         const auto geometry = linemodels::BuildGeometryModels(glyphs, settings);
         std::printf("position classes: %zu, pair gaussians: %zu\n", geometry.position.gaussians.size(), geometry.pairs.gaussians.size());
-        const auto gap = linemodels::BuildGapClassifier(glyphs, settings);
+        const auto gap = linemodels::BuildGapClassifier(glyphs, settings, words);
         std::printf("gap classifier: %zu support vectors, %zu training cuts (accuracy %.4f), %zu held-out cuts (accuracy %.4f)\n",
                     gap.model.rows.size() - 1, gap.trainingSamples, gap.trainingAccuracy, gap.heldOutSamples, gap.heldOutAccuracy);
         linemodels::WriteLineModels(options.out, context, geometry, gap.model);

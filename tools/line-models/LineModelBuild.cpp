@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "GapTrainingTexts.h"
 #include "LineGeometry.h"
 #include "PairModelBuilder.h"
 #include "Recognizer/ContextDictionaryImage.h"
@@ -61,22 +62,25 @@ GeometryModels BuildGeometryModels(const std::vector<Glyph>& glyphs, const LineM
 }
 
 std::vector<GapSample> CollectSyntheticGapSamples(const std::vector<Glyph>& glyphs, const LineModelSettings& settings,
-                                                  int lineCount, bool heldOut) {
+                                                  int lineCount, bool heldOut, const std::vector<WeightedWord>& words) {
     if (glyphs.empty()) throw std::invalid_argument("no glyphs for the gap classifier");
+    const GapTrainingTexts texts(glyphs, words);
     std::vector<GapSample> samples;
     for (int i = 0; i < lineCount; ++i) {
         auto random = modelbuilder::DeterministicRandom::ForStream(settings.seed, heldOut ? kGapHeldOutStream : kGapTrainingStream,
                                                                    static_cast<std::uint64_t>(i));
-        const auto line = ComposeLine(RandomGlyphs(glyphs, settings.glyphsPerLine, random), settings.layout, random);
+        const auto text = texts.Empty() ? RandomGlyphs(glyphs, settings.glyphsPerLine, random) : texts.Pick(random);
+        const auto line = ComposeLine(text, settings.layout, random);
         for (auto& s : CollectGapSamples(line)) samples.push_back(s);
     }
     return samples;
 }
 
-GapClassifierResult BuildGapClassifier(const std::vector<Glyph>& glyphs, const LineModelSettings& settings) {
+GapClassifierResult BuildGapClassifier(const std::vector<Glyph>& glyphs, const LineModelSettings& settings,
+                                       const std::vector<WeightedWord>& words) {
     GapClassifierResult result;
-    const auto training = CollectSyntheticGapSamples(glyphs, settings, settings.gapTrainingLines, false);
-    const auto heldOut = CollectSyntheticGapSamples(glyphs, settings, settings.gapHeldOutLines, true);
+    const auto training = CollectSyntheticGapSamples(glyphs, settings, settings.gapTrainingLines, false, words);
+    const auto heldOut = CollectSyntheticGapSamples(glyphs, settings, settings.gapHeldOutLines, true, words);
     result.model = TrainGapClassifier(training, settings.gap);
     result.trainingSamples = training.size();
     result.heldOutSamples = heldOut.size();

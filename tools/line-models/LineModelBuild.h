@@ -48,10 +48,12 @@ struct GapClassifierResult {
 
 ContextDictionaryTables BuildContextDictionary(const std::vector<WeightedWord>& words);
 GeometryModels BuildGeometryModels(const std::vector<Glyph>& glyphs, const LineModelSettings& settings);
-// heldOut: lines drawn from a stream of their own, never seen in training.
+// heldOut: lines drawn from a stream of their own, never seen in training. The lines write texts
+// of the words (GapTrainingTexts), or random glyphs when none of the words can be drawn.
 std::vector<GapSample> CollectSyntheticGapSamples(const std::vector<Glyph>& glyphs, const LineModelSettings& settings,
-                                                  int lineCount, bool heldOut);
-GapClassifierResult BuildGapClassifier(const std::vector<Glyph>& glyphs, const LineModelSettings& settings);
+                                                  int lineCount, bool heldOut, const std::vector<WeightedWord>& words);
+GapClassifierResult BuildGapClassifier(const std::vector<Glyph>& glyphs, const LineModelSettings& settings,
+                                       const std::vector<WeightedWord>& words);
 
 // Writes the five files into folder (which must exist); raises std::runtime_error naming the file
 // that could not be written.

@@ -21,8 +21,8 @@ protected:
         settings_ = new LineModelSettings();
         settings_->gapTrainingLines = 250;
         settings_->gapHeldOutLines = 120;
-        result_ = new GapClassifierResult(BuildGapClassifier(*glyphs_, *settings_));
-        heldOut_ = new std::vector<GapSample>(CollectSyntheticGapSamples(*glyphs_, *settings_, settings_->gapHeldOutLines, true));
+        result_ = new GapClassifierResult(BuildGapClassifier(*glyphs_, *settings_, {}));
+        heldOut_ = new std::vector<GapSample>(CollectSyntheticGapSamples(*glyphs_, *settings_, settings_->gapHeldOutLines, true, {}));
     }
     static void TearDownTestSuite() {
         delete heldOut_;

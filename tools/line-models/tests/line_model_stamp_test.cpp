@@ -68,7 +68,7 @@ TEST(LineModelBuild, SameInputsGiveTheSameModels) {
 
 TEST(LineModelBuild, RefusesAnEmptyGlyphSet) {
     EXPECT_THROW(BuildGeometryModels({}, {}), std::invalid_argument);
-    EXPECT_THROW(CollectSyntheticGapSamples({}, {}, 1, false), std::invalid_argument);
+    EXPECT_THROW(CollectSyntheticGapSamples({}, {}, 1, false, {}), std::invalid_argument);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "ChildWritingAugmenter.h"
 #include "GapTrainingTexts.h"
 #include "LineGeometry.h"
 #include "PairModelBuilder.h"
@@ -52,10 +53,14 @@ GeometryModels BuildGeometryModels(const std::vector<Glyph>& glyphs, const LineM
             structure.AddLine(line, values);
             pairs.AddLine(line, values);
         }
-        // The engine scores boxed characters with the same model, measured against their box.
+        // The engine scores boxed characters with the same model, measured against their box. They
+        // are written as a child writes them: the design glyph alone gives a size spread far
+        // narrower than real handwriting, and every kanji drawn a little wide or flat would lose.
         for (int s = 0; s < settings.boxedPerCharacter; ++s) {
             auto random = modelbuilder::DeterministicRandom::ForStream(settings.seed, kBoxedStream, (c << 16) | static_cast<std::uint64_t>(s));
-            structure.AddBoxedCharacter(glyphs[c].sjis, modelbuilder::RenderPenInput(glyphs[c].strokes, {}, random));
+            const auto strokes = modelbuilder::AugmentStrokes(
+                glyphs[c].strokes, modelbuilder::TrainingAugmentation(random.Uniform(0, settings.layout.maxStrength)), random);
+            structure.AddBoxedCharacter(glyphs[c].sjis, modelbuilder::RenderPenInput(strokes, {}, random));
         }
     }
     return {structure.StructureTables(), structure.PositionTables(), pairs.Tables()};

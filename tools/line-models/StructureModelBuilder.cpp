@@ -21,6 +21,10 @@ constexpr double kProfileFloor = 0.01;       // pseudo count of every quantised 
 constexpr double kSizePriorWeight = 8;
 constexpr double kSizeDeviationFloor = 1.0;  // qw and qh are whole tenths of the size
 constexpr double kMaxCorrelation = 0.95;
+// Children vary a kanji's width and height more than the synthetic renditions do (smaller in the
+// box, wider, flatter): a kanji's size model is widened by this factor, so that a kanji drawn a
+// little wide is not read as a narrower one, while thin kanji (一, 二, 口) keep their own shape.
+constexpr double kKanjiSizeSpreadFactor = 1.5;
 constexpr double kPositionPriorWeight = 8;   // pseudo samples of the pooled shape
 constexpr double kPositionVarianceFloor = 1e-4;
 constexpr std::uint16_t kFirstKanjiCode = 0x889F;
@@ -215,9 +219,13 @@ CharacterStructureTables StructureModelBuilder::StructureTables() const {
         const double n = stats.size.count;
         for (int i = 0; i < 3; ++i)
             cov[static_cast<std::size_t>(i)] = (n * cov[static_cast<std::size_t>(i)] + kSizePriorWeight * withinSize[static_cast<std::size_t>(i)]) / (n + kSizePriorWeight);
-        const double sw = std::max(kSizeDeviationFloor, std::sqrt(std::max(0.0, cov[0])));
-        const double sh = std::max(kSizeDeviationFloor, std::sqrt(std::max(0.0, cov[2])));
+        double sw = std::max(kSizeDeviationFloor, std::sqrt(std::max(0.0, cov[0])));
+        double sh = std::max(kSizeDeviationFloor, std::sqrt(std::max(0.0, cov[2])));
         const double rho = std::clamp(cov[1] / (sw * sh), -kMaxCorrelation, kMaxCorrelation);
+        if (code >= kFirstKanjiCode) {
+            sw *= kKanjiSizeSpreadFactor;
+            sh *= kKanjiSizeSpreadFactor;
+        }
         tables.sizeModels[index] = SizeModel{static_cast<std::int32_t>(std::lround(mean[0] * 1000)),
                                              static_cast<std::int32_t>(std::lround(mean[1] * 1000)),
                                              static_cast<std::int32_t>(std::lround(sw * 1000)),

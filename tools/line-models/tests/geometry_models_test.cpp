@@ -139,6 +139,31 @@ TEST(StructureModelBuilderClasses, LargeKanaAreExpectedFullSizeWhateverTheirSamp
     EXPECT_EQ(model.ExpectedPositionClass(small), 0);
 }
 
+// Children vary a kanji's proportions more than its renditions show: given the same samples, a
+// kanji's size model spreads wider than a kana's, around the same mean.
+TEST(StructureModelBuilderClasses, KanjiSizeModelsSpreadWiderThanTheirSamples) {
+    const std::uint16_t kanji = 0x889F, kana = 0x82A0;  // 亜 and あ
+    StructureModelBuilder builder({kanji, kana});
+    for (int i = 0; i < 12; ++i) {
+        modelbuilder::PenCharacter pen;
+        pen.boxSize = 100;
+        const int w = 40 + 10 * (i % 5), h = 50 + 12 * (i % 3);
+        pen.strokes = {{{10, 10}, {10 + w, 10}}, {{12, 10}, {12, 10 + h}}};
+        builder.AddBoxedCharacter(kanji, pen);
+        builder.AddBoxedCharacter(kana, pen);
+    }
+    const auto tables = builder.StructureTables();
+    const auto& k = *tables.sizeModels[static_cast<std::size_t>(SjisToStructureIndex(kanji))];
+    const auto& a = *tables.sizeModels[static_cast<std::size_t>(SjisToStructureIndex(kana))];
+    // μw, μh, σw, σh, ρ, each times 1000
+    EXPECT_EQ(k[0], a[0]);
+    EXPECT_EQ(k[1], a[1]);
+    EXPECT_NEAR(k[2], 1.5 * a[2], 1);
+    EXPECT_NEAR(k[3], 1.5 * a[3], 1);
+    EXPECT_EQ(k[4], a[4]);
+    EXPECT_GT(a[2], 1000);  // above the floor of one tenth, so the factor shows
+}
+
 TEST_F(GeometryModels_, HeldOutInkScoresItsOwnFormHigher) {
     const CharacterStructureModel model(models_->structure, models_->position);
     ASSERT_FALSE(model.Failed());

@@ -145,7 +145,9 @@ TEST_F(ThreadedContextTest, ARecognizeWithoutNewStrokesStillSearchesTheCurrentIn
             context->Recognize();
             outcomes.push_back(Read(context->GetRecognitionResult()));
         }
-        if (c.lastResultGoes) EXPECT_NE(outcomes[0].text, TextOf(Drawing(0))) << c.name << ": the first search is not what is read";
+        if (c.lastResultGoes) {
+            EXPECT_NE(outcomes[0].text, TextOf(Drawing(0))) << c.name << ": the first search is not what is read";
+        }
         EXPECT_EQ(outcomes[1], outcomes[0]) << c.name;
     }
 }

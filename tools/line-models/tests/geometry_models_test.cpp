@@ -195,7 +195,9 @@ TEST_F(GeometryModels_, HeldOutInkScoresItsOwnFormHigher) {
                 pairMargin += pairModel.Score(f0, f1, GlyphOf("か").sjis, codes[0]) - pairModel.Score(f0, f1, GlyphOf("か").sjis, codes[1]);
             }
             EXPECT_GT(structureMargin / kLines, 0.5) << written << " against " << other;
-            if (pair.pairTellsApart) EXPECT_GT(pairMargin / kLines, 0.2) << written << " against " << other;
+            if (pair.pairTellsApart) {
+                EXPECT_GT(pairMargin / kLines, 0.2) << written << " against " << other;
+            }
         }
     }
 }

@@ -154,12 +154,14 @@ int MQDFOfflineRecognizer::SelectCandidates(std::span<const std::int16_t> vector
                                             int firstDimension, const MQDFDictionary& second, int secondDimension,
                                             std::int32_t* out, int coarseN, int fineN) {
     const int c = candidateCount_;
-    std::vector<std::int32_t> classes, distances;
+    std::vector<std::int32_t>& classes = selected_;
+    std::vector<std::int32_t>& distances = selectedDistances_;
     if (c > 1.2 * coarseN) {
         int n = coarseN;
         classes.assign(static_cast<std::size_t>(std::max(n, 0)), 0);
         distances.assign(classes.size(), 0);
-        first.MatchClassList(vector.first(static_cast<std::size_t>(firstDimension)), classes.data(), distances.data(), n);
+        first.MatchClassList(vector.first(static_cast<std::size_t>(firstDimension)), classes.data(), distances.data(), n,
+                             matchBuffers_);
         first.PrototypesToClasses(classes.data(), n);
         classes.resize(static_cast<std::size_t>(std::max(n, 0)));
     } else if (fineN >= c) {
@@ -179,9 +181,9 @@ int MQDFOfflineRecognizer::SelectCandidates(std::span<const std::int16_t> vector
     if (fineN < static_cast<int>(m)) {
         classes.push_back(-1);
         int n = fineN;
-        std::vector<std::int32_t> secondDistances(static_cast<std::size_t>(std::max(n, 0)));
+        secondDistances_.assign(static_cast<std::size_t>(std::max(n, 0)), 0);
         second.MatchClasses(classes.data(), vector.first(static_cast<std::size_t>(secondDimension)), out,
-                            secondDistances.data(), n);
+                            secondDistances_.data(), n, matchBuffers_);
         second.PrototypesToClasses(out, n);
         return std::max(n, 0);
     }

@@ -117,6 +117,9 @@ private:
     DirectionFeatureExtractor extractor_{kOfflineBlockCount};
     std::vector<std::int16_t> compressed_;
     std::vector<std::int16_t> candidates_;  // ended by -1; the class list of all four dictionaries
+    // Working buffers of the candidate selection, kept so that a classification allocates nothing.
+    MQDFDictionary::MatchBuffers matchBuffers_;
+    std::vector<std::int32_t> selected_, selectedDistances_, secondDistances_;
     int candidateCount_ = 0;
     bool loaded_ = false;
 };

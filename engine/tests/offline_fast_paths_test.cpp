@@ -1,0 +1,315 @@
+// The offline classifier's vector paths (integer distance lanes, the flat prototype index, the
+// reused match buffers) against plain computations from the dictionary's own tables: every
+// prototype, distance and rank must be the long way's, bit for bit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "Common/ResourceDirectory.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionary.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/SquaredDistanceKernels.h"
+#include "TempDirectory.h"
+
+namespace velmora {
+namespace {
+
+using Vec16 = std::vector<std::int16_t>;
+using Vec32 = std::vector<std::int32_t>;
+
+std::vector<DistanceKernel> AvailableKernels() {
+    std::vector<DistanceKernel> kernels;
+    for (DistanceKernel k : {DistanceKernel::Plain, DistanceKernel::Sse2, DistanceKernel::Avx2})
+        if (KernelAvailable(k)) kernels.push_back(k);
+    return kernels;
+}
+
+template <typename Row>
+std::int64_t PlainSquaredDistance(const Vec16& target, const std::vector<Row>& row) {
+    std::int64_t sum = 0;
+    for (std::size_t j = 0; j < target.size(); ++j) {
+        const std::int64_t d = std::int64_t{target[j]} - row[j];
+        sum += d * d;
+    }
+    return sum;
+}
+
+// Lengths around every lane width and the models' dimensions, with targets and rows at the
+// extremes the callers allow as well as random ones.
+TEST(OfflineFastPaths, DistanceKernelsGiveThePlainSums) {
+    std::mt19937 random(3);
+    for (const int count : {0, 1, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 48, 100, 160, 499, 500}) {
+        for (const int pattern : {0, 1, 2}) {
+            Vec16 byteTarget(static_cast<std::size_t>(count)), wordTarget(byteTarget.size());
+            std::vector<std::vector<std::uint8_t>> bytes(5, std::vector<std::uint8_t>(byteTarget.size()));
+            std::vector<std::vector<std::int16_t>> words(5, std::vector<std::int16_t>(byteTarget.size()));
+            std::uniform_int_distribution<int> anyByte(0, 255), anyTarget(-kByteTargetLimit, kByteTargetLimit);
+            std::uniform_int_distribution<int> anyWord(-16000, 16000);
+            for (int j = 0; j < count; ++j) {
+                // pattern 0 random; 1 the largest positive differences; 2 the largest negative ones.
+                byteTarget[j] = static_cast<std::int16_t>(pattern == 0 ? anyTarget(random) : pattern == 1 ? kByteTargetLimit : -kByteTargetLimit);
+                wordTarget[j] = static_cast<std::int16_t>(pattern == 0 ? anyWord(random) : pattern == 1 ? 16383 : -16384);
+                for (std::size_t r = 0; r < bytes.size(); ++r) {
+                    bytes[r][j] = static_cast<std::uint8_t>(pattern == 0 ? anyByte(random) : pattern == 1 ? 0 : 255);
+                    words[r][j] = static_cast<std::int16_t>(pattern == 0 ? anyWord(random) : pattern == 1 ? -16384 : 16383);
+                }
+            }
+            std::vector<const std::uint8_t*> byteRows;
+            std::vector<const std::int16_t*> wordRows;
+            for (std::size_t r = 0; r < bytes.size(); ++r) {
+                byteRows.push_back(bytes[r].data());
+                wordRows.push_back(words[r].data());
+            }
+            for (const DistanceKernel kernel : AvailableKernels()) {
+                std::vector<std::int64_t> byteOut(bytes.size(), -1), wordOut(words.size(), -1);
+                SquaredDistancesToBytes(byteTarget.data(), count, byteRows.data(), static_cast<int>(byteRows.size()),
+                                        byteOut.data(), kernel);
+                SquaredDistancesToWords(wordTarget.data(), count, wordRows.data(), static_cast<int>(wordRows.size()),
+                                        wordOut.data(), kernel);
+                for (std::size_t r = 0; r < bytes.size(); ++r) {
+                    EXPECT_EQ(byteOut[r], PlainSquaredDistance(byteTarget, bytes[r]))
+                        << "kernel " << static_cast<int>(kernel) << " count " << count << " pattern " << pattern;
+                    EXPECT_EQ(wordOut[r], PlainSquaredDistance(wordTarget, words[r]))
+                        << "kernel " << static_cast<int>(kernel) << " count " << count << " pattern " << pattern;
+                }
+            }
+        }
+    }
+}
+
+// The matching computed from the tables alone: 64-bit sums over each prototype's mean (bytes,
+// dequantized bytes or full precision), the first minimum per class, the layout's scaling, and a
+// stable ranking by rounded 10,000-wide buckets.
+struct Matched {
+    Vec32 prototypes, distances;
+    int n = 0;
+    bool operator==(const Matched&) const = default;
+};
+
+Matched ReferenceMatch(const MqdfTables& t, const Vec32& classes, const Vec16& x, int n) {
+    const std::int64_t D = t.dimension;
+    Matched m;
+    m.n = n;
+    for (int i = 0; i < n; ++i) m.distances.push_back(MQDFDictionary::kUnmatchedDistance + i);
+    m.prototypes.assign(static_cast<std::size_t>(n), -7);
+    auto saturate = [](double v) {
+        return v >= 2147483648.0 ? std::numeric_limits<std::int32_t>::max()
+             : v < -2147483648.0 ? std::numeric_limits<std::int32_t>::min()
+                                 : static_cast<std::int32_t>(v);
+    };
+    std::vector<std::int64_t> target(static_cast<std::size_t>(D));
+    const float step = static_cast<float>(255.0 / t.meanScale);
+    for (std::int64_t j = 0; j < D; ++j) {
+        const std::int32_t scaled = 10 * std::int32_t{x[j]};
+        target[j] = t.meanLayout ? saturate(step * static_cast<float>(scaled - t.meanOffset)) : scaled;
+    }
+    auto mean = [&](std::int32_t e, std::int64_t j) -> std::int64_t {
+        const bool base = e < t.classCount;
+        const std::int64_t i = base ? e : e - t.classCount;
+        if (t.meanLayout) return (base ? t.byteMeans : t.addedByteMeans)[i * D + j];
+        if (base && t.quantized) return t.quantized->DequantizeMean(t.quantized->means[i * D + j]);
+        return (base ? t.baseMeans : t.addedMeans)[i * D + j];
+    };
+    struct Listed {
+        std::int32_t prototype, distance;
+    };
+    std::vector<Vec32> prototypesOf(static_cast<std::size_t>(t.classCount));
+    for (std::int32_t e = 0; e < t.PrototypeCount(); ++e) prototypesOf[t.indexMap[e]].push_back(e);
+    std::vector<Listed> listed;
+    for (std::int32_t cls : classes) {
+        if (cls < 0) break;
+        if (cls >= t.classCount) continue;
+        std::int64_t best = -1;
+        std::int32_t bestE = -1;
+        for (std::int32_t e : prototypesOf[cls]) {
+            std::int64_t sum = 0;
+            for (std::int64_t j = 0; j < D; ++j) sum += (target[j] - mean(e, j)) * (target[j] - mean(e, j));
+            if (bestE < 0 || sum < best) {
+                best = sum;
+                bestE = e;
+            }
+        }
+        if (bestE < 0) continue;
+        const float factor = static_cast<float>(t.meanScale / 255.0);
+        const std::int32_t distance = t.meanLayout ? saturate(static_cast<float>(best) * (factor * factor))
+                                                   : saturate(static_cast<double>(best));
+        listed.push_back({bestE, distance});
+    }
+    auto bucket = [](std::int32_t d) { return std::clamp(static_cast<int>(d / 10000.0 + 0.5), 0, 2198); };
+    std::stable_sort(listed.begin(), listed.end(),
+                     [&](const Listed& a, const Listed& b) { return bucket(a.distance) < bucket(b.distance); });
+    m.n = std::min<int>(n, static_cast<int>(listed.size()));
+    for (int i = 0; i < m.n; ++i) {
+        m.prototypes[i] = listed[i].prototype;
+        m.distances[i] = listed[i].distance;
+    }
+    return m;
+}
+
+// With buffers: the ones kept across calls; without: fresh ones for the call.
+Matched FastMatch(const MQDFDictionary& dictionary, const Vec32& classes, const Vec16& x, int n,
+                  MQDFDictionary::MatchBuffers* buffers = nullptr) {
+    Matched m;
+    m.n = n;
+    m.prototypes.assign(static_cast<std::size_t>(n), -7);
+    m.distances.assign(static_cast<std::size_t>(n), -7);
+    if (buffers) {
+        dictionary.MatchClasses(classes.data(), x, m.prototypes.data(), m.distances.data(), m.n, *buffers);
+    } else {
+        dictionary.MatchClasses(classes.data(), x, m.prototypes.data(), m.distances.data(), m.n);
+    }
+    return m;
+}
+
+MqdfTables MeanTables(int classes, int dimension, int added, std::mt19937& random) {
+    MqdfTables t;
+    t.meanLayout = true;
+    t.classCount = classes;
+    t.dimension = dimension;
+    t.meanOffset = -1462;
+    t.meanScale = 2984;
+    std::uniform_int_distribution<int> byte(0, 255), cls(0, classes - 1);
+    for (int i = 0; i < classes * dimension; ++i) t.byteMeans.push_back(static_cast<std::uint8_t>(byte(random)));
+    for (int i = 0; i < added * dimension; ++i) t.addedByteMeans.push_back(static_cast<std::uint8_t>(byte(random)));
+    for (int c = 0; c < classes; ++c) t.indexMap.push_back(c);
+    for (int a = 0; a < added; ++a) t.indexMap.push_back(cls(random));
+    return t;
+}
+
+MqdfTables MqdfTablesWithAdded(int classes, int dimension, int eigenvectors, int added, int meanRange,
+                               std::mt19937& random) {
+    MqdfTables t;
+    t.classCount = classes;
+    t.dimension = dimension;
+    t.eigenvectors = eigenvectors;
+    std::uniform_int_distribution<int> mean(-meanRange, meanRange), component(-900, 900), lambda(2000, 90000),
+        cls(0, classes - 1);
+    auto prototype = [&](Vec16& means, Vec16& vectors, Vec32& values, Vec32& residuals) {
+        for (int j = 0; j < dimension; ++j) means.push_back(static_cast<std::int16_t>(mean(random)));
+        for (int j = 0; j < eigenvectors * dimension; ++j) vectors.push_back(static_cast<std::int16_t>(component(random)));
+        for (int v = 0; v < eigenvectors; ++v) values.push_back(lambda(random));
+        residuals.push_back(lambda(random));
+    };
+    for (int c = 0; c < classes; ++c) {
+        prototype(t.baseMeans, t.baseVectors, t.eigenvalues, t.residualVariances);
+        t.indexMap.push_back(c);
+    }
+    for (int a = 0; a < added; ++a) {
+        prototype(t.addedMeans, t.addedVectors, t.addedEigenvalues, t.addedResiduals);
+        t.indexMap.push_back(cls(random));
+    }
+    return t;
+}
+
+// Vectors inside the 16-bit lanes, at their edges, and beyond them (the 64-bit fallback).
+std::vector<Vec16> Targets(int dimension, std::mt19937& random) {
+    std::vector<Vec16> targets;
+    for (const int largest : {0, 40, 179, 180, 1600, 3276, 32767}) {
+        std::uniform_int_distribution<int> value(-largest, largest);
+        Vec16 x(static_cast<std::size_t>(dimension));
+        for (auto& v : x) v = static_cast<std::int16_t>(value(random));
+        x[0] = static_cast<std::int16_t>(largest);
+        x[dimension - 1] = static_cast<std::int16_t>(-largest - (largest == 32767 ? 1 : 0));
+        targets.push_back(x);
+    }
+    return targets;
+}
+
+// All classes in order, a shuffled subset with unknown and repeated classes, and a short list.
+std::vector<Vec32> ClassLists(int classes, std::mt19937& random) {
+    Vec32 all;
+    for (int c = 0; c < classes; ++c) all.push_back(c);
+    Vec32 some = all;
+    std::shuffle(some.begin(), some.end(), random);
+    some.resize(static_cast<std::size_t>(classes / 3));
+    some.insert(some.begin() + 1, classes + 5);
+    some.push_back(some.front());
+    return {all, some, {classes - 1, 0}, {}};
+}
+
+void ExpectMatchesAsPlain(const MQDFDictionary& dictionary, std::mt19937& random, const char* what) {
+    MQDFDictionary::MatchBuffers buffers;
+    for (const Vec32& list : ClassLists(dictionary.ClassCount(), random)) {
+        Vec32 ended = list;
+        ended.push_back(-1);
+        for (const Vec16& x : Targets(dictionary.GetDimension(), random))
+            for (const int n : {1, 7, 200}) {
+                const Matched fast = FastMatch(dictionary, ended, x, n, &buffers);
+                ASSERT_EQ(fast, ReferenceMatch(dictionary.Tables(), ended, x, n))
+                    << what << ": list of " << list.size() << ", n " << n << ", x[0] " << x[0];
+            }
+    }
+}
+
+TEST(OfflineFastPaths, ByteMeanMatchingEqualsThePlainComputation) {
+    std::mt19937 random(17);
+    for (const int dimension : {32, 48, 100, 7}) {
+        const MQDFDictionary dictionary = MQDFDictionary::FromTables(MeanTables(300, dimension, 40, random));
+        ExpectMatchesAsPlain(dictionary, random, "mean layout");
+    }
+}
+
+TEST(OfflineFastPaths, MqdfLayoutMatchingEqualsThePlainComputation) {
+    std::mt19937 random(23);
+    // Means near 0 keep 10·x inside the 16-bit lanes; means near the int16 limits push most
+    // targets to the 64-bit fallback.
+    for (const int meanRange : {3000, 32000}) {
+        MqdfTables full = MqdfTablesWithAdded(120, 160, 4, 30, meanRange, random);
+        ExpectMatchesAsPlain(MQDFDictionary::FromTables(full), random, "full precision");
+        // The image quantizes the base means to bytes; scoring reads their dequantized values.
+        const MQDFDictionary image = MQDFDictionary::FromTables(ReadMqdfImage(WriteMqdfImage(full), "fine.mmf"));
+        ASSERT_TRUE(image.Tables().quantized.has_value());
+        ExpectMatchesAsPlain(image, random, "image");
+    }
+}
+
+// Every change of the tables rebuilds the prototype index: restriction, new classes and
+// prototypes (private characters) and removal, on images and on edited dictionaries.
+TEST(OfflineFastPaths, MatchingAfterEditsEqualsThePlainComputation) {
+    testing::TempDirectory directory;
+    const std::string previous = GetResourceDirectory();
+    ASSERT_TRUE(SetResourceDirectory(directory.Path().c_str()));
+    std::mt19937 random(29);
+    MQDFDictionary mean = MQDFDictionary::FromTables(ReadMeanImage(WriteMeanImage(MeanTables(90, 48, 20, random)), "c"));
+    MQDFDictionary fine =
+        MQDFDictionary::FromTables(ReadMqdfImage(WriteMqdfImage(MqdfTablesWithAdded(90, 40, 3, 20, 3000, random)), "f"));
+    Vec32 kept;
+    for (int c = 0; c < 90; c += 2) kept.push_back(89 - c);
+    for (MQDFDictionary* d : {&mean, &fine}) {
+        ASSERT_TRUE(d->RestrictClasses(kept.data(), static_cast<int>(kept.size())));
+        ExpectMatchesAsPlain(*d, random, "restricted");
+        const int D = d->GetDimension(), k = d->EigenvectorCount();
+        Vec16 privateMean(static_cast<std::size_t>(D), 120), vectors(static_cast<std::size_t>(k * D), 300);
+        const Vec32 lambdas(static_cast<std::size_t>(k), 5000);
+        ASSERT_TRUE(d->AddClass(privateMean, lambdas, vectors, 700, "edited.res"));
+        ASSERT_TRUE(d->AddPrototype(privateMean, lambdas, vectors, 700, 3, "edited.res"));
+        ASSERT_TRUE(d->AddPrototype(privateMean, lambdas, vectors, 700, d->ClassCount() - 1, "edited.res"));
+        ExpectMatchesAsPlain(*d, random, "private classes added");
+        ASSERT_TRUE(d->RemoveClass(4, "edited.res"));
+        ExpectMatchesAsPlain(*d, random, "class removed");
+    }
+    SetResourceDirectory(previous.c_str());
+}
+
+// One buffer set serves many calls and both layouts: a long list after a short one, a narrow
+// target after a wide one and the other way round give what fresh buffers give.
+TEST(OfflineFastPaths, ReusedMatchBuffersDoNotCarryOver) {
+    std::mt19937 random(31);
+    const MQDFDictionary mean = MQDFDictionary::FromTables(MeanTables(200, 48, 10, random));
+    const MQDFDictionary fine = MQDFDictionary::FromTables(MqdfTablesWithAdded(200, 48, 2, 10, 3000, random));
+    const std::vector<Vec32> lists = {{5, 9, -1}, ClassLists(200, random).front(), {199, -1}, {-1}};
+    MQDFDictionary::MatchBuffers reused;
+    for (const Vec16& x : Targets(48, random))
+        for (Vec32 list : lists) {
+            if (list.back() != -1) list.push_back(-1);
+            for (const MQDFDictionary* d : {&mean, &fine})
+                EXPECT_EQ(FastMatch(*d, list, x, 50, &reused), FastMatch(*d, list, x, 50));
+        }
+}
+
+}  // namespace
+}  // namespace velmora

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Common/ResourceDirectory.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/DirectionFeatureExtractor.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/DirectionPlanes.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionary.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/SquaredDistanceKernels.h"
 #include "TempDirectory.h"
@@ -309,6 +311,57 @@ TEST(OfflineFastPaths, ReusedMatchBuffersDoNotCarryOver) {
             for (const MQDFDictionary* d : {&mean, &fine})
                 EXPECT_EQ(FastMatch(*d, list, x, 50, &reused), FastMatch(*d, list, x, 50));
         }
+}
+
+// Sampling over the drawn pixels only against a scan of the whole grid in plane and raster
+// order, the order in which the cell sums must add their terms; capping likewise.
+TEST(OfflineFastPaths, SamplingTheInkedPixelsEqualsAScanOfTheGrid) {
+    DirectionFeatureExtractor extractor(kOfflineBlockCount);
+    const int G = extractor.GridSize(), n = extractor.BlockCount(), spacing = G / n;
+    std::mt19937 random(37);
+    // Ends off the grid as well: those pixels are dropped, the rest of the segment is drawn.
+    std::uniform_int_distribution<int> coordinate(-8, G + 8), segments(1, 40);
+    DirectionPlanes reused(G);
+    for (int trial = 0; trial < 12; ++trial) {
+        reused.Clear();
+        DirectionPlanes fresh(G);
+        const int count = trial == 0 ? 0 : segments(random);
+        for (int s = 0; s < count; ++s) {
+            const int x0 = coordinate(random), y0 = coordinate(random), x1 = coordinate(random), y1 = coordinate(random);
+            reused.DrawSegment(x0, y0, x1, y1);
+            fresh.DrawSegment(x0, y0, x1, y1);
+        }
+        std::vector<std::int32_t> before;
+        for (int d = 0; d < kDirectionPlaneCount; ++d)
+            for (int y = 0; y < G; ++y)
+                for (int x = 0; x < G; ++x) before.push_back(fresh.At(d, x, y));
+        reused.Cap();
+        std::vector<double> expected(static_cast<std::size_t>(kDirectionPlaneCount) * n * n, 0.0);
+        std::size_t i = 0;
+        for (int d = 0; d < kDirectionPlaneCount; ++d)
+            for (int y = 0; y < G; ++y)
+                for (int x = 0; x < G; ++x, ++i) {
+                    const std::int32_t value = std::min(before[i], kPlaneCap);
+                    ASSERT_EQ(reused.At(d, x, y), value) << trial << ": plane " << d << " (" << x << ", " << y << ")";
+                    if (value == 0) continue;
+                    const float strength = static_cast<float>(value) / 100.0f;
+                    for (int row = 0; row < n; ++row) {
+                        const int cy = spacing / 2 + row * spacing, dy = y >= cy ? y - cy : cy - 1 - y;
+                        if (dy >= extractor.KernelSize()) continue;
+                        for (int column = 0; column < n; ++column) {
+                            const int cx = spacing / 2 + column * spacing, dx = x >= cx ? x - cx : cx - 1 - x;
+                            if (dx >= extractor.KernelSize()) continue;
+                            expected[(static_cast<std::size_t>(d) * n + row) * n + column] += strength * extractor.Kernel(dy, dx);
+                        }
+                    }
+                }
+        for (int d = 1; d < kDirectionPlaneCount; d += 2)
+            for (int c = 0; c < n * n; ++c) expected[static_cast<std::size_t>(d) * n * n + c] *= 1.414214;
+        const std::vector<double> sampled = extractor.SamplePlanes(reused);
+        ASSERT_EQ(sampled.size(), expected.size());
+        for (std::size_t c = 0; c < expected.size(); ++c)
+            ASSERT_EQ(sampled[c], expected[c]) << trial << ": cell " << c;  // bit for bit, not nearly
+    }
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "Common/ResourceDirectory.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/CompressionMatrix.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionFeatureExtractor.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionPlanes.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/FeatureProjection.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionary.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/SquaredDistanceKernels.h"
 #include "TempDirectory.h"
@@ -311,6 +313,39 @@ TEST(OfflineFastPaths, ReusedMatchBuffersDoNotCarryOver) {
             for (const MQDFDictionary* d : {&mean, &fine})
                 EXPECT_EQ(FastMatch(*d, list, x, 50, &reused), FastMatch(*d, list, x, 50));
         }
+}
+
+// Eight rows side by side in vector lanes against the plain row-by-row sums: row counts around
+// the block width, sparse and dense features, sums that saturate and weights of both signs.
+TEST(OfflineFastPaths, ProjectionByFeatureEqualsThePlainProjection) {
+    std::mt19937 random(41);
+    std::uniform_real_distribution<double> weight(-0.3, 0.3), huge(-400.0, 400.0);
+    std::uniform_int_distribution<int> feature(-60, 60), zero(0, 3);
+    for (const int rows : {1, 7, 8, 9, 12, 100, 160}) {
+        CompressionMatrix matrix;
+        matrix.rows = rows;
+        for (int i = 0; i < rows * kOfflineFeatureCount; ++i)
+            matrix.weights.push_back(i % 97 == 0 ? huge(random) : weight(random));
+        const FeatureProjection projection(matrix);
+        ASSERT_EQ(projection.Rows(), rows);
+        for (int trial = 0; trial < 6; ++trial) {
+            std::vector<std::int16_t> features(kOfflineFeatureCount, 0);
+            // Trial 0 has no ink; odd trials are dense, even ones mostly zeros as direction features are.
+            if (trial > 0)
+                for (auto& f : features)
+                    if (trial % 2 == 1 || zero(random) == 0) f = static_cast<std::int16_t>(feature(random));
+            // One output more than the rows: only the rows are written.
+            std::vector<std::int16_t> plain(static_cast<std::size_t>(rows) + 1, -5), fast(plain);
+            Project(features, matrix, plain);
+            projection.Apply(features, fast);
+            EXPECT_EQ(fast, plain) << rows << " rows, trial " << trial;
+            // Fewer outputs than rows.
+            std::vector<std::int16_t> shortPlain(static_cast<std::size_t>((rows + 1) / 2)), shortFast(shortPlain);
+            Project(features, matrix, shortPlain);
+            projection.Apply(features, shortFast);
+            EXPECT_EQ(shortFast, shortPlain) << rows << " rows, trial " << trial;
+        }
+    }
 }
 
 // Sampling over the drawn pixels only against a scan of the whole grid in plane and raster

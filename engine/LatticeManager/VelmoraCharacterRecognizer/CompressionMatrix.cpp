@@ -33,37 +33,19 @@ void Project(std::span<const std::int16_t> features, const CompressionMatrix& ma
     // Zero features are left out of the sums: their terms are signed zeros, which leave a sum
     // that starts at +0 unchanged (weights are finite), so every sum is bit for bit the full one.
     std::array<std::uint16_t, kOfflineFeatureCount> used{};
-    std::array<double, kOfflineFeatureCount> value{};
     std::size_t usedCount = 0;
-    for (std::size_t j = 0; j < features.size() && j < kOfflineFeatureCount; ++j) {
-        if (features[j] == 0) continue;
-        used[usedCount] = static_cast<std::uint16_t>(j);
-        value[usedCount++] = features[j];
-    }
-    const auto store = [&](std::size_t i, double sum) {
-        const double rounded = std::trunc(sum + 0.5);
-        out[i] = static_cast<std::int16_t>(std::clamp(rounded, -32768.0, 32767.0));
-    };
-    // Rows go in blocks whose sums advance side by side: each sum still adds its terms one by
-    // one in feature order (the same result), but the additions of a block overlap in time.
-    constexpr std::size_t kBlock = 8;
-    std::size_t i = 0;
-    for (; i + kBlock <= rows; i += kBlock) {
-        const double* row = matrix.Row(static_cast<int>(i)).data();
-        std::array<double, kBlock> sum{};
-        for (std::size_t u = 0; u < usedCount; ++u) {
-            const double f = value[u];
-            const double* column = row + used[u];
-            for (std::size_t b = 0; b < kBlock; ++b) sum[b] += f * column[b * kOfflineFeatureCount];
-        }
-        for (std::size_t b = 0; b < kBlock; ++b) store(i + b, sum[b]);
-    }
-    for (; i < rows; ++i) {
+    for (std::size_t j = 0; j < features.size() && j < kOfflineFeatureCount; ++j)
+        if (features[j] != 0) used[usedCount++] = static_cast<std::uint16_t>(j);
+    for (std::size_t i = 0; i < rows; ++i) {
         const double* row = matrix.Row(static_cast<int>(i)).data();
         double sum = 0;
-        for (std::size_t u = 0; u < usedCount; ++u) sum += value[u] * row[used[u]];
-        store(i, sum);
+        for (std::size_t u = 0; u < usedCount; ++u) sum += features[used[u]] * row[used[u]];
+        out[i] = RoundProjection(sum);
     }
+}
+
+std::int16_t RoundProjection(double sum) {
+    return static_cast<std::int16_t>(std::clamp(std::trunc(sum + 0.5), -32768.0, 32767.0));
 }
 
 }  // namespace velmora

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Common/ResourceDirectory.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/BucketTopN.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CompressionMatrix.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionFeatureExtractor.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionPlanes.h"
@@ -313,6 +314,33 @@ TEST(OfflineFastPaths, ReusedMatchBuffersDoNotCarryOver) {
             for (const MQDFDictionary* d : {&mean, &fine})
                 EXPECT_EQ(FastMatch(*d, list, x, 50, &reused), FastMatch(*d, list, x, 50));
         }
+}
+
+// Integer buckets against the rounding of the real quotient they replace, at every boundary and
+// the ends of the range; then the ranking against a stable sort by those buckets.
+TEST(OfflineFastPaths, IntegerBucketsAndTheirRankingEqualTheRealQuotient) {
+    const auto realBucket = [](std::int32_t score) {
+        return std::clamp(static_cast<int>(score / 10000.0 + 0.5), 0, kScoreBucketCount - 1);
+    };
+    std::vector<std::int32_t> scores = {std::numeric_limits<std::int32_t>::min(), -15001, -5000, -4999, -1, 0, 1,
+                                        4999, 5000, 5001, 14999, 15000, 21975000, 21985000, 21984999,
+                                        std::numeric_limits<std::int32_t>::max()};
+    for (std::int32_t k = 0; k < 2300; k += 7)
+        for (std::int32_t delta : {-1, 0, 1}) scores.push_back(k * 10000 + 5000 + delta);
+    std::mt19937 random(43);
+    std::uniform_int_distribution<std::int32_t> any(-100000, 30000000);
+    for (int i = 0; i < 2000; ++i) scores.push_back(any(random));
+    for (std::int32_t score : scores) ASSERT_EQ(ScoreBucket(score), realBucket(score)) << score;
+
+    std::vector<std::int32_t> order(scores.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int32_t>(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::int32_t a, std::int32_t b) { return realBucket(scores[a]) < realBucket(scores[b]); });
+    for (const int n : {1, 17, 200, static_cast<int>(scores.size())}) {
+        std::vector<std::int32_t> ids(static_cast<std::size_t>(n), -1);
+        ASSERT_EQ(BucketTopN(ids, scores, n), n);
+        EXPECT_EQ(ids, std::vector<std::int32_t>(order.begin(), order.begin() + n)) << n;
+    }
 }
 
 // Eight rows side by side in vector lanes against the plain row-by-row sums: row counts around

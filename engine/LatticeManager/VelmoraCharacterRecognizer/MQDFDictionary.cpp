@@ -148,11 +148,6 @@ const std::int16_t* MQDFDictionary::MeanRow(std::int32_t e) const {
     return (t.quantized ? expandedMeans_.data() : t.baseMeans.data()) + At(e, t.dimension);
 }
 
-std::span<const std::int32_t> MQDFDictionary::Prototypes(std::int32_t cls) const {
-    return std::span(classPrototypes_).subspan(static_cast<std::size_t>(classStarts_[cls]),
-                                               static_cast<std::size_t>(classStarts_[cls + 1] - classStarts_[cls]));
-}
-
 std::vector<std::int32_t> MQDFDictionary::PrototypesOf(std::int32_t cls) const {
     if (cls < 0 || cls >= ClassCount()) throw std::out_of_range("class outside the dictionary");
     const auto prototypes = Prototypes(cls);
@@ -296,22 +291,23 @@ void MQDFDictionary::RowDistances(MatchBuffers& s) const {
         return;
     }
     // A target beyond the 16-bit lanes: 64-bit sums.
-    for (int r = 0; r < rows; ++r) {
+    const auto plain = [&](const auto* row) {
         std::int64_t sum = 0;
         for (int j = 0; j < D; ++j) {
-            const std::int64_t mean = tables_.meanLayout ? std::int64_t{s.byteRows[r][j]} : std::int64_t{s.wordRows[r][j]};
-            const std::int64_t d = s.target[j] - mean;
+            const std::int64_t d = s.target[j] - std::int64_t{row[j]};
             sum += d * d;
         }
-        s.rowDistance[r] = sum;
-    }
+        return sum;
+    };
+    for (int r = 0; r < rows; ++r) s.rowDistance[r] = tables_.meanLayout ? plain(s.byteRows[r]) : plain(s.wordRows[r]);
 }
 
-void MQDFDictionary::Match(const std::int32_t* classes32, const std::int16_t* classes16, std::span<const std::int16_t> x,
-                           std::int32_t* prototypes, std::int32_t* distances, int& n, MatchBuffers& s) const {
+template <typename ClassNumber>
+void MQDFDictionary::Match(const ClassNumber* classes, std::span<const std::int16_t> x, std::int32_t* prototypes,
+                           std::int32_t* distances, int& n, MatchBuffers& s) const {
     if (!loaded_) return;
     for (int i = 0; i < n; ++i) distances[i] = kUnmatchedDistance + i;
-    if (!classes32 && !classes16) return;
+    if (!classes) return;
     CheckVector(x);
     const MqdfTables& t = tables_;
     // The vector as compared with the stored means: 10·x, or for byte means its quantized form
@@ -328,32 +324,50 @@ void MQDFDictionary::Match(const std::int32_t* classes32, const std::int16_t* cl
     s.narrow = std::all_of(s.target.begin(), s.target.end(), [&](std::int32_t v) { return v >= low && v <= high; });
     if (s.narrow) s.narrowTarget.assign(s.target.begin(), s.target.end());
 
-    // The rows of every listed class, then all their distances in one pass.
-    s.rowPrototype.clear();
-    s.byteRows.clear();
-    s.wordRows.clear();
-    s.listedEnd.clear();
-    for (int i = 0;; ++i) {
-        const std::int32_t cls = classes32 ? classes32[i] : classes16[i];
-        if (cls < 0) break;
-        if (cls >= t.classCount || Prototypes(cls).empty()) continue;
-        for (std::int32_t e : Prototypes(cls)) {
-            s.rowPrototype.push_back(e);
+    // The rows of every listed class, then all their distances in one pass. Counting first lets
+    // the buffers be filled through plain pointers.
+    std::size_t rowCount = 0, listedCount = 0;
+    for (const ClassNumber* listed = classes; *listed >= 0; ++listed) {
+        if (*listed >= t.classCount) continue;
+        const std::size_t own = Prototypes(*listed).size();
+        rowCount += own;
+        listedCount += own > 0 ? 1 : 0;
+    }
+    s.rowPrototype.resize(rowCount);
+    if (t.meanLayout) {
+        s.byteRows.resize(rowCount);
+    } else {
+        s.wordRows.resize(rowCount);
+    }
+    s.listedEnd.resize(listedCount);
+    std::int32_t* rowPrototype = s.rowPrototype.data();
+    const std::uint8_t** byteRow = s.byteRows.data();
+    const std::int16_t** wordRow = s.wordRows.data();
+    std::int32_t* listedEnd = s.listedEnd.data();
+    std::int32_t rows = 0;
+    for (const ClassNumber* listed = classes; *listed >= 0; ++listed) {
+        if (*listed >= t.classCount) continue;
+        const std::span<const std::int32_t> own = Prototypes(*listed);
+        if (own.empty()) continue;
+        for (std::int32_t e : own) {
+            rowPrototype[rows++] = e;
             if (t.meanLayout) {
-                s.byteRows.push_back(ByteMeanRow(e));
+                *byteRow++ = ByteMeanRow(e);
             } else {
-                s.wordRows.push_back(MeanRow(e));
+                *wordRow++ = MeanRow(e);
             }
         }
-        s.listedEnd.push_back(static_cast<std::int32_t>(s.rowPrototype.size()));
+        *listedEnd++ = rows;
     }
     RowDistances(s);
 
-    s.bestPrototype.clear();
-    s.classDistance.clear();
+    s.bestPrototype.resize(listedCount);
+    s.classDistance.resize(listedCount);
+    const float factor = scaleFactor_ * scaleFactor_;
     std::int32_t row = 0;
-    for (const std::int32_t end : s.listedEnd) {
+    for (std::size_t c = 0; c < listedCount; ++c) {
         // The first minimum of the class is kept.
+        const std::int32_t end = s.listedEnd[c];
         std::int64_t best = s.rowDistance[row];
         std::int32_t bestE = s.rowPrototype[row];
         for (++row; row < end; ++row) {
@@ -362,9 +376,8 @@ void MQDFDictionary::Match(const std::int32_t* classes32, const std::int16_t* cl
                 bestE = s.rowPrototype[row];
             }
         }
-        s.bestPrototype.push_back(bestE);
-        s.classDistance.push_back(t.meanLayout ? SaturateFloat(static_cast<float>(best) * (scaleFactor_ * scaleFactor_))
-                                               : Saturate(best));
+        s.bestPrototype[c] = bestE;
+        s.classDistance[c] = t.meanLayout ? SaturateFloat(static_cast<float>(best) * factor) : Saturate(best);
     }
     s.ranked.resize(s.classDistance.size());
     const int count = BucketTopN(s.ranked, s.classDistance, n);
@@ -378,24 +391,24 @@ void MQDFDictionary::Match(const std::int32_t* classes32, const std::int16_t* cl
 void MQDFDictionary::MatchClassList(std::span<const std::int16_t> x, std::int32_t* prototypes, std::int32_t* distances,
                                     int& n) const {
     MatchBuffers buffers;
-    Match(nullptr, classList_, x, prototypes, distances, n, buffers);
+    Match(classList_, x, prototypes, distances, n, buffers);
 }
 
 void MQDFDictionary::MatchClasses(const std::int32_t* classes, std::span<const std::int16_t> x,
                                   std::int32_t* prototypes, std::int32_t* distances, int& n) const {
     MatchBuffers buffers;
-    Match(classes, nullptr, x, prototypes, distances, n, buffers);
+    Match(classes, x, prototypes, distances, n, buffers);
 }
 
 void MQDFDictionary::MatchClassList(std::span<const std::int16_t> x, std::int32_t* prototypes, std::int32_t* distances,
                                     int& n, MatchBuffers& buffers) const {
-    Match(nullptr, classList_, x, prototypes, distances, n, buffers);
+    Match(classList_, x, prototypes, distances, n, buffers);
 }
 
 void MQDFDictionary::MatchClasses(const std::int32_t* classes, std::span<const std::int16_t> x,
                                   std::int32_t* prototypes, std::int32_t* distances, int& n,
                                   MatchBuffers& buffers) const {
-    Match(classes, nullptr, x, prototypes, distances, n, buffers);
+    Match(classes, x, prototypes, distances, n, buffers);
 }
 
 std::uint8_t MQDFDictionary::QuantizeMean(std::int16_t mean, std::int16_t offset, std::int16_t scale) {

@@ -125,14 +125,20 @@ private:
     void ComputeDifference(std::span<const std::int16_t> x, std::int32_t prototype, Difference& d) const;
     std::int32_t Projection(std::int32_t prototype, std::int32_t vector, const Difference& d) const;
     const std::int32_t* EigenvaluesOf(std::int32_t prototype) const;
-    std::span<const std::int32_t> Prototypes(std::int32_t cls) const;
+    // Unchecked: cls must lie in 0..C-1.
+    std::span<const std::int32_t> Prototypes(std::int32_t cls) const {
+        const std::size_t start = static_cast<std::size_t>(classStarts_[static_cast<std::size_t>(cls)]);
+        const std::size_t end = static_cast<std::size_t>(classStarts_[static_cast<std::size_t>(cls) + 1]);
+        return {classPrototypes_.data() + start, end - start};
+    }
     // The mean row of a prototype: bytes in the mean layout, int16 in the MQDF layout.
     const std::uint8_t* ByteMeanRow(std::int32_t prototype) const;
     const std::int16_t* MeanRow(std::int32_t prototype) const;
     // Squared distances of the buffers' target to their rows, into their row distances.
     void RowDistances(MatchBuffers& buffers) const;
-    void Match(const std::int32_t* classes32, const std::int16_t* classes16, std::span<const std::int16_t> x,
-               std::int32_t* prototypes, std::int32_t* distances, int& n, MatchBuffers& buffers) const;
+    template <typename ClassNumber>
+    void Match(const ClassNumber* classes, std::span<const std::int16_t> x, std::int32_t* prototypes,
+               std::int32_t* distances, int& n, MatchBuffers& buffers) const;
     void CheckVector(std::span<const std::int16_t> x) const;
 
     MqdfTables tables_;

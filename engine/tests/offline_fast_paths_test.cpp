@@ -12,7 +12,6 @@
 
 #include "Common/ResourceDirectory.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/BucketTopN.h"
-#include "LatticeManager/VelmoraCharacterRecognizer/CodebookDotProduct.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CompressionMatrix.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionFeatureExtractor.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionPlanes.h"
@@ -301,9 +300,9 @@ TEST(OfflineFastPaths, MatchingAfterEditsEqualsThePlainComputation) {
     SetResourceDirectory(previous.c_str());
 }
 
-// The image's codebook projections (gathered eight at a time where the differences fit 16 bits)
-// against the same prototypes expanded to full precision, which take the plain loops: every MQDF
-// distance and the fine ranking must agree exactly, for narrow and wide differences alike.
+// The image's prototypes (dequantized means kept at load, codebook projections) against the same
+// prototypes expanded to full precision: every MQDF distance and the fine ranking must agree
+// exactly, for small and large differences alike.
 TEST(OfflineFastPaths, CodebookProjectionsEqualTheExpandedPrototypes) {
     std::mt19937 random(47);
     for (const int dimension : {160, 37}) {
@@ -328,28 +327,6 @@ TEST(OfflineFastPaths, CodebookProjectionsEqualTheExpandedPrototypes) {
             EXPECT_EQ(gatheredClasses, plainClasses);
             EXPECT_EQ(gatheredDistances, plainDistances);
         }
-    }
-}
-
-// The codebook kernel itself at the 16-bit edges and around the lane width.
-TEST(OfflineFastPaths, CodebookDotProductGivesThePlainSum) {
-    std::mt19937 random(53);
-    std::vector<std::int16_t> codebook(kGatheredCodebookLength, 0);
-    std::uniform_int_distribution<int> entry(-32768, 32767), index(0, 255), difference(-32767, 32767);
-    for (int b = 0; b < 256; ++b) codebook[b] = static_cast<std::int16_t>(entry(random));
-    codebook[255] = -32768;
-    for (const int count : {0, 1, 7, 8, 9, 16, 37, 160, 500}) {
-        std::vector<std::uint8_t> indices(static_cast<std::size_t>(count));
-        std::vector<std::int32_t> d(indices.size());
-        for (int j = 0; j < count; ++j) {
-            indices[j] = static_cast<std::uint8_t>(j % 5 == 0 ? 255 : index(random));
-            d[j] = j % 3 == 0 ? (j % 2 ? -32767 : 32767) : difference(random);
-        }
-        std::int64_t expected = 0;
-        for (int j = 0; j < count; ++j) expected += std::int64_t{codebook[indices[j]]} * d[j];
-        for (const DistanceKernel kernel : AvailableKernels())
-            EXPECT_EQ(CodebookDotProduct(codebook.data(), indices.data(), d.data(), count, true, kernel), expected)
-                << count << " kernel " << static_cast<int>(kernel);
     }
 }
 

@@ -9,7 +9,6 @@
 #include "Common/FileIO.h"
 #include "Common/ResourceDirectory.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/BucketTopN.h"
-#include "LatticeManager/VelmoraCharacterRecognizer/CodebookDotProduct.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/SquaredDistanceKernels.h"
 
 namespace velmora {
@@ -37,7 +36,6 @@ struct MQDFDictionary::Difference {
     std::array<std::int32_t, kMaxDictionaryDimension> d;
     std::int64_t tailSum = 0;  // Σ d_j over the dimensions the codebook leaves to the residual component
     std::int32_t squaredNorm = 0;
-    bool narrow = false;  // every |d_j| fits 16 bits
 };
 
 MQDFDictionary::MQDFDictionary(const std::string& imagePath) {
@@ -80,10 +78,7 @@ void MQDFDictionary::Derive() {
     for (std::int32_t e = 0; e < t.PrototypeCount(); ++e) classPrototypes_[next[t.indexMap[e]]++] = e;
 
     expandedMeans_.clear();
-    gatheredCodebook_.clear();
     if (t.quantized) {
-        gatheredCodebook_ = t.quantized->codebook;
-        if (gatheredCodebook_.size() < kGatheredCodebookLength) gatheredCodebook_.resize(kGatheredCodebookLength, 0);
         std::array<std::int16_t, 256> dequantized{};
         for (int b = 0; b < 256; ++b) dequantized[b] = t.quantized->DequantizeMean(static_cast<std::uint8_t>(b));
         expandedMeans_.reserve(t.quantized->means.size());
@@ -166,18 +161,14 @@ void MQDFDictionary::ComputeDifference(std::span<const std::int16_t> x, std::int
     // Only the codebook of a quantized base prototype leaves dimensions to a residual component.
     const std::int64_t leading = t.quantized && e < t.classCount ? t.quantized->leading : D;
     std::int64_t squares = 0, tail = 0;
-    std::int32_t low = 0, high = 0;
     for (std::int64_t j = 0; j < D; ++j) {
         const std::int32_t d = 10 * std::int32_t{x[j]} - means[j];
         diff.d[j] = d;
         squares += std::int64_t{d} * d;
         if (j >= leading) tail += d;
-        low = std::min(low, d);
-        high = std::max(high, d);
     }
     diff.tailSum = tail;
     diff.squaredNorm = Saturate(squares);
-    diff.narrow = low >= -kWordDifferenceLimit && high <= kWordDifferenceLimit;
 }
 
 std::int32_t MQDFDictionary::Projection(std::int32_t e, std::int32_t v, const Difference& diff) const {
@@ -190,7 +181,7 @@ std::int32_t MQDFDictionary::Projection(std::int32_t e, std::int32_t v, const Di
         const std::uint8_t* indices = q.codebookIndices.data() + q.IndexPosition(e, v, k, 0);
         if (m == 1) {
             // One component per index (the models' usual form): no sub-vector bookkeeping.
-            sum = CodebookDotProduct(gatheredCodebook_.data(), indices, diff.d.data(), q.leading, diff.narrow);
+            for (std::int64_t j = 0; j < q.leading; ++j) sum += std::int64_t{q.codebook[indices[j]]} * diff.d[j];
         } else {
             for (std::int64_t j = 0; j < q.leading; j += m, ++indices) {
                 const std::int16_t* sub = q.codebook.data() + static_cast<std::int16_t>(*indices * m);

@@ -149,8 +149,6 @@ private:
     // The dequantized base means of an MQDF-layout image (C × D), so that scoring reads int16
     // rows as for full-precision prototypes (the image's bytes stay the stored form).
     std::vector<std::int16_t> expandedMeans_;
-    // The image's codebook padded for the gathering projection (which reads one entry further).
-    std::vector<std::int16_t> gatheredCodebook_;
     // The range of every MQDF-layout mean row, which decides whether a target fits 16-bit lanes.
     std::int32_t lowestMean_ = 0, highestMean_ = 0;
     // The prototypes of class c are classPrototypes_[classStarts_[c] .. classStarts_[c + 1]).

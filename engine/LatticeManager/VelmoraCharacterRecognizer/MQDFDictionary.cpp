@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -181,7 +182,20 @@ std::int32_t MQDFDictionary::Projection(std::int32_t e, std::int32_t v, const Di
         const std::uint8_t* indices = q.codebookIndices.data() + q.IndexPosition(e, v, k, 0);
         if (m == 1) {
             // One component per index (the models' usual form): no sub-vector bookkeeping.
-            for (std::int64_t j = 0; j < q.leading; ++j) sum += std::int64_t{q.codebook[indices[j]]} * diff.d[j];
+            // Eight index bytes per load; two sums halve the dependency chain.
+            const std::int16_t* codebook = q.codebook.data();
+            std::int64_t odd = 0;
+            std::int64_t j = 0;
+            for (; j + 8 <= q.leading; j += 8) {
+                std::uint64_t packed;
+                std::memcpy(&packed, indices + j, sizeof packed);
+                for (int b = 0; b < 8; b += 2, packed >>= 16) {
+                    sum += std::int64_t{codebook[packed & 0xFF]} * diff.d[j + b];
+                    odd += std::int64_t{codebook[(packed >> 8) & 0xFF]} * diff.d[j + b + 1];
+                }
+            }
+            for (; j < q.leading; ++j) sum += std::int64_t{codebook[indices[j]]} * diff.d[j];
+            sum += odd;
         } else {
             for (std::int64_t j = 0; j < q.leading; j += m, ++indices) {
                 const std::int16_t* sub = q.codebook.data() + static_cast<std::int16_t>(*indices * m);

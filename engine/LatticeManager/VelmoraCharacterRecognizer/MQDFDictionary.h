@@ -6,7 +6,8 @@
 //   means (coarse matching);
 // - mean layout: scaled squared Euclidean distances to byte-quantized means.
 // Squared sums and projections are taken in 64 bits and saturated to the 32-bit range the models
-// were made with, so large inputs cannot wrap around.
+// were made with, so large inputs cannot wrap around; the matching sums in 16-bit vector lanes
+// whenever every difference fits them, which gives the same integers.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -14,6 +14,7 @@
 #include "Common/ResourceDirectory.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CompressionMatrix.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionFeatureExtractor.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/FeatureProjection.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionary.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OfflineModelFiles.h"
@@ -133,6 +134,20 @@ void BM_ProjectFeatures(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectFeatures);
 
+// The recognizer's form of the same projection: weights by feature, rows side by side.
+void BM_ProjectFeaturesByFeature(benchmark::State& state) {
+    std::mt19937 random(5);
+    const FeatureProjection projection(RandomMatrix(kFineDimension, random));
+    const std::vector<std::int16_t> features = SampleFeatures();
+    std::vector<std::int16_t> out(kFineDimension);
+    for (auto _ : state) {
+        projection.Apply(features, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ProjectFeaturesByFeature);
+
 void BM_MatchCoarseMeans(benchmark::State& state) {
     std::mt19937 random(9);
     const MQDFDictionary coarse = MQDFDictionary::FromTables(RandomMeans(kCoarseDimension, random));
@@ -150,6 +165,26 @@ void BM_MatchCoarseMeans(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MatchCoarseMeans)->Unit(benchmark::kMicrosecond);
+
+// As the recognizer matches: one buffer set kept across calls.
+void BM_MatchCoarseMeansKeptBuffers(benchmark::State& state) {
+    std::mt19937 random(9);
+    const MQDFDictionary coarse = MQDFDictionary::FromTables(RandomMeans(kCoarseDimension, random));
+    std::vector<std::int32_t> classes(kClasses + 1, -1);
+    for (int c = 0; c < kClasses; ++c) classes[c] = c;
+    const CompressionMatrix matrix = RandomMatrix(kCoarseDimension, random);
+    std::vector<std::int16_t> vector(kCoarseDimension);
+    Project(SampleFeatures(), matrix, vector);
+    std::vector<std::int32_t> prototypes(200), distances(200);
+    MQDFDictionary::MatchBuffers buffers;
+    for (auto _ : state) {
+        int n = 200;
+        coarse.MatchClasses(classes.data(), vector, prototypes.data(), distances.data(), n, buffers);
+        benchmark::DoNotOptimize(distances.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MatchCoarseMeansKeptBuffers)->Unit(benchmark::kMicrosecond);
 
 // The model files live in a temporary resource directory for the whole run.
 struct ModelDirectory {

@@ -9,7 +9,10 @@
 namespace velmora {
 
 constexpr int kScoreBucketCount = 2199;
-constexpr double kScoreBucketWidth = 10000.0;
+constexpr std::int32_t kScoreBucketWidth = 10000;
+
+// The bucket of a score: int(score / 10,000 + 0.5) clamped to 0..2,198.
+int ScoreBucket(std::int32_t score);
 
 // Writes the positions (into scores) of the first min(scores.size(), n, ids.size()) entries to
 // ids and returns how many were written.

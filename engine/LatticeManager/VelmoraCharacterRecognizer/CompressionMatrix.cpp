@@ -40,9 +40,12 @@ void Project(std::span<const std::int16_t> features, const CompressionMatrix& ma
         const double* row = matrix.Row(static_cast<int>(i)).data();
         double sum = 0;
         for (std::size_t u = 0; u < usedCount; ++u) sum += features[used[u]] * row[used[u]];
-        const double value = std::trunc(sum + 0.5);
-        out[i] = static_cast<std::int16_t>(std::clamp(value, -32768.0, 32767.0));
+        out[i] = RoundProjection(sum);
     }
+}
+
+std::int16_t RoundProjection(double sum) {
+    return static_cast<std::int16_t>(std::clamp(std::trunc(sum + 0.5), -32768.0, 32767.0));
 }
 
 }  // namespace velmora

@@ -27,5 +27,7 @@ std::vector<std::uint8_t> WriteCompressionMatrix(const CompressionMatrix& matrix
 // out[i] = trunc(Σ f_j · M[i][j] + 0.5) for the first out.size() rows, summed in double precision
 // and saturated to int16 (so -2.7 gives -2 and 2.5 gives 3).
 void Project(std::span<const std::int16_t> features, const CompressionMatrix& matrix, std::span<std::int16_t> out);
+// One output component of a projection sum: trunc(sum + 0.5), saturated to int16.
+std::int16_t RoundProjection(double sum);
 
 }  // namespace velmora

@@ -87,20 +87,18 @@ void DirectionFeatureExtractor::ExtractFeatures(CharacterPattern& pattern, std::
 std::vector<double> DirectionFeatureExtractor::SamplePlanes(const DirectionPlanes& planes) const {
     const int n = blockCount_;
     std::vector<double> cells(static_cast<std::size_t>(kDirectionPlaneCount) * n * n, 0.0);
-    for (int d = 0; d < kDirectionPlaneCount; ++d) {
+    // Pixels in plane and raster order, as a scan of the whole grid would add them up.
+    planes.ForEachInkedPixel([&](int d, int x, int y, std::int32_t value) {
+        if (value == 0) return;
         double* plane = cells.data() + static_cast<std::size_t>(d) * n * n;
-        for (int y = 0; y < gridSize_; ++y) {
-            for (int x = 0; x < gridSize_; ++x) {
-                const std::int32_t value = planes.At(d, x, y);
-                if (value == 0) continue;  // the cost follows the ink, not the grid
-                const float strength = static_cast<float>(value) / 100.0f;
-                for (const CellHit& row : hits_[y])
-                    for (const CellHit& column : hits_[x])
-                        plane[row.cell * n + column.cell] += strength * Kernel(row.distance, column.distance);
-            }
-        }
-        if (d % 2 == 1)
-            for (int c = 0; c < n * n; ++c) plane[c] *= kDiagonalWeight;
+        const float strength = static_cast<float>(value) / 100.0f;
+        for (const CellHit& row : hits_[y])
+            for (const CellHit& column : hits_[x])
+                plane[row.cell * n + column.cell] += strength * Kernel(row.distance, column.distance);
+    });
+    for (int d = 1; d < kDirectionPlaneCount; d += 2) {
+        double* plane = cells.data() + static_cast<std::size_t>(d) * n * n;
+        for (int c = 0; c < n * n; ++c) plane[c] *= kDiagonalWeight;
     }
     return cells;
 }

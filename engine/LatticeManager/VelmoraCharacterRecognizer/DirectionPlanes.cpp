@@ -6,11 +6,14 @@ namespace velmora {
 
 DirectionPlanes::DirectionPlanes(int gridSize)
     : gridSize_(gridSize),
-      values_(static_cast<std::size_t>(kDirectionPlaneCount) * gridSize * gridSize, 0) {}
+      values_(static_cast<std::size_t>(kDirectionPlaneCount) * gridSize * gridSize, 0),
+      inked_((values_.size() + 63) / 64, 0) {}
 
 void DirectionPlanes::AddPixel(int plane, int x, int y, int amount) {
     if (x < 0 || y < 0 || x >= gridSize_ || y >= gridSize_) return;
-    values_[Index(plane, x, y)] += amount;
+    const std::size_t index = Index(plane, x, y);
+    values_[index] += amount;
+    inked_[index / 64] |= std::uint64_t{1} << (index % 64);
 }
 
 void DirectionPlanes::AddMove(int plane, int xa, int ya, int xb, int yb, int amount) {
@@ -48,10 +51,15 @@ void DirectionPlanes::DrawSegment(int x0, int y0, int x1, int y1) {
     }
 }
 
-void DirectionPlanes::Clear() { std::fill(values_.begin(), values_.end(), 0); }
+void DirectionPlanes::Clear() {
+    ForEachInkedPixel([&](int plane, int x, int y, std::int32_t) { values_[Index(plane, x, y)] = 0; });
+    std::fill(inked_.begin(), inked_.end(), 0);
+}
 
 void DirectionPlanes::Cap() {
-    for (std::int32_t& v : values_) v = std::min(v, kPlaneCap);
+    ForEachInkedPixel([&](int plane, int x, int y, std::int32_t value) {
+        values_[Index(plane, x, y)] = std::min(value, kPlaneCap);
+    });
 }
 
 }  // namespace velmora

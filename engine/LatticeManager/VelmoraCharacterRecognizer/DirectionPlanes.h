@@ -24,6 +24,20 @@ public:
     void Clear();
     // Values are kept in 32 bits so that heavily overdrawn pixels cannot wrap before the cap.
     std::int32_t At(int plane, int x, int y) const { return values_[Index(plane, x, y)]; }
+    // Calls visit(plane, x, y, value) for every pixel drawn on since the last Clear, plane by
+    // plane in raster order; every other pixel is 0. The cost follows the ink, not the grid.
+    template <typename Visit>
+    void ForEachInkedPixel(Visit&& visit) const {
+        const std::size_t area = static_cast<std::size_t>(gridSize_) * gridSize_;
+        for (std::size_t word = 0; word < inked_.size(); ++word) {
+            for (std::uint64_t bits = inked_[word]; bits != 0; bits &= bits - 1) {
+                const std::size_t index = word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+                const std::size_t inPlane = index % area;
+                visit(static_cast<int>(index / area), static_cast<int>(inPlane % gridSize_),
+                      static_cast<int>(inPlane / gridSize_), values_[index]);
+            }
+        }
+    }
 
 private:
     std::size_t Index(int plane, int x, int y) const {
@@ -35,6 +49,7 @@ private:
 
     int gridSize_;
     std::vector<std::int32_t> values_;
+    std::vector<std::uint64_t> inked_;  // one bit per value: drawn on since the last Clear
 };
 
 }  // namespace velmora

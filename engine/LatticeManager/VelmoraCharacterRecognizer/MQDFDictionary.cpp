@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
 #include "Common/FileIO.h"
 #include "Common/ResourceDirectory.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/BucketTopN.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/SquaredDistanceKernels.h"
 
 namespace velmora {
 
@@ -28,21 +30,6 @@ std::int32_t SaturateFloat(float value) {
 }
 
 std::size_t At(std::int64_t a, std::int64_t b) { return static_cast<std::size_t>(a * b); }
-
-// Targets of at most this size keep every difference to a byte mean below 2^11 in magnitude, so
-// the squared distance over at most kMaxDictionaryDimension components fits 32 bits and is the
-// 64-bit sum exactly; 16-bit differences let the compiler use packed multiply-adds.
-constexpr std::int32_t kNarrowTargetLimit = 2047 - 255;
-static_assert(std::int64_t{kMaxDictionaryDimension} * 2047 * 2047 <= std::numeric_limits<std::int32_t>::max());
-
-std::int32_t NarrowSquaredDistance(const std::int16_t* target, const std::uint8_t* bytes, std::int64_t count) {
-    std::int32_t sum = 0;
-    for (std::int64_t j = 0; j < count; ++j) {
-        const auto d = static_cast<std::int16_t>(target[j] - bytes[j]);
-        sum += d * d;
-    }
-    return sum;
-}
 
 }  // namespace
 
@@ -83,10 +70,32 @@ void MQDFDictionary::Adopt(MqdfTables tables) {
 
 void MQDFDictionary::Derive() {
     const MqdfTables& t = tables_;
-    if (t.quantized)
-        for (int b = 0; b < 256; ++b) dequantizedMeans_[b] = t.quantized->DequantizeMean(static_cast<std::uint8_t>(b));
-    prototypeLists_.assign(static_cast<std::size_t>(t.classCount), {});
-    for (std::int32_t e = 0; e < t.PrototypeCount(); ++e) prototypeLists_[t.indexMap[e]].push_back(e);
+    // A counting sort of the prototypes by class keeps each class's prototypes in prototype order.
+    classStarts_.assign(static_cast<std::size_t>(t.classCount) + 1, 0);
+    for (std::int32_t cls : t.indexMap) ++classStarts_[static_cast<std::size_t>(cls) + 1];
+    for (std::int32_t c = 0; c < t.classCount; ++c) classStarts_[c + 1] += classStarts_[c];
+    classPrototypes_.resize(t.indexMap.size());
+    std::vector<std::int32_t> next(classStarts_.begin(), classStarts_.end() - 1);
+    for (std::int32_t e = 0; e < t.PrototypeCount(); ++e) classPrototypes_[next[t.indexMap[e]]++] = e;
+
+    expandedMeans_.clear();
+    if (t.quantized) {
+        std::array<std::int16_t, 256> dequantized{};
+        for (int b = 0; b < 256; ++b) dequantized[b] = t.quantized->DequantizeMean(static_cast<std::uint8_t>(b));
+        expandedMeans_.reserve(t.quantized->means.size());
+        for (std::uint8_t b : t.quantized->means) expandedMeans_.push_back(dequantized[b]);
+    }
+    lowestMean_ = highestMean_ = 0;
+    if (!t.meanLayout) {
+        const auto widen = [&](const std::vector<std::int16_t>& means) {
+            if (means.empty()) return;
+            const auto [low, high] = std::minmax_element(means.begin(), means.end());
+            lowestMean_ = std::min<std::int32_t>(lowestMean_, *low);
+            highestMean_ = std::max<std::int32_t>(highestMean_, *high);
+        };
+        widen(t.quantized ? expandedMeans_ : t.baseMeans);
+        widen(t.addedMeans);
+    }
     if (t.meanLayout) {
         // Real division: an integer quotient would collapse every scale below 255 to 0.
         scaleFactor_ = static_cast<float>(t.meanScale / 255.0);
@@ -128,30 +137,38 @@ void MQDFDictionary::PrototypesToClasses(std::int32_t* ids, int n) const {
         if (ids[i] >= 0 && ids[i] < PrototypeCount()) ids[i] = tables_.indexMap[ids[i]];
 }
 
+const std::uint8_t* MQDFDictionary::ByteMeanRow(std::int32_t e) const {
+    const MqdfTables& t = tables_;
+    return e < t.classCount ? t.byteMeans.data() + At(e, t.dimension)
+                            : t.addedByteMeans.data() + At(e - t.classCount, t.dimension);
+}
+
+const std::int16_t* MQDFDictionary::MeanRow(std::int32_t e) const {
+    const MqdfTables& t = tables_;
+    if (e >= t.classCount) return t.addedMeans.data() + At(e - t.classCount, t.dimension);
+    return (t.quantized ? expandedMeans_.data() : t.baseMeans.data()) + At(e, t.dimension);
+}
+
+std::vector<std::int32_t> MQDFDictionary::PrototypesOf(std::int32_t cls) const {
+    if (cls < 0 || cls >= ClassCount()) throw std::out_of_range("class outside the dictionary");
+    const auto prototypes = Prototypes(cls);
+    return {prototypes.begin(), prototypes.end()};
+}
+
 void MQDFDictionary::ComputeDifference(std::span<const std::int16_t> x, std::int32_t e, Difference& diff) const {
     const MqdfTables& t = tables_;
     const std::int64_t D = t.dimension;
-    std::int64_t squares = 0;
-    diff.tailSum = 0;
-    const bool quantizedBase = t.quantized && e < t.classCount;
-    if (quantizedBase) {
-        const std::uint8_t* bytes = t.quantized->means.data() + At(e, D);
-        const std::int64_t leading = t.quantized->leading;
-        for (std::int64_t j = 0; j < D; ++j) {
-            const std::int32_t d = 10 * std::int32_t{x[j]} - dequantizedMeans_[bytes[j]];
-            diff.d[j] = d;
-            squares += std::int64_t{d} * d;
-            if (j >= leading) diff.tailSum += d;
-        }
-        diff.squaredNorm = Saturate(squares);
-        return;
-    }
-    const std::int16_t* means = e < t.classCount ? t.baseMeans.data() + At(e, D) : t.addedMeans.data() + At(e - t.classCount, D);
+    const std::int16_t* means = MeanRow(e);
+    // Only the codebook of a quantized base prototype leaves dimensions to a residual component.
+    const std::int64_t leading = t.quantized && e < t.classCount ? t.quantized->leading : D;
+    std::int64_t squares = 0, tail = 0;
     for (std::int64_t j = 0; j < D; ++j) {
         const std::int32_t d = 10 * std::int32_t{x[j]} - means[j];
         diff.d[j] = d;
         squares += std::int64_t{d} * d;
+        if (j >= leading) tail += d;
     }
+    diff.tailSum = tail;
     diff.squaredNorm = Saturate(squares);
 }
 
@@ -165,7 +182,20 @@ std::int32_t MQDFDictionary::Projection(std::int32_t e, std::int32_t v, const Di
         const std::uint8_t* indices = q.codebookIndices.data() + q.IndexPosition(e, v, k, 0);
         if (m == 1) {
             // One component per index (the models' usual form): no sub-vector bookkeeping.
-            for (std::int64_t j = 0; j < q.leading; ++j) sum += std::int64_t{q.codebook[indices[j]]} * diff.d[j];
+            // Eight index bytes per load; two sums halve the dependency chain.
+            const std::int16_t* codebook = q.codebook.data();
+            std::int64_t odd = 0;
+            std::int64_t j = 0;
+            for (; j + 8 <= q.leading; j += 8) {
+                std::uint64_t packed;
+                std::memcpy(&packed, indices + j, sizeof packed);
+                for (int b = 0; b < 8; b += 2, packed >>= 16) {
+                    sum += std::int64_t{codebook[packed & 0xFF]} * diff.d[j + b];
+                    odd += std::int64_t{codebook[(packed >> 8) & 0xFF]} * diff.d[j + b + 1];
+                }
+            }
+            for (; j < q.leading; ++j) sum += std::int64_t{codebook[indices[j]]} * diff.d[j];
+            sum += odd;
         } else {
             for (std::int64_t j = 0; j < q.leading; j += m, ++indices) {
                 const std::int16_t* sub = q.codebook.data() + static_cast<std::int16_t>(*indices * m);
@@ -233,7 +263,7 @@ int MQDFDictionary::ClassifyFine(std::uint32_t* classes, int count, int n, std::
         if (tree_.Full()) threshold_ = tree_.LargestKey();
         double best = kEmptyClassDistance;
         bool first = true;
-        for (std::int32_t e : prototypeLists_[cls]) {
+        for (std::int32_t e : Prototypes(cls)) {
             const double d = Distance(x, e);
             if (first || d < best) best = d;
             first = false;
@@ -251,10 +281,10 @@ int MQDFDictionary::ClassifyFine(std::uint32_t* classes, int count, int n, std::
 
 double MQDFDictionary::ClassDistance(std::span<const std::int16_t> x, std::int32_t cls) const {
     if (!loaded_ || tables_.meanLayout) return 0;
-    if (cls < 0 || cls >= ClassCount() || prototypeLists_[cls].empty()) return kEmptyClassDistance;
+    if (cls < 0 || cls >= ClassCount() || Prototypes(cls).empty()) return kEmptyClassDistance;
     double best = 0;
     bool first = true;
-    for (std::int32_t e : prototypeLists_[cls]) {
+    for (std::int32_t e : Prototypes(cls)) {
         const double d = FullDistance(x, e);
         if (first || d < best) best = d;
         first = false;
@@ -262,97 +292,137 @@ double MQDFDictionary::ClassDistance(std::span<const std::int16_t> x, std::int32
     return best;
 }
 
-std::int64_t MQDFDictionary::EuclideanDistance(std::int32_t e, const std::vector<std::int32_t>& target) const {
-    const MqdfTables& t = tables_;
-    const std::int64_t D = t.dimension;
-    std::int64_t sum = 0;
-    if (t.meanLayout) {
-        const std::uint8_t* bytes = e < t.classCount ? t.byteMeans.data() + At(e, D)
-                                                     : t.addedByteMeans.data() + At(e - t.classCount, D);
-        for (std::int64_t j = 0; j < D; ++j) {
-            const std::int64_t d = target[j] - std::int64_t{bytes[j]};
+void MQDFDictionary::RowDistances(MatchBuffers& s) const {
+    const int D = tables_.dimension;
+    const int rows = static_cast<int>(s.rowPrototype.size());
+    s.rowDistance.resize(s.rowPrototype.size());
+    if (s.narrow) {
+        if (tables_.meanLayout) {
+            SquaredDistancesToBytes(s.narrowTarget.data(), D, s.byteRows.data(), rows, s.rowDistance.data());
+        } else {
+            SquaredDistancesToWords(s.narrowTarget.data(), D, s.wordRows.data(), rows, s.rowDistance.data());
+        }
+        return;
+    }
+    // A target beyond the 16-bit lanes: 64-bit sums.
+    const auto plain = [&](const auto* row) {
+        std::int64_t sum = 0;
+        for (int j = 0; j < D; ++j) {
+            const std::int64_t d = s.target[j] - std::int64_t{row[j]};
             sum += d * d;
         }
         return sum;
-    }
-    if (t.quantized && e < t.classCount) {
-        const std::uint8_t* bytes = t.quantized->means.data() + At(e, D);
-        for (std::int64_t j = 0; j < D; ++j) {
-            const std::int64_t d = target[j] - std::int64_t{dequantizedMeans_[bytes[j]]};
-            sum += d * d;
-        }
-        return sum;
-    }
-    const std::int16_t* means = e < t.classCount ? t.baseMeans.data() + At(e, D) : t.addedMeans.data() + At(e - t.classCount, D);
-    for (std::int64_t j = 0; j < D; ++j) {
-        const std::int64_t d = target[j] - std::int64_t{means[j]};
-        sum += d * d;
-    }
-    return sum;
+    };
+    for (int r = 0; r < rows; ++r) s.rowDistance[r] = tables_.meanLayout ? plain(s.byteRows[r]) : plain(s.wordRows[r]);
 }
 
-void MQDFDictionary::Match(const std::int32_t* classes32, const std::int16_t* classes16, std::span<const std::int16_t> x,
-                           std::int32_t* prototypes, std::int32_t* distances, int& n) const {
+template <typename ClassNumber>
+void MQDFDictionary::Match(const ClassNumber* classes, std::span<const std::int16_t> x, std::int32_t* prototypes,
+                           std::int32_t* distances, int& n, MatchBuffers& s) const {
     if (!loaded_) return;
     for (int i = 0; i < n; ++i) distances[i] = kUnmatchedDistance + i;
-    if (!classes32 && !classes16) return;
+    if (!classes) return;
     CheckVector(x);
     const MqdfTables& t = tables_;
     // The vector as compared with the stored means: 10·x, or for byte means its quantized form
     // (real division for the step, as for the scale factor).
-    std::vector<std::int32_t> target(static_cast<std::size_t>(t.dimension));
+    s.target.resize(static_cast<std::size_t>(t.dimension));
     const float step = static_cast<float>(255.0 / t.meanScale);
     for (std::int32_t j = 0; j < t.dimension; ++j) {
         const std::int32_t scaled = 10 * std::int32_t{x[j]};
-        target[j] = t.meanLayout ? SaturateFloat(step * (scaled - t.meanOffset)) : scaled;
+        s.target[j] = t.meanLayout ? SaturateFloat(step * (scaled - t.meanOffset)) : scaled;
     }
-    const bool narrow = t.meanLayout && std::all_of(target.begin(), target.end(), [](std::int32_t v) {
-        return v >= -kNarrowTargetLimit && v <= kNarrowTargetLimit;
-    });
-    const std::vector<std::int16_t> narrowTarget = narrow ? std::vector<std::int16_t>(target.begin(), target.end())
-                                                          : std::vector<std::int16_t>{};
-    const auto distanceTo = [&](std::int32_t e) -> std::int64_t {
-        if (!narrow) return EuclideanDistance(e, target);
-        const std::uint8_t* bytes = e < t.classCount ? t.byteMeans.data() + At(e, t.dimension)
-                                                     : t.addedByteMeans.data() + At(e - t.classCount, t.dimension);
-        return NarrowSquaredDistance(narrowTarget.data(), bytes, t.dimension);
-    };
-    std::vector<std::int32_t> listed, bestPrototype, classDistance;
-    for (int i = 0;; ++i) {
-        const std::int32_t cls = classes32 ? classes32[i] : classes16[i];
-        if (cls < 0) break;
-        if (cls >= t.classCount || prototypeLists_[cls].empty()) continue;
-        std::int64_t best = 0;
-        std::int32_t bestE = -1;
-        for (std::int32_t e : prototypeLists_[cls]) {
-            const std::int64_t d = distanceTo(e);
-            if (bestE < 0 || d < best) {
-                best = d;
-                bestE = e;
+    // Every difference must fit the 16-bit lanes: to a byte, or to the range of the mean rows.
+    const std::int32_t low = t.meanLayout ? -kByteTargetLimit : std::max(-32768, highestMean_ - kWordDifferenceLimit);
+    const std::int32_t high = t.meanLayout ? kByteTargetLimit : std::min(32767, lowestMean_ + kWordDifferenceLimit);
+    s.narrow = std::all_of(s.target.begin(), s.target.end(), [&](std::int32_t v) { return v >= low && v <= high; });
+    if (s.narrow) s.narrowTarget.assign(s.target.begin(), s.target.end());
+
+    // The rows of every listed class, then all their distances in one pass. Counting first lets
+    // the buffers be filled through plain pointers.
+    std::size_t rowCount = 0, listedCount = 0;
+    for (const ClassNumber* listed = classes; *listed >= 0; ++listed) {
+        if (*listed >= t.classCount) continue;
+        const std::size_t own = Prototypes(*listed).size();
+        rowCount += own;
+        listedCount += own > 0 ? 1 : 0;
+    }
+    s.rowPrototype.resize(rowCount);
+    if (t.meanLayout) {
+        s.byteRows.resize(rowCount);
+    } else {
+        s.wordRows.resize(rowCount);
+    }
+    s.listedEnd.resize(listedCount);
+    std::int32_t* rowPrototype = s.rowPrototype.data();
+    const std::uint8_t** byteRow = s.byteRows.data();
+    const std::int16_t** wordRow = s.wordRows.data();
+    std::int32_t* listedEnd = s.listedEnd.data();
+    std::int32_t rows = 0;
+    for (const ClassNumber* listed = classes; *listed >= 0; ++listed) {
+        if (*listed >= t.classCount) continue;
+        const std::span<const std::int32_t> own = Prototypes(*listed);
+        if (own.empty()) continue;
+        for (std::int32_t e : own) {
+            rowPrototype[rows++] = e;
+            if (t.meanLayout) {
+                *byteRow++ = ByteMeanRow(e);
+            } else {
+                *wordRow++ = MeanRow(e);
             }
         }
-        listed.push_back(cls);
-        bestPrototype.push_back(bestE);
-        classDistance.push_back(t.meanLayout ? SaturateFloat(static_cast<float>(best) * (scaleFactor_ * scaleFactor_))
-                                             : Saturate(best));
+        *listedEnd++ = rows;
     }
-    std::vector<std::int32_t> ranked(listed.size());
-    const int count = BucketTopN(ranked, classDistance, n);
+    RowDistances(s);
+
+    s.bestPrototype.resize(listedCount);
+    s.classDistance.resize(listedCount);
+    const float factor = scaleFactor_ * scaleFactor_;
+    std::int32_t row = 0;
+    for (std::size_t c = 0; c < listedCount; ++c) {
+        // The first minimum of the class is kept.
+        const std::int32_t end = s.listedEnd[c];
+        std::int64_t best = s.rowDistance[row];
+        std::int32_t bestE = s.rowPrototype[row];
+        for (++row; row < end; ++row) {
+            if (s.rowDistance[row] < best) {
+                best = s.rowDistance[row];
+                bestE = s.rowPrototype[row];
+            }
+        }
+        s.bestPrototype[c] = bestE;
+        s.classDistance[c] = t.meanLayout ? SaturateFloat(static_cast<float>(best) * factor) : Saturate(best);
+    }
+    s.ranked.resize(s.classDistance.size());
+    const int count = BucketTopN(s.ranked, s.classDistance, n);
     for (int i = 0; i < count; ++i) {
-        prototypes[i] = bestPrototype[ranked[i]];
-        distances[i] = classDistance[ranked[i]];
+        prototypes[i] = s.bestPrototype[s.ranked[i]];
+        distances[i] = s.classDistance[s.ranked[i]];
     }
     n = count;
 }
 
 void MQDFDictionary::MatchClassList(std::span<const std::int16_t> x, std::int32_t* prototypes, std::int32_t* distances,
                                     int& n) const {
-    Match(nullptr, classList_, x, prototypes, distances, n);
+    MatchBuffers buffers;
+    Match(classList_, x, prototypes, distances, n, buffers);
 }
 
 void MQDFDictionary::MatchClasses(const std::int32_t* classes, std::span<const std::int16_t> x,
                                   std::int32_t* prototypes, std::int32_t* distances, int& n) const {
-    Match(classes, nullptr, x, prototypes, distances, n);
+    MatchBuffers buffers;
+    Match(classes, x, prototypes, distances, n, buffers);
+}
+
+void MQDFDictionary::MatchClassList(std::span<const std::int16_t> x, std::int32_t* prototypes, std::int32_t* distances,
+                                    int& n, MatchBuffers& buffers) const {
+    Match(classList_, x, prototypes, distances, n, buffers);
+}
+
+void MQDFDictionary::MatchClasses(const std::int32_t* classes, std::span<const std::int16_t> x,
+                                  std::int32_t* prototypes, std::int32_t* distances, int& n,
+                                  MatchBuffers& buffers) const {
+    Match(classes, x, prototypes, distances, n, buffers);
 }
 
 std::uint8_t MQDFDictionary::QuantizeMean(std::int16_t mean, std::int16_t offset, std::int16_t scale) {
@@ -460,7 +530,7 @@ bool MQDFDictionary::AddPrototype(std::span<const std::int16_t> mean, std::span<
                                   std::span<const std::int16_t> eigenvectors, std::int32_t residual, std::int32_t cls,
                                   const std::string& fileName) {
     // A class's prototype list holds at most 32,767 entries.
-    if (!loaded_ || cls < 0 || cls >= ClassCount() || prototypeLists_[cls].size() >= 32767) return false;
+    if (!loaded_ || cls < 0 || cls >= ClassCount() || Prototypes(cls).size() >= 32767) return false;
     MqdfTables next = tables_;
     ExpandQuantizedBase(next);
     if (!NormaliseBaseMap(next)) return false;

@@ -6,8 +6,8 @@
 //   means (coarse matching);
 // - mean layout: scaled squared Euclidean distances to byte-quantized means.
 // Squared sums and projections are taken in 64 bits and saturated to the 32-bit range the models
-// were made with, so large inputs cannot wrap around.
-#include <array>
+// were made with, so large inputs cannot wrap around; the matching sums in 16-bit vector lanes
+// whenever every difference fits them, which gives the same integers.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -45,7 +45,8 @@ public:
     std::int32_t EigenvectorCount() const { return tables_.eigenvectors; }
     double ResidualVariance() const { return delta_; }
     double LogDeterminant(std::int32_t prototype) const { return logDeterminants_.at(static_cast<std::size_t>(prototype)); }
-    const std::vector<std::int32_t>& PrototypesOf(std::int32_t cls) const { return prototypeLists_.at(static_cast<std::size_t>(cls)); }
+    // A copy of the class's prototypes in prototype order; std::out_of_range outside 0..C-1.
+    std::vector<std::int32_t> PrototypesOf(std::int32_t cls) const;
     const MqdfTables& Tables() const { return tables_; }
     double Threshold() const { return threshold_; }
 
@@ -65,6 +66,21 @@ public:
     // Minimum FullDistance over the class's prototypes; kEmptyClassDistance without prototypes.
     double ClassDistance(std::span<const std::int16_t> x, std::int32_t cls) const;
 
+    // Working buffers of the matching. A caller that keeps one set and hands it to every call
+    // allocates nothing per call; one set serves one call at a time (the calls themselves are
+    // const and may run side by side, each with its own set).
+    struct MatchBuffers {
+        std::vector<std::int32_t> target;
+        std::vector<std::int16_t> narrowTarget;
+        bool narrow = false;
+        std::vector<std::int32_t> rowPrototype;
+        std::vector<const std::uint8_t*> byteRows;
+        std::vector<const std::int16_t*> wordRows;
+        std::vector<std::int64_t> rowDistance;
+        std::vector<std::int32_t> listedEnd;  // per listed class: the end of its rows
+        std::vector<std::int32_t> bestPrototype, classDistance, ranked;
+    };
+
     // Euclidean matching: distances[i] is preset to kUnmatchedDistance + i for i < n; then the
     // listed classes (ended by a negative value; classes outside 0..C-1 passed over) are ranked
     // with BucketTopN and the best n written with their best prototype; n becomes their number.
@@ -72,6 +88,10 @@ public:
     void MatchClassList(std::span<const std::int16_t> x, std::int32_t* prototypes, std::int32_t* distances, int& n) const;
     void MatchClasses(const std::int32_t* classes, std::span<const std::int16_t> x, std::int32_t* prototypes,
                       std::int32_t* distances, int& n) const;
+    void MatchClassList(std::span<const std::int16_t> x, std::int32_t* prototypes, std::int32_t* distances, int& n,
+                        MatchBuffers& buffers) const;
+    void MatchClasses(const std::int32_t* classes, std::span<const std::int16_t> x, std::int32_t* prototypes,
+                      std::int32_t* distances, int& n, MatchBuffers& buffers) const;
 
     // Keeps the listed classes, renumbered 0..n-1 in list order; false (no change) unless loaded,
     // 0 < n < C and every listed class exists. No file is written.
@@ -106,9 +126,20 @@ private:
     void ComputeDifference(std::span<const std::int16_t> x, std::int32_t prototype, Difference& d) const;
     std::int32_t Projection(std::int32_t prototype, std::int32_t vector, const Difference& d) const;
     const std::int32_t* EigenvaluesOf(std::int32_t prototype) const;
-    std::int64_t EuclideanDistance(std::int32_t prototype, const std::vector<std::int32_t>& target) const;
-    void Match(const std::int32_t* classes32, const std::int16_t* classes16, std::span<const std::int16_t> x,
-               std::int32_t* prototypes, std::int32_t* distances, int& n) const;
+    // Unchecked: cls must lie in 0..C-1.
+    std::span<const std::int32_t> Prototypes(std::int32_t cls) const {
+        const std::size_t start = static_cast<std::size_t>(classStarts_[static_cast<std::size_t>(cls)]);
+        const std::size_t end = static_cast<std::size_t>(classStarts_[static_cast<std::size_t>(cls) + 1]);
+        return {classPrototypes_.data() + start, end - start};
+    }
+    // The mean row of a prototype: bytes in the mean layout, int16 in the MQDF layout.
+    const std::uint8_t* ByteMeanRow(std::int32_t prototype) const;
+    const std::int16_t* MeanRow(std::int32_t prototype) const;
+    // Squared distances of the buffers' target to their rows, into their row distances.
+    void RowDistances(MatchBuffers& buffers) const;
+    template <typename ClassNumber>
+    void Match(const ClassNumber* classes, std::span<const std::int16_t> x, std::int32_t* prototypes,
+               std::int32_t* distances, int& n, MatchBuffers& buffers) const;
     void CheckVector(std::span<const std::int16_t> x) const;
 
     MqdfTables tables_;
@@ -116,9 +147,15 @@ private:
     double delta_ = 0.05;
     float scaleFactor_ = 1.0f;
     std::vector<double> logDeterminants_;
-    // The quantized base means by byte, so that scoring does not divide per component.
-    std::array<std::int16_t, 256> dequantizedMeans_{};
-    std::vector<std::vector<std::int32_t>> prototypeLists_;
+    // The dequantized base means of an MQDF-layout image (C × D), so that scoring reads int16
+    // rows as for full-precision prototypes (the image's bytes stay the stored form).
+    std::vector<std::int16_t> expandedMeans_;
+    // The range of every MQDF-layout mean row, which decides whether a target fits 16-bit lanes.
+    std::int32_t lowestMean_ = 0, highestMean_ = 0;
+    // The prototypes of class c are classPrototypes_[classStarts_[c] .. classStarts_[c + 1]).
+    std::vector<std::int32_t> classStarts_;
+    std::vector<std::int32_t> classPrototypes_;
+
     const std::int16_t* classList_ = nullptr;
     double threshold_ = kInitialThreshold;
     CandidateTree tree_;

@@ -64,7 +64,7 @@ MQDFOfflineRecognizer::MQDFOfflineRecognizer(const std::string& finePath, const 
     const int firstDimension = fine_.GetDimension();
     auto compression = ReadWholeFile(compressionPath);
     if (!compression) return;
-    firstMatrix_ = ReadCompressionMatrix(*compression, compressionPath, firstDimension);
+    firstMatrix_ = FeatureProjection(ReadCompressionMatrix(*compression, compressionPath, firstDimension));
 
     coarse_ = LoadCurrentDictionary(MakeResourcePath(kOfflineCoarseFile), true, index_.ClassCount());
     coarseC_ = LoadCurrentDictionary(MakeResourcePath(kOfflineCoarseCFile), true, index_.ClassCount());
@@ -80,7 +80,7 @@ MQDFOfflineRecognizer::MQDFOfflineRecognizer(const std::string& finePath, const 
     const std::string secondPath = MakeResourcePath(kOfflineCompressionCFile);
     auto second = ReadWholeFile(secondPath);
     if (!second) return;
-    secondMatrix_ = ReadCompressionMatrix(*second, secondPath, coarseDC_.GetDimension());
+    secondMatrix_ = FeatureProjection(ReadCompressionMatrix(*second, secondPath, coarseDC_.GetDimension()));
 
     compressed_.assign(static_cast<std::size_t>(std::max(firstDimension, coarseDC_.GetDimension())), 0);
     loaded_ = true;
@@ -139,7 +139,7 @@ void MQDFOfflineRecognizer::ResetCandidateClasses() {
     SetCandidateClasses(all.data(), ClassCount());
 }
 
-void MQDFOfflineRecognizer::ExtractAndProject(CharacterPattern& pattern, bool joined, const CompressionMatrix& matrix,
+void MQDFOfflineRecognizer::ExtractAndProject(CharacterPattern& pattern, bool joined, const FeatureProjection& projection,
                                               std::span<std::int16_t> out) {
     std::array<std::int16_t, kOfflineFeatureCount> features{};
     if (joined) {
@@ -147,19 +147,21 @@ void MQDFOfflineRecognizer::ExtractAndProject(CharacterPattern& pattern, bool jo
     } else {
         extractor_.ExtractFeatures(pattern, features.data());
     }
-    Project(features, matrix, out);
+    projection.Apply(features, out);
 }
 
 int MQDFOfflineRecognizer::SelectCandidates(std::span<const std::int16_t> vector, const MQDFDictionary& first,
                                             int firstDimension, const MQDFDictionary& second, int secondDimension,
                                             std::int32_t* out, int coarseN, int fineN) {
     const int c = candidateCount_;
-    std::vector<std::int32_t> classes, distances;
+    std::vector<std::int32_t>& classes = selected_;
+    std::vector<std::int32_t>& distances = selectedDistances_;
     if (c > 1.2 * coarseN) {
         int n = coarseN;
         classes.assign(static_cast<std::size_t>(std::max(n, 0)), 0);
         distances.assign(classes.size(), 0);
-        first.MatchClassList(vector.first(static_cast<std::size_t>(firstDimension)), classes.data(), distances.data(), n);
+        first.MatchClassList(vector.first(static_cast<std::size_t>(firstDimension)), classes.data(), distances.data(), n,
+                             matchBuffers_);
         first.PrototypesToClasses(classes.data(), n);
         classes.resize(static_cast<std::size_t>(std::max(n, 0)));
     } else if (fineN >= c) {
@@ -179,9 +181,9 @@ int MQDFOfflineRecognizer::SelectCandidates(std::span<const std::int16_t> vector
     if (fineN < static_cast<int>(m)) {
         classes.push_back(-1);
         int n = fineN;
-        std::vector<std::int32_t> secondDistances(static_cast<std::size_t>(std::max(n, 0)));
+        secondDistances_.assign(static_cast<std::size_t>(std::max(n, 0)), 0);
         second.MatchClasses(classes.data(), vector.first(static_cast<std::size_t>(secondDimension)), out,
-                            secondDistances.data(), n);
+                            secondDistances_.data(), n, matchBuffers_);
         second.PrototypesToClasses(out, n);
         return std::max(n, 0);
     }
@@ -199,9 +201,9 @@ int MQDFOfflineRecognizer::ClassifyPrimary(CharacterPattern& pattern, std::int32
 int MQDFOfflineRecognizer::ClassifySecondary(CharacterPattern& pattern, std::int32_t* out, int coarseN, int fineN) {
     if (!loaded_) return 0;
     // A working vector of its own: the primary compressed vector stays for the rescoring.
-    std::vector<std::int16_t> work(static_cast<std::size_t>(coarseDC_.GetDimension()));
-    ExtractAndProject(pattern, true, secondMatrix_, work);
-    return SelectCandidates(work, coarseC_, coarseC_.GetDimension(), coarseDC_, coarseDC_.GetDimension(), out, coarseN,
+    secondaryVector_.assign(static_cast<std::size_t>(coarseDC_.GetDimension()), 0);
+    ExtractAndProject(pattern, true, secondMatrix_, secondaryVector_);
+    return SelectCandidates(secondaryVector_, coarseC_, coarseC_.GetDimension(), coarseDC_, coarseDC_.GetDimension(), out, coarseN,
                             fineN);
 }
 
@@ -230,7 +232,7 @@ void MQDFOfflineRecognizer::ComputePrimaryVector(CharacterPattern& pattern) {
 }
 
 void MQDFOfflineRecognizer::ComputeSecondaryVector(CharacterPattern& pattern, int rows) {
-    if (!loaded_ || rows < 0 || rows >= kOfflineFeatureCount || rows > secondMatrix_.rows) return;
+    if (!loaded_ || rows < 0 || rows >= kOfflineFeatureCount || rows > secondMatrix_.Rows()) return;
     ExtractAndProject(pattern, true, secondMatrix_, std::span(compressed_).first(static_cast<std::size_t>(rows)));
 }
 

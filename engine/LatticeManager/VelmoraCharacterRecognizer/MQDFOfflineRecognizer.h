@@ -17,6 +17,7 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterPattern.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CompressionMatrix.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionFeatureExtractor.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/FeatureProjection.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionary.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OfflineIndex.h"
 
@@ -108,15 +109,20 @@ private:
     bool InsertIndexEntry(std::int32_t packedUtf8, std::uint16_t code, int position);
     int SelectCandidates(std::span<const std::int16_t> vector, const MQDFDictionary& first, int firstDimension,
                          const MQDFDictionary& second, int secondDimension, std::int32_t* out, int coarseN, int fineN);
-    void ExtractAndProject(CharacterPattern& pattern, bool joined, const CompressionMatrix& matrix,
+    void ExtractAndProject(CharacterPattern& pattern, bool joined, const FeatureProjection& projection,
                            std::span<std::int16_t> out);
 
     MQDFDictionary fine_, coarse_, coarseC_, coarseDC_;
-    CompressionMatrix secondMatrix_, firstMatrix_;
+    // The two compression matrices, laid out by feature for projecting.
+    FeatureProjection secondMatrix_, firstMatrix_;
     OfflineIndex index_;
     DirectionFeatureExtractor extractor_{kOfflineBlockCount};
     std::vector<std::int16_t> compressed_;
     std::vector<std::int16_t> candidates_;  // ended by -1; the class list of all four dictionaries
+    // Working buffers of the candidate selection, kept so that a classification allocates nothing.
+    MQDFDictionary::MatchBuffers matchBuffers_;
+    std::vector<std::int32_t> selected_, selectedDistances_, secondDistances_;
+    std::vector<std::int16_t> secondaryVector_;  // ClassifySecondary's own compressed vector
     int candidateCount_ = 0;
     bool loaded_ = false;
 };

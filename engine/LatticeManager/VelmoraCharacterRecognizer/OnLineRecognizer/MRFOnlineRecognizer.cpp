@@ -1,6 +1,7 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/MRFOnlineRecognizer.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "Common/Diagnostics.h"
@@ -58,13 +59,29 @@ void MRFOnlineRecognizer::LoadImage(const char* finePath) {
     if (!bytes) throw RecognizerException(kImageNotOpenedLine, __FILE__, path + " cannot be opened");
     OnlineTemplateImage model = ParseOnlineTemplateImage(std::move(*bytes), path);
     image_ = std::move(model.image);
+    decodedPoints_ = std::move(model.decodedPoints);
     classes_ = std::move(model.classes);
     parameters_ = std::move(model.parameters);
     failed_ = !classMapRead_;
     UpdateLongestTemplate();
 }
 
-void MRFOnlineRecognizer::UpdateLongestTemplate() { longestTemplate_ = LongestTemplate(classes_); }
+void MRFOnlineRecognizer::UpdateLongestTemplate() {
+    longestTemplate_ = LongestTemplate(classes_);
+    prefilterEntries_.clear();
+    prefilterEntries_.reserve(classes_.size());
+    for (const OnlineClass& record : classes_) {
+        PrefilterEntry entry;
+        const int index = SjisToClassIndex(record.code);
+        if (index >= 0 && index < kClassIndexCount) entry.classIndex = index;
+        // A template of M points needs at least (M - 1) / 2 records; a class without templates
+        // needs more than any pattern has.
+        entry.fewestRecords = std::numeric_limits<int>::max();
+        for (const OnlineTemplate& t : record.templates)
+            entry.fewestRecords = std::min(entry.fewestRecords, static_cast<int>((t.pointCount - 1) * 0.5));
+        prefilterEntries_.push_back(entry);
+    }
+}
 
 int MRFOnlineRecognizer::PrefilterClasses(CharacterPattern& pattern, std::vector<std::int16_t>& outClasses,
                                           std::span<const std::int16_t, kClassIndexCount> activeMap) {
@@ -75,15 +92,10 @@ int MRFOnlineRecognizer::PrefilterClasses(CharacterPattern& pattern, std::vector
         return 0;
     }
     const int n = static_cast<int>(pattern.featureSequence.size());
-    for (std::size_t c = 0; c < classes_.size(); ++c) {
-        const OnlineClass& record = classes_[c];
-        const int index = SjisToClassIndex(record.code);
-        if (index >= kClassIndexCount || activeMap[index] == kNoClass) continue;
-        // A template of M points needs at least (M - 1) / 2 records.
-        const bool fits = std::any_of(record.templates.begin(), record.templates.end(), [n](const OnlineTemplate& t) {
-            return static_cast<int>((t.pointCount - 1) * 0.5) <= n;
-        });
-        if (fits) outClasses.push_back(static_cast<std::int16_t>(c));
+    for (std::size_t c = 0; c < prefilterEntries_.size(); ++c) {
+        const PrefilterEntry& entry = prefilterEntries_[c];
+        if (entry.fewestRecords > n || entry.classIndex < 0 || activeMap[entry.classIndex] == kNoClass) continue;
+        outClasses.push_back(static_cast<std::int16_t>(c));
     }
     const int count = static_cast<int>(outClasses.size());
     outClasses.push_back(kNoClass);

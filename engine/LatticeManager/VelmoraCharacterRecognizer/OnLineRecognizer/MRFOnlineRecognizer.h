@@ -69,7 +69,7 @@ public:
     static constexpr int DefaultScore() { return 3000; }
 
     // For the private-character register, which adds and removes classes and then calls
-    // UpdateLongestTemplate.
+    // UpdateLongestTemplate (which also refreshes what the prefilter knows of each class).
     std::vector<OnlineClass>& Classes() { return classes_; }
     const std::vector<OnlineClass>& Classes() const { return classes_; }
     OnlineClassMap& FullClassMap() { return fullClassMap_; }
@@ -82,8 +82,17 @@ private:
     // class list (a character registered in an earlier run: mapped, but without templates here).
     float ScoreClass(std::span<const FeatureRecord> records, int classNumber, double pruningThreshold);
 
+    // What the prefilter asks of a class, one entry per class in class order: its class index
+    // (-1 when its code has none) and the fewest feature records that one of its templates needs.
+    struct PrefilterEntry {
+        int classIndex = -1;
+        int fewestRecords = 0;
+    };
+
     std::unique_ptr<const ModelImage> image_;  // the templates of classes_ point into it
+    std::vector<TemplatePoint> decodedPoints_;  // and into this
     std::vector<OnlineClass> classes_;
+    std::vector<PrefilterEntry> prefilterEntries_;
     const MatchWeights weights_{};  // all 1.0: the templates were tuned without weighting
     int longestTemplate_ = 0;
     OnlineParameters parameters_;

@@ -2,11 +2,77 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmora {
 namespace {
 
 // Differences are taken in int16, as the model was trained.
 std::int16_t Difference(std::int16_t a, std::int16_t b) { return static_cast<std::int16_t>(a - b); }
+
+// The value that a beam cell passes to the state `step` points on: its score, the step's
+// transition term and the pair term of the record's step against the point's pair mean and form
+// for that step, for the three steps at once (entry 3 is unused). Each entry is computed with
+// the float operations of the scalar recurrence in the same order, so the results are the same
+// bit for bit: (score + wt * T[k]) + wp * G_k, G_k = max(((f1*dy^2 + f0*dx^2) + f2*dx*dy) + f3, floor).
+struct StepValues {
+    alignas(16) float value[4];
+};
+
+#if defined(__SSE2__)
+static_assert(sizeof(GaussianForm) == 4 * sizeof(float), "a form loads as one vector");
+
+StepValues ValuesOfSteps(float score, const TemplatePoint& point, const TransitionRow& row, std::int16_t dx,
+                         std::int16_t dy, const MeanEntry* means, const GaussianForm* forms, const MatchWeights& weights) {
+    const MeanEntry& m0 = means[point.pairMean[0]];
+    const MeanEntry& m1 = means[point.pairMean[1]];
+    const MeanEntry& m2 = means[point.pairMean[2]];
+    // Lanes 0-2 hold the x differences, lanes 4-6 the y differences, wrapped in 16 bits.
+    const __m128i d = _mm_sub_epi16(_mm_setr_epi16(dx, dx, dx, 0, dy, dy, dy, 0),
+                                    _mm_setr_epi16(m0.x, m1.x, m2.x, 0, m0.y, m1.y, m2.y, 0));
+    // Exact 32-bit products of the 16-bit differences: low and high halves, interleaved.
+    const __m128i squareLow = _mm_mullo_epi16(d, d);
+    const __m128i squareHigh = _mm_mulhi_epi16(d, d);
+    const __m128i swapped = _mm_shuffle_epi32(d, _MM_SHUFFLE(1, 0, 3, 2));
+    const __m128i crossLow = _mm_mullo_epi16(d, swapped);
+    const __m128i crossHigh = _mm_mulhi_epi16(d, swapped);
+    const __m128 dxx = _mm_cvtepi32_ps(_mm_unpacklo_epi16(squareLow, squareHigh));
+    const __m128 dyy = _mm_cvtepi32_ps(_mm_unpackhi_epi16(squareLow, squareHigh));
+    const __m128 dxy = _mm_cvtepi32_ps(_mm_unpacklo_epi16(crossLow, crossHigh));
+
+    __m128 f0 = _mm_loadu_ps(reinterpret_cast<const float*>(&forms[point.pairForm[0]]));
+    __m128 f1 = _mm_loadu_ps(reinterpret_cast<const float*>(&forms[point.pairForm[1]]));
+    __m128 f2 = _mm_loadu_ps(reinterpret_cast<const float*>(&forms[point.pairForm[2]]));
+    __m128 f3 = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(f0, f1, f2, f3);  // now f0 holds the three forms' f0, and so on
+
+    __m128 pair = _mm_add_ps(_mm_mul_ps(f1, dyy), _mm_mul_ps(f0, dxx));
+    pair = _mm_add_ps(pair, _mm_mul_ps(f2, dxy));
+    pair = _mm_add_ps(pair, f3);
+    // max returns its second operand unless the first is greater, as the scalar floor does.
+    pair = _mm_max_ps(pair, _mm_set1_ps(GaussianForm::kFloor));
+
+    const __m128 transition = _mm_setr_ps(row.step[0], row.step[1], row.step[2], 0.0f);
+    const __m128 value = _mm_add_ps(_mm_add_ps(_mm_set1_ps(score), _mm_mul_ps(_mm_set1_ps(weights.transition), transition)),
+                                    _mm_mul_ps(_mm_set1_ps(weights.pair), pair));
+    StepValues values;
+    _mm_store_ps(values.value, value);
+    return values;
+}
+#else
+StepValues ValuesOfSteps(float score, const TemplatePoint& point, const TransitionRow& row, std::int16_t dx,
+                         std::int16_t dy, const MeanEntry* means, const GaussianForm* forms, const MatchWeights& weights) {
+    StepValues values{};
+    for (int step = 0; step < kStepKinds; ++step) {
+        const MeanEntry& mean = means[point.pairMean[step]];
+        const float pair = forms[point.pairForm[step]].LogLikelihood(Difference(dx, mean.x), Difference(dy, mean.y));
+        values.value[step] = score + weights.transition * row.step[step] + weights.pair * pair;
+    }
+    return values;
+}
+#endif
 
 }  // namespace
 
@@ -60,7 +126,6 @@ float TemplateMatcher::Run(std::span<const FeatureRecord> records, const OnlineT
     const MeanEntry* const positionMeans = set.positionMeans.data();
     const GaussianForm* const positionForms = set.positionForms.data();
     const float transitionWeight = weights.transition;
-    const float pairWeight = weights.pair;
     const float positionWeight = weights.position;
 
     // A record reaches at most six states (three from each of its two beam cells), so only those
@@ -101,15 +166,12 @@ float TemplateMatcher::Run(std::span<const FeatureRecord> records, const OnlineT
         for (int b = 0; b < beam.size; ++b) {
             const BeamCell from = beam.cells[b];
             const TemplatePoint& fromPoint = points[from.state + 1];
-            const TransitionRow& row = rows[fromPoint.transition];
+            const StepValues values = ValuesOfSteps(from.score, fromPoint, rows[fromPoint.transition], previous.dx,
+                                                    previous.dy, pairMeans, pairForms, weights);
             const int top = std::min(from.state + kStepKinds - 1, last);
             for (int s = std::max(from.state, first); s <= top; ++s) {
-                const int step = s - from.state;
                 reach(s, i);
-                const MeanEntry& mean = pairMeans[fromPoint.pairMean[step]];
-                const float pair = pairForms[fromPoint.pairForm[step]].LogLikelihood(Difference(previous.dx, mean.x),
-                                                                                      Difference(previous.dy, mean.y));
-                const float value = from.score + transitionWeight * row.step[step] + pairWeight * pair;
+                const float value = values.value[s - from.state];
                 if (value > cells[s]) {
                     cells[s] = value;
                     origins[s] = static_cast<std::uint8_t>(b);

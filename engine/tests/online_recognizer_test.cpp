@@ -377,16 +377,35 @@ TEST_F(OnlineRecognizerTest, WriteModelRaisesForFilesThatCannotBeWritten) {
     EXPECT_EQ(ReadTemplateFile(fine).size(), 4u);  // complete although the class map failed
 }
 
-TEST_F(OnlineRecognizerTest, LongestTemplateFollowsTheClassList) {
+// The register changes the class list in place and then calls UpdateLongestTemplate, which also
+// refreshes what the prefilter knows of every class.
+TEST_F(OnlineRecognizerTest, LongestTemplateAndPrefilterFollowTheClassList) {
     AddPatternClasses();
     auto recognizer = Load();
     EXPECT_EQ(MRFOnlineRecognizer::DefaultScore(), 3000);
-    recognizer->Classes().push_back({0xF040, {}});
+    OnlineClassMap active = builder.ClassMap();
+    active[SjisToClassIndex(0xF040)] = 4;
+    auto prefiltered = [&] {
+        CharacterPattern pattern = PatternOf(kPatterns[0]);  // two records: class 2 needs three
+        std::vector<std::int16_t> out;
+        recognizer->PrefilterClasses(pattern, out, active);
+        return out;
+    };
+    EXPECT_EQ(prefiltered(), (std::vector<std::int16_t>{0, 1, 3, -1}));
+
+    recognizer->Classes().push_back({0xF040, {}});  // admitted, but without templates
     recognizer->UpdateLongestTemplate();
     EXPECT_EQ(recognizer->LongestTemplateStates(), 6);
+    EXPECT_EQ(prefiltered(), (std::vector<std::int16_t>{0, 1, 3, -1}));
+
     recognizer->Classes().erase(recognizer->Classes().begin() + 2);  // the 6-record pattern
     recognizer->UpdateLongestTemplate();
     EXPECT_EQ(recognizer->LongestTemplateStates(), 4);
+    EXPECT_EQ(prefiltered(), (std::vector<std::int16_t>{0, 1, 2, -1}));  // class 3 moved to 2
+
+    recognizer->Classes()[0].templates.clear();
+    recognizer->UpdateLongestTemplate();
+    EXPECT_EQ(prefiltered(), (std::vector<std::int16_t>{1, 2, -1}));
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ void MRFOnlineRecognizer::LoadImage(const char* finePath) {
 
 void MRFOnlineRecognizer::UpdateLongestTemplate() {
     longestTemplate_ = LongestTemplate(classes_);
+    completedRecords_.clear();
+    completedScores_.clear();
     prefilterEntries_.clear();
     prefilterEntries_.reserve(classes_.size());
     for (const OnlineClass& record : classes_) {
@@ -103,14 +105,34 @@ int MRFOnlineRecognizer::PrefilterClasses(CharacterPattern& pattern, std::vector
 }
 
 float MRFOnlineRecognizer::ScoreClass(std::span<const FeatureRecord> records, int classNumber,
-                                      double pruningThreshold) {
+                                      double pruningThreshold, bool& complete) {
+    complete = true;
     float best = kUnmatchedScore;
     if (classNumber < 0 || static_cast<std::size_t>(classNumber) >= classes_.size()) return best;
     const OnlineClass& record = classes_[classNumber];
-    for (const auto& strokeTemplate : record.templates)
+    for (const auto& strokeTemplate : record.templates) {
         best = std::max(best, matcher_.Match(records, strokeTemplate, record.IsKanji(), parameters_, weights_,
                                              pruningThreshold));
+        if (matcher_.LastMatchStopped()) complete = false;
+    }
     return best;
+}
+
+namespace {
+
+bool SameRecords(std::span<const FeatureRecord> a, std::span<const FeatureRecord> b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const FeatureRecord& p, const FeatureRecord& q) {
+        return p.x == q.x && p.y == q.y && p.dx == q.dx && p.dy == q.dy;
+    });
+}
+
+}  // namespace
+
+std::optional<float> MRFOnlineRecognizer::CompletedScore(std::span<const FeatureRecord> records, int classNumber) const {
+    if (completedScores_.empty() || !SameRecords(records, completedRecords_)) return std::nullopt;
+    for (const auto& [completedClass, score] : completedScores_)
+        if (completedClass == classNumber) return score;
+    return std::nullopt;
 }
 
 int MRFOnlineRecognizer::MatchClasses(CharacterPattern& pattern, std::span<int> classes, std::span<int> scores,
@@ -125,9 +147,13 @@ int MRFOnlineRecognizer::MatchClasses(CharacterPattern& pattern, std::span<int> 
     // Once `capacity` classes are held, a template stops as soon as it cannot beat the worst of
     // them (such a class could not enter anyway); equal scores keep the list order.
     double pruningThreshold = kUnmatchedScore;
+    completedRecords_.assign(records.begin(), records.end());
+    completedScores_.clear();
     for (int classNumber : classes) {
         if (classNumber < 0) continue;
-        const float score = ScoreClass(records, classNumber, pruningThreshold);
+        bool complete = false;
+        const float score = ScoreClass(records, classNumber, pruningThreshold, complete);
+        if (complete) completedScores_.emplace_back(classNumber, score);
         if (score <= kUnmatchedScore) continue;
         if (ranking.Offer(-static_cast<double>(score), classNumber) && ranking.Full())
             pruningThreshold = -ranking.LargestKey();
@@ -149,7 +175,9 @@ bool MRFOnlineRecognizer::ScoreClasses(const CharacterPattern& pattern, std::spa
     const std::size_t count = std::min(classes.size(), scores.size());
     for (std::size_t i = 0; i < count; ++i) {
         if (scores[i] >= 0) continue;
-        const float score = ScoreClass(records, classes[i], kUnmatchedScore);
+        bool complete = false;
+        const std::optional<float> known = CompletedScore(records, classes[i]);
+        const float score = known ? *known : ScoreClass(records, classes[i], kUnmatchedScore, complete);
         scores[i] = static_cast<int>((static_cast<double>(score) / n) * -4.0);
     }
     return true;

@@ -108,6 +108,7 @@ float TemplateMatcher::Run(std::span<const FeatureRecord> records, const OnlineT
                            bool kanji, const OnlineParameters& parameters, const MatchWeights& weights,
                            double pruningThreshold, std::vector<int>* states) {
     if (states) states->clear();
+    stopped_ = false;
     const int n = static_cast<int>(records.size());
     const int m = strokeTemplate.pointCount;
     // Each record advances at most two points, so a template needs half its steps in records.
@@ -197,7 +198,10 @@ float TemplateMatcher::Run(std::span<const FeatureRecord> records, const OnlineT
                 next.cells[1] = cell;
             }
         }
-        if (next.cells[0].score <= pruningThreshold) return next.cells[0].score;
+        if (next.cells[0].score <= pruningThreshold) {
+            stopped_ = true;
+            return next.cells[0].score;
+        }
         while (next.size > 0 && next.cells[next.size - 1].score == kUnmatchedScore) --next.size;
         beam = next;
         if (states) beams_.push_back(beam);

@@ -33,6 +33,9 @@ public:
     // score, as soon as that score is at or below pruningThreshold.
     float Match(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
                 const OnlineParameters& parameters, const MatchWeights& weights, double pruningThreshold);
+    // Whether the last Match or Align stopped early at its threshold; otherwise its score is the
+    // one that any lower threshold gives as well.
+    bool LastMatchStopped() const { return stopped_; }
 
     // Match without pruning that also reports the best alignment: states[i] is the state that
     // record i takes (template point states[i] + 1). A model builder re-estimates the tables from
@@ -68,6 +71,7 @@ private:
     std::vector<int> reachedAt_;
     std::vector<std::uint8_t> origins_;
     std::vector<Beam> beams_;  // every record's beam, kept while an alignment is traced
+    bool stopped_ = false;
 };
 
 }  // namespace velmora

@@ -92,9 +92,20 @@ std::span<const int> TemplateMatcher::ReachedInOrder(const Beam& beam, int first
     return {order.data(), count};
 }
 
+// Each record advances at most two points, so a template needs half its steps in records.
+bool TemplateMatcher::CanFit(int records, int points) {
+    return records >= 2 && points >= 3 && records >= static_cast<int>((points - 1) * 0.5);
+}
+
 float TemplateMatcher::Match(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate,
                              bool kanji, const OnlineParameters& parameters, const MatchWeights& weights,
                              double pruningThreshold) {
+    // Templates that cannot fit are common among a class's variants: turn them away before the
+    // DP's setup.
+    if (!CanFit(static_cast<int>(records.size()), strokeTemplate.pointCount)) {
+        stopped_ = false;
+        return kUnmatchedScore;
+    }
     return Run(records, strokeTemplate, kanji, parameters, weights, pruningThreshold, nullptr);
 }
 
@@ -111,9 +122,8 @@ float TemplateMatcher::Run(std::span<const FeatureRecord> records, const OnlineT
     stopped_ = false;
     const int n = static_cast<int>(records.size());
     const int m = strokeTemplate.pointCount;
-    // Each record advances at most two points, so a template needs half its steps in records.
+    if (!CanFit(n, m)) return kUnmatchedScore;
     const int half = static_cast<int>((m - 1) * 0.5);
-    if (n < 2 || m < 3 || n < half) return kUnmatchedScore;
 
     // State s aligns a record with template point s + 1; point 0 is the start before the first record.
     const int lastStateOfTemplate = m - 2;

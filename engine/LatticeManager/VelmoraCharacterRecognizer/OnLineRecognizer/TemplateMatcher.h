@@ -55,6 +55,7 @@ private:
         int size = 0;
     };
 
+    static bool CanFit(int records, int points);
     // Each of the two beam cells reaches at most three states.
     static constexpr std::size_t kMostReachedStates = 2 * kStepKinds;
     static std::span<const int> ReachedInOrder(const Beam& beam, int first, int last, int record, const int* reachedAt,

@@ -250,6 +250,54 @@ TEST_F(OnlineRecognizerTest, ScoreClassesFillsOnlyTheMissingScores) {
     EXPECT_GT(scores[3], scores[0]);
 }
 
+// ScoreClasses reuses the scores of classes that the last MatchClasses of the same records ran
+// to the end; its results must be those of a recognizer that never matched anything.
+TEST_F(OnlineRecognizerTest, ScoresAfterRankingEqualScoresComputedAfresh) {
+    AddPatternClasses();
+    for (std::size_t k = 0; k < kPatterns.size(); ++k) {  // second templates, and classes that rank low
+        builder.AddTemplate(static_cast<int>(k), FeaturesOf(kPatterns[(k + 1) % kPatterns.size()]));
+        builder.AddTemplate(builder.AddClass(0x8340 + static_cast<int>(k)), FeaturesOf({{{0, 0}, {100, 30}}}));
+    }
+    auto ranking = Load();
+    auto fresh = std::make_unique<MRFOnlineRecognizer>(FinePath().c_str(), IndexPath().c_str());
+    const std::vector<int> all = AllClasses(8);
+    auto freshScores = [&](const std::vector<Stroke>& strokes) {
+        CharacterPattern pattern = PatternOf(strokes);
+        PrepareOnlinePattern(pattern);
+        std::vector<int> scores(all.size(), -1);
+        EXPECT_TRUE(fresh->ScoreClasses(pattern, all, scores));
+        return scores;
+    };
+    for (std::size_t k = 0; k < kPatterns.size(); ++k) {
+        for (int keep : {1, 3, 30}) {  // keeping one class prunes nearly every later template
+            CharacterPattern pattern = PatternOf(kPatterns[k]);
+            std::vector<int> classes = all, kept(all.size(), -1);
+            ranking->MatchClasses(pattern, classes, kept, keep);
+            std::vector<int> scores(all.size(), -1);
+            ASSERT_TRUE(ranking->ScoreClasses(pattern, all, scores));
+            EXPECT_EQ(scores, freshScores(kPatterns[k])) << k << ", keep " << keep;
+        }
+        // A different pattern after the ranking is scored on its own records.
+        const std::vector<Stroke>& otherStrokes = kPatterns[(k + 1) % kPatterns.size()];
+        CharacterPattern other = PatternOf(otherStrokes);
+        PrepareOnlinePattern(other);
+        std::vector<int> scores(all.size(), -1);
+        ASSERT_TRUE(ranking->ScoreClasses(other, all, scores));
+        EXPECT_EQ(scores, freshScores(otherStrokes)) << k;
+    }
+    // A changed class list forgets the ranking's scores.
+    CharacterPattern pattern = PatternOf(kPatterns[1]);
+    std::vector<int> classes = all, kept(all.size(), -1);
+    ranking->MatchClasses(pattern, classes, kept, 30);
+    ranking->Classes().erase(ranking->Classes().begin());
+    ranking->UpdateLongestTemplate();
+    fresh->Classes().erase(fresh->Classes().begin());
+    fresh->UpdateLongestTemplate();
+    std::vector<int> scores(all.size(), -1);
+    ASSERT_TRUE(ranking->ScoreClasses(pattern, all, scores));
+    EXPECT_EQ(scores, freshScores(kPatterns[1]));
+}
+
 TEST_F(OnlineRecognizerTest, OneRecordMatchesNothing) {
     AddPatternClasses();
     auto recognizer = Load();
@@ -377,16 +425,35 @@ TEST_F(OnlineRecognizerTest, WriteModelRaisesForFilesThatCannotBeWritten) {
     EXPECT_EQ(ReadTemplateFile(fine).size(), 4u);  // complete although the class map failed
 }
 
-TEST_F(OnlineRecognizerTest, LongestTemplateFollowsTheClassList) {
+// The register changes the class list in place and then calls UpdateLongestTemplate, which also
+// refreshes what the prefilter knows of every class.
+TEST_F(OnlineRecognizerTest, LongestTemplateAndPrefilterFollowTheClassList) {
     AddPatternClasses();
     auto recognizer = Load();
     EXPECT_EQ(MRFOnlineRecognizer::DefaultScore(), 3000);
-    recognizer->Classes().push_back({0xF040, {}});
+    OnlineClassMap active = builder.ClassMap();
+    active[SjisToClassIndex(0xF040)] = 4;
+    auto prefiltered = [&] {
+        CharacterPattern pattern = PatternOf(kPatterns[0]);  // two records: class 2 needs three
+        std::vector<std::int16_t> out;
+        recognizer->PrefilterClasses(pattern, out, active);
+        return out;
+    };
+    EXPECT_EQ(prefiltered(), (std::vector<std::int16_t>{0, 1, 3, -1}));
+
+    recognizer->Classes().push_back({0xF040, {}});  // admitted, but without templates
     recognizer->UpdateLongestTemplate();
     EXPECT_EQ(recognizer->LongestTemplateStates(), 6);
+    EXPECT_EQ(prefiltered(), (std::vector<std::int16_t>{0, 1, 3, -1}));
+
     recognizer->Classes().erase(recognizer->Classes().begin() + 2);  // the 6-record pattern
     recognizer->UpdateLongestTemplate();
     EXPECT_EQ(recognizer->LongestTemplateStates(), 4);
+    EXPECT_EQ(prefiltered(), (std::vector<std::int16_t>{0, 1, 2, -1}));  // class 3 moved to 2
+
+    recognizer->Classes()[0].templates.clear();
+    recognizer->UpdateLongestTemplate();
+    EXPECT_EQ(prefiltered(), (std::vector<std::int16_t>{1, 2, -1}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/MRFOnlineRecognizer.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "Common/Diagnostics.h"
@@ -58,13 +59,31 @@ void MRFOnlineRecognizer::LoadImage(const char* finePath) {
     if (!bytes) throw RecognizerException(kImageNotOpenedLine, __FILE__, path + " cannot be opened");
     OnlineTemplateImage model = ParseOnlineTemplateImage(std::move(*bytes), path);
     image_ = std::move(model.image);
+    decodedPoints_ = std::move(model.decodedPoints);
     classes_ = std::move(model.classes);
     parameters_ = std::move(model.parameters);
     failed_ = !classMapRead_;
     UpdateLongestTemplate();
 }
 
-void MRFOnlineRecognizer::UpdateLongestTemplate() { longestTemplate_ = LongestTemplate(classes_); }
+void MRFOnlineRecognizer::UpdateLongestTemplate() {
+    longestTemplate_ = LongestTemplate(classes_);
+    completedRecords_.clear();
+    completedScores_.clear();
+    prefilterEntries_.clear();
+    prefilterEntries_.reserve(classes_.size());
+    for (const OnlineClass& record : classes_) {
+        PrefilterEntry entry;
+        const int index = SjisToClassIndex(record.code);
+        if (index >= 0 && index < kClassIndexCount) entry.classIndex = index;
+        // A template of M points needs at least (M - 1) / 2 records; a class without templates
+        // needs more than any pattern has.
+        entry.fewestRecords = std::numeric_limits<int>::max();
+        for (const OnlineTemplate& t : record.templates)
+            entry.fewestRecords = std::min(entry.fewestRecords, static_cast<int>((t.pointCount - 1) * 0.5));
+        prefilterEntries_.push_back(entry);
+    }
+}
 
 int MRFOnlineRecognizer::PrefilterClasses(CharacterPattern& pattern, std::vector<std::int16_t>& outClasses,
                                           std::span<const std::int16_t, kClassIndexCount> activeMap) {
@@ -75,15 +94,10 @@ int MRFOnlineRecognizer::PrefilterClasses(CharacterPattern& pattern, std::vector
         return 0;
     }
     const int n = static_cast<int>(pattern.featureSequence.size());
-    for (std::size_t c = 0; c < classes_.size(); ++c) {
-        const OnlineClass& record = classes_[c];
-        const int index = SjisToClassIndex(record.code);
-        if (index >= kClassIndexCount || activeMap[index] == kNoClass) continue;
-        // A template of M points needs at least (M - 1) / 2 records.
-        const bool fits = std::any_of(record.templates.begin(), record.templates.end(), [n](const OnlineTemplate& t) {
-            return static_cast<int>((t.pointCount - 1) * 0.5) <= n;
-        });
-        if (fits) outClasses.push_back(static_cast<std::int16_t>(c));
+    for (std::size_t c = 0; c < prefilterEntries_.size(); ++c) {
+        const PrefilterEntry& entry = prefilterEntries_[c];
+        if (entry.fewestRecords > n || entry.classIndex < 0 || activeMap[entry.classIndex] == kNoClass) continue;
+        outClasses.push_back(static_cast<std::int16_t>(c));
     }
     const int count = static_cast<int>(outClasses.size());
     outClasses.push_back(kNoClass);
@@ -91,14 +105,34 @@ int MRFOnlineRecognizer::PrefilterClasses(CharacterPattern& pattern, std::vector
 }
 
 float MRFOnlineRecognizer::ScoreClass(std::span<const FeatureRecord> records, int classNumber,
-                                      double pruningThreshold) {
+                                      double pruningThreshold, bool& complete) {
+    complete = true;
     float best = kUnmatchedScore;
     if (classNumber < 0 || static_cast<std::size_t>(classNumber) >= classes_.size()) return best;
     const OnlineClass& record = classes_[classNumber];
-    for (const auto& strokeTemplate : record.templates)
+    for (const auto& strokeTemplate : record.templates) {
         best = std::max(best, matcher_.Match(records, strokeTemplate, record.IsKanji(), parameters_, weights_,
                                              pruningThreshold));
+        if (matcher_.LastMatchStopped()) complete = false;
+    }
     return best;
+}
+
+namespace {
+
+bool SameRecords(std::span<const FeatureRecord> a, std::span<const FeatureRecord> b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const FeatureRecord& p, const FeatureRecord& q) {
+        return p.x == q.x && p.y == q.y && p.dx == q.dx && p.dy == q.dy;
+    });
+}
+
+}  // namespace
+
+std::optional<float> MRFOnlineRecognizer::CompletedScore(std::span<const FeatureRecord> records, int classNumber) const {
+    if (completedScores_.empty() || !SameRecords(records, completedRecords_)) return std::nullopt;
+    for (const auto& [completedClass, score] : completedScores_)
+        if (completedClass == classNumber) return score;
+    return std::nullopt;
 }
 
 int MRFOnlineRecognizer::MatchClasses(CharacterPattern& pattern, std::span<int> classes, std::span<int> scores,
@@ -113,9 +147,13 @@ int MRFOnlineRecognizer::MatchClasses(CharacterPattern& pattern, std::span<int> 
     // Once `capacity` classes are held, a template stops as soon as it cannot beat the worst of
     // them (such a class could not enter anyway); equal scores keep the list order.
     double pruningThreshold = kUnmatchedScore;
+    completedRecords_.assign(records.begin(), records.end());
+    completedScores_.clear();
     for (int classNumber : classes) {
         if (classNumber < 0) continue;
-        const float score = ScoreClass(records, classNumber, pruningThreshold);
+        bool complete = false;
+        const float score = ScoreClass(records, classNumber, pruningThreshold, complete);
+        if (complete) completedScores_.emplace_back(classNumber, score);
         if (score <= kUnmatchedScore) continue;
         if (ranking.Offer(-static_cast<double>(score), classNumber) && ranking.Full())
             pruningThreshold = -ranking.LargestKey();
@@ -137,7 +175,9 @@ bool MRFOnlineRecognizer::ScoreClasses(const CharacterPattern& pattern, std::spa
     const std::size_t count = std::min(classes.size(), scores.size());
     for (std::size_t i = 0; i < count; ++i) {
         if (scores[i] >= 0) continue;
-        const float score = ScoreClass(records, classes[i], kUnmatchedScore);
+        bool complete = false;
+        const std::optional<float> known = CompletedScore(records, classes[i]);
+        const float score = known ? *known : ScoreClass(records, classes[i], kUnmatchedScore, complete);
         scores[i] = static_cast<int>((static_cast<double>(score) / n) * -4.0);
     }
     return true;

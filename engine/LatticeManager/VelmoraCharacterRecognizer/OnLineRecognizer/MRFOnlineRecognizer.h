@@ -9,6 +9,8 @@
 // (the template file's name with ".mmf" appended). Class c here is class c of the offline model.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <span>
 #include <vector>
 
@@ -69,7 +71,7 @@ public:
     static constexpr int DefaultScore() { return 3000; }
 
     // For the private-character register, which adds and removes classes and then calls
-    // UpdateLongestTemplate.
+    // UpdateLongestTemplate (which also refreshes what the prefilter knows of each class).
     std::vector<OnlineClass>& Classes() { return classes_; }
     const std::vector<OnlineClass>& Classes() const { return classes_; }
     OnlineClassMap& FullClassMap() { return fullClassMap_; }
@@ -80,10 +82,28 @@ public:
 private:
     // The best template score of the class, or kUnmatchedScore for a class number outside the
     // class list (a character registered in an earlier run: mapped, but without templates here).
-    float ScoreClass(std::span<const FeatureRecord> records, int classNumber, double pruningThreshold);
+    // complete tells whether no template stopped at the threshold, so that the score is also the
+    // unpruned one.
+    float ScoreClass(std::span<const FeatureRecord> records, int classNumber, double pruningThreshold, bool& complete);
+    // The unpruned score of the class that the last MatchClasses found for these records, if any.
+    std::optional<float> CompletedScore(std::span<const FeatureRecord> records, int classNumber) const;
+
+    // What the prefilter asks of a class, one entry per class in class order: its class index
+    // (-1 when its code has none) and the fewest feature records that one of its templates needs.
+    struct PrefilterEntry {
+        int classIndex = -1;
+        int fewestRecords = 0;
+    };
 
     std::unique_ptr<const ModelImage> image_;  // the templates of classes_ point into it
+    std::vector<TemplatePoint> decodedPoints_;  // and into this
     std::vector<OnlineClass> classes_;
+    std::vector<PrefilterEntry> prefilterEntries_;
+    // The classes of the last MatchClasses whose templates all ran to the end, with their scores
+    // and the records they were matched with: ScoreClasses of the same recognition reuses them
+    // rather than matching them again. Cleared whenever the class list changes.
+    std::vector<FeatureRecord> completedRecords_;
+    std::vector<std::pair<int, float>> completedScores_;
     const MatchWeights weights_{};  // all 1.0: the templates were tuned without weighting
     int longestTemplate_ = 0;
     OnlineParameters parameters_;

@@ -27,12 +27,12 @@ struct MeanEntry {
 
 // Quadratic log-likelihood G(dx, dy) = f1*dy^2 + f0*dx^2 + f2*dx*dy + f3, floored at -20.7.
 struct GaussianForm {
+    static constexpr float kFloor = -20.7f;
     float f0 = 0, f1 = 0, f2 = 0, f3 = 0;
 
     float LogLikelihood(std::int16_t dx, std::int16_t dy) const {
         const float value = f1 * static_cast<float>(dy * dy) + f0 * static_cast<float>(dx * dx) +
                             f2 * static_cast<float>(dx * dy) + f3;
-        constexpr float kFloor = -20.7f;
         return value > kFloor ? value : kFloor;
     }
 };

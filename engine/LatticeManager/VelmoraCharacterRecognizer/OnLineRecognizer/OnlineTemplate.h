@@ -1,7 +1,8 @@
 #pragma once
 // The classes of the online model and their stroke templates. A template is a run of template
 // points, each nine table indexes; the points stay in the model image, in the width of their
-// class: uint16 values for the classes before the kanji, uint8 values for the kanji.
+// class: uint16 values for the classes before the kanji, uint8 values for the kanji. The reader
+// also decodes every point once, so that matching never reads the file widths.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -34,10 +35,12 @@ struct TemplatePoint {
 // True when every index lies inside its table of the set that the class uses.
 bool FitsParameterTables(const TemplatePoint& point, bool kanji);
 
-// A view of one template's points inside the model image (the image owns the bytes).
+// A view of one template's points inside the model image: the bytes in their file width, and the
+// same points decoded (both owned by whoever parsed the image and kept alive with it).
 struct OnlineTemplate {
     const std::uint8_t* points = nullptr;
     int pointCount = 0;
+    const TemplatePoint* decoded = nullptr;
 };
 
 TemplatePoint ReadTemplatePoint(const OnlineTemplate& strokeTemplate, bool kanji, int index);

@@ -23,7 +23,10 @@ ClassEntry ReadClassEntry(ByteCursor& cursor) {
     return entry;
 }
 
-OnlineClass ReadClass(const ModelImage& image, const ClassEntry& entry, std::size_t classNumber) {
+// The templates point into `decoded`, which the caller has reserved for all points of the image,
+// so that it never moves while they are read.
+OnlineClass ReadClass(const ModelImage& image, const ClassEntry& entry, std::size_t classNumber,
+                      std::vector<TemplatePoint>& decoded) {
     const std::string where = "class " + std::to_string(classNumber);
     if (entry.templateCount < 0) image.Fail(where + ": negative template count");
     const auto templateCount = static_cast<std::size_t>(entry.templateCount);
@@ -42,14 +45,28 @@ OnlineClass ReadClass(const ModelImage& image, const ClassEntry& entry, std::siz
     for (std::size_t t = 0; t < templateCount; ++t) {
         image.CheckExtent(offsets[t], counts[t], pointBytes, "template points");
         OnlineTemplate strokeTemplate{image.Body() + offsets[t], counts[t]};
+        strokeTemplate.decoded = decoded.data() + decoded.size();
         for (int p = 0; p < strokeTemplate.pointCount; ++p) {
-            if (!FitsParameterTables(ReadTemplatePoint(strokeTemplate, kanji, p), kanji))
+            const TemplatePoint point = ReadTemplatePoint(strokeTemplate, kanji, p);
+            if (!FitsParameterTables(point, kanji))
                 image.Fail(where + ", template " + std::to_string(t) + ", point " + std::to_string(p) +
                            ": table index out of range");
+            decoded.push_back(point);
         }
         record.templates.push_back(strokeTemplate);
     }
     return record;
+}
+
+std::size_t CountTemplatePoints(const ModelImage& image, std::span<const ClassEntry> entries) {
+    std::size_t points = 0;
+    for (const ClassEntry& entry : entries) {
+        if (entry.templateCount <= 0) continue;
+        for (std::uint8_t count : image.Table<std::uint8_t>(entry.pointCounts, static_cast<std::size_t>(entry.templateCount),
+                                                             "point counts"))
+            points += count;
+    }
+    return points;
 }
 
 }  // namespace
@@ -69,8 +86,13 @@ OnlineTemplateImage ParseOnlineTemplateImage(std::vector<std::uint8_t> bytes, st
     const auto count = static_cast<std::size_t>(classCount);
     image.CheckExtent(image.HeaderWord(kClassTableField), count, kClassEntrySize, "class table");
     auto table = image.CursorAt(image.HeaderWord(kClassTableField), "class table");
+    std::vector<ClassEntry> entries;
+    entries.reserve(count);
+    for (std::size_t c = 0; c < count; ++c) entries.push_back(ReadClassEntry(table));
+    model.decodedPoints.reserve(CountTemplatePoints(image, entries));
     model.classes.reserve(count);
-    for (std::size_t c = 0; c < count; ++c) model.classes.push_back(ReadClass(image, ReadClassEntry(table), c));
+    for (std::size_t c = 0; c < count; ++c)
+        model.classes.push_back(ReadClass(image, entries[c], c, model.decodedPoints));
     return model;
 }
 

@@ -35,6 +35,9 @@ constexpr int kMaxTemplatePoints = 255;
 
 struct OnlineTemplateImage {
     std::unique_ptr<const ModelImage> image;  // owns the bytes that the templates point into
+    // Every template's points decoded, template after template; the templates point into it
+    // (a moved vector keeps its storage, so the views stay valid when the model is moved).
+    std::vector<TemplatePoint> decodedPoints;
     std::vector<OnlineClass> classes;
     OnlineParameters parameters;
 };

@@ -2,17 +2,110 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmora {
 namespace {
 
 // Differences are taken in int16, as the model was trained.
 std::int16_t Difference(std::int16_t a, std::int16_t b) { return static_cast<std::int16_t>(a - b); }
 
+// The value that a beam cell passes to the state `step` points on: its score, the step's
+// transition term and the pair term of the record's step against the point's pair mean and form
+// for that step, for the three steps at once (entry 3 is unused). Each entry is computed with
+// the float operations of the scalar recurrence in the same order, so the results are the same
+// bit for bit: (score + wt * T[k]) + wp * G_k, G_k = max(((f1*dy^2 + f0*dx^2) + f2*dx*dy) + f3, floor).
+struct StepValues {
+    alignas(16) float value[4];
+};
+
+#if defined(__SSE2__)
+static_assert(sizeof(GaussianForm) == 4 * sizeof(float), "a form loads as one vector");
+
+StepValues ValuesOfSteps(float score, const TemplatePoint& point, const TransitionRow& row, std::int16_t dx,
+                         std::int16_t dy, const MeanEntry* means, const GaussianForm* forms, const MatchWeights& weights) {
+    const MeanEntry& m0 = means[point.pairMean[0]];
+    const MeanEntry& m1 = means[point.pairMean[1]];
+    const MeanEntry& m2 = means[point.pairMean[2]];
+    // Lanes 0-2 hold the x differences, lanes 4-6 the y differences, wrapped in 16 bits.
+    const __m128i d = _mm_sub_epi16(_mm_setr_epi16(dx, dx, dx, 0, dy, dy, dy, 0),
+                                    _mm_setr_epi16(m0.x, m1.x, m2.x, 0, m0.y, m1.y, m2.y, 0));
+    // Exact 32-bit products of the 16-bit differences: low and high halves, interleaved.
+    const __m128i squareLow = _mm_mullo_epi16(d, d);
+    const __m128i squareHigh = _mm_mulhi_epi16(d, d);
+    const __m128i swapped = _mm_shuffle_epi32(d, _MM_SHUFFLE(1, 0, 3, 2));
+    const __m128i crossLow = _mm_mullo_epi16(d, swapped);
+    const __m128i crossHigh = _mm_mulhi_epi16(d, swapped);
+    const __m128 dxx = _mm_cvtepi32_ps(_mm_unpacklo_epi16(squareLow, squareHigh));
+    const __m128 dyy = _mm_cvtepi32_ps(_mm_unpackhi_epi16(squareLow, squareHigh));
+    const __m128 dxy = _mm_cvtepi32_ps(_mm_unpacklo_epi16(crossLow, crossHigh));
+
+    __m128 f0 = _mm_loadu_ps(reinterpret_cast<const float*>(&forms[point.pairForm[0]]));
+    __m128 f1 = _mm_loadu_ps(reinterpret_cast<const float*>(&forms[point.pairForm[1]]));
+    __m128 f2 = _mm_loadu_ps(reinterpret_cast<const float*>(&forms[point.pairForm[2]]));
+    __m128 f3 = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(f0, f1, f2, f3);  // now f0 holds the three forms' f0, and so on
+
+    __m128 pair = _mm_add_ps(_mm_mul_ps(f1, dyy), _mm_mul_ps(f0, dxx));
+    pair = _mm_add_ps(pair, _mm_mul_ps(f2, dxy));
+    pair = _mm_add_ps(pair, f3);
+    // max returns its second operand unless the first is greater, as the scalar floor does.
+    pair = _mm_max_ps(pair, _mm_set1_ps(GaussianForm::kFloor));
+
+    const __m128 transition = _mm_setr_ps(row.step[0], row.step[1], row.step[2], 0.0f);
+    const __m128 value = _mm_add_ps(_mm_add_ps(_mm_set1_ps(score), _mm_mul_ps(_mm_set1_ps(weights.transition), transition)),
+                                    _mm_mul_ps(_mm_set1_ps(weights.pair), pair));
+    StepValues values;
+    _mm_store_ps(values.value, value);
+    return values;
+}
+#else
+StepValues ValuesOfSteps(float score, const TemplatePoint& point, const TransitionRow& row, std::int16_t dx,
+                         std::int16_t dy, const MeanEntry* means, const GaussianForm* forms, const MatchWeights& weights) {
+    StepValues values{};
+    for (int step = 0; step < kStepKinds; ++step) {
+        const MeanEntry& mean = means[point.pairMean[step]];
+        const float pair = forms[point.pairForm[step]].LogLikelihood(Difference(dx, mean.x), Difference(dy, mean.y));
+        values.value[step] = score + weights.transition * row.step[step] + weights.pair * pair;
+    }
+    return values;
+}
+#endif
+
 }  // namespace
+
+// The states that record i reached, in state order: those from the lower beam cell, then those
+// from the higher one that the first run did not cover.
+std::span<const int> TemplateMatcher::ReachedInOrder(const Beam& beam, int first, int last, int record,
+                                                     const int* reachedAt, std::array<int, kMostReachedStates>& order) {
+    if (beam.size == 0) return {};
+    int low = beam.cells[0].state;
+    int high = beam.size > 1 ? beam.cells[1].state : low;
+    if (low > high) std::swap(low, high);
+    std::size_t count = 0;
+    for (int s = std::max(low, first); s <= std::min(low + kStepKinds - 1, last); ++s)
+        if (reachedAt[s] == record) order[count++] = s;
+    for (int s = std::max({high, low + kStepKinds, first}); s <= std::min(high + kStepKinds - 1, last); ++s)
+        if (reachedAt[s] == record) order[count++] = s;
+    return {order.data(), count};
+}
+
+// Each record advances at most two points, so a template needs half its steps in records.
+bool TemplateMatcher::CanFit(int records, int points) {
+    return records >= 2 && points >= 3 && records >= static_cast<int>((points - 1) * 0.5);
+}
 
 float TemplateMatcher::Match(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate,
                              bool kanji, const OnlineParameters& parameters, const MatchWeights& weights,
                              double pruningThreshold) {
+    // Templates that cannot fit are common among a class's variants: turn them away before the
+    // DP's setup.
+    if (!CanFit(static_cast<int>(records.size()), strokeTemplate.pointCount)) {
+        stopped_ = false;
+        return kUnmatchedScore;
+    }
     return Run(records, strokeTemplate, kanji, parameters, weights, pruningThreshold, nullptr);
 }
 
@@ -26,104 +119,124 @@ float TemplateMatcher::Run(std::span<const FeatureRecord> records, const OnlineT
                            bool kanji, const OnlineParameters& parameters, const MatchWeights& weights,
                            double pruningThreshold, std::vector<int>* states) {
     if (states) states->clear();
+    stopped_ = false;
     const int n = static_cast<int>(records.size());
     const int m = strokeTemplate.pointCount;
-    // Each record advances at most two points, so a template needs half its steps in records.
+    if (!CanFit(n, m)) return kUnmatchedScore;
     const int half = static_cast<int>((m - 1) * 0.5);
-    if (n < 2 || m < 3 || n < half) return kUnmatchedScore;
 
     // State s aligns a record with template point s + 1; point 0 is the start before the first record.
     const int lastStateOfTemplate = m - 2;
     auto firstState = [&](int j) { return j >= n - half ? std::max(0, m - 3 - 2 * (n - 1 - j)) : 0; };
     auto lastState = [&](int j) { return j < half ? std::min(lastStateOfTemplate, 2 * j + 1) : lastStateOfTemplate; };
-    points_.resize(static_cast<std::size_t>(m));
-    for (int p = 0; p < m; ++p) points_[p] = ReadTemplatePoint(strokeTemplate, kanji, p);
-    auto point = [&](int p) -> const TemplatePoint& { return points_[p]; };
-    auto transition = [&](const TemplatePoint& p, int step) {
-        return weights.transition * parameters.transitions[p.transition].step[step];
-    };
+    const TemplatePoint* const points = strokeTemplate.decoded;
+    const TransitionRow* const rows = parameters.transitions.data();
     const OnlineParameterSet& set = parameters.SetFor(kanji);
+    const MeanEntry* const pairMeans = set.pairMeans.data();
+    const GaussianForm* const pairForms = set.pairForms.data();
+    const MeanEntry* const positionMeans = set.positionMeans.data();
+    const GaussianForm* const positionForms = set.positionForms.data();
+    const float transitionWeight = weights.transition;
+    const float positionWeight = weights.position;
 
-    cells_.assign(static_cast<std::size_t>(m - 1), kUnmatchedScore);
-    reached_.assign(static_cast<std::size_t>(m - 1), 0);
-    origins_.assign(static_cast<std::size_t>(m - 1), 0);
+    // A record reaches at most six states (three from each of its two beam cells), so only those
+    // cells are touched: a cell holds a value of record i only while reachedAt[s] == i, and is
+    // reset to kUnmatchedScore when record i first reaches it.
+    const auto stateCount = static_cast<std::size_t>(m - 1);
+    if (cells_.size() < stateCount) {
+        cells_.resize(stateCount);
+        reachedAt_.resize(stateCount);
+        origins_.resize(stateCount);
+    }
+    std::fill_n(reachedAt_.begin(), stateCount, -1);
+    std::fill_n(origins_.begin(), stateCount, std::uint8_t{0});
+    float* const cells = cells_.data();
+    int* const reachedAt = reachedAt_.data();
+    std::uint8_t* const origins = origins_.data();
+    auto reach = [&](int s, int record) {
+        if (reachedAt[s] == record) return;
+        reachedAt[s] = record;
+        cells[s] = kUnmatchedScore;
+    };
     if (states) beams_.clear();
+    std::array<int, kMostReachedStates> order{};
 
     // The first record starts the alignment at point 1 or 2; its position term is not scored.
-    const TemplatePoint& start = point(0);
+    const TransitionRow& start = rows[points[0].transition];
     Beam beam;
-    beam.cells[0] = {0, transition(start, 1)};
-    beam.cells[1] = {1, transition(start, 2)};
+    beam.cells[0] = {0, transitionWeight * start.step[1]};
+    beam.cells[1] = {1, transitionWeight * start.step[2]};
     beam.size = 2;
     if (states) beams_.push_back(beam);
 
     for (int i = 1; i < n; ++i) {
         const int first = firstState(i);
         const int last = lastState(i);
-        std::fill(cells_.begin() + first, cells_.begin() + last + 1, kUnmatchedScore);
-        std::fill(reached_.begin() + first, reached_.begin() + last + 1, 0);
 
         const FeatureRecord& previous = records[i - 1];
         for (int b = 0; b < beam.size; ++b) {
             const BeamCell from = beam.cells[b];
-            const TemplatePoint& fromPoint = point(from.state + 1);
-            for (int step = 0; step < kStepKinds; ++step) {
-                const int s = from.state + step;
-                if (s > last) break;
-                if (s < first) continue;
-                reached_[s] = 1;
-                const MeanEntry& mean = set.pairMeans[fromPoint.pairMean[step]];
-                const float pair = set.pairForms[fromPoint.pairForm[step]].LogLikelihood(
-                    Difference(previous.dx, mean.x), Difference(previous.dy, mean.y));
-                const float value = from.score + transition(fromPoint, step) + weights.pair * pair;
-                if (value > cells_[s]) {
-                    cells_[s] = value;
-                    origins_[s] = static_cast<std::uint8_t>(b);
+            const TemplatePoint& fromPoint = points[from.state + 1];
+            const StepValues values = ValuesOfSteps(from.score, fromPoint, rows[fromPoint.transition], previous.dx,
+                                                    previous.dy, pairMeans, pairForms, weights);
+            const int top = std::min(from.state + kStepKinds - 1, last);
+            for (int s = std::max(from.state, first); s <= top; ++s) {
+                reach(s, i);
+                const float value = values.value[s - from.state];
+                if (value > cells[s]) {
+                    cells[s] = value;
+                    origins[s] = static_cast<std::uint8_t>(b);
                 }
             }
         }
 
+        // The reached states, in state order, take their position term and compete for the beam:
+        // a cell enters ahead of the first lower score, so a tie keeps the earlier cell ahead.
         const FeatureRecord& record = records[i];
         Beam next;
         next.size = std::min(2, last - first + 1);
-        for (int s = first; s <= last; ++s) {
-            if (!reached_[s]) continue;
-            const TemplatePoint& at = point(s + 1);
-            const MeanEntry& mean = set.positionMeans[at.positionMean];
-            cells_[s] += weights.position * set.positionForms[at.positionForm].LogLikelihood(
-                                                Difference(record.x, mean.x), Difference(record.y, mean.y));
-            for (int place = 0; place < next.size; ++place) {
-                if (next.cells[place].score < cells_[s]) {
-                    std::copy_backward(next.cells.begin() + place, next.cells.begin() + next.size - 1,
-                                       next.cells.begin() + next.size);
-                    next.cells[place] = {s, cells_[s], origins_[s]};
-                    break;
-                }
+        for (const int s : ReachedInOrder(beam, first, last, i, reachedAt, order)) {
+            const TemplatePoint& at = points[s + 1];
+            const MeanEntry& mean = positionMeans[at.positionMean];
+            cells[s] += positionWeight * positionForms[at.positionForm].LogLikelihood(Difference(record.x, mean.x),
+                                                                                      Difference(record.y, mean.y));
+            const BeamCell cell{s, cells[s], origins[s]};
+            if (next.cells[0].score < cell.score) {
+                if (next.size == 2) next.cells[1] = next.cells[0];
+                next.cells[0] = cell;
+            } else if (next.size == 2 && next.cells[1].score < cell.score) {
+                next.cells[1] = cell;
             }
         }
-        if (next.cells[0].score <= pruningThreshold) return next.cells[0].score;
+        if (next.cells[0].score <= pruningThreshold) {
+            stopped_ = true;
+            return next.cells[0].score;
+        }
         while (next.size > 0 && next.cells[next.size - 1].score == kUnmatchedScore) --next.size;
         beam = next;
         if (states) beams_.push_back(beam);
     }
 
-    // Leaving the template: from its last point by one step, or from the one before by two.
+    // Leaving the template: from its last point by one step, or from the one before by two. A
+    // state that the last record did not reach leaves from kUnmatchedScore.
     const int first = firstState(n - 1);
     const int last = lastState(n - 1);
-    cells_[first] += transition(point(first + 1), 2);
-    cells_[last] += transition(point(last + 1), 1);
-    const int end = cells_[last] >= cells_[first] ? last : first;
+    reach(first, n - 1);
+    reach(last, n - 1);
+    cells[first] += transitionWeight * rows[points[first + 1].transition].step[2];
+    cells[last] += transitionWeight * rows[points[last + 1].transition].step[1];
+    const int end = cells[last] >= cells[first] ? last : first;
     if (states) {
         // Back through the beams: each record's cell names the previous record's beam place.
         states->assign(static_cast<std::size_t>(n), end);
-        int place = origins_[end];
+        int place = origins[end];
         for (int i = n - 2; i >= 0; --i) {
             const BeamCell& cell = beams_[static_cast<std::size_t>(i)].cells[place];
             (*states)[i] = cell.state;
             place = cell.origin;
         }
     }
-    return cells_[end];
+    return cells[end];
 }
 
 }  // namespace velmora

@@ -33,6 +33,9 @@ public:
     // score, as soon as that score is at or below pruningThreshold.
     float Match(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
                 const OnlineParameters& parameters, const MatchWeights& weights, double pruningThreshold);
+    // Whether the last Match or Align stopped early at its threshold; otherwise its score is the
+    // one that any lower threshold gives as well.
+    bool LastMatchStopped() const { return stopped_; }
 
     // Match without pruning that also reports the best alignment: states[i] is the state that
     // record i takes (template point states[i] + 1). A model builder re-estimates the tables from
@@ -52,18 +55,24 @@ private:
         int size = 0;
     };
 
+    static bool CanFit(int records, int points);
+    // Each of the two beam cells reaches at most three states.
+    static constexpr std::size_t kMostReachedStates = 2 * kStepKinds;
+    static std::span<const int> ReachedInOrder(const Beam& beam, int first, int last, int record, const int* reachedAt,
+                                               std::array<int, kMostReachedStates>& order);
+
     // Alignments are traced back only when states is given.
     float Run(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
               const OnlineParameters& parameters, const MatchWeights& weights, double pruningThreshold,
               std::vector<int>* states);
 
-    // The template's points decoded once per match, and the DP row of the current record (one
-    // cell per state with the beam place it was best reached from); all reused across templates.
-    std::vector<TemplatePoint> points_;
+    // The DP row of the current record: one cell per state, the record that last reached it and
+    // the beam place it was best reached from; reused across templates.
     std::vector<float> cells_;
-    std::vector<std::uint8_t> reached_;
+    std::vector<int> reachedAt_;
     std::vector<std::uint8_t> origins_;
     std::vector<Beam> beams_;  // every record's beam, kept while an alignment is traced
+    bool stopped_ = false;
 };
 
 }  // namespace velmora

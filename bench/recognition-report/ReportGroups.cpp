@@ -52,6 +52,21 @@ std::vector<ReportGroup> MakeReportGroups(const std::vector<CharacterClass>& cla
     return groups;
 }
 
+bool SpillsOutOfBox(const modelbuilder::PenCharacter& pen) {
+    for (const auto& stroke : pen.strokes) {
+        if (stroke.empty()) continue;
+        std::int64_t sumX = 0, sumY = 0;
+        for (const auto& p : stroke) {
+            sumX += p.x;
+            sumY += p.y;
+        }
+        const auto n = static_cast<std::int64_t>(stroke.size());
+        const std::int64_t x = sumX / n, y = sumY / n;
+        if (x < 0 || y < 0 || x > pen.boxSize - 1 || y > pen.boxSize - 1) return true;
+    }
+    return false;
+}
+
 std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
                                             int samplesPerCharacter, std::uint64_t seed) {
     std::vector<ReportSample> samples;
@@ -64,8 +79,10 @@ std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const
                 continue;
             }
             // Keyed by the Shift-JIS code, as the model build keys its sample streams.
-            for (auto& pen : modelbuilder::SynthesizeTestPenInput(strokes, k.sjis, samplesPerCharacter, seed))
-                samples.push_back({static_cast<int>(g), k, std::move(pen)});
+            for (auto& pen : modelbuilder::SynthesizeTestPenInput(strokes, k.sjis, samplesPerCharacter, seed)) {
+                const bool spills = SpillsOutOfBox(pen);
+                samples.push_back({static_cast<int>(g), k, std::move(pen), spills});
+            }
         }
     }
     return samples;

@@ -23,7 +23,13 @@ struct ReportSample {
     int group = 0;
     modelbuilder::CharacterClass truth;
     modelbuilder::PenCharacter pen;  // in a writing box at (0, 0) of pen.boxSize pixels
+    bool spillsOutOfBox = false;     // see SpillsOutOfBox
 };
+
+// True when a stroke's centre (the mean of its points, truncated toward zero, as the engine takes
+// it) lies outside the writing box: boxed recognition makes every such stroke a character of its
+// own, after the boxes, so the character in the box loses it.
+bool SpillsOutOfBox(const modelbuilder::PenCharacter& pen);
 
 // samplesPerCharacter pen inputs of the model builder's test generator for every character of
 // every group, under the given seed. Characters whose drawing cannot be read are passed over.

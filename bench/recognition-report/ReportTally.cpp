@@ -72,6 +72,21 @@ std::string AccuracyTable(const ReportTables& tables) {
     return Table(header, rows);
 }
 
+// The same columns over the samples that keep every stroke in their box: what the recognizers
+// make of the character itself, apart from boxed recognition's handling of ink outside the box.
+std::string InsideBoxTable(const ReportTables& tables) {
+    if (tables.columns.empty()) return Table({"Samples inside the box"}, {});
+    const int all = tables.columns[0].Total().samples;
+    const int inside = tables.columns[0].insideBox.samples;
+    std::vector<std::string> header{"Samples inside the box", "Samples with a stroke centred outside"};
+    std::vector<std::string> row{std::to_string(inside), std::to_string(all - inside)};
+    for (const ColumnScores& column : tables.columns) {
+        header.push_back(column.name + " top-1");
+        row.push_back(Percent(column.insideBox.top1, column.insideBox.samples));
+    }
+    return Table(header, {row});
+}
+
 std::string SpeedTable(const ReportTables& tables) {
     std::vector<std::vector<std::string>> rows;
     for (const ColumnScores& column : tables.columns) {
@@ -151,14 +166,18 @@ GroupScore ColumnScores::Total() const {
 void Score(ColumnScores& column, const ReportSample& sample, const std::vector<std::string>& answer) {
     if (column.groups.size() <= static_cast<std::size_t>(sample.group)) column.groups.resize(sample.group + 1);
     GroupScore& score = column.groups[sample.group];
-    ++score.samples;
     const std::string truth = platform::EncodeUtf8(sample.truth.codePoint);
-    for (std::size_t i = 0; i < answer.size() && i < 10; ++i) {
-        if (answer[i] != truth) continue;
-        score.top1 += i == 0;
-        ++score.top10;
-        break;
-    }
+    const auto count = [&](GroupScore& into) {
+        ++into.samples;
+        for (std::size_t i = 0; i < answer.size() && i < 10; ++i) {
+            if (answer[i] != truth) continue;
+            into.top1 += i == 0;
+            ++into.top10;
+            break;
+        }
+    };
+    count(score);
+    if (!sample.spillsOutOfBox) count(column.insideBox);
     if (!answer.empty() && answer[0] == truth) return;
     ++column.confusions[{truth, answer.empty() ? "-" : answer[0]}];
     if (answer.empty()) return;
@@ -170,6 +189,7 @@ void Score(ColumnScores& column, const ReportSample& sample, const std::vector<s
 
 std::string FormatMarkdown(const ReportTables& tables) {
     std::string out = "# Recognition report\n\n## Accuracy (boxed, one character at a time)\n\n" + AccuracyTable(tables);
+    out += "## Samples inside their box\n\n" + InsideBoxTable(tables);
     out += "## Look-alike confusions (top-1 answers)\n\n" + LookAlikeTable(tables);
     if (tables.listConfusions) out += "## All top-1 errors\n\n" + ConfusionTable(tables);
     out += "## Speed (one thread)\n\n" + SpeedTable(tables);

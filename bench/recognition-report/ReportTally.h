@@ -21,6 +21,7 @@ struct ColumnScores {
     std::string name;
     int candidateCount = 1;  // top-10 is shown only for columns with more than one candidate
     std::vector<GroupScore> groups;  // per report group
+    GroupScore insideBox;            // all groups, the samples whose strokes lie in their box
     double seconds = 0;              // recognition time over all samples, one thread
     std::map<std::pair<std::string, std::string>, int> lookAlikes;  // (truth, answer) -> count
     // Every top-1 error, look-alike or not: (truth, answer) -> count; the answer is "-" when

@@ -131,6 +131,49 @@ TEST(ReportTally, EveryTopOneErrorIsListedByFallingCountWhenAsked) {
     EXPECT_NE(markdown.find("| シ | - | 1 |"), std::string::npos) << markdown;
 }
 
+// A stroke counts as outside when its centre (mean of its points) is: the engine assigns strokes
+// to boxes by that centre, edges inclusive.
+TEST(ReportGroups, ASampleSpillsOutOfItsBoxByAStrokeCentreOutsideIt) {
+    using Stroke = std::vector<modelbuilder::PenPoint>;
+    struct Case {
+        const char* what;
+        std::vector<Stroke> strokes;
+        bool spills;
+    };
+    const Case cases[] = {
+        {"inside", {{{10, 10}, {90, 10}}, {{50, 5}, {50, 95}}}, false},
+        {"centres on the edges", {{{0, 0}, {0, 99}}, {{99, 50}, {99, 50}}}, false},
+        {"a stroke crossing the edge with its centre inside", {{{80, 50}, {110, 50}}}, false},
+        {"a stroke centred past the right edge", {{{10, 10}, {90, 10}}, {{95, 40}, {106, 40}}}, true},
+        {"a stroke centred above the box", {{{40, -8}, {60, -2}}}, true},
+        {"empty strokes are passed over", {{}, {{50, 50}}}, false},
+    };
+    for (const Case& c : cases) {
+        modelbuilder::PenCharacter pen;
+        pen.boxSize = 100;
+        pen.strokes = c.strokes;
+        EXPECT_EQ(SpillsOutOfBox(pen), c.spills) << c.what;
+    }
+}
+
+TEST(ReportTally, SamplesThatSpillOutOfTheBoxAreLeftOutOfTheInsideCount) {
+    ReportTables tables;
+    tables.groups = MakeReportGroups(kClasses, 0);
+    ColumnScores column;
+    column.name = "engine";
+    ReportSample spilling = SampleOf(U'あ', 0);
+    spilling.spillsOutOfBox = true;
+    Score(column, spilling, {"お"});
+    Score(column, SampleOf(U'あ', 0), {"あ"});
+    Score(column, SampleOf(U'ア', 1), {"マ"});
+    EXPECT_EQ(column.Total().samples, 3);
+    EXPECT_EQ(column.insideBox.samples, 2);
+    EXPECT_EQ(column.insideBox.top1, 1);
+    tables.columns = {column};
+    const std::string markdown = FormatMarkdown(tables);
+    EXPECT_NE(markdown.find("| 2 | 1 | 50.0 % |"), std::string::npos) << markdown;
+}
+
 TEST(ReportTally, TheMarkdownHoldsEveryGroupTheTotalAndEveryColumn) {
     ReportTables tables;
     tables.groups = MakeReportGroups(kClasses, 0);

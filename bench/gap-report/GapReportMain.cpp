@@ -17,8 +17,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ClassList.h"
-#include "CountOption.h"
+#include "GapClassifierTrainer.h"
 #include "GapTally.h"
 #include "IpadicWords.h"
 #include "LatticeManager/Segmentation/CharacterSegmenter.h"
@@ -30,13 +29,13 @@ namespace velmora::report {
 
 namespace {
 
-struct Options {
+struct Options : LineTextOptions {
     std::string modelFile;
-    std::string kanjivgDir = VELMORA_KANJIVG_DIR;
-    std::string ipadicDir = linemodels::kIpadicDirectory;
-    modelbuilder::ClassSet classSet = modelbuilder::ClassSet::Standard;
-    TextRequest texts;
-    std::uint64_t seed = 0x47415053ull;
+    Options() {
+        kanjivgDir = VELMORA_KANJIVG_DIR;
+        ipadicDir = linemodels::kIpadicDirectory;
+        seed = 0x47415053ull;
+    }
 };
 
 constexpr std::uint64_t kTextStream = 1;
@@ -50,45 +49,19 @@ Options ParseOptions(int argc, char** argv) {
             if (i + 1 >= argc) throw std::invalid_argument(arg + " wants a value");
             return argv[++i];
         };
-        if (arg == "--classes") {
-            const std::string name = value();
-            const auto set = modelbuilder::ClassSetNamed(name);
-            if (!set) throw std::invalid_argument("unknown class set " + name);
-            options.classSet = *set;
-        } else if (arg == "--per-length") {
-            options.texts.perLengthAndKind = modelbuilder::ParseCount(value(), arg);
-        } else if (arg == "--min-length") {
-            options.texts.minLength = std::max(1, modelbuilder::ParseCount(value(), arg));
-        } else if (arg == "--max-length") {
-            options.texts.maxLength = modelbuilder::ParseCount(value(), arg);
-        } else if (arg == "--seed") {
-            options.seed = std::stoull(value());
-        } else if (arg == "--kanjivg") {
-            options.kanjivgDir = value();
-        } else if (arg == "--ipadic") {
-            options.ipadicDir = value();
-        } else if (!arg.empty() && arg[0] != '-' && options.modelFile.empty()) {
-            options.modelFile = arg;
-        } else {
-            throw std::invalid_argument("unknown option " + arg);
-        }
+        if (ParseLineTextOption(arg, value, options)) continue;
+        if (arg.empty() || arg[0] == '-' || !options.modelFile.empty()) throw std::invalid_argument("unknown option " + arg);
+        options.modelFile = arg;
     }
     if (options.modelFile.empty()) throw std::invalid_argument("no segment model named");
-    if (options.texts.maxLength < options.texts.minLength) throw std::invalid_argument("--max-length is below --min-length");
+    CheckLineTextOptions(options);
     return options;
 }
 
 LineCuts CutLine(const linemodels::SyntheticLine& line, const segmentation::GapClassifierModel& model,
                  segmentation::CharacterSegmenter& segmenter) {
-    segmentation::InkSet ink;
-    for (const auto& stroke : line.strokes) {
-        segmentation::Stroke s;
-        for (const auto& p : stroke) s.points.push_back({p.x, p.y});
-        ink.strokes.push_back(std::move(s));
-    }
-    std::set<int> starts;
-    for (const auto& g : line.glyphs)
-        if (g.firstStroke > 0) starts.insert(g.firstStroke);
+    const segmentation::InkSet ink = linemodels::SegmentationInkOf(line);
+    std::set<int> starts = linemodels::BoundaryStrokes(line);
     LineCuts cuts;
     cuts.characters = static_cast<int>(line.glyphs.size());
     for (const auto& cut : segmenter.ExtractGapFeatures(ink)) {

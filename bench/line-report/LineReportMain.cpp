@@ -16,9 +16,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ClassList.h"
 #include "Common/FileIO.h"
-#include "CountOption.h"
 #include "IpadicWords.h"
 #include "LineEngine.h"
 #include "LineGlyphs.h"
@@ -31,15 +29,15 @@ namespace velmora::report {
 
 namespace {
 
-struct Options {
+struct Options : LineTextOptions {
     std::string modelDir = VELMORA_DIST_DIR "/Recog";
     std::string outFile;
-    std::string kanjivgDir = VELMORA_KANJIVG_DIR;
-    std::string ipadicDir = linemodels::kIpadicDirectory;
-    modelbuilder::ClassSet classSet = modelbuilder::ClassSet::Standard;
-    TextRequest texts;
-    // Neither the line models' seed nor the recognition report's.
-    std::uint64_t seed = 0x4C494E45ull;
+    Options() {
+        kanjivgDir = VELMORA_KANJIVG_DIR;
+        ipadicDir = linemodels::kIpadicDirectory;
+        // Neither the line models' seed nor the recognition report's.
+        seed = 0x4C494E45ull;
+    }
 };
 
 constexpr std::uint64_t kTextStream = 1;
@@ -59,30 +57,13 @@ Options ParseOptions(int argc, char** argv) {
         };
         if (arg == "--out") {
             options.outFile = value();
-        } else if (arg == "--classes") {
-            const std::string name = value();
-            const auto set = modelbuilder::ClassSetNamed(name);
-            if (!set) throw std::invalid_argument("unknown class set " + name);
-            options.classSet = *set;
-        } else if (arg == "--per-length") {
-            options.texts.perLengthAndKind = modelbuilder::ParseCount(value(), arg);
-        } else if (arg == "--min-length") {
-            options.texts.minLength = std::max(1, modelbuilder::ParseCount(value(), arg));
-        } else if (arg == "--max-length") {
-            options.texts.maxLength = modelbuilder::ParseCount(value(), arg);
-        } else if (arg == "--seed") {
-            options.seed = std::stoull(value());
-        } else if (arg == "--kanjivg") {
-            options.kanjivgDir = value();
-        } else if (arg == "--ipadic") {
-            options.ipadicDir = value();
-        } else if (!arg.empty() && arg[0] != '-') {
-            options.modelDir = arg;
-        } else {
-            throw std::invalid_argument("unknown option " + arg);
+            continue;
         }
+        if (ParseLineTextOption(arg, value, options)) continue;
+        if (arg.empty() || arg[0] == '-') throw std::invalid_argument("unknown option " + arg);
+        options.modelDir = arg;
     }
-    if (options.texts.maxLength < options.texts.minLength) throw std::invalid_argument("--max-length is below --min-length");
+    CheckLineTextOptions(options);
     return options;
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
+
+#include "CountOption.h"
 
 namespace velmora::report {
 
@@ -113,6 +116,34 @@ std::vector<LineText> PickLineTexts(const std::vector<WeightedWord>& words, cons
         }
     }
     return texts;
+}
+
+bool ParseLineTextOption(const std::string& arg, const std::function<std::string()>& value, LineTextOptions& options) {
+    if (arg == "--classes") {
+        const std::string name = value();
+        const auto set = modelbuilder::ClassSetNamed(name);
+        if (!set) throw std::invalid_argument("unknown class set " + name);
+        options.classSet = *set;
+    } else if (arg == "--per-length") {
+        options.texts.perLengthAndKind = modelbuilder::ParseCount(value(), arg);
+    } else if (arg == "--min-length") {
+        options.texts.minLength = std::max(1, modelbuilder::ParseCount(value(), arg));
+    } else if (arg == "--max-length") {
+        options.texts.maxLength = modelbuilder::ParseCount(value(), arg);
+    } else if (arg == "--seed") {
+        options.seed = std::stoull(value());
+    } else if (arg == "--kanjivg") {
+        options.kanjivgDir = value();
+    } else if (arg == "--ipadic") {
+        options.ipadicDir = value();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void CheckLineTextOptions(const LineTextOptions& options) {
+    if (options.texts.maxLength < options.texts.minLength) throw std::invalid_argument("--max-length is below --min-length");
 }
 
 }  // namespace velmora::report

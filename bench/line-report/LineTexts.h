@@ -4,10 +4,12 @@
 // dictionary weighs them. Phrases join words with particles into texts that are not themselves
 // entries of the lists. Only texts whose every character can be drawn are taken.
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ClassList.h"
 #include "ContextStatistics.h"
 #include "DeterministicRandom.h"
 
@@ -32,6 +34,23 @@ struct TextRequest {
     int maxLength = 10;
     int perLengthAndKind = 10;
 };
+
+// What the reports that draw line texts take from their command line; each report sets its own
+// defaults (folders, seed) before parsing.
+struct LineTextOptions {
+    std::string kanjivgDir;
+    std::string ipadicDir;
+    modelbuilder::ClassSet classSet = modelbuilder::ClassSet::Standard;
+    TextRequest texts;
+    std::uint64_t seed = 0;
+};
+
+// Takes arg (and its value, read through `value`) when it is one of --classes, --per-length,
+// --min-length, --max-length, --seed, --kanjivg, --ipadic; returns false for any other argument.
+// Throws std::invalid_argument on a bad value.
+bool ParseLineTextOption(const std::string& arg, const std::function<std::string()>& value, LineTextOptions& options);
+// Throws std::invalid_argument when the lengths are inverted.
+void CheckLineTextOptions(const LineTextOptions& options);
 
 // Up to perLengthAndKind texts of every kind and length, chosen with the word weights under the
 // random source; fewer where the lists hold too few (long kanji compounds are rare). Texts are

@@ -38,17 +38,28 @@ struct SvmProblem {
 
 }  // namespace
 
-std::vector<GapSample> CollectGapSamples(const SyntheticLine& line) {
-    std::vector<GapSample> samples;
-    if (line.strokes.size() < 2) return samples;
+segmentation::InkSet SegmentationInkOf(const SyntheticLine& line) {
     segmentation::InkSet ink;
     for (const auto& stroke : line.strokes) {
         segmentation::Stroke s;
         for (const auto& p : stroke) s.points.push_back({p.x, p.y});
         ink.strokes.push_back(std::move(s));
     }
+    return ink;
+}
+
+std::set<int> BoundaryStrokes(const SyntheticLine& line) {
     std::set<int> starts;
-    for (const auto& g : line.glyphs) starts.insert(g.firstStroke);
+    for (const auto& g : line.glyphs)
+        if (g.firstStroke > 0) starts.insert(g.firstStroke);
+    return starts;
+}
+
+std::vector<GapSample> CollectGapSamples(const SyntheticLine& line) {
+    std::vector<GapSample> samples;
+    if (line.strokes.size() < 2) return samples;
+    const segmentation::InkSet ink = SegmentationInkOf(line);
+    const std::set<int> starts = BoundaryStrokes(line);
     // One segmenter per thread: extraction works on a copy of the ink but keeps scratch state.
     static thread_local segmentation::CharacterSegmenter segmenter(NeutralModel());
     for (const auto& cut : segmenter.ExtractGapFeatures(ink))

@@ -5,9 +5,11 @@
 // by their mean and deviation. Its support vectors go into the engine's model record.
 #include <array>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "LatticeManager/Segmentation/GapClassifierModel.h"
+#include "LatticeManager/Segmentation/SegmentationInk.h"
 #include "SyntheticLine.h"
 
 namespace velmora::linemodels {
@@ -19,6 +21,11 @@ struct GapSample {
 
 // The proposed cuts of the line, each labelled by whether a glyph starts at its stroke.
 std::vector<GapSample> CollectGapSamples(const SyntheticLine& line);
+
+// The line's strokes as the engine's segmentation takes them, and the strokes that begin a glyph
+// after the first one: the line's true character boundaries.
+segmentation::InkSet SegmentationInkOf(const SyntheticLine& line);
+std::set<int> BoundaryStrokes(const SyntheticLine& line);
 
 struct GapTrainingSettings {
     // Chosen on held-out synthetic lines: accuracy varies by under one point over C 2 ... 32 and

@@ -21,7 +21,13 @@ if(NOT written EQUAL 0)
   message(FATAL_ERROR "the neutral model set was not written: ${written}")
 endif()
 file(GLOB built_files "${models}/*.res" "${models}/*.mmf")
-file(COPY ${built_files} DESTINATION "${engine}")
+# COPY_FILE, not file(COPY): that one keeps the source's time stamp cut to whole seconds and passes
+# over a destination it takes for the same file, so a neutral file written in the same second as a
+# built one could stay and leave the engine folder half built and half neutral.
+foreach(built_file IN LISTS built_files)
+  get_filename_component(name "${built_file}" NAME)
+  file(COPY_FILE "${built_file}" "${engine}/${name}")
+endforeach()
 
 set(out "${WORK}/report.md")
 file(REMOVE "${out}")

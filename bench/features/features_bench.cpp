@@ -148,19 +148,25 @@ void BM_ProjectFeaturesByFeature(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectFeaturesByFeature);
 
-void BM_MatchCoarseMeans(benchmark::State& state) {
-    std::mt19937 random(9);
+// Random coarse means of every class and one projected sample to match against them.
+struct CoarseMatch {
+    std::mt19937 random{9};
     const MQDFDictionary coarse = MQDFDictionary::FromTables(RandomMeans(kCoarseDimension, random));
-    std::vector<std::int32_t> classes(kClasses + 1, -1);
-    for (int c = 0; c < kClasses; ++c) classes[c] = c;
-    const CompressionMatrix matrix = RandomMatrix(kCoarseDimension, random);
-    std::vector<std::int16_t> vector(kCoarseDimension);
-    Project(SampleFeatures(), matrix, vector);
-    std::vector<std::int32_t> prototypes(200), distances(200);
+    std::vector<std::int32_t> classes;
+    std::vector<std::int16_t> vector = std::vector<std::int16_t>(kCoarseDimension);
+    std::vector<std::int32_t> prototypes = std::vector<std::int32_t>(200), distances = std::vector<std::int32_t>(200);
+    CoarseMatch() : classes(kClasses + 1, -1) {
+        for (int c = 0; c < kClasses; ++c) classes[c] = c;
+        Project(SampleFeatures(), RandomMatrix(kCoarseDimension, random), vector);
+    }
+};
+
+void BM_MatchCoarseMeans(benchmark::State& state) {
+    CoarseMatch m;
     for (auto _ : state) {
         int n = 200;
-        coarse.MatchClasses(classes.data(), vector, prototypes.data(), distances.data(), n);
-        benchmark::DoNotOptimize(distances.data());
+        m.coarse.MatchClasses(m.classes.data(), m.vector, m.prototypes.data(), m.distances.data(), n);
+        benchmark::DoNotOptimize(m.distances.data());
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -168,19 +174,12 @@ BENCHMARK(BM_MatchCoarseMeans)->Unit(benchmark::kMicrosecond);
 
 // As the recognizer matches: one buffer set kept across calls.
 void BM_MatchCoarseMeansKeptBuffers(benchmark::State& state) {
-    std::mt19937 random(9);
-    const MQDFDictionary coarse = MQDFDictionary::FromTables(RandomMeans(kCoarseDimension, random));
-    std::vector<std::int32_t> classes(kClasses + 1, -1);
-    for (int c = 0; c < kClasses; ++c) classes[c] = c;
-    const CompressionMatrix matrix = RandomMatrix(kCoarseDimension, random);
-    std::vector<std::int16_t> vector(kCoarseDimension);
-    Project(SampleFeatures(), matrix, vector);
-    std::vector<std::int32_t> prototypes(200), distances(200);
+    CoarseMatch m;
     MQDFDictionary::MatchBuffers buffers;
     for (auto _ : state) {
         int n = 200;
-        coarse.MatchClasses(classes.data(), vector, prototypes.data(), distances.data(), n, buffers);
-        benchmark::DoNotOptimize(distances.data());
+        m.coarse.MatchClasses(m.classes.data(), m.vector, m.prototypes.data(), m.distances.data(), n, buffers);
+        benchmark::DoNotOptimize(m.distances.data());
     }
     state.SetItemsProcessed(state.iterations());
 }

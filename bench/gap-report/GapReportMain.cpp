@@ -19,9 +19,9 @@
 
 #include "GapClassifierTrainer.h"
 #include "GapTally.h"
+#include "DrawableTexts.h"
 #include "IpadicWords.h"
 #include "LatticeManager/Segmentation/CharacterSegmenter.h"
-#include "LineGlyphs.h"
 #include "LineTexts.h"
 #include "SyntheticLine.h"
 
@@ -84,25 +84,15 @@ std::string Row(const std::string& name, const GapCounts& c) {
 
 int Run(const Options& options) {
     const auto model = segmentation::ReadGapClassifierModel(options.modelFile);
-    const std::vector<linemodels::Glyph> glyphs = linemodels::LoadGlyphs(options.kanjivgDir, options.classSet);
-    std::map<std::uint16_t, const linemodels::Glyph*> bySjis;
-    std::set<std::uint16_t> drawable;
-    for (const auto& g : glyphs) {
-        bySjis[g.sjis] = &g;
-        drawable.insert(g.sjis);
-    }
-    const auto words = linemodels::ReadIpadicWords(options.ipadicDir, {});
-    auto textRandom = modelbuilder::DeterministicRandom::ForStream(options.seed, kTextStream);
-    const std::vector<LineText> texts = PickLineTexts(words, drawable, options.texts, textRandom);
-    if (texts.empty()) throw std::runtime_error("no text of the word lists can be drawn with these characters");
+    const DrawableTexts drawable(options, kTextStream);
+    const std::vector<LineText>& texts = drawable.Texts();
 
     segmentation::CharacterSegmenter segmenter(model);
     const linemodels::LineLayout layout;
     std::map<TextKind, GapCounts> byKind;
     GapCounts all;
     for (std::size_t t = 0; t < texts.size(); ++t) {
-        std::vector<const linemodels::Glyph*> line;
-        for (const std::uint16_t code : texts[t].codes) line.push_back(bySjis.at(code));
+        const std::vector<const linemodels::Glyph*> line = drawable.GlyphsOf(texts[t]);
         auto random = modelbuilder::DeterministicRandom::ForStream(options.seed, kInkStream, t);
         const LineCuts cuts = CutLine(linemodels::ComposeLine(line, layout, random), model, segmenter);
         AddLine(byKind[texts[t].kind], cuts);

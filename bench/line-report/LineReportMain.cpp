@@ -12,14 +12,14 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
-#include <set>
+#include <map>
 #include <stdexcept>
 #include <string>
 
 #include "Common/FileIO.h"
+#include "DrawableTexts.h"
 #include "IpadicWords.h"
 #include "LineEngine.h"
-#include "LineGlyphs.h"
 #include "LineInk.h"
 #include "LineTally.h"
 #include "LineTexts.h"
@@ -158,17 +158,8 @@ std::string Report(const Options& options, const Results& r) {
 }
 
 int Run(const Options& options) {
-    const std::vector<linemodels::Glyph> glyphs = linemodels::LoadGlyphs(options.kanjivgDir, options.classSet);
-    std::map<std::uint16_t, const linemodels::Glyph*> bySjis;
-    std::set<std::uint16_t> drawable;
-    for (const auto& g : glyphs) {
-        bySjis[g.sjis] = &g;
-        drawable.insert(g.sjis);
-    }
-    const auto words = linemodels::ReadIpadicWords(options.ipadicDir, {});
-    auto textRandom = modelbuilder::DeterministicRandom::ForStream(options.seed, kTextStream);
-    const std::vector<LineText> texts = PickLineTexts(words, drawable, options.texts, textRandom);
-    if (texts.empty()) throw std::runtime_error("no text of the word lists can be drawn with these characters");
+    const DrawableTexts drawable(options, kTextStream);
+    const std::vector<LineText>& texts = drawable.Texts();
 
     LineEngine engine(options.modelDir);
     Results results;
@@ -176,8 +167,7 @@ int Run(const Options& options) {
     const modelbuilder::PenSettings pen;
     for (std::size_t t = 0; t < texts.size(); ++t) {
         const LineText& text = texts[t];
-        std::vector<const linemodels::Glyph*> line;
-        for (const std::uint16_t code : text.codes) line.push_back(bySjis.at(code));
+        const std::vector<const linemodels::Glyph*> line = drawable.GlyphsOf(text);
 
         auto freeRandom = modelbuilder::DeterministicRandom::ForStream(options.seed, kFreeInkStream, t);
         const Reading free = engine.ReadLine(FreeLineInk(line, layout, freeRandom));

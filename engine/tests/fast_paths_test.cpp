@@ -19,24 +19,16 @@ namespace {
 
 using testing::MakePattern;
 
-std::vector<std::int16_t> Features(DirectionFeatureExtractor& extractor, CharacterPattern pattern, bool joined) {
-    std::vector<std::int16_t> out(kOfflineFeatureCount, -1);
-    if (joined) {
-        extractor.ExtractJoinedFeatures(pattern, out.data());
-    } else {
-        extractor.ExtractFeatures(pattern, out.data());
-    }
-    return out;
-}
+using testing::ExtractedFeatures;
 
 TEST(FastPaths, AReusedExtractorGivesTheFeaturesOfAFreshOne) {
     const CharacterPattern dense = MakePattern({{{0, 0}, {300, 300}}, {{300, 0}, {0, 300}}, {{0, 150}, {300, 150}}});
     const CharacterPattern sparse = MakePattern({{{100, 0}, {100, 200}}});
     for (const bool joined : {false, true}) {
         DirectionFeatureExtractor reused(kOfflineBlockCount);
-        Features(reused, dense, joined);  // leaves ink in the planes if they were not cleared
+        ExtractedFeatures(reused, dense, joined);  // leaves ink in the planes if they were not cleared
         DirectionFeatureExtractor fresh(kOfflineBlockCount);
-        EXPECT_EQ(Features(reused, sparse, joined), Features(fresh, sparse, joined)) << joined;
+        EXPECT_EQ(ExtractedFeatures(reused, sparse, joined), ExtractedFeatures(fresh, sparse, joined)) << joined;
     }
 }
 

@@ -282,15 +282,9 @@ TEST(DirectionFeatureExtractor, SamplingWeighsPixelsByTheirDistanceFromTheCellCe
     }
 }
 
-std::vector<std::int16_t> Features(CharacterPattern pattern, bool joined = false) {
+std::vector<std::int16_t> Features(const CharacterPattern& pattern, bool joined = false) {
     DirectionFeatureExtractor extractor(kOfflineBlockCount);
-    std::vector<std::int16_t> out(kOfflineFeatureCount, -1);
-    if (joined) {
-        extractor.ExtractJoinedFeatures(pattern, out.data());
-    } else {
-        extractor.ExtractFeatures(pattern, out.data());
-    }
-    return out;
+    return testing::ExtractedFeatures(extractor, pattern, joined);
 }
 
 int PlaneSum(const std::vector<std::int16_t>& features, int plane) {

@@ -20,8 +20,8 @@ bool InSjisRange(const CharacterClass& k, std::uint16_t first, std::uint16_t las
 // The kanji of school grades 1 to 6: every picker list after the hiragana one.
 std::set<char32_t> SchoolGradeKanji() {
     std::set<char32_t> kanji;
-    for (std::size_t i = 1; i < tracing::kPickerLists.size(); ++i)
-        for (const char32_t c : platform::DecodeUtf8(tracing::kPickerLists[i].characters)) kanji.insert(c);
+    for (std::size_t i = 1; i < modules::kPickerLists.size(); ++i)
+        for (const char32_t c : platform::DecodeUtf8(modules::kPickerLists[i].characters)) kanji.insert(c);
     return kanji;
 }
 

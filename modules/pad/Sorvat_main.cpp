@@ -47,7 +47,7 @@ TSorvat::~TSorvat() = default;
 
 void TSorvat::FormCreate(TObject*) {
     platform::SeedRandom();
-    RecognizerReady = recognizer_.Open(tracing::CategoryProfile::InputPad, recognizerPath_);
+    RecognizerReady = recognizer_.Open(modules::CategoryProfile::InputPad, recognizerPath_);
 }
 
 void TSorvat::FormResize(TObject*) {
@@ -75,16 +75,16 @@ void TSorvat::PBPaint(TObject*) {
     TCanvas& canvas = PB1->Canvas();
     canvas.Draw(0, 0, padBitmap);
     const TPoint penPos = canvas.PenPos;
-    for (const tracing::StrokePoints& stroke : strokes) DrawStroke(stroke);
+    for (const modules::StrokePoints& stroke : strokes) DrawStroke(stroke);
     DrawStroke(currentStroke_);
     canvas.MoveTo(penPos.X, penPos.Y);
 }
 
-void TSorvat::DrawStroke(const tracing::StrokePoints& stroke) {
+void TSorvat::DrawStroke(const modules::StrokePoints& stroke) {
     if (stroke.empty()) return;
     TCanvas& canvas = PB1->Canvas();
     canvas.MoveTo(stroke.front().x, stroke.front().y);
-    for (const tracing::StrokePoint& point : stroke) canvas.LineTo(point.x, point.y);
+    for (const modules::StrokePoint& point : stroke) canvas.LineTo(point.x, point.y);
 }
 
 void TSorvat::PBMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {

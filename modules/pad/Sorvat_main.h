@@ -3,9 +3,9 @@
 // everything written since the window opened and shows the text as its caption, and "OK".
 #include <string>
 
-#include "modules/tracing/RecognizerSession.h"
-#include "modules/tracing/StrokeList.h"
-#include "modules/tracing/forms/ScaleToHeight.h"
+#include "modules/shared/RecognizerSession.h"
+#include "modules/shared/StrokeList.h"
+#include "modules/shared/ScaleToHeight.h"
 #include "platform/ui/ClassLibrary.h"
 
 namespace velmora::pad {
@@ -13,7 +13,7 @@ namespace velmora::pad {
 class TSorvat : public ui::TForm {
 public:
     // `recognizerPath`: the engine library, normally the one in Recog/ beside the program.
-    explicit TSorvat(std::string recognizerPath = tracing::DefaultRecognizerPath());
+    explicit TSorvat(std::string recognizerPath = modules::DefaultRecognizerPath());
     ~TSorvat() override;
 
     void FormCreate(ui::TObject* Sender);
@@ -34,18 +34,18 @@ public:
     // The pad's background, never drawn on: a repaint starts from it.
     ui::TBitmap padBitmap;
     // Every stroke written since the window opened, in writing order.
-    tracing::StrokeList strokes;
+    modules::StrokeList strokes;
     bool RecognizerReady = false;
 
 private:
-    void DrawStroke(const tracing::StrokePoints& stroke);
-    int S(int v) const { return tracing::ScaleToHeight(v, ClientHeight()); }
+    void DrawStroke(const modules::StrokePoints& stroke);
+    int S(int v) const { return modules::ScaleToHeight(v, ClientHeight()); }
 
     std::string recognizerPath_;
-    tracing::RecognizerSession recognizer_;
+    modules::RecognizerSession recognizer_;
     bool penIsDown_ = false;
     ui::TPoint penDownPoint_;
-    tracing::StrokePoints currentStroke_;
+    modules::StrokePoints currentStroke_;
 };
 
 }  // namespace velmora::pad

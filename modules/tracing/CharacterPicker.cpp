@@ -6,6 +6,8 @@
 #include "platform/core/TextEncoding.h"
 
 namespace velmora::tracing {
+using modules::kPickerLists;
+using modules::PickerList;
 namespace {
 
 std::vector<std::string> CharactersOf(std::string_view text) {

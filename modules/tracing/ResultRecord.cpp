@@ -6,6 +6,7 @@
 #include "platform/core/TextEncoding.h"
 
 namespace velmora::tracing {
+using modules::StrokePoints;
 
 std::vector<std::string> StrokeRecordLines(const StrokeRecord& record) {
     std::string condition = "見本刺激の条件," + record.condition + "_" + record.lineStyle;

@@ -12,6 +12,7 @@
 #include "StrokeList.h"
 
 namespace velmora::tracing {
+using modules::StrokeList;
 
 // The folder, relative to the current directory, that every record goes to, and its parent.
 inline constexpr std::string_view kRecordParentFolder = "_Bolvent";

@@ -3,7 +3,7 @@
 #include "kanjivg/KanjiVgReader.h"
 #include "make-traces/StrokeBlocks.h"
 #include "make-traces/StrokeTrace.h"
-#include "modules/tracing/PickerCharacters.h"
+#include "modules/shared/PickerCharacters.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/PlatformErrors.h"
 #include "platform/core/TextEncoding.h"
@@ -13,7 +13,7 @@
 namespace velmora::traces {
 namespace {
 
-using tracing::kPickerLists;
+using modules::kPickerLists;
 
 bool IsHiragana(char32_t c) { return (c >= 0x3041 && c <= 0x3096) || c == 0x309D || c == 0x309E; }
 

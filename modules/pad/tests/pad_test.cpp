@@ -11,8 +11,8 @@ namespace velmora::pad {
 namespace {
 
 using namespace velmora::ui;
-using tracing::testing::EngineCall;
-using tracing::testing::FakeEngineProbe;
+using modules::testing::EngineCall;
+using modules::testing::FakeEngineProbe;
 namespace kit = velmora::ui::testkit;
 
 // "あい" and "山" in Shift-JIS.
@@ -66,7 +66,7 @@ TEST_F(PadTest, WrittenStrokesAreRecognisedWithoutAWritingBoxAndShown) {
         kit::Click(pb, {100, 100});  // a press without movement adds no stroke
         kit::Drag(pb, {{120, 50}, {130, 150}});
         ASSERT_EQ(pad.strokes.size(), 2u);
-        EXPECT_EQ(pad.strokes[1], (tracing::StrokePoints{{120, 50}, {130, 150}}));
+        EXPECT_EQ(pad.strokes[1], (modules::StrokePoints{{120, 50}, {130, 150}}));
         EXPECT_EQ(kit::Shown(pb).pixelColor(40, 30), QColor(Qt::black));
 
         engine.Reset();

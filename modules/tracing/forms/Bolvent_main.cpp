@@ -18,6 +18,15 @@
 velmora::tracing::TBolvent* Bolvent = nullptr;
 
 namespace velmora::tracing {
+using modules::TraceKind;
+using modules::WritingArea;
+using modules::StrokeTraceLoad;
+using modules::StrokePoints;
+using modules::ScaleToHeight;
+using modules::FirstCharacter;
+using modules::DefaultRecognizerPath;
+using modules::CategoryProfile;
+using modules::AnswerMatches;
 
 using namespace ui;
 

@@ -13,6 +13,9 @@
 #include "platform/ui/ClassLibrary.h"
 
 namespace velmora::tracing {
+using modules::StrokePoints;
+using modules::StrokeList;
+using modules::RecognizerSession;
 
 class TBolvent : public ui::TForm {
 public:

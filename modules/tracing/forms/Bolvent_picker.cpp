@@ -3,10 +3,11 @@
 #include <QStringList>
 
 #include "modules/tracing/CharacterPicker.h"
-#include "modules/tracing/PickerCharacters.h"
+#include "modules/shared/PickerCharacters.h"
 #include "modules/tracing/forms/Bolvent_setting.h"
 
 namespace velmora::tracing {
+using modules::kPickerLists;
 namespace {
 
 using namespace velmora::ui;

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "modules/tracing/ParList.h"
-#include "modules/tracing/forms/ScaleToHeight.h"
+#include "modules/shared/ScaleToHeight.h"
 #include "platform/ui/ClassLibrary.h"
 
 namespace velmora::tracing {
+using modules::ScaleToHeight;
 
 class TBolventPar : public ui::TForm {
 public:

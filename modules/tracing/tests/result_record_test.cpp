@@ -6,6 +6,7 @@
 #include <set>
 
 namespace velmora::tracing {
+using modules::StrokeList;
 namespace {
 
 StrokeRecord Header(const StrokeList* strokes = nullptr, const std::vector<std::vector<std::uint32_t>>* times = nullptr) {

@@ -6,7 +6,7 @@
 namespace velmora::tracing {
 namespace {
 
-using testing::TraceFolder;
+using modules::testing::TraceFolder;
 
 std::vector<std::string> Characters(const std::vector<TASK>& tasks) {
     std::vector<std::string> characters;

@@ -2,7 +2,7 @@
 #include "make-traces/StrokeBlocks.h"
 #include "make-traces/StrokeTrace.h"
 #include "make-traces/TraceGenerator.h"
-#include "modules/tracing/PickerCharacters.h"
+#include "modules/shared/PickerCharacters.h"
 #include "platform/core/Conversion.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/StringList.h"
@@ -22,7 +22,7 @@
 namespace velmora::traces {
 namespace {
 
-using tracing::kPickerLists;
+using modules::kPickerLists;
 
 using platform::StringList;
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Jpeg.h"
 
 namespace velmora::tracing::testing {
+using modules::StrokePoint;
 namespace {
 
 using ui::TPoint;

@@ -40,8 +40,8 @@ bool Excluded(char32_t c) { return kExcluded.find(c) != std::u32string_view::npo
 
 std::u32string SchoolKanji() {
     std::u32string kanji;
-    for (std::size_t list = 1; list < tracing::kPickerLists.size(); ++list) {
-        kanji += platform::DecodeUtf8(tracing::kPickerLists[list].characters);
+    for (std::size_t list = 1; list < modules::kPickerLists.size(); ++list) {
+        kanji += platform::DecodeUtf8(modules::kPickerLists[list].characters);
     }
     std::u32string spread;
     for (std::size_t i = 0; i < kKanjiCount; ++i) spread += kanji[i * kanji.size() / kKanjiCount];

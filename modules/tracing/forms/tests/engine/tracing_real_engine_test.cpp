@@ -12,6 +12,9 @@
 #include "kanjivg/KanjiVgReader.h"
 
 namespace velmora::tracing::testing {
+using modules::StrokePoint;
+using modules::StrokePoints;
+using modules::StrokeList;
 namespace {
 
 using ui::TPoint;

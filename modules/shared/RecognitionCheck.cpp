@@ -2,7 +2,7 @@
 
 #include "platform/core/TextEncoding.h"
 
-namespace velmora::tracing {
+namespace velmora::modules {
 namespace {
 
 constexpr std::size_t kSampleStep = 3;
@@ -46,4 +46,4 @@ std::optional<std::string> RunRecognitionCheck(const RecognizerApi& api, const S
     return result->text != nullptr ? platform::Cp932ToUtf8(result->text) : std::string();
 }
 
-}  // namespace velmora::tracing
+}  // namespace velmora::modules

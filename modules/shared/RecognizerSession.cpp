@@ -1,6 +1,6 @@
 #include "RecognizerSession.h"
 
-namespace velmora::tracing {
+namespace velmora::modules {
 
 bool RecognizerSession::Open(CategoryProfile profile, const std::string& libraryPath) {
     Close();
@@ -19,4 +19,4 @@ std::optional<std::string> RecognizerSession::Recognize(const StrokeList& stroke
     return RunRecognitionCheck(api_, strokes, area);
 }
 
-}  // namespace velmora::tracing
+}  // namespace velmora::modules

@@ -3,7 +3,7 @@
 #include "FakeEngineProbe.h"
 #include "RecognizerSession.h"
 
-namespace velmora::tracing {
+namespace velmora::modules {
 namespace {
 
 using testing::FakeEngineProbe;
@@ -73,4 +73,4 @@ TEST(RecognizerSession, ReopeningClosesTheFirstBinding) {
 }
 
 }  // namespace
-}  // namespace velmora::tracing
+}  // namespace velmora::modules

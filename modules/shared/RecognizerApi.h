@@ -6,7 +6,7 @@
 
 #include "platform/core/DynamicLibrary.h"
 
-namespace velmora::tracing {
+namespace velmora::modules {
 
 // One ink point as the engine takes it: writing-area pixels.
 struct InkPoint {
@@ -99,4 +99,4 @@ struct RecognizerApi {
     platform::DynamicLibrary library;
 };
 
-}  // namespace velmora::tracing
+}  // namespace velmora::modules

@@ -8,7 +8,7 @@
 #include "RecognitionCheck.h"
 #include "RecognizerBinding.h"
 
-namespace velmora::tracing {
+namespace velmora::modules {
 
 class RecognizerSession {
 public:
@@ -35,4 +35,4 @@ private:
     bool ready_ = false;
 };
 
-}  // namespace velmora::tracing
+}  // namespace velmora::modules

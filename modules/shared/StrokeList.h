@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace velmora::tracing {
+namespace velmora::modules {
 
 struct StrokePoint {
     std::int32_t x = 0;
@@ -15,4 +15,4 @@ struct StrokePoint {
 using StrokePoints = std::vector<StrokePoint>;
 using StrokeList = std::vector<StrokePoints>;
 
-}  // namespace velmora::tracing
+}  // namespace velmora::modules

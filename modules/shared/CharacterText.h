@@ -2,7 +2,7 @@
 // Characters of the program's UTF-8 texts, as the task compares and names them.
 #include <string_view>
 
-namespace velmora::tracing {
+namespace velmora::modules {
 
 // The first character of `text` (one UTF-8 sequence; empty for an empty text).
 std::string_view FirstCharacter(std::string_view text);
@@ -11,4 +11,4 @@ std::string_view FirstCharacter(std::string_view text);
 // character counts; an empty recognition never matches.
 bool AnswerMatches(std::string_view recognizedText, std::string_view modelCharacter);
 
-}  // namespace velmora::tracing
+}  // namespace velmora::modules

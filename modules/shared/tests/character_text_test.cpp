@@ -2,7 +2,7 @@
 
 #include "CharacterText.h"
 
-namespace velmora::tracing {
+namespace velmora::modules {
 namespace {
 
 TEST(CharacterText, FirstCharacterTakesOneWholeSequence) {
@@ -26,4 +26,4 @@ TEST(CharacterText, OnlyTheFirstRecognisedCharacterCounts) {
 }
 
 }  // namespace
-}  // namespace velmora::tracing
+}  // namespace velmora::modules

@@ -8,11 +8,11 @@
 #include "TraceFolder.h"
 #include "platform/core/Paths.h"
 
-namespace velmora::tracing {
+namespace velmora::modules {
 namespace {
 
 using testing::kCp932TraceHeader;
-using testing::TraceFolder;
+using modules::testing::TraceFolder;
 
 StrokeList Points(std::initializer_list<StrokePoints> strokes) { return StrokeList(strokes); }
 
@@ -180,4 +180,4 @@ TEST(StrokeTrace, EmptyStrokeCountAndPointCountsAreFine) {
 }
 
 }  // namespace
-}  // namespace velmora::tracing
+}  // namespace velmora::modules

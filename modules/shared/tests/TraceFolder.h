@@ -11,7 +11,7 @@
 
 #include "platform/core/TextEncoding.h"
 
-namespace velmora::tracing::testing {
+namespace velmora::modules::testing {
 
 // The trace header "画数" with its quotes, in CP932.
 inline const std::string kCp932TraceHeader = "\"\x89\xe6\x90\x94\"";
@@ -62,4 +62,4 @@ private:
     std::string path_;
 };
 
-}  // namespace velmora::tracing::testing
+}  // namespace velmora::modules::testing

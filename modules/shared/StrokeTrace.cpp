@@ -11,7 +11,7 @@
 #include "platform/core/PlatformErrors.h"
 #include "platform/core/StringList.h"
 
-namespace velmora::tracing {
+namespace velmora::modules {
 namespace {
 
 constexpr const char* kTraceHeader = "\"画数\"";
@@ -137,4 +137,4 @@ StrokeTraceLoad LoadStrokeTrace(const std::string& character, int size, StrokeLi
     return {true, {}};
 }
 
-}  // namespace velmora::tracing
+}  // namespace velmora::modules

@@ -2,7 +2,7 @@
 
 #include "platform/core/TextEncoding.h"
 
-namespace velmora::tracing {
+namespace velmora::modules {
 
 std::string_view FirstCharacter(std::string_view text) {
     if (text.empty()) return {};
@@ -14,4 +14,4 @@ bool AnswerMatches(std::string_view recognizedText, std::string_view modelCharac
     return !first.empty() && first == modelCharacter;
 }
 
-}  // namespace velmora::tracing
+}  // namespace velmora::modules

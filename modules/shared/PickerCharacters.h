@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-namespace velmora::tracing {
+namespace velmora::modules {
 
 struct PickerList {
     std::string_view caption;     // the grade selector's item
@@ -22,4 +22,4 @@ inline constexpr std::array<PickerList, 7> kPickerLists{{
     {"第６学年", "異遺域宇映延沿我灰拡閣革割株巻干看簡危揮机貴疑吸供胸郷勤筋敬系警劇激穴憲権絹厳源呼己誤后孝皇紅鋼降刻穀骨困砂座済裁策冊蚕姿私至視詞誌磁射捨尺若樹収宗就衆従縦縮熟純処署諸除傷将障城蒸針仁垂推寸盛聖誠宣専泉洗染善創奏層操窓装臓蔵存尊宅担探誕暖段値宙忠著庁潮頂賃痛展党糖討届難乳認納脳派俳拝背肺班晩否批秘腹奮並閉陛片補暮宝訪亡忘棒枚幕密盟模訳優郵幼欲翌乱卵覧裏律臨朗論"},
 }};
 
-}  // namespace velmora::tracing
+}  // namespace velmora::modules

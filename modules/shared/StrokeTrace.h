@@ -6,7 +6,7 @@
 
 #include "StrokeList.h"
 
-namespace velmora::tracing {
+namespace velmora::modules {
 
 // Which trace folder a character is looked up in.
 enum class TraceKind {
@@ -37,4 +37,4 @@ bool CanNameTrace(std::string_view character);
 StrokeTraceLoad LoadStrokeTrace(const std::string& character, int size, StrokeList& strokes,
                                 TraceKind kind = TraceKind::Kanji, const std::string& programFolder = {});
 
-}  // namespace velmora::tracing
+}  // namespace velmora::modules

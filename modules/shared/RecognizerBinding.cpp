@@ -4,7 +4,7 @@
 
 #include "platform/core/Paths.h"
 
-namespace velmora::tracing {
+namespace velmora::modules {
 namespace {
 
 // A name the library does not export leaves its entry null.
@@ -98,4 +98,4 @@ void SwitchCategoriesOff(const RecognizerApi& api, CategoryProfile profile) {
     }
 }
 
-}  // namespace velmora::tracing
+}  // namespace velmora::modules

@@ -9,7 +9,7 @@
 #include "RecognizerApi.h"
 #include "StrokeList.h"
 
-namespace velmora::tracing {
+namespace velmora::modules {
 
 // The engine takes at most this many points in one VelmoraAddStroke call.
 inline constexpr std::size_t kMaxPointsPerStroke = 10000;
@@ -33,4 +33,4 @@ void SampleStroke(const StrokePoints& stroke, std::vector<InkPoint>& buffer);
 std::optional<std::string> RunRecognitionCheck(const RecognizerApi& api, const StrokeList& strokes,
                                                std::optional<WritingArea> area);
 
-}  // namespace velmora::tracing
+}  // namespace velmora::modules

@@ -4,7 +4,7 @@
 #include "RecognitionCheck.h"
 #include "RecognizerBinding.h"
 
-namespace velmora::tracing {
+namespace velmora::modules {
 namespace {
 
 using testing::EngineCall;
@@ -143,4 +143,4 @@ TEST(SampleStroke, ReusesTheBufferForEachStroke) {
 }
 
 }  // namespace
-}  // namespace velmora::tracing
+}  // namespace velmora::modules

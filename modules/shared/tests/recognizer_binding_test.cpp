@@ -6,7 +6,7 @@
 #include "FakeEngineProbe.h"
 #include "RecognizerBinding.h"
 
-namespace velmora::tracing {
+namespace velmora::modules {
 namespace {
 
 using testing::FakeEngineProbe;
@@ -196,4 +196,4 @@ TEST_F(RecognizerBindingTest, CategoryProfilesSwitchTheirCategoriesOffInOrder) {
 }
 
 }  // namespace
-}  // namespace velmora::tracing
+}  // namespace velmora::modules

@@ -10,7 +10,7 @@
 
 #include "FakeEngineControl.h"
 
-namespace velmora::tracing::testing {
+namespace velmora::modules::testing {
 
 struct EngineCall {
     std::string name;
@@ -99,4 +99,4 @@ private:
     FakeEngine_PointsFn points_ = nullptr;
 };
 
-}  // namespace velmora::tracing::testing
+}  // namespace velmora::modules::testing

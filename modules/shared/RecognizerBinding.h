@@ -6,7 +6,7 @@
 
 #include "RecognizerApi.h"
 
-namespace velmora::tracing {
+namespace velmora::modules {
 
 // The engine library beside the program: executable folder + "Recog/libVelmoraRecognizer.so".
 // An absolute path, so the system's library search never picks another copy.
@@ -30,4 +30,4 @@ enum class CategoryProfile {
 // Calls the profile's category setters with 0, in their fixed order. Only for a ready binding.
 void SwitchCategoriesOff(const RecognizerApi& api, CategoryProfile profile);
 
-}  // namespace velmora::tracing
+}  // namespace velmora::modules

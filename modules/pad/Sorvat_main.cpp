@@ -1,5 +1,6 @@
 #include "modules/pad/Sorvat_main.h"
 
+#include "modules/shared/ModuleEntry.h"
 #include "platform/core/Random.h"
 
 namespace velmora::pad {
@@ -124,13 +125,11 @@ void TSorvat::btParClick(TObject*) {}
 velmora::pad::TSorvat* Sorvat = nullptr;
 
 extern "C" __attribute__((visibility("default"))) void EvokeSorvat() {
-    velmora::ui::Guarded([] {
+    velmora::modules::RunModuleEntry("Sorvat", [] {
         Sorvat = new velmora::pad::TSorvat();
         Sorvat->DoCreate();
-        Sorvat->SetLeft(0);
-        Sorvat->SetTop(0);
+        velmora::modules::PlaceAtOrigin(*Sorvat);
         Sorvat->ShowModal();
     });
-    if (Sorvat != nullptr) Sorvat->Free();
-    Sorvat = nullptr;
+    velmora::modules::DestroyForm(Sorvat);
 }

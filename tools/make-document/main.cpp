@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHashFunctions>
 #include <QSaveFile>
 #include <QTextStream>
 #include <cstdio>
@@ -24,6 +25,9 @@ int Fail(const QString& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The PDF writer walks hash tables when it writes its font objects; a fixed seed keeps their
+  // order, and so the bytes, the same from run to run.
+  QHashSeed::setDeterministicGlobalSeed();
   // A build step has no display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);

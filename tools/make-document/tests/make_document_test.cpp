@@ -133,13 +133,16 @@ TEST_F(MakeDocumentTool, TheSampleBecomesOneA4PageWithItsTextExtractable) {
 
 TEST_F(MakeDocumentTool, TheSameInputGivesTheSameBytesWithoutTheClockInThem) {
   const QString input = QStringLiteral(VELMORA_TEST_DATA_DIR "/sample.txt");
-  QFile first(Make(input, QStringLiteral("first.pdf")));
-  QFile second(Make(input, QStringLiteral("second.pdf")));
-  ASSERT_TRUE(first.open(QIODevice::ReadOnly));
-  ASSERT_TRUE(second.open(QIODevice::ReadOnly));
-  const QByteArray bytes = first.readAll();
+  // Three runs: the writer's font order came from a random hash seed before it was fixed.
+  QByteArray bytes;
+  for (const char* name : {"first.pdf", "second.pdf", "third.pdf"}) {
+    QFile file(Make(input, QString::fromLatin1(name)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    const QByteArray run = file.readAll();
+    if (bytes.isEmpty()) bytes = run;
+    EXPECT_TRUE(run == bytes) << name;
+  }
   EXPECT_GT(bytes.size(), 1000);
-  EXPECT_TRUE(bytes == second.readAll());
   const QByteArray year = QByteArray("D:") + QByteArray::number(QDate::currentDate().year());
   EXPECT_FALSE(bytes.contains(year));
 }

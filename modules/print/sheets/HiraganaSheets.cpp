@@ -82,11 +82,7 @@ bool SheetRenderer::DrawHiraganaQuiz(ui::TCanvas& canvas, int width, int height,
             const int w = canvas.TextWidth(word);
             canvas.Pen.Color = canvas.Brush.Color = ui::RGBColor(238, 238, 238);
             canvas.Rectangle(x - MmToPx(0.5), y - MmToPx(1), x + w + MmToPx(0.5), y + h + MmToPx(1));
-            // The box is the text's background already; a clear brush keeps the text cell from
-            // covering its neighbours where the face's cell is taller than its character height.
-            canvas.Brush.Style = ui::bsClear;
-            canvas.TextOut(x, y + MmToPx(1), BoxOneCharacter(word, RandomBelow(static_cast<int>(word.size()) + 1)));
-            canvas.Brush.Style = ui::bsSolid;
+            Text(canvas, x, y + MmToPx(1), BoxOneCharacter(word, RandomBelow(static_cast<int>(word.size()) + 1)));
             if (position == taken - 1) continue;
             x += MmToPx(15) + w;
             DrawQuizArrow(canvas, x - MmToPx(12.5), y + MmToPx(1), h * 10 / 9);

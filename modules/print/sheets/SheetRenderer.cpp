@@ -73,8 +73,11 @@ void SheetRenderer::UseFont(ui::TCanvas& canvas, FontRole role, int heightPx) co
     canvas.Font.SetHeight(-std::max(heightPx, 1));
 }
 
-void SheetRenderer::TextAtMm(ui::TCanvas& canvas, double x, double y, const QString& text) const {
-    canvas.TextOut(MmToPx(x), MmToPx(y), text);
+void SheetRenderer::Text(ui::TCanvas& canvas, int x, int y, const QString& text) const {
+    const ui::TBrushStyle style = canvas.Brush.Style;
+    canvas.Brush.Style = ui::bsClear;
+    canvas.TextOut(x, y, text);
+    canvas.Brush.Style = style;
 }
 
 int SheetRenderer::FitBodyHeight(ui::TCanvas& canvas, FontRole role, const QString& probe, double marginMm,
@@ -92,7 +95,7 @@ void SheetRenderer::DrawQuizArrow(ui::TCanvas& canvas, int x, int y, int arrowHe
     UseFont(canvas, FontRole::Arrows, arrowHeight);
     canvas.Font.SetColor(ui::clGray);
     canvas.Brush.Color = ui::clWhite;
-    canvas.TextOut(x, y, QStringLiteral("→"));
+    Text(canvas, x, y, QStringLiteral("→"));
     canvas.Font.SetColor(ui::clBlack);
 }
 
@@ -100,7 +103,7 @@ void SheetRenderer::DrawPageName(ui::TCanvas& canvas, int width) {
     UseFontMm(canvas, FontRole::PageName, kPageNameSizeMm);
     canvas.Brush.Color = ui::clWhite;
     const QString& name = page_->name;
-    canvas.TextOut(width - canvas.TextWidth(name) - MmToPx(20), MmToPx(5), name);
+    Text(canvas, width - canvas.TextWidth(name) - MmToPx(20), MmToPx(5), name);
 }
 
 void SheetRenderer::DrawGuideCross(ui::TCanvas& canvas, int x, int y, int size, ui::TColor color) const {

@@ -94,7 +94,12 @@ private:
     void DrawPageName(ui::TCanvas& canvas, int width);
     void UseFont(ui::TCanvas& canvas, FontRole role, int heightPx) const;
     void UseFontMm(ui::TCanvas& canvas, FontRole role, double mm) const { UseFont(canvas, role, MmToPx(mm)); }
-    void TextAtMm(ui::TCanvas& canvas, double x, double y, const QString& text) const;
+    // Text with a clear brush: the faces standing in for the Windows ones have cells taller than
+    // their character height, and a filled cell would cut into the line above or below.
+    void Text(ui::TCanvas& canvas, int x, int y, const QString& text) const;
+    void TextAtMm(ui::TCanvas& canvas, double x, double y, const QString& text) const {
+        Text(canvas, MmToPx(x), MmToPx(y), text);
+    }
     // The largest character height from 8 mm down to 1 pixel at which margin + probe fits width.
     int FitBodyHeight(ui::TCanvas& canvas, FontRole role, const QString& probe, double marginMm, int width) const;
     // The grey arrow between two words of a fill-in row (both quizzes).

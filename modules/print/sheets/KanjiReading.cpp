@@ -28,28 +28,19 @@ bool SheetRenderer::DrawKanjiReading(ui::TCanvas& canvas, int width, int height,
     TextAtMm(canvas, 103, 13, QStringLiteral("四角に入る読み方を考えて、できるだけ早く書こう"));
     const int wordCount = static_cast<int>(words.size());
     for (int j = 0; j < 4; ++j) {
-        const std::vector<std::int32_t>& order = page_->rk.idx[j];
-        const int taken = std::min<int>(wordCount, static_cast<int>(order.size()));
         const int y = MmToPx(22 + 22.0 * j);
-        int x = MmToPx(25);
-        for (int position = 0; position < taken; ++position) {
-            const int index = order[position];
-            if (index < 0 || index >= wordCount) continue;
+        DrawQuizRow(canvas, page_->rk.idx[j], wordCount, y, MmToPx(5), MmToPx(10), [&](int index, int x) {
             UseFontMm(canvas, FontRole::Body, 9);
             const int wordWidth = canvas.TextWidth(words[index]);
             UseFontMm(canvas, FontRole::Body, 7);
-            const int readingWidth = canvas.TextWidth(readings[index]);
-            const int w = std::max(wordWidth, readingWidth);
-            const QString masked = MaskReading(readings[index]);
+            const int w = std::max(wordWidth, canvas.TextWidth(readings[index]));
             canvas.Pen.Color = canvas.Brush.Color = ui::RGBColor(238, 238, 238);
             canvas.Rectangle(x - MmToPx(0.5), y - MmToPx(0.5), x + w + MmToPx(0.5), y + MmToPx(17));
-            Text(canvas, x, y, masked);
+            Text(canvas, x, y, MaskReading(readings[index]));
             UseFontMm(canvas, FontRole::Body, 9);
             Text(canvas, x, y + MmToPx(8), words[index]);
-            if (position == taken - 1) continue;
-            x += MmToPx(15) + w;
-            DrawQuizArrow(canvas, x - MmToPx(12.5), y + MmToPx(5), MmToPx(10));
-        }
+            return w;
+        });
     }
 
     // Lower half: the word search.

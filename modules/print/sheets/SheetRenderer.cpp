@@ -91,12 +91,22 @@ int SheetRenderer::FitBodyHeight(ui::TCanvas& canvas, FontRole role, const QStri
     }
 }
 
-void SheetRenderer::DrawQuizArrow(ui::TCanvas& canvas, int x, int y, int arrowHeight) const {
-    UseFont(canvas, FontRole::Arrows, arrowHeight);
-    canvas.Font.SetColor(ui::clGray);
-    canvas.Brush.Color = ui::clWhite;
-    Text(canvas, x, y, QStringLiteral("→"));
-    canvas.Font.SetColor(ui::clBlack);
+void SheetRenderer::DrawQuizRow(ui::TCanvas& canvas, const std::vector<std::int32_t>& order, int wordCount, int y,
+                                int arrowDy, int arrowHeight, const std::function<int(int, int)>& drawWord) const {
+    const int taken = std::min<int>(wordCount, static_cast<int>(order.size()));
+    int x = MmToPx(25);
+    for (int position = 0; position < taken; ++position) {
+        const int index = order[position];
+        if (index < 0 || index >= wordCount) continue;
+        const int w = drawWord(index, x);
+        if (position == taken - 1) continue;
+        x += MmToPx(15) + w;
+        UseFont(canvas, FontRole::Arrows, arrowHeight);
+        canvas.Font.SetColor(ui::clGray);
+        canvas.Brush.Color = ui::clWhite;
+        Text(canvas, x - MmToPx(12.5), y + arrowDy, QStringLiteral("→"));
+        canvas.Font.SetColor(ui::clBlack);
+    }
 }
 
 void SheetRenderer::DrawPageName(ui::TCanvas& canvas, int width) {

@@ -104,6 +104,7 @@ void TTBPR::FormCreate(TObject*) {
     SetColor(RGBColor(255, 255, 245));
     SetBounds((Screen().Width() - Width()) / 2, 0, Width(), Height());
     SetLabelColors();
+    PrW.SetProgramFolder(programFolder);
     for (std::size_t i = 0; i < PB.size(); ++i) {
         PB[i]->SetAlign(alClient);
         PB[i]->OnPaint = [this](TObject* s) { PB1Paint(s); };

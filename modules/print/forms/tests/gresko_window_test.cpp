@@ -202,9 +202,11 @@ TEST_F(GreskoTest, FailedLoadsLeaveTheCollectionAsItWas) {
         EXPECT_EQ(services.messages.exceptions, QStringList{"CryptDecrypt Error"});
         EXPECT_EQ(window.pages, before);
 
+        services.messages.messages.clear();
         services.dialogs.OpenFiles.push_back(PathIn("junk.dat"));
         window.btLd->Click();
-        EXPECT_EQ(services.messages.messages, QStringList{"invalid file..."});
+        // (The kanji sheets may also say that this folder has no part dictionary.)
+        EXPECT_EQ(services.messages.messages.count(QStringLiteral("invalid file...")), 1);
         EXPECT_EQ(window.pages, before);
         EXPECT_EQ(window.Label2->Caption(), QStringLiteral("プリント集：未登録"));
 

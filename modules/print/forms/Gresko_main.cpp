@@ -115,6 +115,8 @@ void TTBPR::FormCreate(TObject*) {
     const std::string folder = platform::JoinPath(programFolder, kUserFolder.toStdString());
     platform::ForceDirectories(folder);
     OpenDialog1.InitialDir = SaveDialog1.InitialDir = QString::fromStdString(folder);
+    // The settings file is there for a teacher to edit from the first opening on.
+    CollectionPassPhrase(programFolder);
 }
 
 void TTBPR::SetLabelColors() {

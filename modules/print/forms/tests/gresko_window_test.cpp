@@ -60,6 +60,7 @@ TEST_F(GreskoTest, OpensWithTheEditorsDefaultPage) {
     EXPECT_FALSE(window.Scrl->Enabled());
     EXPECT_EQ(window.Scrl->Max(), 0);
     EXPECT_TRUE(QDir(PathIn("_Gresko/user")).exists());
+    EXPECT_TRUE(QFile::exists(PathIn("_Gresko/Settings.txt")));
     EXPECT_EQ(window.OpenDialog1.InitialDir, PathIn("_Gresko/user/"));
     EXPECT_EQ(window.Caption(), QStringLiteral("プリント課題の出力・編集"));
 }
@@ -218,7 +219,7 @@ TEST_F(GreskoTest, FailedLoadsLeaveTheCollectionAsItWas) {
 TEST_F(GreskoTest, PassPhraseComesFromTheSettingsFile) {
     TTBPR& window = Open();
     QFile settings(PathIn("_Gresko/Settings.txt"));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
     settings.write("CollectionPassPhrase=kyoushitsu\r\n");
     settings.close();
     Run([&] {

@@ -85,7 +85,8 @@ std::vector<QString> Characters(const QString& text) {
 
 TPrSet::TPrSet() : TForm(QStringLiteral("PrSet")) {
     SetCaption(QStringLiteral("PrSet"));
-    SetClientSize(1264, 730);
+    // The designed outer size; FormCreate derives the width from the height.
+    SetBounds(0, 0, 1280, 768);
     BuildControls();
     FillDefaults();
 }

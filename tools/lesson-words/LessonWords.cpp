@@ -50,9 +50,9 @@ std::vector<SourceWord> ParseSourceWords(const std::string& text) {
         const std::string& line = lines[i];
         if (line.empty() || line.front() == '#') continue;
         const std::vector<std::string> fields = platform::SplitDelimited(line);
-        if (fields.size() != 3 || fields[0].empty() || fields[1].empty())
-            throw std::runtime_error("line " + std::to_string(i + 1) + ": expected list,word,codepoints");
-        words.push_back({fields[0], fields[1], EmojiFromCodePoints(fields[2], i + 1)});
+        if (fields.size() < 3 || fields[0].empty() || fields[1].empty())
+            throw std::runtime_error("line " + std::to_string(i + 1) + ": expected list,word,codepoints[,more…]");
+        words.push_back({fields[0], fields[1], EmojiFromCodePoints(fields[2], i + 1), {fields.begin() + 3, fields.end()}});
     }
     return words;
 }

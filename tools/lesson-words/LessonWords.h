@@ -11,14 +11,15 @@
 namespace velmora::tools {
 
 struct SourceWord {
-    std::string list;   // the task list it belongs to
-    std::string word;   // hiragana (UTF-8)
-    std::string emoji;  // the picture's emoji (UTF-8), empty for a word without picture
+    std::string list;               // the task list it belongs to
+    std::string word;               // the word (UTF-8)
+    std::string emoji;              // the picture's emoji (UTF-8), empty for a word without picture
+    std::vector<std::string> more;  // further fields a lesson's line needs (reading, sentence …)
 };
 
-// Reads "list,word,codepoints" lines; '#' lines and empty lines are comments. Throws
-// std::runtime_error naming the line for a line that does not have three fields or whose code
-// points are not hexadecimal.
+// Reads "list,word,codepoints[,more…]" lines; '#' lines and empty lines are comments. Throws
+// std::runtime_error naming the line for a line with fewer than three fields, an empty list or
+// word, or code points that are not hexadecimal.
 std::vector<SourceWord> ParseSourceWords(const std::string& text);
 
 // The characters of a UTF-8 word, one string each.

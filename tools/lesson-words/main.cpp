@@ -19,6 +19,18 @@ using namespace velmora;
 // dumo01 deals up to 12 cards.
 constexpr int kDumo01Cards = 12;
 
+// One row per lesson with shipped lists: its folder under the hub, the word list we write for
+// it, and how its task-list lines are made from that list's words.
+struct LessonSource {
+    const char* folder;
+    const char* wordList;
+    tools::LessonLists (*makeLists)(const std::vector<tools::SourceWord>&);
+};
+
+const LessonSource kLessons[] = {
+    {"dumo01", "dumo01-words.txt", [](const std::vector<tools::SourceWord>& words) { return tools::Dumo01Lists(words, kDumo01Cards); }},
+};
+
 std::string ReadSource(const std::string& path) {
     const std::optional<std::string> bytes = platform::ReadFileBytes(path);
     if (!bytes) throw std::runtime_error("cannot read " + path);
@@ -40,17 +52,19 @@ int main(int argc, char** argv) {
     }
     try {
         const std::string sources = argv[1], hub = argv[2], manifests = argv[3];
-        const std::vector<tools::SourceWord> dumo01 =
-            tools::ParseSourceWords(ReadSource(platform::JoinPath(sources, "dumo01-words.txt")));
-        const tools::LessonLists lists = tools::Dumo01Lists(dumo01, kDumo01Cards);
-        tools::WriteLessonLists(lists, platform::JoinPath(hub, "dumo01"));
-
         std::vector<std::string> pictures;
         std::set<std::string> pictured;
-        for (const tools::SourceWord& word : dumo01) {
-            if (!word.emoji.empty() && pictured.insert(word.word).second) pictures.push_back(word.word + "," + word.emoji);
+        std::set<std::string> spoken;
+        for (const LessonSource& lesson : kLessons) {
+            const std::vector<tools::SourceWord> words =
+                tools::ParseSourceWords(ReadSource(platform::JoinPath(sources, lesson.wordList)));
+            const tools::LessonLists lists = lesson.makeLists(words);
+            tools::WriteLessonLists(lists, platform::JoinPath(hub, lesson.folder));
+            for (const tools::SourceWord& word : words) {
+                if (!word.emoji.empty() && pictured.insert(word.word).second) pictures.push_back(word.word + "," + word.emoji);
+            }
+            spoken.merge(tools::SpokenTexts(lists));
         }
-        const std::set<std::string> spoken = tools::SpokenTexts(lists);
         if (!platform::ForceDirectories(manifests)) throw std::runtime_error("cannot create " + manifests);
         WriteUtf8Lines(platform::JoinPath(manifests, "pictures.txt"), pictures);
         WriteUtf8Lines(platform::JoinPath(manifests, "spoken.txt"), {spoken.begin(), spoken.end()});

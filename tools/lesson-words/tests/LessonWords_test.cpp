@@ -16,17 +16,19 @@ using Strings = std::vector<std::string>;
 
 TEST(LessonWordsTest, SourceLinesGiveListWordAndEmoji) {
     const std::vector<SourceWord> words =
-        ParseSourceWords("# comment\n\nたべもの,りんご,1F34E\nもの,ひこうき,2708+FE0F\nもの,ほし,\n");
+        ParseSourceWords("# comment\n\nたべもの,りんご,1F34E\nもの,ひこうき,2708+FE0F\nかんじ,山,,やま,山に登る\n");
     ASSERT_EQ(words.size(), 3u);
     EXPECT_EQ(words[0].list, "たべもの");
     EXPECT_EQ(words[0].word, "りんご");
     EXPECT_EQ(words[0].emoji, "\xF0\x9F\x8D\x8E");
     EXPECT_EQ(words[1].emoji, "\xE2\x9C\x88\xEF\xB8\x8F");
     EXPECT_EQ(words[2].emoji, "");
+    EXPECT_EQ(words[2].more, (Strings{"やま", "山に登る"}));
+    EXPECT_TRUE(words[0].more.empty());
 }
 
 TEST(LessonWordsTest, BadSourceLinesNameTheirLine) {
-    for (const char* text : {"a,b\n", "x,y,zz9\n", "x,y,110000\n", ",word,1F34E\n"}) {
+    for (const char* text : {"a,b\n", "x,y,zz9\n", "x,y,110000\n", ",word,1F34E\n", "x,,1F34E\n"}) {
         try {
             ParseSourceWords(std::string("# first\n") + text);
             ADD_FAILURE() << text;

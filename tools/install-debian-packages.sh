@@ -21,6 +21,8 @@ PACKAGES=(
   fonts-motoya-l-maruberi fonts-dejavu-core
   # sound output, document opening, and the sound generator
   alsa-utils xdg-utils sox
+  # the lessons' spoken words (Japanese voice) and word pictures
+  espeak-ng fonts-noto-color-emoji
 )
 
 missing=()

@@ -77,7 +77,10 @@ TDumo01::TDumo01() : TForm(QStringLiteral("Dumo01")) {
     btPrint->OnClick = [this](TObject* sender) { btPrintClick(sender); };
 }
 
-TDumo01::~TDumo01() = default;
+// The dragging cursor is the process's, which the host shares: give it back.
+TDumo01::~TDumo01() {
+    if (Screen().Cursor() != crDefault) Screen().SetCursor(crDefault);
+}
 
 void TDumo01::FormCreate(TObject*) {
     LessonShell::CentreOnScreen(*this);

@@ -68,29 +68,19 @@ bool SheetRenderer::DrawHiraganaQuiz(ui::TCanvas& canvas, int width, int height,
     TextAtMm(canvas, 30, 45, joined);
     Underline(canvas, MmToPx(30), MmToPx(vertical ? 44 : 52), canvas.TextWidth(joined), MmToPx(0.2), MmToPx(1));
 
-    const int wordCount = static_cast<int>(words.size());
     for (int r = 0; r < 4; ++r) {
-        const std::vector<std::int32_t>& order = page_->rk.idx[r];
-        const int taken = std::min<int>(wordCount, static_cast<int>(order.size()));
         const int y = MmToPx(65 + 27.0 * r);
-        int x = MmToPx(25);
-        for (int position = 0; position < taken; ++position) {
-            const int index = order[position];
-            if (index < 0 || index >= wordCount) continue;
-            UseFont(canvas, FontRole::Body, h);
-            const QString& word = words[index];
-            const int w = canvas.TextWidth(word);
-            canvas.Pen.Color = canvas.Brush.Color = ui::RGBColor(238, 238, 238);
-            canvas.Rectangle(x - MmToPx(0.5), y - MmToPx(1), x + w + MmToPx(0.5), y + h + MmToPx(1));
-            // The box is the text's background already; a clear brush keeps the text cell from
-            // covering its neighbours where the face's cell is taller than its character height.
-            canvas.Brush.Style = ui::bsClear;
-            canvas.TextOut(x, y + MmToPx(1), BoxOneCharacter(word, RandomBelow(static_cast<int>(word.size()) + 1)));
-            canvas.Brush.Style = ui::bsSolid;
-            if (position == taken - 1) continue;
-            x += MmToPx(15) + w;
-            DrawQuizArrow(canvas, x - MmToPx(12.5), y + MmToPx(1), h * 10 / 9);
-        }
+        DrawQuizRow(canvas, page_->rk.idx[r], static_cast<int>(words.size()), y, MmToPx(1), h * 10 / 9,
+                    [&](int index, int x) {
+                        UseFont(canvas, FontRole::Body, h);
+                        const QString& word = words[index];
+                        const int w = canvas.TextWidth(word);
+                        canvas.Pen.Color = canvas.Brush.Color = ui::RGBColor(238, 238, 238);
+                        canvas.Rectangle(x - MmToPx(0.5), y - MmToPx(1), x + w + MmToPx(0.5), y + h + MmToPx(1));
+                        const int draw = RandomBelow(static_cast<int>(word.size()) + 1);
+                        Text(canvas, x, y + MmToPx(1), BoxOneCharacter(word, draw));
+                        return w;
+                    });
     }
     return true;
 }

@@ -28,32 +28,19 @@ bool SheetRenderer::DrawKanjiReading(ui::TCanvas& canvas, int width, int height,
     TextAtMm(canvas, 103, 13, QStringLiteral("四角に入る読み方を考えて、できるだけ早く書こう"));
     const int wordCount = static_cast<int>(words.size());
     for (int j = 0; j < 4; ++j) {
-        const std::vector<std::int32_t>& order = page_->rk.idx[j];
-        const int taken = std::min<int>(wordCount, static_cast<int>(order.size()));
         const int y = MmToPx(22 + 22.0 * j);
-        int x = MmToPx(25);
-        for (int position = 0; position < taken; ++position) {
-            const int index = order[position];
-            if (index < 0 || index >= wordCount) continue;
+        DrawQuizRow(canvas, page_->rk.idx[j], wordCount, y, MmToPx(5), MmToPx(10), [&](int index, int x) {
             UseFontMm(canvas, FontRole::Body, 9);
             const int wordWidth = canvas.TextWidth(words[index]);
             UseFontMm(canvas, FontRole::Body, 7);
-            const int readingWidth = canvas.TextWidth(readings[index]);
-            const int w = std::max(wordWidth, readingWidth);
-            const QString masked = MaskReading(readings[index]);
+            const int w = std::max(wordWidth, canvas.TextWidth(readings[index]));
             canvas.Pen.Color = canvas.Brush.Color = ui::RGBColor(238, 238, 238);
             canvas.Rectangle(x - MmToPx(0.5), y - MmToPx(0.5), x + w + MmToPx(0.5), y + MmToPx(17));
-            // The box is the texts' background already: with a clear brush the reading's cell does
-            // not cover the word below it where the face's cell is taller than its character height.
-            canvas.Brush.Style = ui::bsClear;
-            canvas.TextOut(x, y, masked);
+            Text(canvas, x, y, MaskReading(readings[index]));
             UseFontMm(canvas, FontRole::Body, 9);
-            canvas.TextOut(x, y + MmToPx(8), words[index]);
-            canvas.Brush.Style = ui::bsSolid;
-            if (position == taken - 1) continue;
-            x += MmToPx(15) + w;
-            DrawQuizArrow(canvas, x - MmToPx(12.5), y + MmToPx(5), MmToPx(10));
-        }
+            Text(canvas, x, y + MmToPx(8), words[index]);
+            return w;
+        });
     }
 
     // Lower half: the word search.
@@ -66,15 +53,21 @@ bool SheetRenderer::DrawKanjiReading(ui::TCanvas& canvas, int width, int height,
                       : QStringLiteral("右のことばが３個ずつ 下にかくれています。"));
     TextAtMm(canvas, 30, 128, QStringLiteral("見つけたら、○をして、ふりがなを書いてください。"));
 
+    // Instructions that run into the word list give way to it: the list stands on white down to
+    // the foot of the second instruction line.
+    const int instructionsFoot = MmToPx(128) + canvas.TextHeight(QStringLiteral("見"));
     const QString list = words.join(kWordGap);
     UseFont(canvas, FontRole::Instructions, FitBodyHeight(canvas, FontRole::Instructions, list, 125, width));
+    canvas.Brush.Color = ui::clWhite;
+    canvas.FillRect(ui::Rect(MmToPx(125), MmToPx(122), MmToPx(125) + canvas.TextWidth(list),
+                             std::max(instructionsFoot, MmToPx(122) + canvas.TextHeight(list))));
     TextAtMm(canvas, 125, 122, list);
 
     // Readings above the list, each over its word as the list stands at 8 mm.
     int readingX = MmToPx(125);
     for (int c = 0; c < wordCount; ++c) {
         UseFontMm(canvas, FontRole::Instructions, 4);
-        canvas.TextOut(readingX, MmToPx(117), SpacedReading(readings[c]));
+        Text(canvas, readingX, MmToPx(117), SpacedReading(readings[c]));
         UseFontMm(canvas, FontRole::Instructions, 8);
         readingX += canvas.TextWidth(kWordGap + words[c]);
     }

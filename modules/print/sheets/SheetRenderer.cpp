@@ -73,8 +73,11 @@ void SheetRenderer::UseFont(ui::TCanvas& canvas, FontRole role, int heightPx) co
     canvas.Font.SetHeight(-std::max(heightPx, 1));
 }
 
-void SheetRenderer::TextAtMm(ui::TCanvas& canvas, double x, double y, const QString& text) const {
-    canvas.TextOut(MmToPx(x), MmToPx(y), text);
+void SheetRenderer::Text(ui::TCanvas& canvas, int x, int y, const QString& text) const {
+    const ui::TBrushStyle style = canvas.Brush.Style;
+    canvas.Brush.Style = ui::bsClear;
+    canvas.TextOut(x, y, text);
+    canvas.Brush.Style = style;
 }
 
 int SheetRenderer::FitBodyHeight(ui::TCanvas& canvas, FontRole role, const QString& probe, double marginMm,
@@ -88,19 +91,29 @@ int SheetRenderer::FitBodyHeight(ui::TCanvas& canvas, FontRole role, const QStri
     }
 }
 
-void SheetRenderer::DrawQuizArrow(ui::TCanvas& canvas, int x, int y, int arrowHeight) const {
-    UseFont(canvas, FontRole::Arrows, arrowHeight);
-    canvas.Font.SetColor(ui::clGray);
-    canvas.Brush.Color = ui::clWhite;
-    canvas.TextOut(x, y, QStringLiteral("→"));
-    canvas.Font.SetColor(ui::clBlack);
+void SheetRenderer::DrawQuizRow(ui::TCanvas& canvas, const std::vector<std::int32_t>& order, int wordCount, int y,
+                                int arrowDy, int arrowHeight, const std::function<int(int, int)>& drawWord) const {
+    const int taken = std::min<int>(wordCount, static_cast<int>(order.size()));
+    int x = MmToPx(25);
+    for (int position = 0; position < taken; ++position) {
+        const int index = order[position];
+        if (index < 0 || index >= wordCount) continue;
+        const int w = drawWord(index, x);
+        if (position == taken - 1) continue;
+        x += MmToPx(15) + w;
+        UseFont(canvas, FontRole::Arrows, arrowHeight);
+        canvas.Font.SetColor(ui::clGray);
+        canvas.Brush.Color = ui::clWhite;
+        Text(canvas, x - MmToPx(12.5), y + arrowDy, QStringLiteral("→"));
+        canvas.Font.SetColor(ui::clBlack);
+    }
 }
 
 void SheetRenderer::DrawPageName(ui::TCanvas& canvas, int width) {
     UseFontMm(canvas, FontRole::PageName, kPageNameSizeMm);
     canvas.Brush.Color = ui::clWhite;
     const QString& name = page_->name;
-    canvas.TextOut(width - canvas.TextWidth(name) - MmToPx(20), MmToPx(5), name);
+    Text(canvas, width - canvas.TextWidth(name) - MmToPx(20), MmToPx(5), name);
 }
 
 void SheetRenderer::DrawGuideCross(ui::TCanvas& canvas, int x, int y, int size, ui::TColor color) const {

@@ -4,6 +4,8 @@
 // and printed pages come from the same drawing code.
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,11 +96,20 @@ private:
     void DrawPageName(ui::TCanvas& canvas, int width);
     void UseFont(ui::TCanvas& canvas, FontRole role, int heightPx) const;
     void UseFontMm(ui::TCanvas& canvas, FontRole role, double mm) const { UseFont(canvas, role, MmToPx(mm)); }
-    void TextAtMm(ui::TCanvas& canvas, double x, double y, const QString& text) const;
+    // Text with a clear brush: the faces standing in for the Windows ones have cells taller than
+    // their character height, and a filled cell would cut into the line above or below.
+    void Text(ui::TCanvas& canvas, int x, int y, const QString& text) const;
+    void TextAtMm(ui::TCanvas& canvas, double x, double y, const QString& text) const {
+        Text(canvas, MmToPx(x), MmToPx(y), text);
+    }
     // The largest character height from 8 mm down to 1 pixel at which margin + probe fits width.
     int FitBodyHeight(ui::TCanvas& canvas, FontRole role, const QString& probe, double marginMm, int width) const;
-    // The grey arrow between two words of a fill-in row (both quizzes).
-    void DrawQuizArrow(ui::TCanvas& canvas, int x, int y, int arrowHeight) const;
+    // One fill-in row of either quiz, from 25 mm at `y`: the words that the first `wordCount`
+    // entries of `order` name (entries that are no word index are skipped). `drawWord` draws the
+    // word `index` at `x` and returns its width; a grey arrow, `arrowDy` below `y`, follows every
+    // word but the one at the row's last position.
+    void DrawQuizRow(ui::TCanvas& canvas, const std::vector<std::int32_t>& order, int wordCount, int y, int arrowDy,
+                     int arrowHeight, const std::function<int(int index, int x)>& drawWord) const;
 
     // The kanji's strokes at `size` pixels and its parts from the dictionary. False when the
     // dictionary is missing (reported once per batch); a kanji without a valid group gets no parts.

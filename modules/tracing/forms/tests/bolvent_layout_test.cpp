@@ -110,7 +110,7 @@ TEST_F(ScreenLayoutTest, LineStylesAndStartEndMarks) {
         for (const Case& c : cases) {
             c.style->SetDown(true);
             BolventPar->cbSEP->SetChecked(c.marks);
-            ClickOn(firstItem ? form.btStart : form.btRepre);
+            Present(firstItem ? form.btStart : form.btRepre);
             firstItem = false;
             ui::TCanvas& model = form.modelBitmap.Canvas();
             EXPECT_EQ(model.Pixel(middle.X, middle.Y), 0x96C8FFu);

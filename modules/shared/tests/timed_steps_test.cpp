@@ -34,10 +34,9 @@ public:
 
 class TimedStepsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        kit::EnsureApplication();
-        services.clock.AutoAdvance = 0;
-    }
+    // Before the fixture is made: it holds a form.
+    static void SetUpTestSuite() { kit::EnsureApplication(); }
+    void SetUp() override { services.clock.AutoAdvance = 0; }
 
     // Runs `script` with the form shown modally, then closes it.
     void Shown(const std::function<void()>& script) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ApiFixture.h"
+#include "BlockResultDescription.h"
 #include "HandDrawnClassifierModel.h"
 
 namespace velmora::testing {
@@ -58,22 +59,6 @@ void Begin(VelmoraContextHandle context, const Sample& sample, std::size_t strok
 
 void Write(VelmoraContextHandle context, const Sample& sample) { Begin(context, sample, sample.strokes.size()); }
 
-// A block result as a whole: the text, then per block its strokes, box and candidates.
-std::string Describe(const RecognitionResult* result) {
-    if (!result) return "no result";
-    std::string out = result->text ? result->text : "(no text)";
-    for (int b = 0; b < result->blockCount; ++b) {
-        const CharacterBlock& block = result->blocks[b];
-        out += " [" + std::to_string(block.firstStroke) + "-" + std::to_string(block.lastStroke) + " " +
-               std::to_string(block.left) + "," + std::to_string(block.right) + " #" + std::to_string(block.selected);
-        for (const CandidateRecord& c : block.candidates) out += " " + std::to_string(c.code) + ":" + std::to_string(c.score);
-        out += "]";
-    }
-    return out;
-}
-
-std::string TextOf(const RecognitionResult* result) { return result && result->text ? result->text : "(none)"; }
-
 class SharedEngineContextsTest : public EngineApiTest {
 protected:
     void SetUp() override {
@@ -98,8 +83,8 @@ protected:
             VelmoraContextHandle alone = VelmoraCreateRecognitionContext(own);
             Write(alone, sample);
             const RecognitionResult* result = VelmoraContextRecognize(alone);
-            if (TextOf(result) == sample.utf8) {
-                expected_.push_back(Describe(result));
+            if (BlockText(result) == sample.utf8) {
+                expected_.push_back(DescribeBlocks(result));
                 samples_.push_back(std::move(sample));
             }
             VelmoraCloseRecognitionContext(alone);
@@ -135,7 +120,7 @@ TEST_F(SharedEngineContextsTest, InterleavedOnOneThreadEachContextReadsItsOwnInk
                 for (VelmoraContextHandle context : contexts_) VelmoraRecognizeWithoutResult(context);
                 for (std::size_t c = 0; c < contexts_.size(); ++c) {
                     const std::size_t s = SampleFor(r, c);
-                    EXPECT_EQ(Describe(VelmoraGetCharacterBlock(contexts_[c])), expected_[s])
+                    EXPECT_EQ(DescribeBlocks(VelmoraGetCharacterBlock(contexts_[c])), expected_[s])
                         << "mode " << mode << ", " << count << " contexts, context " << c << " wrote " << samples_[s].utf8;
                 }
                 EXPECT_EQ(VelmoraGetErrorCode(), 0);
@@ -161,13 +146,13 @@ TEST_F(SharedEngineContextsTest, GrowingInkAndEarlierResultsStayWithTheirContext
             VelmoraContextRecognize(a);
             Write(b, other);
             const RecognitionResult* otherResult = VelmoraContextRecognize(b);
-            const std::string otherReading = Describe(otherResult);
+            const std::string otherReading = DescribeBlocks(otherResult);
             EXPECT_EQ(otherReading, expected_[SampleFor(r, 1)]) << "mode " << mode << ": " << other.utf8;
             AddStrokes(a, mine, half, mine.strokes.size());
             const RecognitionResult* mineResult = VelmoraContextRecognize(a);
-            EXPECT_EQ(TextOf(mineResult), mine.utf8) << "mode " << mode << ": the rest of " << mine.utf8;
-            EXPECT_EQ(Describe(otherResult), otherReading) << "mode " << mode << ": b's result was rebuilt by a's call";
-            EXPECT_EQ(Describe(VelmoraGetCharacterBlock(b)), otherReading) << "mode " << mode;
+            EXPECT_EQ(BlockText(mineResult), mine.utf8) << "mode " << mode << ": the rest of " << mine.utf8;
+            EXPECT_EQ(DescribeBlocks(otherResult), otherReading) << "mode " << mode << ": b's result was rebuilt by a's call";
+            EXPECT_EQ(DescribeBlocks(VelmoraGetCharacterBlock(b)), otherReading) << "mode " << mode;
         }
         for (VelmoraContextHandle context : contexts_) EXPECT_EQ(VelmoraCloseRecognitionContext(context), 0);
         contexts_.clear();
@@ -198,9 +183,9 @@ TEST_F(SharedEngineContextsTest, OneThreadPerContextEachReadsItsOwnInkWhileStrok
                     const RecognitionResult* result = VelmoraGetCharacterBlock(context);
                     // Growing ink is searched on the lattice of its first part: the text must be
                     // right, the scores may differ from a fresh search.
-                    const std::string got = inTwoParts ? TextOf(result) : Describe(result);
+                    const std::string got = inTwoParts ? BlockText(result) : DescribeBlocks(result);
                     const std::string want = inTwoParts ? sample.utf8 : expected_[s];
-                    if (got != want) wrong[c].push_back(sample.utf8 + " read as " + TextOf(result));
+                    if (got != want) wrong[c].push_back(sample.utf8 + " read as " + BlockText(result));
                     if (VelmoraGetErrorCode() != 0) wrong[c].push_back("error code set");
                 }
             });

@@ -5,7 +5,8 @@
 //   input lock:  the pending strokes, pending boxes and input line of every threaded context;
 //   engine lock: everything that reaches an engine, and the contexts' ink sets, filters,
 //                dictionaries and results;
-//   worker lock: whether a worker runs, and the start and end of the worker.
+//   worker lock: whether a worker runs, the start and end of the worker, and the queue of
+//                contexts waiting for it.
 // Wherever more than one is held they are taken in that order: engine, worker, input. All three
 // are recursive, since the base's operations call other overridden operations.
 // At most one worker runs in the process, whichever context started it: the engine lock is

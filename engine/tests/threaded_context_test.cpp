@@ -1,9 +1,10 @@
 // The threaded recognition context on the test model set: which context the threading mode
 // creates, results equal to those of the synchronous context, strokes added while a worker is
-// pending, one worker per process, and closing while a worker is pending.
+// pending, one worker per process that serves every context asking, and closing while a worker is
+// pending.
 //
 // A test keeps a started worker from its first pass by holding the engine lock itself; every
-// other wait is a join, so nothing depends on timing.
+// other wait is for the worker's own signal, so nothing depends on timing.
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -170,5 +170,33 @@ TEST_F(RealEngineTracingTest, AnotherCharacterWrittenShowsWhatWasRead) {
     EXPECT_EQ(RecordSummary(), ExpectedSummary("水", form.inkStrokes));
 }
 
+// Kanji whose katakana look-alike the set also knows: a perfect tracing is accepted whichever of
+// the two the engine reads, and the label keeps what it read.
+TEST_F(RealEngineTracingTest, KanjiTracedAlongTheirModelAreAcceptedBesideTheirKatakanaLookAlikes) {
+    const std::vector<std::pair<std::string, std::string>> items = {{"力", "カ"}, {"二", "ニ"}, {"口", "ロ"}, {"工", "エ"}, {"夕", "タ"}};
+    QString chars;
+    for (const auto& [kanji, katakana] : items) {
+        ASSERT_TRUE(InModelSet(platform::DecodeUtf8(kanji).at(0)) && InModelSet(platform::DecodeUtf8(katakana).at(0))) << kanji;
+        WriteTrace(kanji, KanjiVgTrace(kanji));
+        chars += QString::fromStdString(kanji);
+    }
+    TBolvent& form = OpenOnRealEngine(chars);
+    ASSERT_TRUE(form.RecognizerReady()) << "the engine did not load the built models";
+    Run([&] {
+        for (const auto& [kanji, katakana] : items) {
+            services.sound.played.clear();
+            ClickOn(form.btStart);
+            WriteAll(OnWritingArea(KanjiVgTrace(kanji)));
+            ClickOn(form.btCompl);
+            const QString read = form.lbL->Caption();
+            EXPECT_TRUE(read == QString::fromStdString(kanji) || read == QString::fromStdString(katakana))
+                << kanji << " read as " << read.toStdString();
+            EXPECT_EQ(services.sound.played, QStringList{"snd1.wav"}) << kanji << " read as " << read.toStdString();
+            EXPECT_FALSE(form.lbL->Visible()) << kanji;
+        }
+        form.btEnd->Click();
+    });
+}
+
 }  // namespace
 }  // namespace velmora::tracing::testing

@@ -4,7 +4,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "CountOption.h"
+#include "NumericOptions.h"
 
 namespace velmora::report {
 
@@ -131,7 +131,7 @@ bool ParseLineTextOption(const std::string& arg, const std::function<std::string
     } else if (arg == "--max-length") {
         options.texts.maxLength = modelbuilder::ParseCount(value(), arg);
     } else if (arg == "--seed") {
-        options.seed = std::stoull(value());
+        options.seed = modelbuilder::ParseSeed(value(), arg);
     } else if (arg == "--kanjivg") {
         options.kanjivgDir = value();
     } else if (arg == "--ipadic") {

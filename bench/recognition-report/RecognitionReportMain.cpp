@@ -24,7 +24,7 @@
 
 #include "ClassList.h"
 #include "Common/FileIO.h"
-#include "CountOption.h"
+#include "NumericOptions.h"
 #include "OfflineClassifierColumn.h"
 #include "OneCharacterRecognizerColumn.h"
 #include "ReportTally.h"
@@ -69,7 +69,7 @@ Options ParseOptions(int argc, char** argv) {
         } else if (arg == "--per-group") {
             options.perGroup = modelbuilder::ParseCount(value(), arg);
         } else if (arg == "--seed") {
-            options.seed = std::stoull(value());
+            options.seed = modelbuilder::ParseSeed(value(), arg);
         } else if (arg == "--kanjivg") {
             options.kanjivgDir = value();
         } else if (arg == "--zinnia-model") {

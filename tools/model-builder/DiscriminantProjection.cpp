@@ -4,9 +4,9 @@
 #include <atomic>
 #include <cmath>
 #include <stdexcept>
-#include <thread>
 
 #include "Common/RowMatrix.h"
+#include "ParallelFor.h"
 #include "Common/SymmetricEigenSolver.h"
 
 namespace velmora::modelbuilder {
@@ -86,31 +86,26 @@ ScatterMatrices ComputeScatter(const FeatureTable& table, int classCount, int th
     // order, so the result is the same bit for bit however many threads share the work.
     const int slices = std::clamp(count / 256, 1, kScatterSlices);
     std::vector<Matrix> partial(static_cast<std::size_t>(slices));
-    std::atomic<int> nextSlice{0};
-    const auto work = [&] {
-        std::vector<double> centred(d);
-        for (int slice = nextSlice++; slice < slices; slice = nextSlice++) {
-            Matrix& sum = partial[slice];
-            sum.assign(static_cast<std::size_t>(d) * d, 0.0);
-            const int first = static_cast<int>(static_cast<long long>(count) * slice / slices);
-            const int last = static_cast<int>(static_cast<long long>(count) * (slice + 1) / slices);
-            for (int s = first; s < last; ++s) {
-                const auto row = table.Row(s);
-                const double* mean = classMeans.data() + static_cast<std::size_t>(table.labels[s]) * d;
-                for (int j = 0; j < d; ++j) centred[j] = row[j] - mean[j];
-                for (int i = 0; i < d; ++i) {
-                    const double ci = centred[i];
-                    if (ci == 0) continue;
-                    double* out = sum.data() + static_cast<std::size_t>(i) * d;
-                    for (int j = i; j < d; ++j) out[j] += ci * centred[j];
-                }
+    std::vector<std::vector<double>> centred(static_cast<std::size_t>(tools::WorkerCount(slices, threads)),
+                                             std::vector<double>(d));
+    tools::ParallelFor(slices, threads, [&](std::size_t slice, int worker) {
+        Matrix& sum = partial[slice];
+        sum.assign(static_cast<std::size_t>(d) * d, 0.0);
+        std::vector<double>& own = centred[worker];
+        const int first = static_cast<int>(static_cast<long long>(count) * slice / slices);
+        const int last = static_cast<int>(static_cast<long long>(count) * (slice + 1) / slices);
+        for (int s = first; s < last; ++s) {
+            const auto row = table.Row(s);
+            const double* mean = classMeans.data() + static_cast<std::size_t>(table.labels[s]) * d;
+            for (int j = 0; j < d; ++j) own[j] = row[j] - mean[j];
+            for (int i = 0; i < d; ++i) {
+                const double ci = own[i];
+                if (ci == 0) continue;
+                double* out = sum.data() + static_cast<std::size_t>(i) * d;
+                for (int j = i; j < d; ++j) out[j] += ci * own[j];
             }
         }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < std::min(threads, slices); ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
+    });
 
     result.within.assign(static_cast<std::size_t>(d) * d, 0.0);
     for (const auto& p : partial)

@@ -1,10 +1,9 @@
 #include "FeatureCollector.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionFeatureExtractor.h"
+#include "ParallelFor.h"
 
 namespace velmora::modelbuilder {
 
@@ -24,29 +23,27 @@ CollectedFeatures CollectFeatures(const std::vector<ClassModel>& classes, const 
                                   ProgressBar& progress) {
     const int classCount = static_cast<int>(classes.size());
     std::vector<CollectedFeatures> perClass(static_cast<std::size_t>(classCount));
-    std::atomic<int> next{0};
-    const auto work = [&] {
-        DirectionFeatureExtractor extractor(kOfflineBlockCount);
-        std::vector<std::int16_t> primary(kOfflineFeatureCount), joined(kOfflineFeatureCount);
-        for (int c = next++; c < classCount; c = next++) {
-            CollectedFeatures& out = perClass[c];
-            out.primary.dimension = out.joined.dimension = kOfflineFeatureCount;
-            SynthesisSettings own = settings;
-            own.count = settings.count * classes[c].sampleFactor;
-            for (const auto& sample : SynthesizeSamples(classes[c].strokes, classes[c].key, own)) {
-                std::fill(primary.begin(), primary.end(), 0);
-                std::fill(joined.begin(), joined.end(), 0);
-                Extract(extractor, sample, primary.data(), joined.data());
-                out.primary.Add(primary, c);
-                out.joined.Add(joined, c);
-            }
-            progress.Advance();
-        }
+    struct Scratch {
+        DirectionFeatureExtractor extractor{kOfflineBlockCount};
+        std::vector<std::int16_t> primary = std::vector<std::int16_t>(kOfflineFeatureCount);
+        std::vector<std::int16_t> joined = std::vector<std::int16_t>(kOfflineFeatureCount);
     };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < std::max(1, threads); ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
+    std::vector<Scratch> scratch(static_cast<std::size_t>(tools::WorkerCount(classCount, threads)));
+    tools::ParallelFor(classCount, threads, [&](std::size_t c, int worker) {
+        Scratch& own = scratch[worker];
+        CollectedFeatures& out = perClass[c];
+        out.primary.dimension = out.joined.dimension = kOfflineFeatureCount;
+        SynthesisSettings settingsOfClass = settings;
+        settingsOfClass.count = settings.count * classes[c].sampleFactor;
+        for (const auto& sample : SynthesizeSamples(classes[c].strokes, classes[c].key, settingsOfClass)) {
+            std::fill(own.primary.begin(), own.primary.end(), 0);
+            std::fill(own.joined.begin(), own.joined.end(), 0);
+            Extract(own.extractor, sample, own.primary.data(), own.joined.data());
+            out.primary.Add(own.primary, static_cast<int>(c));
+            out.joined.Add(own.joined, static_cast<int>(c));
+        }
+        progress.Advance();
+    });
 
     CollectedFeatures all;
     all.primary.dimension = all.joined.dimension = kOfflineFeatureCount;

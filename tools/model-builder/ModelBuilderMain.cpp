@@ -6,18 +6,15 @@
 //                         [--online-segmented-share X] [--force] [--quiet]
 //
 // A build whose inputs and settings match the stamp in the output folder is skipped.
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "BuildStamp.h"
-#include "ClassList.h"
+#include "BuilderOptions.h"
 #include "ModelBuild.h"
 #include "ModelEvaluation.h"
-#include "platform/core/TextEncoding.h"
 
 using namespace velmora::modelbuilder;
 
@@ -37,77 +34,25 @@ int Usage() {
     return 2;
 }
 
-bool IsShare(double value) { return value >= 0 && value <= 1; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    BuildSettings settings;
-    settings.kanjivgDir = VELMORA_KANJIVG_DIR;
-    settings.outputDir = std::string(VELMORA_DIST_DIR) + "/Recog";
-    bool force = false;
-    bool onlineSamplesGiven = false;
-    int evaluatePerClass = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const auto value = [&]() -> std::string {
-            if (i + 1 >= argc) throw std::invalid_argument("missing value after " + arg);
-            return argv[++i];
-        };
-        try {
-            if (arg == "--classes") {
-                const auto set = ClassSetNamed(value());
-                if (!set) return Usage();
-                settings.classSet = *set;
-            } else if (arg == "--kanjivg") {
-                settings.kanjivgDir = value();
-            } else if (arg == "--out") {
-                settings.outputDir = value();
-            } else if (arg == "--samples") {
-                settings.trainingSamples = std::stoi(value());
-            } else if (arg == "--kana-factor") {
-                settings.kanaSampleFactor = std::stoi(value());
-            } else if (arg == "--online-samples") {
-                settings.online.trainingSamples = std::stoi(value());
-                onlineSamplesGiven = true;
-            } else if (arg == "--templates") {
-                settings.online.templatesPerClass = std::stoi(value());
-            } else if (arg == "--threads") {
-                settings.threads = std::stoi(value());
-            } else if (arg == "--seed") {
-                settings.seed = std::stoull(value());
-            } else if (arg == "--evaluate") {
-                evaluatePerClass = std::stoi(value());
-            } else if (arg == "--only") {
-                settings.onlyCharacters = velmora::platform::DecodeUtf8(value());
-                if (settings.onlyCharacters.empty()) return Usage();
-            } else if (arg == "--segmented-share") {
-                settings.segmentedShare = std::stod(value());
-            } else if (arg == "--online-segmented-share") {
-                settings.online.segmentedShare = std::stod(value());
-            } else if (arg == "--force") {
-                force = true;
-            } else if (arg == "--quiet") {
-                settings.showProgress = false;
-            } else {
-                return Usage();
-            }
-        } catch (const std::exception&) {
-            return Usage();
-        }
-    }
-    // Without --online-samples the online model takes as many of the samples as there are.
-    if (!onlineSamplesGiven)
-        settings.online.trainingSamples = std::min(settings.online.trainingSamples, settings.trainingSamples);
-    if (settings.trainingSamples < 2 || settings.kanaSampleFactor < 1 || settings.threads < 1 ||
-        settings.online.trainingSamples < 0 || settings.online.trainingSamples > settings.trainingSamples ||
-        settings.online.templatesPerClass < 1 || !IsShare(settings.segmentedShare) ||
-        !IsShare(settings.online.segmentedShare))
+    BuilderOptions defaults;
+    defaults.settings.kanjivgDir = VELMORA_KANJIVG_DIR;
+    defaults.settings.outputDir = std::string(VELMORA_DIST_DIR) + "/Recog";
+    BuilderOptions options;
+    try {
+        options = ParseBuilderOptions(std::vector<std::string>(argv + 1, argv + argc), defaults);
+    } catch (const OptionError& error) {
+        std::fprintf(stderr, "velmora-model-builder: %s\n", error.what());
         return Usage();
+    }
+    const BuildSettings& settings = options.settings;
+    const int evaluatePerClass = options.evaluatePerClass;
 
     try {
         const std::string key = BuildKey(settings);
-        if (!force && IsUpToDate(settings.outputDir, key)) {
+        if (!options.force && IsUpToDate(settings.outputDir, key)) {
             std::fprintf(stderr, "models in %s are up to date\n", settings.outputDir.c_str());
             return 0;
         }

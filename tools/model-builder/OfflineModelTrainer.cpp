@@ -5,10 +5,10 @@
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
-#include <thread>
 
 #include "DictionaryQuantizer.h"
 #include "DiscriminantProjection.h"
+#include "ParallelFor.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionary.h"
 
 namespace velmora::modelbuilder {
@@ -45,21 +45,6 @@ std::vector<std::int16_t> Prefix(const FeatureTable& table, int first, int last,
     return out;
 }
 
-template <typename Work>
-void ForEachClass(int classCount, int threads, ProgressBar& progress, Work work) {
-    std::atomic<int> next{0};
-    const auto run = [&] {
-        for (int c = next++; c < classCount; c = next++) {
-            work(c);
-            progress.Advance();
-        }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < std::max(1, threads); ++t) pool.emplace_back(run);
-    run();
-    for (auto& t : pool) t.join();
-}
-
 // Delta by the dictionaries' rule: mean residual variance x (1 - 0.01 k) / D, 0 becoming 0.05.
 double RuleDelta(const MqdfTables& t) {
     double sum = 0;
@@ -80,31 +65,32 @@ double HeldOutTop1(const MqdfTables& fine, const FeatureTable& heldOut, const Of
     allClasses.back() = -1;
 
     progress.Start("held-out samples", count);
-    std::atomic<int> next{0}, correct{0};
-    const auto run = [&] {
-        std::vector<std::int32_t> prototypes(static_cast<std::size_t>(n)), distances(static_cast<std::size_t>(n));
-        for (int s = next++; s < count; s = next++) {
-            const auto x = heldOut.Row(s);
-            int found = n;
-            dictionary.MatchClasses(allClasses.data(), x, prototypes.data(), distances.data(), found);
-            dictionary.PrototypesToClasses(prototypes.data(), found);
-            int best = -1;
-            double bestDistance = 0;
-            for (int i = 0; i < found; ++i) {
-                const double distance = dictionary.ClassDistance(x, prototypes[i]);
-                if (best < 0 || distance < bestDistance) {
-                    best = prototypes[i];
-                    bestDistance = distance;
-                }
-            }
-            if (best >= 0 && best == heldOut.labels[s]) ++correct;
-            progress.Advance();
-        }
+    struct Scratch {
+        std::vector<std::int32_t> prototypes, distances;
     };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < std::max(1, settings.threads); ++t) pool.emplace_back(run);
-    run();
-    for (auto& t : pool) t.join();
+    std::vector<Scratch> scratch(static_cast<std::size_t>(tools::WorkerCount(count, settings.threads)),
+                                 Scratch{std::vector<std::int32_t>(static_cast<std::size_t>(n)),
+                                         std::vector<std::int32_t>(static_cast<std::size_t>(n))});
+    std::atomic<int> correct{0};
+    tools::ParallelFor(count, settings.threads, [&](std::size_t s, int worker) {
+        std::vector<std::int32_t>& prototypes = scratch[worker].prototypes;
+        std::vector<std::int32_t>& distances = scratch[worker].distances;
+        const auto x = heldOut.Row(static_cast<int>(s));
+        int found = n;
+        dictionary.MatchClasses(allClasses.data(), x, prototypes.data(), distances.data(), found);
+        dictionary.PrototypesToClasses(prototypes.data(), found);
+        int best = -1;
+        double bestDistance = 0;
+        for (int i = 0; i < found; ++i) {
+            const double distance = dictionary.ClassDistance(x, prototypes[i]);
+            if (best < 0 || distance < bestDistance) {
+                best = prototypes[i];
+                bestDistance = distance;
+            }
+        }
+        if (best >= 0 && best == heldOut.labels[s]) ++correct;
+        progress.Advance();
+    });
     progress.Finish();
     return static_cast<double>(correct) / count;
 }
@@ -148,7 +134,7 @@ TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const C
     std::vector<MqdfPrototype> fine(static_cast<std::size_t>(classCount));
     std::vector<std::vector<std::int16_t>> coarse(fine.size()), coarseC(fine.size()), coarseDC(fine.size());
     progress.Start("class prototypes", classCount);
-    ForEachClass(classCount, settings.threads, progress, [&](int c) {
+    tools::ParallelFor(classCount, settings.threads, [&](std::size_t c, int) {
         const auto [first, last] = ranges[c];
         const int n = last - first;
         fine[c] = MakeMqdfPrototype(Prefix(primary, first, last, d), n, d, k);
@@ -157,6 +143,7 @@ TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const C
                                        settings.secondaryCoarseDimension, 0).mean;
         coarseDC[c] = MakeMqdfPrototype(Prefix(secondary, first, last, settings.secondaryDimension), n,
                                         settings.secondaryDimension, 0).mean;
+        progress.Advance();
     });
     progress.Finish();
 

@@ -71,7 +71,7 @@ std::vector<double> SeedCentres(std::span<const double> points, int dimension, i
         const double* point = points.data() + chosen * dimension;
         centres.insert(centres.end(), point, point + dimension);
         const double* centre = centres.data() + centres.size() - static_cast<std::size_t>(dimension);
-        ParallelFor(count, threads, kGrain, [&](std::size_t begin, std::size_t end) {
+        tools::ParallelForRanges(count, threads, kGrain, [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i)
                 distance[i] = std::min(distance[i], SquaredDistance(points.data() + i * dimension, centre, dimension));
         });
@@ -97,7 +97,7 @@ Clustering ClusterPoints(std::span<const double> points, int dimension, int k, s
     std::vector<std::size_t> members(static_cast<std::size_t>(centreCount));
     for (int iteration = 0; iteration < maxIterations; ++iteration) {
         std::vector<int> previous = result.assignment;
-        ParallelFor(count, threads, kGrain, [&](std::size_t begin, std::size_t end) {
+        tools::ParallelForRanges(count, threads, kGrain, [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i)
                 result.assignment[i] = FindNearest(result.centres, centreCount, points.data() + i * dimension, dimension).centre;
         });

@@ -106,7 +106,7 @@ struct RoundResult {
 // class order afterwards.
 RoundResult AlignSamples(std::vector<WorkClass>& classes, const OnlineTemplateImage& loaded, int threads) {
     std::vector<RoundResult> perClass(classes.size());
-    ParallelFor(classes.size(), threads, 1, [&](std::size_t begin, std::size_t end) {
+    tools::ParallelForRanges(classes.size(), threads, 1, [&](std::size_t begin, std::size_t end) {
         TemplateMatcher matcher;
         std::vector<int> states, bestStates;
         for (std::size_t c = begin; c < end; ++c) {
@@ -149,7 +149,7 @@ RoundResult AlignSamples(std::vector<WorkClass>& classes, const OnlineTemplateIm
 // The online score the recognizer gives each sample for its own class, in class and sample order.
 std::vector<int> OwnScores(const std::vector<WorkClass>& classes, const OnlineTemplateImage& loaded, int threads) {
     std::vector<std::vector<int>> perClass(classes.size());
-    ParallelFor(classes.size(), threads, 1, [&](std::size_t begin, std::size_t end) {
+    tools::ParallelForRanges(classes.size(), threads, 1, [&](std::size_t begin, std::size_t end) {
         TemplateMatcher matcher;
         for (std::size_t c = begin; c < end; ++c) {
             const OnlineClass& record = loaded.classes[c];

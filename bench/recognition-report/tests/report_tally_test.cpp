@@ -71,7 +71,7 @@ TEST(ReportTally, AnAnswerCountsByTheRankOfTheTruth) {
         {"second", U'あ', {"お", "あ"}, 0, 1, 0},
         {"eleventh is outside the top ten", U'あ', tenOthers, 0, 0, 0},
         {"nothing recognised", U'あ', {}, 0, 0, 0},
-        {"small for large kana", U'や', {"ゃ", "や"}, 0, 1, 1},
+        {"small for large kana is a plain error", U'や', {"ゃ", "や"}, 0, 1, 0},
         {"katakana ro for the kanji mouth", U'口', {"ロ"}, 0, 0, 1},
         {"a plain error", U'口', {"日"}, 0, 0, 0},
     };
@@ -112,10 +112,10 @@ TEST(ReportTally, EveryTopOneErrorIsListedByFallingCountWhenAsked) {
     Score(column, SampleOf(U'ソ', 1), {"ン", "ソ"});
     Score(column, SampleOf(U'ソ', 1), {"ン"});
     Score(column, SampleOf(U'ソ', 1), {"ソ"});
-    Score(column, SampleOf(U'ぁ', 0), {"あ"});
+    Score(column, SampleOf(U'へ', 0), {"ヘ"});
     Score(column, SampleOf(U'シ', 1), {});
     EXPECT_EQ((column.confusions[{"ソ", "ン"}]), 2) << "errors that are no look-alikes count too";
-    EXPECT_EQ((column.confusions[{"ぁ", "あ"}]), 1) << "look-alike errors count too";
+    EXPECT_EQ((column.confusions[{"へ", "ヘ"}]), 1) << "look-alike errors count too";
     EXPECT_EQ((column.confusions[{"シ", "-"}]), 1) << "nothing recognised";
     EXPECT_EQ(column.confusions.size(), 3u) << "right answers are no confusions";
     tables.columns = {column};
@@ -124,7 +124,7 @@ TEST(ReportTally, EveryTopOneErrorIsListedByFallingCountWhenAsked) {
     tables.listConfusions = true;
     const std::string markdown = FormatMarkdown(tables);
     const std::size_t most = markdown.find("| ソ | ン | 2 |");
-    const std::size_t fewer = markdown.find("| ぁ | あ | 1 |", markdown.find("All top-1 errors"));
+    const std::size_t fewer = markdown.find("| へ | ヘ | 1 |", markdown.find("All top-1 errors"));
     ASSERT_NE(most, std::string::npos) << markdown;
     ASSERT_NE(fewer, std::string::npos) << markdown;
     EXPECT_LT(most, fewer) << "the most frequent confusion comes first";
@@ -182,7 +182,7 @@ TEST(ReportTally, TheMarkdownHoldsEveryGroupTheTotalAndEveryColumn) {
     first.candidateCount = 1;
     first.groups.resize(4);
     Score(first, SampleOf(U'あ', 0), {"あ"});
-    Score(first, SampleOf(U'ぁ', 0), {"あ"});
+    Score(first, SampleOf(U'へ', 0), {"ヘ"});
     Score(first, SampleOf(U'一', 2), {"二"});
     first.seconds = 0.5;
     ColumnScores second = first;
@@ -199,7 +199,7 @@ TEST(ReportTally, TheMarkdownHoldsEveryGroupTheTotalAndEveryColumn) {
     EXPECT_NE(markdown.find("| all | 9 | 3 | 33.3 % | 1 | 66.7 % |"), std::string::npos) << markdown;
     EXPECT_NE(markdown.find("first top-1 | first look-alike errors |"), std::string::npos) << "no top-10 for one candidate";
     EXPECT_NE(markdown.find("second top-10"), std::string::npos);
-    EXPECT_NE(markdown.find("| ぁ | あ | 1 | 1 |"), std::string::npos) << markdown;
+    EXPECT_NE(markdown.find("| へ | ヘ | 1 | 1 |"), std::string::npos) << markdown;
     EXPECT_NE(markdown.find("| first | 3 | 0.50 | 6.0 |"), std::string::npos) << markdown;
     EXPECT_NE(markdown.find("| engine | 250.0 | 1.50 | 12.0 | 8.4 |"), std::string::npos) << markdown;
     EXPECT_NE(markdown.find("a note\n"), std::string::npos);

@@ -27,6 +27,7 @@ using modules::FirstCharacter;
 using modules::DefaultRecognizerPath;
 using modules::CategoryProfile;
 using modules::AnswerMatches;
+using modules::DrawStroke;
 
 using namespace ui;
 
@@ -48,12 +49,6 @@ void MakeTransparentLayer(TBitmap& bitmap) {
     bitmap.Transparent = true;
     bitmap.TransparentMode = tmFixed;
     bitmap.SetTransparentColor(clWhite);
-}
-
-void DrawPolyline(TCanvas& canvas, const StrokePoints& stroke) {
-    if (stroke.empty()) return;
-    canvas.MoveTo(stroke.front().x, stroke.front().y);
-    for (std::size_t j = 1; j < stroke.size(); ++j) canvas.LineTo(stroke[j].x, stroke[j].y);
 }
 
 // The square (0, 0)-(size, size) in white, edges included.
@@ -220,12 +215,7 @@ void TBolvent::ComposeWritingArea() {
     canvas.Draw(0, 0, inkBitmap);
     // The stroke being written is not on the ink layer yet; the pen stays where it left off.
     canvas.Pen = TPen{clBlack, S(20), psSolid};
-    if (!penIsDown) return;
-    if (currentStroke.empty()) {
-        canvas.MoveTo(penDownPoint.X, penDownPoint.Y);
-        return;
-    }
-    DrawPolyline(canvas, currentStroke);
+    pen.RedrawCurrent(canvas);
 }
 
 void TBolvent::PBPaint(TObject*) { ComposeWritingArea(); }
@@ -251,9 +241,7 @@ void TBolvent::SetTaskControlsEnabled(bool on) {
 }
 
 void TBolvent::ResetItemInput() {
-    penIsDown = false;
-    currentStroke.clear();
-    currentTimes.clear();
+    pen.Cancel();
     inkStrokes.clear();
     inkTimes.clear();
 }
@@ -378,42 +366,27 @@ void TBolvent::DrawModel(bool show, bool animate) {
 }
 
 void TBolvent::InkMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-    if (Button != mbLeft || penIsDown) return;
-    penIsDown = true;
-    penDownTime = TimeGetTime();
-    penDownPoint = {X, Y};
-    PB1->Canvas().MoveTo(X, Y);
+    pen.Press(PB1->Canvas(), Button, X, Y);
 }
 
-void TBolvent::InkMouseMove(TObject*, TShiftState Shift, int X, int Y) {
-    if ((Shift & ssLeft) == 0 || !penIsDown) return;
-    if (currentStroke.empty()) {
-        currentStroke.push_back({penDownPoint.X, penDownPoint.Y});
-        currentTimes.push_back(penDownTime);
-    }
-    currentStroke.push_back({X, Y});
-    currentTimes.push_back(TimeGetTime());
-    PB1->Canvas().LineTo(X, Y);
-}
+void TBolvent::InkMouseMove(TObject*, TShiftState Shift, int X, int Y) { pen.Move(PB1->Canvas(), Shift, X, Y); }
 
 void TBolvent::InkMouseUp(TObject*, TMouseButton Button, TShiftState, int, int) {
-    if (Button != mbLeft || !penIsDown) return;
-    penIsDown = false;
-    if (currentStroke.empty()) return;
-    for (std::uint32_t& t : currentTimes) t -= itemStartTime;
-    inkTimes.push_back(std::move(currentTimes));
-    inkStrokes.push_back(std::move(currentStroke));
+    std::optional<modules::CapturedStroke> stroke = pen.Release(Button);
+    if (!stroke) return;
+    // The record keeps each point's time since the item began to take input.
+    for (std::uint32_t& t : stroke->times) t -= itemStartTime;
+    inkTimes.push_back(std::move(stroke->times));
+    inkStrokes.push_back(std::move(stroke->points));
     TCanvas& ink = inkBitmap.Canvas();
     ink.Pen.Color = clBlack;
-    DrawPolyline(ink, inkStrokes.back());
-    currentStroke.clear();
-    currentTimes.clear();
+    DrawStroke(ink, inkStrokes.back());
 }
 
 void TBolvent::DrawStrokesOnInk() {
     TCanvas& ink = inkBitmap.Canvas();
     ink.Pen = TPen{clBlack, S(20), psSolid};
-    for (const StrokePoints& stroke : inkStrokes) DrawPolyline(ink, stroke);
+    for (const StrokePoints& stroke : inkStrokes) DrawStroke(ink, stroke);
 }
 
 void TBolvent::btDelClick(TObject*) {
@@ -440,9 +413,7 @@ void TBolvent::ShowRecognized(const std::string& text) {
 
 void TBolvent::btComplClick(TObject*) {
     BindInk(false);
-    penIsDown = false;
-    currentStroke.clear();
-    currentTimes.clear();
+    pen.Cancel();
     btCompl->SetEnabled(false);
     btDel->SetEnabled(false);
 

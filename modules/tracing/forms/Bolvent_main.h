@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PenCapture.h"
 #include "RecognizerSession.h"
 #include "StrokeList.h"
 #include "TaskList.h"
@@ -79,12 +80,9 @@ public:
     std::string recognizerPath;
     std::string programFolder;
 
-    // The capture of the stroke being written; times are milliseconds of the clock.
-    bool penIsDown = false;
-    std::uint32_t penDownTime = 0;
-    ui::TPoint penDownPoint;
-    StrokePoints currentStroke;
-    std::vector<std::uint32_t> currentTimes;
+    // The capture of the stroke being written, and the clock (ms) when the item began to take
+    // input: the strokes' times count from it.
+    modules::PenCapture pen;
     std::uint32_t itemStartTime = 0;
 
     // The layout unit of this form.

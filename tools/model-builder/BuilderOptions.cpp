@@ -1,0 +1,82 @@
+#include "BuilderOptions.h"
+
+#include <algorithm>
+
+#include "ClassList.h"
+#include "NumericOptions.h"
+#include "platform/core/TextEncoding.h"
+
+namespace velmora::modelbuilder {
+
+namespace {
+
+// More threads than this only cost memory.
+constexpr int kMaxThreads = 256;
+
+}  // namespace
+
+BuilderOptions ParseBuilderOptions(const std::vector<std::string>& args, BuilderOptions options) {
+    BuildSettings& settings = options.settings;
+    bool onlineSamplesGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= args.size()) throw OptionError("missing value after " + arg);
+            return args[++i];
+        };
+        try {
+            if (arg == "--classes") {
+                const std::string name = value();
+                const auto set = ClassSetNamed(name);
+                if (!set) throw OptionError("unknown class set \"" + name + "\"");
+                settings.classSet = *set;
+            } else if (arg == "--kanjivg") {
+                settings.kanjivgDir = value();
+            } else if (arg == "--out") {
+                settings.outputDir = value();
+            } else if (arg == "--samples") {
+                settings.trainingSamples = ParseCount(value(), arg, 2);
+            } else if (arg == "--kana-factor") {
+                settings.kanaSampleFactor = ParseCount(value(), arg, 1);
+            } else if (arg == "--online-samples") {
+                settings.online.trainingSamples = ParseCount(value(), arg);
+                onlineSamplesGiven = true;
+            } else if (arg == "--templates") {
+                settings.online.templatesPerClass = ParseCount(value(), arg, 1);
+            } else if (arg == "--threads") {
+                settings.threads = ParseCount(value(), arg, 1, kMaxThreads);
+            } else if (arg == "--seed") {
+                settings.seed = ParseSeed(value(), arg);
+            } else if (arg == "--evaluate") {
+                options.evaluatePerClass = ParseCount(value(), arg);
+            } else if (arg == "--only") {
+                settings.onlyCharacters = platform::DecodeUtf8(value());
+                if (settings.onlyCharacters.empty()) throw OptionError("--only wants at least one character");
+            } else if (arg == "--segmented-share") {
+                settings.segmentedShare = ParseShare(value(), arg);
+            } else if (arg == "--online-segmented-share") {
+                settings.online.segmentedShare = ParseShare(value(), arg);
+            } else if (arg == "--force") {
+                options.force = true;
+            } else if (arg == "--quiet") {
+                settings.showProgress = false;
+            } else {
+                throw OptionError("unknown option " + arg);
+            }
+        } catch (const OptionError&) {
+            throw;
+        } catch (const std::exception& error) {
+            throw OptionError(error.what());
+        }
+    }
+    // Without --online-samples the online model takes as many of the samples as there are.
+    if (!onlineSamplesGiven) {
+        settings.online.trainingSamples = std::min(settings.online.trainingSamples, settings.trainingSamples);
+    } else if (settings.online.trainingSamples > settings.trainingSamples) {
+        throw OptionError("--online-samples " + std::to_string(settings.online.trainingSamples) +
+                          " is more than the " + std::to_string(settings.trainingSamples) + " samples per class");
+    }
+    return options;
+}
+
+}  // namespace velmora::modelbuilder

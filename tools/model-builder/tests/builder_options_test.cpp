@@ -1,0 +1,79 @@
+#include "BuilderOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velmora::modelbuilder {
+namespace {
+
+BuilderOptions Parse(const std::vector<std::string>& args) { return ParseBuilderOptions(args, BuilderOptions{}); }
+
+// The message of the refusal, or "" when the options were taken.
+std::string Refusal(const std::vector<std::string>& args) {
+    try {
+        Parse(args);
+    } catch (const OptionError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+TEST(BuilderOptionsTest, TakesNumbersInTheirPlainForm) {
+    const BuilderOptions options =
+        Parse({"--samples", "5", "--seed", "18446744073709551615", "--threads", "4", "--kana-factor", "1",
+               "--online-samples", "0", "--templates", "2", "--evaluate", "0", "--segmented-share", "0.25",
+               "--online-segmented-share", "1", "--force", "--quiet", "--classes", "small"});
+    EXPECT_EQ(options.settings.trainingSamples, 5);
+    EXPECT_EQ(options.settings.seed, 18446744073709551615ull);
+    EXPECT_EQ(options.settings.threads, 4);
+    EXPECT_EQ(options.settings.kanaSampleFactor, 1);
+    EXPECT_EQ(options.settings.online.trainingSamples, 0);
+    EXPECT_EQ(options.settings.online.templatesPerClass, 2);
+    EXPECT_EQ(options.evaluatePerClass, 0);
+    EXPECT_DOUBLE_EQ(options.settings.segmentedShare, 0.25);
+    EXPECT_DOUBLE_EQ(options.settings.online.segmentedShare, 1.0);
+    EXPECT_TRUE(options.force);
+    EXPECT_FALSE(options.settings.showProgress);
+    EXPECT_EQ(options.settings.classSet, ClassSet::Small);
+}
+
+TEST(BuilderOptionsTest, WithoutOnlineSamplesTheOnlineModelTakesAtMostTheSamples) {
+    BuilderOptions defaults;
+    defaults.settings.online.trainingSamples = 80;
+    EXPECT_EQ(ParseBuilderOptions({"--samples", "30"}, defaults).settings.online.trainingSamples, 30);
+    EXPECT_EQ(ParseBuilderOptions({"--samples", "300"}, defaults).settings.online.trainingSamples, 80);
+}
+
+TEST(BuilderOptionsTest, RefusesWhatIsNotANumberInRangeNamingOptionAndValue) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--samples", "5x"}, "--samples wants a whole number from 2 to 2147483647, not \"5x\""},
+        {{"--samples", "1"}, "--samples wants a whole number from 2 to 2147483647, not \"1\""},
+        {{"--samples", " 5"}, "--samples wants a whole number from 2 to 2147483647, not \" 5\""},
+        {{"--samples", "99999999999"}, "--samples wants a whole number from 2 to 2147483647, not \"99999999999\""},
+        {{"--seed", "-1"}, "--seed wants a whole number from 0 to 18446744073709551615, not \"-1\""},
+        {{"--seed", "18446744073709551616"},
+         "--seed wants a whole number from 0 to 18446744073709551615, not \"18446744073709551616\""},
+        {{"--seed", "+3"}, "--seed wants a whole number from 0 to 18446744073709551615, not \"+3\""},
+        {{"--threads", "0"}, "--threads wants a whole number from 1 to 256, not \"0\""},
+        {{"--threads", "2.5"}, "--threads wants a whole number from 1 to 256, not \"2.5\""},
+        {{"--kana-factor", ""}, "--kana-factor wants a whole number from 1 to 2147483647, not \"\""},
+        {{"--evaluate", "-2"}, "--evaluate wants a whole number from 0 to 2147483647, not \"-2\""},
+        {{"--segmented-share", "1.5"}, "--segmented-share wants a number from 0 to 1, not \"1.5\""},
+        {{"--segmented-share", "0.5%"}, "--segmented-share wants a number from 0 to 1, not \"0.5%\""},
+        {{"--online-segmented-share", "nan"}, "--online-segmented-share wants a number from 0 to 1, not \"nan\""},
+        {{"--samples", "10", "--online-samples", "11"}, "--online-samples 11 is more than the 10 samples per class"},
+        {{"--samples"}, "missing value after --samples"},
+        {{"--classes", "huge"}, "unknown class set \"huge\""},
+        {{"--colour"}, "unknown option --colour"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Refusal(c.args), c.message) << c.args.front();
+}
+
+}  // namespace
+}  // namespace velmora::modelbuilder

@@ -129,7 +129,7 @@ TEST_F(RealEngineTracingTest, TheModelCharacterWrittenMatches) {
     TBolvent& form = OpenOnRealEngine(QStringLiteral("水"));
     ASSERT_TRUE(form.RecognizerReady()) << "the engine did not load the built models";
     Run([&] {
-        ClickOn(form.btStart);
+        Present(form.btStart);
         ASSERT_EQ(form.modelStrokes.size(), 4u) << "the model comes from the KanjiVG trace";
         const auto ink = OnWritingArea(KanjiVgTrace("水"));
         const std::vector<TPoint> ring = RingPointsClearOf(ink);
@@ -154,7 +154,7 @@ TEST_F(RealEngineTracingTest, AnotherCharacterWrittenShowsWhatWasRead) {
     TBolvent& form = OpenOnRealEngine(QStringLiteral("水"));
     ASSERT_TRUE(form.RecognizerReady()) << "the engine did not load the built models";
     Run([&] {
-        ClickOn(form.btStart);
+        Present(form.btStart);
         const auto ink = OnWritingArea(KanjiVgTrace("山"));
         const std::vector<TPoint> ring = RingPointsClearOf(ink);
         ASSERT_GE(ring.size(), 4u);

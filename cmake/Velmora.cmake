@@ -36,3 +36,20 @@ function(velmora_add_child_folders)
     endif()
   endforeach()
 endfunction()
+
+# velmora_add_document(<output.pdf> <input.txt>): typesets a guide document with the tool
+# make-document into the program folder at build time (<output.pdf> relative to it).
+function(velmora_add_document output input)
+  get_filename_component(source "${input}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(target_file "${VELMORA_DIST_DIR}/${output}")
+  get_filename_component(target_dir "${target_file}" DIRECTORY)
+  string(MAKE_C_IDENTIFIER "velmora_document_${output}" target_name)
+  add_custom_command(
+    OUTPUT "${target_file}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${target_dir}"
+    COMMAND "${CMAKE_COMMAND}" -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:make-document> "${source}" "${target_file}"
+    DEPENDS make-document "${source}"
+    COMMENT "Typesetting ${output}"
+    VERBATIM)
+  add_custom_target(${target_name} ALL DEPENDS "${target_file}")
+endfunction()

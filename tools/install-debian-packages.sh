@@ -10,8 +10,10 @@ PACKAGES=(
   qt6-base-dev libjpeg-dev libssl-dev libpugixml-dev libsvm-dev
   # word lists of the context dictionary builder
   mecab-ipadic
+  # kanji readings that name the parts of the kanji part dictionary
+  kanjidic
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth poppler-utils
   # bench-only: the peer recognizer of the recognition report (the report runs without it)
   libzinnia-dev tegaki-zinnia-japanese
   # fonts standing in for the Japanese Windows fonts
@@ -19,6 +21,8 @@ PACKAGES=(
   fonts-motoya-l-maruberi fonts-dejavu-core
   # sound output, document opening, and the sound generator
   alsa-utils xdg-utils sox
+  # the lessons' spoken words (Japanese voice) and word pictures
+  espeak-ng fonts-noto-color-emoji
 )
 
 missing=()

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <numeric>
 
-#include "ModelEvaluation.h"
+#include "LookAlikes.h"
 #include "platform/core/TextEncoding.h"
 
 namespace velmora::report {
@@ -182,7 +182,7 @@ void Score(ColumnScores& column, const ReportSample& sample, const std::vector<s
     ++column.confusions[{truth, answer.empty() ? "-" : answer[0]}];
     if (answer.empty()) return;
     const std::u32string first = platform::DecodeUtf8(answer[0]);
-    if (first.size() != 1 || !modelbuilder::IsLookAlikePair(sample.truth.codePoint, first[0])) return;
+    if (first.size() != 1 || !modules::IsLookAlikePair(sample.truth.codePoint, first[0])) return;
     ++score.lookAlikeErrors;
     ++column.lookAlikes[{truth, answer[0]}];
 }

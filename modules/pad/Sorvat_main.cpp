@@ -76,38 +76,21 @@ void TSorvat::PBPaint(TObject*) {
     TCanvas& canvas = PB1->Canvas();
     canvas.Draw(0, 0, padBitmap);
     const TPoint penPos = canvas.PenPos;
-    for (const modules::StrokePoints& stroke : strokes) DrawStroke(stroke);
-    DrawStroke(currentStroke_);
+    for (const modules::StrokePoints& stroke : strokes) modules::DrawStroke(canvas, stroke);
     canvas.MoveTo(penPos.X, penPos.Y);
-}
-
-void TSorvat::DrawStroke(const modules::StrokePoints& stroke) {
-    if (stroke.empty()) return;
-    TCanvas& canvas = PB1->Canvas();
-    canvas.MoveTo(stroke.front().x, stroke.front().y);
-    for (const modules::StrokePoint& point : stroke) canvas.LineTo(point.x, point.y);
+    pen_.RedrawCurrent(canvas);
 }
 
 void TSorvat::PBMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-    if (Button != mbLeft) return;
-    penDownPoint_ = {X, Y};
-    PB1->Canvas().MoveTo(X, Y);
-    penIsDown_ = true;
+    pen_.Press(PB1->Canvas(), Button, X, Y);
 }
 
-void TSorvat::PBMouseMove(TObject*, TShiftState Shift, int X, int Y) {
-    if (!(Shift & ssLeft) || !penIsDown_) return;
-    if (currentStroke_.empty()) currentStroke_.push_back({penDownPoint_.X, penDownPoint_.Y});
-    currentStroke_.push_back({X, Y});
-    PB1->Canvas().LineTo(X, Y);
-}
+void TSorvat::PBMouseMove(TObject*, TShiftState Shift, int X, int Y) { pen_.Move(PB1->Canvas(), Shift, X, Y); }
 
+// The pad keeps the points only; the press time of each stroke is not used.
 void TSorvat::PBMouseUp(TObject*, TMouseButton Button, TShiftState, int, int) {
-    if (Button != mbLeft) return;
-    penIsDown_ = false;
-    if (currentStroke_.empty()) return;
-    strokes.push_back(std::move(currentStroke_));
-    currentStroke_.clear();
+    std::optional<modules::CapturedStroke> stroke = pen_.Release(Button);
+    if (stroke) strokes.push_back(std::move(stroke->points));
 }
 
 void TSorvat::Button1Click(TObject*) {

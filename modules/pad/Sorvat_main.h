@@ -3,6 +3,7 @@
 // everything written since the window opened and shows the text as its caption, and "OK".
 #include <string>
 
+#include "modules/shared/PenCapture.h"
 #include "modules/shared/RecognizerSession.h"
 #include "modules/shared/StrokeList.h"
 #include "modules/shared/ScaleToHeight.h"
@@ -38,14 +39,11 @@ public:
     bool RecognizerReady = false;
 
 private:
-    void DrawStroke(const modules::StrokePoints& stroke);
     int S(int v) const { return modules::ScaleToHeight(v, ClientHeight()); }
 
     std::string recognizerPath_;
     modules::RecognizerSession recognizer_;
-    bool penIsDown_ = false;
-    ui::TPoint penDownPoint_;
-    modules::StrokePoints currentStroke_;
+    modules::PenCapture pen_;
 };
 
 }  // namespace velmora::pad

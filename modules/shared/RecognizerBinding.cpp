@@ -13,48 +13,51 @@ void Bind(const platform::DynamicLibrary& library, Entry& entry, const char* nam
     entry = library.Function<Entry>(name);
 }
 
+// Each entry is looked up under its own name: the name string is made from the entry itself.
+#define BIND_ENTRY(Name) Bind(api.library, api.Name, #Name)
+
 void BindAll(RecognizerApi& api) {
-    const platform::DynamicLibrary& library = api.library;
-    Bind(library, api.VelmoraInitialize, "VelmoraInitialize");
-    Bind(library, api.VelmoraClose, "VelmoraClose");
-    Bind(library, api.VelmoraAddBoundingBox, "VelmoraAddBoundingBox");
-    Bind(library, api.VelmoraClearBoundingBox, "VelmoraClearBoundingBox");
-    Bind(library, api.VelmoraAddStroke, "VelmoraAddStroke");
-    Bind(library, api.VelmoraClearAll, "VelmoraClearAll");
-    Bind(library, api.VelmoraRecognize, "VelmoraRecognize");
-    Bind(library, api.VelmoraGetRecognitionResult, "VelmoraGetRecognitionResult");
-    Bind(library, api.VelmoraSetRecognitionCode, "VelmoraSetRecognitionCode");
-    Bind(library, api.VelmoraWriteDictionaries, "VelmoraWriteDictionaries");
-    Bind(library, api.VelmoraSetOnlyOneLineRecognition, "VelmoraSetOnlyOneLineRecognition");
-    Bind(library, api.VelmoraSetCustomFilterCode, "VelmoraSetCustomFilterCode");
-    Bind(library, api.VelmoraClearCustomFilter, "VelmoraClearCustomFilter");
-    Bind(library, api.VelmoraGetCustomFilter, "VelmoraGetCustomFilter");
-    Bind(library, api.VelmoraSetHiragana, "VelmoraSetHiragana");
-    Bind(library, api.VelmoraSetKatakana, "VelmoraSetKatakana");
-    Bind(library, api.VelmoraSetAlphabet, "VelmoraSetAlphabet");
-    Bind(library, api.VelmoraSetJis1Kanji, "VelmoraSetJis1Kanji");
-    Bind(library, api.VelmoraSetJis2Kanji, "VelmoraSetJis2Kanji");
-    Bind(library, api.VelmoraSetNumeric, "VelmoraSetNumeric");
-    Bind(library, api.VelmoraSetSymbol, "VelmoraSetSymbol");
-    Bind(library, api.VelmoraSetGreek, "VelmoraSetGreek");
-    Bind(library, api.VelmoraSetPunctuation, "VelmoraSetPunctuation");
-    Bind(library, api.VelmoraGetHiragana, "VelmoraGetHiragana");
-    Bind(library, api.VelmoraGetKatakana, "VelmoraGetKatakana");
-    Bind(library, api.VelmoraGetAlphabet, "VelmoraGetAlphabet");
-    Bind(library, api.VelmoraGetJis1Kanji, "VelmoraGetJis1Kanji");
-    Bind(library, api.VelmoraGetJis2Kanji, "VelmoraGetJis2Kanji");
-    Bind(library, api.VelmoraGetNumeric, "VelmoraGetNumeric");
-    Bind(library, api.VelmoraGetSymbol, "VelmoraGetSymbol");
-    Bind(library, api.VelmoraGetGreek, "VelmoraGetGreek");
-    Bind(library, api.VelmoraGetPunctuation, "VelmoraGetPunctuation");
-    Bind(library, api.VelmoraSetContextDictionary, "VelmoraSetContextDictionary");
-    Bind(library, api.VelmoraPrivateCharacterRegister, "VelmoraPrivateCharacterRegister");
-    Bind(library, api.VelmoraPrivateCharacterUnregister, "VelmoraPrivateCharacterUnregister");
-    Bind(library, api.VelmoraGetPrivateCharacterRegister, "VelmoraGetPrivateCharacterRegister");
-    Bind(library, api.VelmoraGetOnePrivateCharacterRegister, "VelmoraGetOnePrivateCharacterRegister");
-    Bind(library, api.VelmoraGetPrivateCharacterRegisterCount, "VelmoraGetPrivateCharacterRegisterCount");
-    Bind(library, api.VelmoraInitializeDirectory, "VelmoraInitializeDirectory");
+    BIND_ENTRY(VelmoraInitialize);
+    BIND_ENTRY(VelmoraClose);
+    BIND_ENTRY(VelmoraAddBoundingBox);
+    BIND_ENTRY(VelmoraClearBoundingBox);
+    BIND_ENTRY(VelmoraAddStroke);
+    BIND_ENTRY(VelmoraClearAll);
+    BIND_ENTRY(VelmoraRecognize);
+    BIND_ENTRY(VelmoraGetRecognitionResult);
+    BIND_ENTRY(VelmoraSetRecognitionCode);
+    BIND_ENTRY(VelmoraWriteDictionaries);
+    BIND_ENTRY(VelmoraSetOnlyOneLineRecognition);
+    BIND_ENTRY(VelmoraSetCustomFilterCode);
+    BIND_ENTRY(VelmoraClearCustomFilter);
+    BIND_ENTRY(VelmoraGetCustomFilter);
+    BIND_ENTRY(VelmoraSetHiragana);
+    BIND_ENTRY(VelmoraSetKatakana);
+    BIND_ENTRY(VelmoraSetAlphabet);
+    BIND_ENTRY(VelmoraSetJis1Kanji);
+    BIND_ENTRY(VelmoraSetJis2Kanji);
+    BIND_ENTRY(VelmoraSetNumeric);
+    BIND_ENTRY(VelmoraSetSymbol);
+    BIND_ENTRY(VelmoraSetGreek);
+    BIND_ENTRY(VelmoraSetPunctuation);
+    BIND_ENTRY(VelmoraGetHiragana);
+    BIND_ENTRY(VelmoraGetKatakana);
+    BIND_ENTRY(VelmoraGetAlphabet);
+    BIND_ENTRY(VelmoraGetJis1Kanji);
+    BIND_ENTRY(VelmoraGetJis2Kanji);
+    BIND_ENTRY(VelmoraGetNumeric);
+    BIND_ENTRY(VelmoraGetSymbol);
+    BIND_ENTRY(VelmoraGetGreek);
+    BIND_ENTRY(VelmoraGetPunctuation);
+    BIND_ENTRY(VelmoraPrivateCharacterRegister);
+    BIND_ENTRY(VelmoraPrivateCharacterUnregister);
+    BIND_ENTRY(VelmoraGetPrivateCharacterRegister);
+    BIND_ENTRY(VelmoraGetOnePrivateCharacterRegister);
+    BIND_ENTRY(VelmoraGetPrivateCharacterRegisterCount);
+    BIND_ENTRY(VelmoraInitializeDirectory);
 }
+
+#undef BIND_ENTRY
 
 void ReleaseLibrary(RecognizerApi& api) {
     platform::DynamicLibrary library = std::move(api.library);
@@ -89,12 +92,12 @@ void UnloadRecognizer(RecognizerApi& api) {
 
 void SwitchCategoriesOff(const RecognizerApi& api, CategoryProfile profile) {
     // Both profiles switch these off; the pad switches katakana off before them.
-    const SetCategoryFn bothProfiles[] = {api.VelmoraSetAlphabet, api.VelmoraSetJis2Kanji,
+    const CategorySetter bothProfiles[] = {api.VelmoraSetAlphabet, api.VelmoraSetJis2Kanji,
                                           api.VelmoraSetNumeric,  api.VelmoraSetSymbol,
                                           api.VelmoraSetGreek,    api.VelmoraSetPunctuation};
-    if (profile == CategoryProfile::InputPad && api.VelmoraSetKatakana != nullptr) api.VelmoraSetKatakana(false);
-    for (const SetCategoryFn setter : bothProfiles) {
-        if (setter != nullptr) setter(false);
+    if (profile == CategoryProfile::InputPad && api.VelmoraSetKatakana != nullptr) api.VelmoraSetKatakana(0);
+    for (const CategorySetter setter : bothProfiles) {
+        if (setter != nullptr) setter(0);
     }
 }
 

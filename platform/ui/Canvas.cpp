@@ -236,9 +236,19 @@ QFont CanvasFont(const TFont& font) {
 }
 
 // Full-width characters turn with vertical writing; half-width ones keep their direction.
+// Full-width are those the Japanese code page stores in two bytes: kana, kanji and full-width
+// forms, and also the symbols, arrows, shapes, Greek and Cyrillic letters and the few Latin-1
+// signs it holds (■, →, ○, ×, °, …). ASCII and the half-width katakana stay as they are.
 bool TurnsInVerticalWriting(QChar c) {
   const ushort u = c.unicode();
-  return u >= 0x2E80 && !(u >= 0xFF61 && u <= 0xFF9F);
+  if (u >= 0xFF61 && u <= 0xFF9F) return false;
+  if (u >= 0x0391) return true;
+  switch (u) {
+    case 0x00A7: case 0x00A8: case 0x00B0: case 0x00B1: case 0x00B4: case 0x00B6: case 0x00D7: case 0x00F7:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/ui/ExtCtrls.h"
 
+#include <QMouseEvent>
+
 #include <QFile>
 #include <QPainter>
 #include <QPaintEvent>
@@ -70,7 +72,7 @@ TGroupBox::TGroupBox(QWidget* parent, const QString& name, const QString& captio
 // ---- TRadioGroup ----
 
 TRadioGroup::TRadioGroup(QWidget* parent, const QString& name, const QString& caption)
-    : QGroupBox(caption, parent), TControl(this, name) {}
+    : QGroupBox(caption, parent), TControl(this, name), group_(new QButtonGroup(this)) {}
 
 void TRadioGroup::SetItems(const QStringList& items) {
   for (QRadioButton* button : buttons_) delete button;
@@ -78,6 +80,7 @@ void TRadioGroup::SetItems(const QStringList& items) {
   items_ = items;
   for (int i = 0; i < items_.size(); ++i) {
     auto* button = new QRadioButton(items_[i], this);
+    group_->addButton(button);
     button->setObjectName(Name() + QStringLiteral("_item%1").arg(i));
     button->show();
     buttons_.push_back(button);
@@ -100,11 +103,9 @@ void TRadioGroup::SetItemIndex(int index) {
   if (index == itemIndex_) return;
   if (index < 0) {
     itemIndex_ = -1;
-    for (QRadioButton* button : buttons_) {
-      button->setAutoExclusive(false);
-      button->setChecked(false);
-      button->setAutoExclusive(true);
-    }
+    group_->setExclusive(false);
+    for (QRadioButton* button : buttons_) button->setChecked(false);
+    group_->setExclusive(true);
     return;
   }
   buttons_[index]->setChecked(true);  // its toggle fires OnClick
@@ -177,6 +178,10 @@ void TPaintBox::resizeEvent(QResizeEvent*) {
   }
   image_ = resized;
 }
+
+void TPaintBox::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void TPaintBox::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void TPaintBox::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void TPaintBox::paintEvent(QPaintEvent* event) {
   if (OnPaint) {

@@ -1,5 +1,6 @@
 #pragma once
 // Panels, group boxes, radio groups, paint boxes, images, scroll bars and timers.
+#include <QButtonGroup>
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
@@ -70,6 +71,9 @@ class TRadioGroup : public QGroupBox, public TControl {
   void LayOutButtons();
   QStringList items_;
   std::vector<QRadioButton*> buttons_;
+  // Keeps the items exclusive among themselves only: radio buttons beside the group in the same
+  // parent would otherwise take part in their exclusivity.
+  QButtonGroup* group_;
   int itemIndex_ = -1;
   int columns_ = 1;
 };
@@ -88,6 +92,10 @@ class TPaintBox : public QWidget, public TControl {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The paint box keeps its mouse input: a click on it is not also a click on its parent.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   class BoxCanvas;

@@ -24,17 +24,42 @@ std::vector<Run> RunsOfChildren(const kanjivg::ComponentGroup& group) {
     return runs;
 }
 
+// The outermost components with an element inside a group, in stroke order.
+void AddNamedComponents(const kanjivg::ComponentGroup& group, std::vector<CharacterPart>& named) {
+    for (const auto& child : group.children) {
+        if (child.element.empty()) AddNamedComponents(child, named);
+        else named.push_back({static_cast<int>(child.strokes.size()), child.element, child.position});
+    }
+}
+
 }  // namespace
 
-std::vector<int> StrokeBlocks(const kanjivg::Character& character) {
+std::vector<CharacterPart> CharacterParts(const kanjivg::Character& character) {
     const kanjivg::ComponentGroup* group = &character.root;
     std::vector<Run> runs = RunsOfChildren(*group);
     while (runs.size() == 1 && runs.front().owner >= 0 && !group->children[runs.front().owner].children.empty()) {
         group = &group->children[runs.front().owner];
         runs = RunsOfChildren(*group);
     }
+    std::vector<CharacterPart> parts;
+    for (const auto& run : runs) {
+        CharacterPart part{run.strokes, {}, {}};
+        if (run.owner >= 0) {
+            const kanjivg::ComponentGroup& owner = group->children[run.owner];
+            part.element = owner.element;
+            part.position = owner.position;
+            if (part.element.empty()) AddNamedComponents(owner, part.inner);
+        } else if (runs.size() == 1) {
+            part.element = group->element;  // one part: the character (or component) as a whole
+        }
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
+std::vector<int> StrokeBlocks(const kanjivg::Character& character) {
     std::vector<int> blocks;
-    for (const auto& run : runs) blocks.push_back(run.strokes);
+    for (const auto& part : CharacterParts(character)) blocks.push_back(part.strokes);
     return blocks;
 }
 

@@ -11,9 +11,24 @@
 
 namespace velmora::traces {
 
-// The block sizes of a character. When its top level forms a single block, the split one level
-// further down is used, so that e.g. a character whose whole tree hangs below one component still
-// shows that component's parts. A character without components is one block.
+// One part of a character: a run of consecutive strokes inside one component.
+struct CharacterPart {
+    int strokes = 0;
+    std::string element;   // the component's kvg:element; empty for strokes outside every component
+    std::string position;  // its kvg:position ("left", "right", ...), empty when absent
+    // For a component without an element: the outermost named components inside it, in order.
+    std::vector<CharacterPart> inner = {};
+};
+
+// The parts of a character in stroke order: the runs of its top-level components. When its top
+// level forms a single run, the split one level further down is used, so that e.g. a character
+// whose whole tree hangs below one component still shows that component's parts. A character
+// without components is one part, named after the character itself. This is the one place that
+// decides part boundaries: the grouping file, the part dictionary and the lessons' part table all
+// take them from here.
+std::vector<CharacterPart> CharacterParts(const kanjivg::Character& character);
+
+// The stroke counts of CharacterParts.
 std::vector<int> StrokeBlocks(const kanjivg::Character& character);
 
 // Appends the character's two lines.

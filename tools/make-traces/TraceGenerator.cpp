@@ -37,21 +37,38 @@ TraceSelection PickerSelection(const std::string& kanjivgFolder) {
 }
 
 std::vector<std::string> GenerateTraces(const std::string& kanjivgFolder, const std::string& outFolder,
-                                        const TraceSelection& selection) {
+                                        const TraceSelection& selection, const KanjiReadings& readings) {
     const std::string tracesFolder = outFolder + "/traces";
     MakeFolder(tracesFolder + "/Kana");
     std::vector<std::string> filesRead;
     platform::StringList blockFile;
-    const auto writeOne = [&](char32_t codePoint, const std::string& folder) {
+    platform::StringList partFile;
+    const auto writeOne = [&](char32_t codePoint, const std::string& folder, bool kanji) {
         const kanjivg::Character character = kanjivg::LoadCharacter(kanjivgFolder, codePoint);
         filesRead.push_back(kanjivgFolder + "/" + kanjivg::CharacterFileName(codePoint));
         const std::string name = platform::EncodeUtf8(codePoint);
         TraceFileLines(MakeTraceStrokes(character)).SaveToFile(folder + "/" + name + ".txt");
+        const std::vector<CharacterPart> parts = CharacterParts(character);
         AddBlockEntry(blockFile, name, StrokeBlocks(character));
+        if (kanji) AddPartEntry(partFile, name, parts, readings);
     };
-    for (const char32_t c : selection.kanji) writeOne(c, tracesFolder);
-    for (const char32_t c : selection.kana) writeOne(c, tracesFolder + "/Kana");
+    for (const char32_t c : selection.kanji) writeOne(c, tracesFolder, true);
+    for (const char32_t c : selection.kana) writeOne(c, tracesFolder + "/Kana", false);
     blockFile.SaveToFile(tracesFolder + "/KJBlock.txt");
+    partFile.SaveToFile(tracesFolder + "/KDic.txt");
+    return filesRead;
+}
+
+std::vector<std::string> WriteBlockFile(const std::string& kanjivgFolder, const std::string& outPath,
+                                        const std::vector<char32_t>& characters) {
+    std::vector<std::string> filesRead;
+    platform::StringList blockFile;
+    for (const char32_t c : characters) {
+        const kanjivg::Character character = kanjivg::LoadCharacter(kanjivgFolder, c);
+        filesRead.push_back(kanjivgFolder + "/" + kanjivg::CharacterFileName(c));
+        AddBlockEntry(blockFile, platform::EncodeUtf8(c), StrokeBlocks(character));
+    }
+    blockFile.SaveToFile(outPath);
     return filesRead;
 }
 

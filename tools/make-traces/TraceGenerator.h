@@ -2,7 +2,10 @@
 // Writes the stroke-trace tree of the program folder from KanjiVG:
 //   traces/<kanji>.txt, traces/Kana/<hiragana>.txt (file names are the characters, UTF-8)
 //   traces/KJBlock.txt (kanji in the given order, then the hiragana)
+//   traces/KDic.txt (the part dictionary of the kanji, in the given order)
 // All files are CP932 with CR LF line ends, each written through a temporary file and renamed.
+#include "make-traces/PartDictionary.h"
+
 #include <string>
 #include <vector>
 
@@ -19,7 +22,13 @@ TraceSelection PickerSelection(const std::string& kanjivgFolder);
 
 // Returns the KanjiVG files read, for build-dependency tracking. Raises kanjivg::KanjiVgError for
 // a missing or broken character file and platform::FileCreateError when a file cannot be written.
+// `readings` name the parts in the part dictionary.
 std::vector<std::string> GenerateTraces(const std::string& kanjivgFolder, const std::string& outFolder,
-                                        const TraceSelection& selection);
+                                        const TraceSelection& selection, const KanjiReadings& readings);
+
+// A grouping file in the layout of traces/KJBlock.txt for the given characters, in their order
+// (the lessons' part table). Returns the KanjiVG files read; raises as GenerateTraces does.
+std::vector<std::string> WriteBlockFile(const std::string& kanjivgFolder, const std::string& outPath,
+                                        const std::vector<char32_t>& characters);
 
 }  // namespace velmora::traces

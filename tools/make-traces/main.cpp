@@ -1,10 +1,15 @@
-// make-traces: writes the stroke traces of the picker's characters and the grouping file into
-// the program folder.
-//   make-traces <kanjivg-folder> <program-folder> [--stamp <file> --depfile <file>]
-// With --stamp, the stamp file is touched after success and the depfile lists every KanjiVG file
-// read, so that the build reruns the tool only when one of them changes.
+// make-traces: writes the stroke traces of the picker's characters, the grouping file and the
+// kanji part dictionary into the program folder.
+//   make-traces <kanjivg-folder> <program-folder> [--kanjidic <file>] [--stamp <file> --depfile <file>]
+//   make-traces <kanjivg-folder> --blocks <out-file> <characters> [--stamp <file> --depfile <file>]
+// The second form writes only a grouping file (the layout of traces/KJBlock.txt) for the given
+// characters, with the same part boundaries. --kanjidic names the kanjidic file the part names are
+// read from (default /usr/share/edict/kanjidic). With --stamp, the stamp file is touched after
+// success and the depfile lists every file read, so that the build reruns the tool only when one
+// of them changes.
 #include "make-traces/TraceGenerator.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/TextEncoding.h"
 
 #include <cstdio>
 #include <exception>
@@ -25,9 +30,13 @@ std::string EscapeForDepfile(const std::string& path) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: make-traces <kanjivg-folder> <program-folder> [--stamp <file> --depfile <file>]\n");
+    std::fprintf(stderr,
+                 "usage: make-traces <kanjivg-folder> <program-folder> [--kanjidic <file>] [--stamp <file> --depfile <file>]\n"
+                 "       make-traces <kanjivg-folder> --blocks <out-file> <characters> [--stamp <file> --depfile <file>]\n");
     return 2;
 }
+
+constexpr const char* kDefaultKanjidic = "/usr/share/edict/kanjidic";
 
 }  // namespace
 
@@ -35,10 +44,17 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string stamp;
     std::string depfile;
+    std::string kanjidic = kDefaultKanjidic;
+    std::string blocksOut;
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--stamp" || args[i] == "--depfile") && i + 1 < args.size()) {
-            (args[i] == "--stamp" ? stamp : depfile) = args[i + 1];
+        if ((args[i] == "--stamp" || args[i] == "--depfile" || args[i] == "--kanjidic" || args[i] == "--blocks") &&
+            i + 1 < args.size()) {
+            std::string& value = args[i] == "--stamp"     ? stamp
+                                 : args[i] == "--depfile" ? depfile
+                                 : args[i] == "--blocks"  ? blocksOut
+                                                          : kanjidic;
+            value = args[i + 1];
             ++i;
         } else if (args[i].starts_with("--")) {
             return Usage();
@@ -48,8 +64,19 @@ int main(int argc, char** argv) {
     }
     if (positional.size() != 2 || stamp.empty() != depfile.empty()) return Usage();
     try {
-        const auto selection = velmora::traces::PickerSelection(positional[0]);
-        const auto filesRead = velmora::traces::GenerateTraces(positional[0], positional[1], selection);
+        std::vector<std::string> filesRead;
+        if (!blocksOut.empty()) {
+            const std::u32string characters = velmora::platform::DecodeUtf8(positional[1]);
+            filesRead = velmora::traces::WriteBlockFile(positional[0], blocksOut, {characters.begin(), characters.end()});
+            std::printf("make-traces: %zu characters in %s\n", characters.size(), blocksOut.c_str());
+        } else {
+            const auto selection = velmora::traces::PickerSelection(positional[0]);
+            const auto readings = velmora::traces::LoadKanjidic(kanjidic);
+            filesRead = velmora::traces::GenerateTraces(positional[0], positional[1], selection, readings);
+            filesRead.push_back(kanjidic);
+            std::printf("make-traces: %zu kanji and %zu kana traces in %s/traces\n", selection.kanji.size(),
+                        selection.kana.size(), positional[1].c_str());
+        }
         if (!stamp.empty()) {
             std::string dependencies = EscapeForDepfile(stamp) + ":";
             for (const auto& file : filesRead) dependencies += " \\\n  " + EscapeForDepfile(file);
@@ -60,8 +87,6 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        std::printf("make-traces: %zu kanji and %zu kana traces in %s/traces\n", selection.kanji.size(),
-                    selection.kana.size(), positional[1].c_str());
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-traces: %s\n", error.what());

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Common/ResourceDirectory.h"
+#include "LookAlikes.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
 #include "ModelBuild.h"
 #include "ModelFileNames.h"
@@ -16,25 +17,9 @@ namespace velmora::modelbuilder {
 
 namespace {
 
-// Pairs of characters, two by two: small and large kana, katakana and the hiragana or kanji of
-// the same shape, Latin letters whose cases differ in size only.
-constexpr std::u32string_view kLookAlikes =
-    U"ぁあぃいぅうぇえぉおっつゃやゅゆょよゎわ"
-    U"ァアィイゥウェエォオッツャヤュユョヨヮワヵカヶケ"
-    U"へヘべベぺペ"
-    U"ロ口カ力エ工ニ二タ夕ー一ト卜ハ八"
-    U"ＣｃＯｏＳｓＵｕＶｖＷｗＸｘＺｚ０Ｏ";
-
 std::string Show(const CharacterClass& k) { return EncodeUtf8(k.codePoint); }
 
 }  // namespace
-
-bool IsLookAlikePair(char32_t a, char32_t b) {
-    for (std::size_t i = 0; i + 1 < kLookAlikes.size(); i += 2) {
-        if ((kLookAlikes[i] == a && kLookAlikes[i + 1] == b) || (kLookAlikes[i] == b && kLookAlikes[i + 1] == a)) return true;
-    }
-    return false;
-}
 
 std::unique_ptr<MQDFOfflineRecognizer> LoadOfflineRecognizer(const std::string& modelDir) {
     if (!SetResourceDirectory(modelDir.c_str())) throw std::runtime_error("cannot use the model folder " + modelDir);
@@ -74,7 +59,7 @@ EvaluationReport EvaluateOfflineModel(const std::string& modelDir, const std::ve
         }
         const int answer = ranked > 0 ? candidates[0] : -1;
         report.errors.push_back({label, answer});
-        if (answer >= 0 && IsLookAlikePair(classes[label].codePoint, classes[answer].codePoint)) ++report.lookAlikeErrors;
+        if (answer >= 0 && modules::IsLookAlikePair(classes[label].codePoint, classes[answer].codePoint)) ++report.lookAlikeErrors;
     }
     return report;
 }

@@ -35,9 +35,6 @@ struct EvaluationReport {
     double Top1IgnoringLookAlikes() const { return samples ? double(top1 + lookAlikeErrors) / samples : 0; }
 };
 
-// Whether two characters form a look-alike pair (in either order).
-bool IsLookAlikePair(char32_t a, char32_t b);
-
 struct LabelledSample;
 
 // The engine's offline recognizer on the files of modelDir. Points the engine's resource

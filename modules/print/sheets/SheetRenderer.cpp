@@ -1,17 +1,139 @@
-// Until the worksheets are drawn, every sheet reports that it had nothing to draw.
+// The sheet frame: page scale, background, fonts, page name, colours and random choices that all
+// seven worksheets share, and the dispatch by sheet number.
 #include "SheetRenderer.h"
+
+#include <QPrinterInfo>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/ui/Printer.h"
+#include "platform/ui/Services.h"
 
 namespace velmora::print {
 
 SheetRenderer PrW;
 
-bool SheetRenderer::DrawHiraganaSearch(ui::TCanvas&, int, int, bool) { return false; }
-bool SheetRenderer::DrawHiraganaQuiz(ui::TCanvas&, int, int, bool) { return false; }
-bool SheetRenderer::DrawKanjiReading(ui::TCanvas&, int, int, bool) { return false; }
-bool SheetRenderer::DrawKanjiWriting1(ui::TCanvas&, int, int) { return false; }
-bool SheetRenderer::DrawKanjiWriting2(ui::TCanvas&, int, int) { return false; }
-bool SheetRenderer::DrawKanjiWriting3(ui::TCanvas&, int, int) { return false; }
-bool SheetRenderer::DrawKanjiRetention(ui::TCanvas&, int, int) { return false; }
+namespace {
+
+const char* FontName(int role, bool vertical) {
+    static const char* const kHorizontal[] = {"HGPｺﾞｼｯｸM", "HGP教科書体", "HG教科書体", "HGSｺﾞｼｯｸM", "HGPｺﾞｼｯｸM"};
+    static const char* const kVertical[] = {"@HGPｺﾞｼｯｸM", "@HGP教科書体", "@HG教科書体", "@HGSｺﾞｼｯｸM", "@HGPｺﾞｼｯｸM"};
+    return vertical ? kVertical[role] : kHorizontal[role];
+}
+
+constexpr double kPageNameSizeMm = 3.5;
+constexpr double kBodyStartMm = 8.0;
+
+}  // namespace
+
+double SheetRenderer::PrintableWidthMm() {
+    // Asked once: looking for printers talks to the print system.
+    static const bool hasPrinter = !QPrinterInfo::availablePrinters().isEmpty();
+    if (!hasPrinter) return kA4LandscapeWidthMm;
+    const double width = ui::Printer().PageWidthMm();
+    return width > 0 ? width : kA4LandscapeWidthMm;
+}
+
+int SheetRenderer::MmToPx(double mm) const {
+    const int px = static_cast<int>(pageScale_ * mm / widthMm_);
+    return std::max(px, 1);
+}
+
+ui::TColor SheetRenderer::TintColor(ui::TColor color, double percent) {
+    const auto tint = [percent](int c) { return c + static_cast<int>((255 - c) * (100 - percent) * 0.01); };
+    return ui::RGBColor(tint(ui::RedOf(color)), tint(ui::GreenOf(color)), tint(ui::BlueOf(color)));
+}
+
+int SheetRenderer::RandomBelow(int n) { return n == 0 ? 0 : std::rand() % n; }
+
+bool SheetRenderer::BeginSheet(ui::TCanvas& canvas, int& width, int& height, bool vertical) {
+    if (!inBatch_) reportedInBatch_.clear();
+    ui::TPrinter& printer = ui::Printer();
+    const bool onPrinter = printer.IsCanvas(canvas);
+    if (onPrinter && width != printer.PageWidth()) {
+        width = printer.PageWidth();
+        height = printer.PageHeight();
+    }
+    pageScale_ = width;
+    widthMm_ = PrintableWidthMm();
+    vertical_ = vertical;
+    canvas.Pen.Color = onPrinter ? ui::clWhite : ui::clSilver;
+    canvas.Pen.Width = 1;
+    canvas.Pen.Style = ui::psSolid;
+    canvas.Brush.Color = ui::clWhite;
+    canvas.Brush.Style = ui::bsSolid;
+    canvas.Rectangle(0, 0, width, height);
+    canvas.Font.SetColor(ui::clBlack);
+    return page_ != nullptr;
+}
+
+void SheetRenderer::UseFont(ui::TCanvas& canvas, FontRole role, int heightPx) const {
+    canvas.Font.SetName(QString::fromUtf8(FontName(static_cast<int>(role), vertical_)));
+    canvas.Font.SetHeight(-std::max(heightPx, 1));
+}
+
+void SheetRenderer::Text(ui::TCanvas& canvas, int x, int y, const QString& text) const {
+    const ui::TBrushStyle style = canvas.Brush.Style;
+    canvas.Brush.Style = ui::bsClear;
+    canvas.TextOut(x, y, text);
+    canvas.Brush.Style = style;
+}
+
+int SheetRenderer::FitBodyHeight(ui::TCanvas& canvas, FontRole role, const QString& probe, double marginMm,
+                                 int width) const {
+    int height = MmToPx(kBodyStartMm);
+    // Stops at one pixel: a probe that never fits is drawn at that size.
+    for (;;) {
+        UseFont(canvas, role, height);
+        if (MmToPx(marginMm) + canvas.TextWidth(probe) <= width || height <= 1) return height;
+        --height;
+    }
+}
+
+void SheetRenderer::DrawQuizRow(ui::TCanvas& canvas, const std::vector<std::int32_t>& order, int wordCount, int y,
+                                int arrowDy, int arrowHeight, const std::function<int(int, int)>& drawWord) const {
+    const int taken = std::min<int>(wordCount, static_cast<int>(order.size()));
+    int x = MmToPx(25);
+    for (int position = 0; position < taken; ++position) {
+        const int index = order[position];
+        if (index < 0 || index >= wordCount) continue;
+        const int w = drawWord(index, x);
+        if (position == taken - 1) continue;
+        x += MmToPx(15) + w;
+        UseFont(canvas, FontRole::Arrows, arrowHeight);
+        canvas.Font.SetColor(ui::clGray);
+        canvas.Brush.Color = ui::clWhite;
+        Text(canvas, x - MmToPx(12.5), y + arrowDy, QStringLiteral("→"));
+        canvas.Font.SetColor(ui::clBlack);
+    }
+}
+
+void SheetRenderer::DrawPageName(ui::TCanvas& canvas, int width) {
+    UseFontMm(canvas, FontRole::PageName, kPageNameSizeMm);
+    canvas.Brush.Color = ui::clWhite;
+    const QString& name = page_->name;
+    Text(canvas, width - canvas.TextWidth(name) - MmToPx(20), MmToPx(5), name);
+}
+
+void SheetRenderer::DrawGuideCross(ui::TCanvas& canvas, int x, int y, int size, ui::TColor color) const {
+    canvas.Pen.Color = color;
+    canvas.MoveTo(x + size / 2, y);
+    canvas.LineTo(x + size / 2, y + size);
+    canvas.MoveTo(x, y + size / 2);
+    canvas.LineTo(x + size, y + size / 2);
+}
+
+void SheetRenderer::DrawOutline(ui::TCanvas& canvas, int left, int top, int right, int bottom,
+                                ui::TColor color) const {
+    canvas.Pen.Color = color;
+    canvas.Polyline({{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}});
+}
+
+void SheetRenderer::Report(const QString& message) {
+    if (!reportedInBatch_.insert(message).second) return;
+    ui::ShowMessage(message);
+}
 
 bool SheetRenderer::DrawSheet(int sheet, ui::TCanvas& canvas, int width, int height, bool vertical) {
     switch (sheet) {
@@ -28,7 +150,7 @@ bool SheetRenderer::DrawSheet(int sheet, ui::TCanvas& canvas, int width, int hei
 
 void SheetRenderer::BeginBatch() {
     inBatch_ = true;
-    reportedInBatch_ = false;
+    reportedInBatch_.clear();
 }
 
 void SheetRenderer::EndBatch() { inBatch_ = false; }

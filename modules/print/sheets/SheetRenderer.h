@@ -2,7 +2,17 @@
 // The worksheet renderer: draws each of the seven worksheet types of one page onto any canvas
 // (a preview bitmap, a printer page, a PDF page) in millimetres of the printed page. Previews
 // and printed pages come from the same drawing code.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "modules/print/collection/PrintData.h"
+#include "modules/shared/StrokeList.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Canvas.h"
 
 namespace velmora::print {
@@ -17,6 +27,9 @@ enum SheetNumber : int {
     kKanjiRetention = 5,
     kHiraganaQuiz = 6,
 };
+
+// The width the page scale stands for when no printer is installed: an A4 page in landscape.
+inline constexpr double kA4LandscapeWidthMm = 297.0;
 
 class SheetRenderer {
 public:
@@ -40,15 +53,81 @@ public:
     // vertical form); false for an unknown number.
     bool DrawSheet(int sheet, ui::TCanvas& canvas, int width, int height, bool vertical);
 
-    // A batch of renders (all previews, or one print job): a missing data file is reported once
-    // per batch, not once per sheet.
+    // A batch of renders (all previews, or one print job): a missing or broken data file is
+    // reported once per batch, not once per sheet. Outside a batch every sheet is its own.
     void BeginBatch();
     void EndBatch();
 
+    // Millimetres of the printed page in pixels of the sheet being drawn: trunc(page scale × mm
+    // ÷ printable width in mm), at least 1. The page scale is the width of the last sheet begun.
+    int MmToPx(double mm) const;
+    // The printer's printable width in millimetres (A4 landscape when no printer is installed).
+    // Previews use it too, so a preview is a scaled image of the printed page.
+    static double PrintableWidthMm();
+
+    // Lightens a colour towards white: 100 % leaves it, 0 % gives white.
+    static ui::TColor TintColor(ui::TColor color, double percent);
+    // The C library generator's value modulo n (0 when n is 0). The module never seeds it.
+    static int RandomBelow(int n);
+    // Turns the picture about its centre by `percent` of a full turn at the corners, less towards
+    // the centre; pixels whose source lies outside become white.
+    static void SwirlBitmap(ui::TBitmap& bitmap, int percent);
+
+    // The folder holding traces/ (stroke traces and traces/KDic.txt); empty: the executable's.
+    void SetProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
+    std::string KanjiDictionaryPath() const;
+
 private:
+    enum class FontRole { Title, Instructions, Body, Arrows, PageName };
+
+    // A kanji's strokes scaled to a cell, with the stroke ranges of its parts.
+    struct KanjiShape {
+        modules::StrokeList strokes;
+        std::vector<int> ends;  // cumulative stroke counts at the end of each part
+        QStringList clues;      // one clue word per part, where the dictionary has one
+        int Parts() const { return static_cast<int>(ends.size()); }
+        int PartBegin(int part) const;
+        int PartEnd(int part) const;  // never beyond the strokes loaded
+    };
+
+    // Frame steps shared by every sheet: the printer's own page size on its canvas, the page
+    // scale, the background. Returns false when there is no page to draw.
+    bool BeginSheet(ui::TCanvas& canvas, int& width, int& height, bool vertical);
+    void DrawPageName(ui::TCanvas& canvas, int width);
+    void UseFont(ui::TCanvas& canvas, FontRole role, int heightPx) const;
+    void UseFontMm(ui::TCanvas& canvas, FontRole role, double mm) const { UseFont(canvas, role, MmToPx(mm)); }
+    // Text with a clear brush: the faces standing in for the Windows ones have cells taller than
+    // their character height, and a filled cell would cut into the line above or below.
+    void Text(ui::TCanvas& canvas, int x, int y, const QString& text) const;
+    void TextAtMm(ui::TCanvas& canvas, double x, double y, const QString& text) const {
+        Text(canvas, MmToPx(x), MmToPx(y), text);
+    }
+    // The largest character height from 8 mm down to 1 pixel at which margin + probe fits width.
+    int FitBodyHeight(ui::TCanvas& canvas, FontRole role, const QString& probe, double marginMm, int width) const;
+    // One fill-in row of either quiz, from 25 mm at `y`: the words that the first `wordCount`
+    // entries of `order` name (entries that are no word index are skipped). `drawWord` draws the
+    // word `index` at `x` and returns its width; a grey arrow, `arrowDy` below `y`, follows every
+    // word but the one at the row's last position.
+    void DrawQuizRow(ui::TCanvas& canvas, const std::vector<std::int32_t>& order, int wordCount, int y, int arrowDy,
+                     int arrowHeight, const std::function<int(int index, int x)>& drawWord) const;
+
+    // The kanji's strokes at `size` pixels and its parts from the dictionary. False when the
+    // dictionary is missing (reported once per batch); a kanji without a valid group gets no parts.
+    bool LoadKanjiShape(const QString& kanji, int size, KanjiShape& shape);
+    modules::StrokeList LoadStrokes(const QString& kanji, int size);
+    void DrawStrokes(ui::TCanvas& canvas, const modules::StrokeList& strokes, int from, int to, int x, int y) const;
+    void DrawGuideCross(ui::TCanvas& canvas, int x, int y, int size, ui::TColor color) const;
+    void DrawOutline(ui::TCanvas& canvas, int left, int top, int right, int bottom, ui::TColor color) const;
+    // Shows a message unless it was shown already in this batch.
+    void Report(const QString& message);
+
     const PRINT_DATA* page_ = nullptr;
+    int pageScale_ = 0;
+    double widthMm_ = kA4LandscapeWidthMm;
+    bool vertical_ = false;
     bool inBatch_ = false;
-    bool reportedInBatch_ = false;
+    std::set<QString> reportedInBatch_;
+    std::string programFolder_;
 };
 
 // The module's renderer, shared by the print window's previews and its printing.

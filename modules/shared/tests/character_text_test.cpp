@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "CharacterText.h"
 
 namespace velmora::modules {
@@ -21,8 +23,31 @@ TEST(CharacterText, OnlyTheFirstRecognisedCharacterCounts) {
     const Case cases[] = {
         {"あ", "あ", true}, {"あい", "あ", true}, {"いあ", "あ", false},
         {"", "あ", false},  {"", "", false},      {"\r\nあ", "あ", false},
+        // A look-alike counts only in the first place, like the character itself.
+        {"あー", "一", false}, {"ー", "", false},
     };
     for (const Case& c : cases) EXPECT_EQ(AnswerMatches(c.recognized, c.model), c.matches) << c.recognized;
+}
+
+TEST(CharacterText, AShapeIdenticalInIsolationMatchesEitherWay) {
+    const std::pair<std::string_view, std::string_view> pairs[] = {
+        {"一", "ー"}, {"二", "ニ"}, {"力", "カ"}, {"口", "ロ"}, {"八", "ハ"}, {"工", "エ"},
+        {"夕", "タ"}, {"才", "オ"}, {"卜", "ト"}, {"へ", "ヘ"}, {"べ", "ベ"}, {"ぺ", "ペ"},
+    };
+    for (const auto& [kanjiOrHiragana, katakana] : pairs) {
+        EXPECT_TRUE(AnswerMatches(katakana, kanjiOrHiragana)) << katakana << " for " << kanjiOrHiragana;
+        EXPECT_TRUE(AnswerMatches(std::string(kanjiOrHiragana) + "あ", katakana)) << kanjiOrHiragana << " for " << katakana;
+    }
+}
+
+TEST(CharacterText, SimilarButDistinctCharactersDoNotMatch) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        // Size in the box tells small from large kana: no look-alikes.
+        {"つ", "っ"}, {"っ", "つ"}, {"や", "ゃ"}, {"い", "ぃ"}, {"わ", "ゎ"}, {"か", "ゕ"}, {"け", "ゖ"},
+        // Hiragana and katakana that differ in shape, and neighbours in the pair table.
+        {"り", "リ"}, {"ヘ", "べ"}, {"口", "カ"}, {"ロ", "力"}, {"千", "チ"}, {"三", "ミ"},
+    };
+    for (const auto& [read, model] : cases) EXPECT_FALSE(AnswerMatches(read, model)) << read << " for " << model;
 }
 
 }  // namespace

@@ -32,12 +32,12 @@ std::vector<BoundEntry> AllExportedEntries() {
         BoundEntry{"VelmoraAddStroke", [](const RecognizerApi& a) { return a.VelmoraAddStroke != nullptr; },
                    [point](const RecognizerApi& a) { a.VelmoraAddStroke(&point, 1); }},
         ENTRY(VelmoraClearAll), ENTRY(VelmoraRecognize), ENTRY(VelmoraSetRecognitionCode, "a"),
-        ENTRY(VelmoraWriteDictionaries, "/tmp"), ENTRY(VelmoraSetOnlyOneLineRecognition, true),
+        ENTRY(VelmoraWriteDictionaries, "/tmp"), ENTRY(VelmoraSetOnlyOneLineRecognition, 1),
         ENTRY(VelmoraSetCustomFilterCode, "a"), ENTRY(VelmoraClearCustomFilter), ENTRY(VelmoraGetCustomFilter),
-        ENTRY(VelmoraGetRecognitionResult), ENTRY(VelmoraSetHiragana, true), ENTRY(VelmoraSetKatakana, true),
-        ENTRY(VelmoraSetAlphabet, true), ENTRY(VelmoraSetJis1Kanji, true), ENTRY(VelmoraSetJis2Kanji, true),
-        ENTRY(VelmoraSetNumeric, true), ENTRY(VelmoraSetSymbol, true), ENTRY(VelmoraSetGreek, true),
-        ENTRY(VelmoraSetPunctuation, true), ENTRY(VelmoraGetHiragana), ENTRY(VelmoraGetKatakana),
+        ENTRY(VelmoraGetRecognitionResult), ENTRY(VelmoraSetHiragana, 1), ENTRY(VelmoraSetKatakana, 1),
+        ENTRY(VelmoraSetAlphabet, 1), ENTRY(VelmoraSetJis1Kanji, 1), ENTRY(VelmoraSetJis2Kanji, 1),
+        ENTRY(VelmoraSetNumeric, 1), ENTRY(VelmoraSetSymbol, 1), ENTRY(VelmoraSetGreek, 1),
+        ENTRY(VelmoraSetPunctuation, 1), ENTRY(VelmoraGetHiragana), ENTRY(VelmoraGetKatakana),
         ENTRY(VelmoraGetAlphabet), ENTRY(VelmoraGetJis1Kanji), ENTRY(VelmoraGetJis2Kanji),
         ENTRY(VelmoraGetNumeric), ENTRY(VelmoraGetSymbol), ENTRY(VelmoraGetGreek), ENTRY(VelmoraGetPunctuation),
         ENTRY(VelmoraPrivateCharacterRegister, 0x8140, 1), ENTRY(VelmoraPrivateCharacterUnregister, 0x8140),
@@ -51,7 +51,7 @@ bool NothingBound(const RecognizerApi& api) {
     for (const BoundEntry& entry : AllExportedEntries()) {
         if (entry.isBound(api)) return false;
     }
-    return !api.library.IsLoaded() && api.VelmoraSetContextDictionary == nullptr;
+    return !api.library.IsLoaded();
 }
 
 class RecognizerBindingTest : public ::testing::Test {
@@ -77,7 +77,6 @@ TEST_F(RecognizerBindingTest, LoadingBindsEveryExportAndOnlyInitializes) {
     ASSERT_EQ(LoadRecognizer(api, kFakeEngine), 1);
     EXPECT_EQ(probe.CallNames(), std::vector<std::string>{"VelmoraInitialize"});
     for (const BoundEntry& entry : AllExportedEntries()) EXPECT_TRUE(entry.isBound(api)) << entry.name;
-    EXPECT_EQ(api.VelmoraSetContextDictionary, nullptr);
 }
 
 TEST_F(RecognizerBindingTest, EachEntryReachesTheEngineFunctionOfItsName) {
@@ -93,15 +92,20 @@ TEST_F(RecognizerBindingTest, ArgumentsPassThroughUnchanged) {
     ASSERT_EQ(LoadRecognizer(api, kFakeEngine), 1);
     probe.Reset();
     api.VelmoraAddBoundingBox(-5, 7, 640, 480);
-    api.VelmoraSetHiragana(false);
-    api.VelmoraSetKatakana(true);
+    api.VelmoraSetHiragana(0);
+    api.VelmoraSetKatakana(1);
+    // The switches take an int: a value other than 0 and 1 reaches the engine as it is.
+    api.VelmoraSetOnlyOneLineRecognition(7);
+    api.VelmoraSetGreek(-2);
     api.VelmoraSetRecognitionCode("\x82\xa0");
     const auto calls = probe.Calls();
-    ASSERT_EQ(calls.size(), 4u);
+    ASSERT_EQ(calls.size(), 6u);
     EXPECT_EQ(calls[0].arguments, (std::vector<std::int64_t>{-5, 7, 640, 480}));
     EXPECT_EQ(calls[1].arguments, std::vector<std::int64_t>{0});
     EXPECT_EQ(calls[2].arguments, std::vector<std::int64_t>{1});
-    EXPECT_EQ(calls[3].text, "\x82\xa0");
+    EXPECT_EQ(calls[3].arguments, std::vector<std::int64_t>{7});
+    EXPECT_EQ(calls[4].arguments, std::vector<std::int64_t>{-2});
+    EXPECT_EQ(calls[5].text, "\x82\xa0");
 }
 
 TEST_F(RecognizerBindingTest, UnloadClosesTheEngineAndEmptiesTheTable) {

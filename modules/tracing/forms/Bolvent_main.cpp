@@ -27,6 +27,7 @@ using modules::FirstCharacter;
 using modules::DefaultRecognizerPath;
 using modules::CategoryProfile;
 using modules::AnswerMatches;
+using modules::DrawStroke;
 
 using namespace ui;
 
@@ -48,12 +49,6 @@ void MakeTransparentLayer(TBitmap& bitmap) {
     bitmap.Transparent = true;
     bitmap.TransparentMode = tmFixed;
     bitmap.SetTransparentColor(clWhite);
-}
-
-void DrawPolyline(TCanvas& canvas, const StrokePoints& stroke) {
-    if (stroke.empty()) return;
-    canvas.MoveTo(stroke.front().x, stroke.front().y);
-    for (std::size_t j = 1; j < stroke.size(); ++j) canvas.LineTo(stroke[j].x, stroke[j].y);
 }
 
 // The square (0, 0)-(size, size) in white, edges included.
@@ -183,6 +178,7 @@ void TBolvent::FormResize(TObject*) {
 }
 
 void TBolvent::FormDestroy(TObject*) {
+    presentation_.Cancel();
     recognizer.Close();
     if (BolventPar != nullptr) BolventPar->SaveParList();
 }
@@ -220,12 +216,7 @@ void TBolvent::ComposeWritingArea() {
     canvas.Draw(0, 0, inkBitmap);
     // The stroke being written is not on the ink layer yet; the pen stays where it left off.
     canvas.Pen = TPen{clBlack, S(20), psSolid};
-    if (!penIsDown) return;
-    if (currentStroke.empty()) {
-        canvas.MoveTo(penDownPoint.X, penDownPoint.Y);
-        return;
-    }
-    DrawPolyline(canvas, currentStroke);
+    pen.RedrawCurrent(canvas);
 }
 
 void TBolvent::PBPaint(TObject*) { ComposeWritingArea(); }
@@ -251,9 +242,7 @@ void TBolvent::SetTaskControlsEnabled(bool on) {
 }
 
 void TBolvent::ResetItemInput() {
-    penIsDown = false;
-    currentStroke.clear();
-    currentTimes.clear();
+    pen.Cancel();
     inkStrokes.clear();
     inkTimes.clear();
 }
@@ -299,14 +288,19 @@ void TBolvent::btStartClick(TObject* Sender) {
     if (!modelColors.empty()) modelColors[0] = kFirstStrokeColor;
     if (modelColors.size() >= 2) modelColors[1] = kSecondStrokeColor;
 
+    // The model is presented from timers while the screen takes no input; the item takes input
+    // once the last step has run.
     DrawModel(true, true);
     if (condition == 2) {
         // Every duration, "1秒" included, shows the model for its time and then hides it.
         const int k = std::max(0, BolventPar->cmB1->ItemIndex());
-        SleepMs(1000 + 1000 * static_cast<std::uint32_t>(k));
-        DrawModel(false, true);
+        DrawModel(false, true, 1000 + 1000 * static_cast<std::uint32_t>(k));
     }
+    presentation_.Add(0, [this] { AcceptItemInput(); });
+    presentation_.Start();
+}
 
+void TBolvent::AcceptItemInput() {
     btCompl->BringToFront();
     btStart->SetCaption(QStringLiteral("つぎのもんだい"));
     btStart->Font().SetHeight(S(-32));
@@ -316,14 +310,25 @@ void TBolvent::btStartClick(TObject* Sender) {
     SetTaskControlsEnabled(true);
 }
 
-void TBolvent::DrawModel(bool show, bool animate) {
-    if (show) SleepMs(kModelDelayMs);
+void TBolvent::DrawModel(bool show, bool animate, std::uint32_t waitMs) {
+    // Shown after a short pause; the fade's frames follow each other at a steady pace.
+    const std::uint32_t firstDelay = waitMs + (show ? kModelDelayMs : 0);
+    const int n = animate ? kFadeFrames : 1;
+    for (int i = 1; i <= n; ++i) {
+        presentation_.Add(i == 1 ? firstDelay : kFramePeriodMs, [this, show, i, n] {
+            if (i == 1) DrawModelLayer();
+            ShowModelFrame(show, i, n);
+        });
+    }
+}
 
+void TBolvent::DrawModelLayer() {
     const int w = modelBitmap.Width();
     const int h = modelBitmap.Height();
-    TBitmap drawn(w, h);
-    MakeTransparentLayer(drawn);
-    TCanvas& canvas = drawn.Canvas();
+    drawnModel_.SetSize(w, h);
+    MakeTransparentLayer(drawnModel_);
+    TCanvas& canvas = drawnModel_.Canvas();
+    FillWhite(canvas, std::max(w, h));
     const bool dotted = BolventPar->sbS2->Down();
     canvas.Pen = TPen{clBlack, BolventPar->sbS3->Down() ? S(10) : S(20), psSolid};
     for (std::size_t i = 0; i < modelStrokes.size(); ++i) {
@@ -351,69 +356,50 @@ void TBolvent::DrawModel(bool show, bool animate) {
             }
         }
     }
+}
 
+void TBolvent::ShowModelFrame(bool show, int i, int n) {
     // While it fades, in or out, the model layer is part of every repaint of the writing area.
     modelShown_ = true;
-    const int n = animate ? kFadeFrames : 1;
-    for (int i = 1; i <= n; ++i) {
-        const std::uint32_t frameStart = TimeGetTime();
-        modelBitmap.Transparent = false;
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* source = drawn.ScanLine(y);
-            std::uint8_t* target = modelBitmap.ScanLine(y);
-            for (int x = 0; x < 3 * w; ++x) {
-                const int v = source[x];
-                target[x] = static_cast<std::uint8_t>(show ? (v - 255) * i / n + 255 : (255 - v) * i / n + v);
-            }
-        }
-        if (i == kFadeFrames) PB1->Canvas().Draw(0, 0, backgroundBitmap);
-        modelBitmap.Transparent = true;
-        PB1->Canvas().Draw(0, 0, modelBitmap);
-        if (n > 1 && i < n) {
-            while (TimeGetTime() - frameStart < kFramePeriodMs) {
-            }
+    const int w = modelBitmap.Width();
+    const int h = modelBitmap.Height();
+    modelBitmap.Transparent = false;
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* source = drawnModel_.ScanLine(y);
+        std::uint8_t* target = modelBitmap.ScanLine(y);
+        for (int x = 0; x < 3 * w; ++x) {
+            const int v = source[x];
+            target[x] = static_cast<std::uint8_t>(show ? (v - 255) * i / n + 255 : (255 - v) * i / n + v);
         }
     }
-    modelShown_ = show;
+    if (i == kFadeFrames) PB1->Canvas().Draw(0, 0, backgroundBitmap);
+    modelBitmap.Transparent = true;
+    PB1->Canvas().Draw(0, 0, modelBitmap);
+    if (i == n) modelShown_ = show;
 }
 
 void TBolvent::InkMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-    if (Button != mbLeft || penIsDown) return;
-    penIsDown = true;
-    penDownTime = TimeGetTime();
-    penDownPoint = {X, Y};
-    PB1->Canvas().MoveTo(X, Y);
+    pen.Press(PB1->Canvas(), Button, X, Y);
 }
 
-void TBolvent::InkMouseMove(TObject*, TShiftState Shift, int X, int Y) {
-    if ((Shift & ssLeft) == 0 || !penIsDown) return;
-    if (currentStroke.empty()) {
-        currentStroke.push_back({penDownPoint.X, penDownPoint.Y});
-        currentTimes.push_back(penDownTime);
-    }
-    currentStroke.push_back({X, Y});
-    currentTimes.push_back(TimeGetTime());
-    PB1->Canvas().LineTo(X, Y);
-}
+void TBolvent::InkMouseMove(TObject*, TShiftState Shift, int X, int Y) { pen.Move(PB1->Canvas(), Shift, X, Y); }
 
 void TBolvent::InkMouseUp(TObject*, TMouseButton Button, TShiftState, int, int) {
-    if (Button != mbLeft || !penIsDown) return;
-    penIsDown = false;
-    if (currentStroke.empty()) return;
-    for (std::uint32_t& t : currentTimes) t -= itemStartTime;
-    inkTimes.push_back(std::move(currentTimes));
-    inkStrokes.push_back(std::move(currentStroke));
+    std::optional<modules::CapturedStroke> stroke = pen.Release(Button);
+    if (!stroke) return;
+    // The record keeps each point's time since the item began to take input.
+    for (std::uint32_t& t : stroke->times) t -= itemStartTime;
+    inkTimes.push_back(std::move(stroke->times));
+    inkStrokes.push_back(std::move(stroke->points));
     TCanvas& ink = inkBitmap.Canvas();
     ink.Pen.Color = clBlack;
-    DrawPolyline(ink, inkStrokes.back());
-    currentStroke.clear();
-    currentTimes.clear();
+    DrawStroke(ink, inkStrokes.back());
 }
 
 void TBolvent::DrawStrokesOnInk() {
     TCanvas& ink = inkBitmap.Canvas();
     ink.Pen = TPen{clBlack, S(20), psSolid};
-    for (const StrokePoints& stroke : inkStrokes) DrawPolyline(ink, stroke);
+    for (const StrokePoints& stroke : inkStrokes) DrawStroke(ink, stroke);
 }
 
 void TBolvent::btDelClick(TObject*) {
@@ -440,9 +426,7 @@ void TBolvent::ShowRecognized(const std::string& text) {
 
 void TBolvent::btComplClick(TObject*) {
     BindInk(false);
-    penIsDown = false;
-    currentStroke.clear();
-    currentTimes.clear();
+    pen.Cancel();
     btCompl->SetEnabled(false);
     btDel->SetEnabled(false);
 

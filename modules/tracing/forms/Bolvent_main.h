@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "PenCapture.h"
 #include "RecognizerSession.h"
 #include "StrokeList.h"
 #include "TaskList.h"
+#include "TimedSteps.h"
 #include "platform/ui/ClassLibrary.h"
 
 namespace velmora::tracing {
@@ -79,12 +81,9 @@ public:
     std::string recognizerPath;
     std::string programFolder;
 
-    // The capture of the stroke being written; times are milliseconds of the clock.
-    bool penIsDown = false;
-    std::uint32_t penDownTime = 0;
-    ui::TPoint penDownPoint;
-    StrokePoints currentStroke;
-    std::vector<std::uint32_t> currentTimes;
+    // The capture of the stroke being written, and the clock (ms) when the item began to take
+    // input: the strokes' times count from it.
+    modules::PenCapture pen;
     std::uint32_t itemStartTime = 0;
 
     // The layout unit of this form.
@@ -94,7 +93,12 @@ private:
     void SetTaskControlsEnabled(bool on);
     void DrawBackground();
     void ClearLayer(int layer);
-    void DrawModel(bool show, bool animate);
+    // Queues the model's drawing and its fade in (show) or out on the presentation, `waitMs`
+    // after the step before it.
+    void DrawModel(bool show, bool animate, std::uint32_t waitMs = 0);
+    void DrawModelLayer();
+    void ShowModelFrame(bool show, int frame, int frames);
+    void AcceptItemInput();
     void RebuildTaskList();
     void ShowRecognized(const std::string& text);
     void BindInk(bool on);
@@ -106,6 +110,10 @@ private:
 
     bool modelShown_ = false;
     bool markShown_ = false;
+    // The model as drawn at full colour, which the fade frames blend towards or away from.
+    ui::TBitmap drawnModel_;
+    // The presentation of an item: the model's fade in, its display time and fade out.
+    modules::TimedSteps presentation_{*this};
 };
 
 }  // namespace velmora::tracing

@@ -208,6 +208,24 @@ TEST_F(CanvasTest, VerticalFontsTurnFullWidthGlyphs) {
   // Half-width letters keep their direction.
   const TRect latin = inkBox(QStringLiteral("@HG教科書体"), QStringLiteral("-"));
   EXPECT_GT(latin.Width(), latin.Height());
+  // Symbols the Japanese code page holds in two bytes turn too, a quarter turn anticlockwise:
+  // the arrow "→" then points up, its head in the upper part of its ink.
+  const TRect arrow = inkBox(QStringLiteral("@HGSｺﾞｼｯｸM"), QStringLiteral("→"));
+  ASSERT_GT(arrow.Height(), arrow.Width());
+  auto inkInRows = [&](int top, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = arrow.Left; x < arrow.Right; ++x) count += At(x, y) != kBackground;
+    return count;
+  };
+  const int quarter = arrow.Height() / 4;
+  EXPECT_GT(inkInRows(arrow.Top, arrow.Top + quarter), 2 * inkInRows(arrow.Bottom - quarter, arrow.Bottom));
+  // The turned text keeps its horizontal advance: a line of it is as wide as unturned.
+  TCanvas& c = bitmap.Canvas();
+  c.Font.SetName(QStringLiteral("@HG教科書体"));
+  const int turnedWidth = c.TextWidth(QStringLiteral("月曜日→"));
+  c.Font.SetName(QStringLiteral("HG教科書体"));
+  EXPECT_EQ(turnedWidth, c.TextWidth(QStringLiteral("月曜日→")));
 }
 
 TEST_F(CanvasTest, TransparentBitmapsLeaveTheirWhiteOut) {

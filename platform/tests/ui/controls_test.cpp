@@ -101,6 +101,27 @@ TEST_F(ControlsTest, RadioGroupItemIndexFromCodeAndClicks) {
   EXPECT_TRUE(rg->Button(1)->isChecked());
 }
 
+// Radio buttons beside a radio group in the same parent are a set of their own.
+TEST_F(ControlsTest, RadioGroupAndRadioButtonsOfOneParentKeepApart) {
+  auto* rg = new TRadioGroup(form, QStringLiteral("RG"), QStringLiteral("選択肢数"));
+  rg->SetItems({"4", "6"});
+  rg->SetItemIndex(1);
+  auto* on = new TRadioButton(form, QStringLiteral("rb1"), QStringLiteral("あり"));
+  auto* off = new TRadioButton(form, QStringLiteral("rb2"), QStringLiteral("なし"));
+  on->SetChecked(true);
+  EXPECT_TRUE(rg->Button(1)->isChecked());
+  off->SetChecked(true);
+  EXPECT_FALSE(on->Checked());
+  EXPECT_EQ(rg->ItemIndex(), 1);
+  EXPECT_TRUE(rg->Button(1)->isChecked());
+  rg->SetItemIndex(0);
+  EXPECT_TRUE(off->Checked());
+  EXPECT_FALSE(rg->Button(1)->isChecked());
+  rg->SetItemIndex(-1);
+  EXPECT_FALSE(rg->Button(0)->isChecked());
+  EXPECT_TRUE(off->Checked());
+}
+
 TEST_F(ControlsTest, SpeedButtonsOfAGroupReleaseEachOther) {
   auto* s1 = new TSpeedButton(form, QStringLiteral("sbS1"), QStringLiteral("太線"));
   auto* s2 = new TSpeedButton(form, QStringLiteral("sbS2"), QStringLiteral("点線"));

@@ -3,6 +3,7 @@
 // an item accepts input, times from the clock, sounds, and a transparent ink layer.
 #include <gtest/gtest.h>
 
+#include "modules/shared/PenCapture.h"
 #include "platform/ui/ClassLibrary.h"
 #include "platform/ui/testkit/Fakes.h"
 #include "platform/ui/testkit/UiTestKit.h"
@@ -52,18 +53,15 @@ class TTraceForm : public TForm {
     times.clear();
     FlushMouseInput();
     itemStart = TimeGetTime();
-    PB1->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int x, int y) {
-      if (b != mbLeft) return;
-      strokes.push_back({{x, y}});
-      times.push_back({TimeGetTime() - itemStart});
-      PB1->Canvas().Pen.Width = S(20);
-      PB1->Canvas().MoveTo(x, y);
-    };
-    PB1->OnMouseMove = [this](TObject*, TShiftState shift, int x, int y) {
-      if (!(shift & ssLeft) || strokes.empty()) return;
-      strokes.back().push_back({x, y});
-      times.back().push_back(TimeGetTime() - itemStart);
-      PB1->Canvas().LineTo(x, y);
+    PB1->Canvas().Pen.Width = S(20);
+    PB1->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int x, int y) { pen.Press(PB1->Canvas(), b, x, y); };
+    PB1->OnMouseMove = [this](TObject*, TShiftState shift, int x, int y) { pen.Move(PB1->Canvas(), shift, x, y); };
+    PB1->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) {
+      std::optional<modules::CapturedStroke> stroke = pen.Release(b);
+      if (!stroke) return;
+      strokes.push_back(std::move(stroke->points));
+      times.push_back(std::move(stroke->times));
+      for (std::uint32_t& t : times.back()) t -= itemStart;
     };
     btCompl->BringToFront();
   }
@@ -71,8 +69,9 @@ class TTraceForm : public TForm {
   void btComplClick(TObject*) {
     PB1->OnMouseDown = nullptr;
     PB1->OnMouseMove = nullptr;
+    PB1->OnMouseUp = nullptr;
     ink.Canvas().Pen.Width = S(20);
-    for (const auto& stroke : strokes) ink.Canvas().Polyline(stroke);
+    for (const auto& stroke : strokes) modules::DrawStroke(ink.Canvas(), stroke);
     PlaySoundAsync(strokes.size() == 2 ? QStringLiteral("snd1.wav") : QStringLiteral("snd2.wav"));
     btStart->SetCaption(QStringLiteral("つぎのもんだい"));
     btStart->BringToFront();
@@ -84,7 +83,8 @@ class TTraceForm : public TForm {
   TButton* btCompl;
   TButton* btEnd;
   TBitmap ink;
-  std::vector<std::vector<TPoint>> strokes;
+  modules::PenCapture pen;
+  modules::StrokeList strokes;
   std::vector<std::vector<std::uint32_t>> times;
   std::uint32_t itemStart = 0;
   int layouts = 0;
@@ -125,7 +125,7 @@ TEST_F(HarnessTest, DrivesAModuleFormFromInsideItsModalLoop) {
   });
   EXPECT_EQ(result, 1);
   ASSERT_EQ(form.strokes.size(), 2u);
-  EXPECT_EQ(form.strokes[0], (std::vector<TPoint>{{100, 100}, {150, 120}, {200, 140}}));
+  EXPECT_EQ(form.strokes[0], (modules::StrokePoints{{100, 100}, {150, 120}, {200, 140}}));
   EXPECT_EQ(form.times[0].front(), 1500u);
   EXPECT_EQ(form.times[1].front(), 2000u);
   EXPECT_EQ(services.sound.played, QStringList{"snd1.wav"});

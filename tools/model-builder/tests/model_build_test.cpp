@@ -182,15 +182,5 @@ TEST(ModelBuild, SmallSetRecognisesUnseenSamples) {
     EXPECT_GT(test.Top1IgnoringLookAlikes(), 0.85) << FormatEvaluation(test, result.classes);
 }
 
-TEST(ModelEvaluation, LookAlikePairsInEitherOrder) {
-    EXPECT_TRUE(IsLookAlikePair(U'へ', U'ヘ'));
-    EXPECT_TRUE(IsLookAlikePair(U'ヘ', U'へ'));
-    EXPECT_TRUE(IsLookAlikePair(U'っ', U'つ'));
-    EXPECT_TRUE(IsLookAlikePair(U'口', U'ロ'));
-    EXPECT_FALSE(IsLookAlikePair(U'あ', U'お'));
-    EXPECT_TRUE(IsLookAlikePair(U'ｗ', U'Ｗ'));
-    EXPECT_FALSE(IsLookAlikePair(U'つ', U'ゃ'));  // neighbours in the table, not a pair
-}
-
 }  // namespace
 }  // namespace velmora::modelbuilder

@@ -9,3 +9,11 @@ extern "C" __attribute__((visibility("default"))) void EvokeProbe() {
     if (file == nullptr) return;
     std::ofstream(file) << "called " << (QApplication::instance() != nullptr ? "with-application" : "alone") << "\n";
 }
+
+// An entry with an int argument, as the print module's takes the advice code.
+extern "C" __attribute__((visibility("default"))) int EvokeProbeInt(int value) {
+    const char* file = std::getenv("MODULE_HOST_PROBE_FILE");
+    if (file == nullptr) return 0;
+    std::ofstream(file) << "called with " << value << "\n";
+    return 1;
+}

@@ -50,6 +50,14 @@ TEST(ModuleHost, RelativeLibraryIsTakenFromTheCurrentFolder) {
     EXPECT_EQ(run.probe, "called with-application");
 }
 
+TEST(ModuleHost, PassesAnIntArgument) {
+    for (const char* value : {"111", "0", "-5"}) {
+        const HostRun run = RunHost(Quote(MODULE_HOST_PROBE_PATH) + " EvokeProbeInt " + value);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.probe, std::string("called with ") + value);
+    }
+}
+
 TEST(ModuleHost, RefusesWhatItCannotCall) {
     struct Case {
         std::string arguments;
@@ -60,6 +68,8 @@ TEST(ModuleHost, RefusesWhatItCannotCall) {
         {Quote(MODULE_HOST_PROBE_PATH), 2},
         {"/nonexistent/libNothing.so EvokeProbe", 1},
         {Quote(MODULE_HOST_PROBE_PATH) + " EvokeNothing", 1},
+        {Quote(MODULE_HOST_PROBE_PATH) + " EvokeProbeInt ten", 2},
+        {Quote(MODULE_HOST_PROBE_PATH) + " EvokeProbeInt 1 2", 2},
     };
     for (const Case& c : cases) {
         const HostRun run = RunHost(c.arguments);
@@ -77,6 +87,23 @@ TEST(TracingModuleLibrary, ExportsItsEntryAndFormPointers) {
         ASSERT_NE(pointer, nullptr) << name;
         EXPECT_EQ(*pointer, nullptr) << name << " holds no form while the task is closed";
     }
+    ::dlclose(library);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrintModuleLibrary, ExportsItsEntryFormPointersAndServiceObjects) {
+    void* library = ::dlopen(GRESKO_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << ::dlerror();
+    EXPECT_NE(::dlsym(library, "EvokePR"), nullptr);
+    for (const char* name : {"_TBPR", "_PrSet"}) {
+        void* const* pointer = static_cast<void* const*>(::dlsym(library, name));
+        ASSERT_NE(pointer, nullptr) << name;
+        EXPECT_EQ(*pointer, nullptr) << name << " holds no form while the window is closed";
+    }
+    for (const char* name : {"_CIO", "_PrW"}) EXPECT_NE(::dlsym(library, name), nullptr) << name;
     ::dlclose(library);
 }
 

@@ -55,7 +55,7 @@ TEST(FeedbackSounds, AreShortAudibleMonoPcm) {
     const struct {
         const char* name;
         double seconds;
-    } sounds[] = {{"snd1.wav", 0.9}, {"snd2.wav", 0.45}};
+    } sounds[] = {{"snd1.wav", 0.9}, {"snd2.wav", 0.45}, {"_Dumohub/sound_maru.wav", 0.96}};
     for (const auto& sound : sounds) {
         const auto bytes = velmora::platform::ReadFileBytes(std::string(VELMORA_DIST_DIR) + "/" + sound.name);
         ASSERT_TRUE(bytes.has_value()) << sound.name;

@@ -1,27 +1,17 @@
-// A stand-in for the recognition engine library: it exports the engine's C names that the
+// A stand-in for the recognition engine library: it exports the engine's C functions that the
 // modules bind, records every call with its arguments and answers from a script. It does no
-// recognition. VelmoraSetContextDictionary is left out on purpose: the real engine has no
-// such export either.
+// recognition. Every function is defined against the engine's own declaration, so a parameter
+// or result type that differs from the engine's does not compile.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "FakeEngineControl.h"
+#include "VelmoraRecognizer.h"
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
-
-struct InkPoint {
-    std::int32_t x;
-    std::int32_t y;
-};
-
-struct TextResult {
-    const char* text;
-    const void* first;
-    std::int32_t count;
-};
 
 struct RecordedCall {
     std::string name;
@@ -126,7 +116,7 @@ FAKE_EXPORT void VelmoraRecognize() { Record("VelmoraRecognize"); }
 FAKE_EXPORT TextResult* VelmoraGetRecognitionResult() {
     Record("VelmoraGetRecognitionResult");
     if (script.nullResult) return nullptr;
-    resultRecord = {script.nullText ? nullptr : script.resultText.c_str(), nullptr, 0};
+    resultRecord = {script.nullText ? nullptr : script.resultText.data(), nullptr, 0};
     return &resultRecord;
 }
 FAKE_EXPORT int VelmoraSetRecognitionCode(const char* sjisText) {
@@ -137,7 +127,7 @@ FAKE_EXPORT int VelmoraWriteDictionaries(const char* directory) {
     Record("VelmoraWriteDictionaries", {}, directory);
     return 0;
 }
-FAKE_EXPORT int VelmoraSetOnlyOneLineRecognition(bool on) {
+FAKE_EXPORT int VelmoraSetOnlyOneLineRecognition(int on) {
     Record("VelmoraSetOnlyOneLineRecognition", {on});
     return 0;
 }
@@ -151,7 +141,7 @@ FAKE_EXPORT const char* VelmoraGetCustomFilter() {
 }
 
 #define FAKE_CATEGORY(Name)                                     \
-    FAKE_EXPORT void VelmoraSet##Name(bool on) { Record("VelmoraSet" #Name, {on}); } \
+    FAKE_EXPORT void VelmoraSet##Name(int on) { Record("VelmoraSet" #Name, {on}); } \
     FAKE_EXPORT int VelmoraGet##Name() {                        \
         Record("VelmoraGet" #Name);                             \
         return 0;                                               \
@@ -175,11 +165,11 @@ FAKE_EXPORT int VelmoraPrivateCharacterUnregister(int code) {
     Record("VelmoraPrivateCharacterUnregister", {code});
     return 0;
 }
-FAKE_EXPORT void* VelmoraGetPrivateCharacterRegister() {
+FAKE_EXPORT PrivateCharacterList* VelmoraGetPrivateCharacterRegister() {
     Record("VelmoraGetPrivateCharacterRegister");
     return nullptr;
 }
-FAKE_EXPORT void* VelmoraGetOnePrivateCharacterRegister(int index) {
+FAKE_EXPORT PrivateCharacterEntry* VelmoraGetOnePrivateCharacterRegister(int index) {
     Record("VelmoraGetOnePrivateCharacterRegister", {index});
     return nullptr;
 }

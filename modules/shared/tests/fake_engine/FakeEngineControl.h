@@ -17,7 +17,7 @@ using FakeEngine_ScriptNullResultFn = void (*)(int on);
 using FakeEngine_CallCountFn = int (*)();
 // Name of the engine function of call `call` (0-based, in call order).
 using FakeEngine_CallNameFn = const char* (*)(int call);
-// Integer arguments in order (bools as 0/1); string arguments are in CallText.
+// Integer arguments in order; string arguments are in CallText.
 using FakeEngine_ArgumentCountFn = int (*)(int call);
 using FakeEngine_ArgumentFn = std::int64_t (*)(int call, int index);
 // The string argument of the call, "" when it had none.

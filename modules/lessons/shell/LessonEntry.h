@@ -1,0 +1,20 @@
+#pragma once
+// The entry of every lesson module: make the form, show it modally unless its creation ended the
+// lesson (a missing task-list index), destroy it, return 1.
+#include "modules/shared/ModuleEntry.h"
+
+namespace velmora::lessons {
+
+// `Form` has a default constructor and `bool LessonReady() const`.
+template <class Form>
+int RunLessonEntry(const char* moduleName, Form*& form) {
+    modules::RunModuleEntry(moduleName, [&] {
+        form = new Form();
+        form->DoCreate();
+        if (form->LessonReady()) form->ShowModal();
+    });
+    modules::DestroyForm(form);
+    return 1;
+}
+
+}  // namespace velmora::lessons

@@ -1,0 +1,224 @@
+#include "LessonShell.h"
+
+#include <cstdio>
+
+#include "ListName.h"
+#include "modules/shared/ScaleToHeight.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/Paths.h"
+#include "platform/core/StringList.h"
+
+namespace velmora::lessons {
+namespace {
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+std::string ToUtf8(const QString& text) { return text.toStdString(); }
+
+void ShowNoFile(const std::string& path) { ui::ShowMessage(QStringLiteral("No file: ") + FromUtf8(path)); }
+
+}  // namespace
+
+std::string LessonShell::ProgramFolder() const {
+    return programFolder.empty() ? platform::ExecutableDir() : programFolder;
+}
+
+std::string LessonShell::HubFolder() const { return platform::JoinPath(ProgramFolder(), "_Dumohub/"); }
+
+std::string LessonShell::LessonFolder() const {
+    return platform::JoinPath(HubFolder(), ToUtf8(policy_.folderName) + "/");
+}
+
+std::string LessonShell::IndexPath() const { return LessonFolder() + "qlist.txt"; }
+
+std::string LessonShell::ListPath(const QString& name) const { return LessonFolder() + ToUtf8(name) + ".txt"; }
+
+std::string LessonShell::HubPath(const QString& relative) const {
+    return platform::JoinPath(HubFolder(), ToUtf8(relative));
+}
+
+void LessonShell::CentreOnScreen(ui::TForm& form) {
+    form.SetBounds((ui::Screen().Width() - form.Width()) / 2, (ui::Screen().Height() - form.Height()) / 2,
+                   form.Width(), form.Height());
+}
+
+std::vector<std::string> LessonShell::IndexLines() const {
+    platform::StringList index;
+    index.LoadFromFile(IndexPath());
+    return index.Lines();
+}
+
+bool LessonShell::IndexIncludes(const std::string& name) const {
+    return policy_.indexReading == IndexReading::AllLines || platform::FileExists(ListPath(FromUtf8(name)));
+}
+
+void LessonShell::FillBox(ui::TListBox& box, const std::vector<std::string>& indexLines) const {
+    QStringList items;
+    for (const std::string& line : indexLines) {
+        if (IndexIncludes(line)) items << FromUtf8(line);
+    }
+    box.Items().Assign(items);
+}
+
+bool LessonShell::ReadIndexInto(ui::TListBox& box) const {
+    if (!platform::FileExists(IndexPath())) {
+        ShowNoFile(IndexPath());
+        return false;
+    }
+    FillBox(box, IndexLines());
+    box.ClearSelection();
+    if (box.Items().Count() == 0) return true;
+    box.SetItemIndex(0);
+    if (policy_.initialSelection == InitialSelection::All) {
+        for (int i = 0; i < box.Items().Count(); ++i) box.SetSelected(i, true);
+    } else {
+        box.SetSelected(0, true);
+    }
+    return true;
+}
+
+std::vector<std::string> LessonShell::ReadSelectedLists(const ui::TListBox& box, ui::TEdit* listName) const {
+    std::vector<std::string> lines;
+    auto& items = const_cast<ui::TListBox&>(box).Items();
+    for (int i = 0; i < items.Count(); ++i) {
+        if (!box.Selected(i)) continue;
+        const std::string path = ListPath(items[i]);
+        if (!platform::FileExists(path)) {
+            ShowNoFile(path);
+            continue;
+        }
+        platform::StringList list;
+        try {
+            list.LoadFromFile(path);
+        } catch (const std::exception&) {
+            ShowNoFile(path);
+            continue;
+        }
+        lines.insert(lines.end(), list.Lines().begin(), list.Lines().end());
+    }
+    if (listName != nullptr && box.ItemIndex() >= 0) listName->SetText(items[box.ItemIndex()]);
+    return lines;
+}
+
+void LessonShell::EnableOneListButtons(ui::TForm& form, const ui::TListBox& box) const {
+    const bool one = box.SelCount() == 1;
+    for (const QString& name : policy_.buttonsForOneSelectedList) {
+        if (auto* button = form.findChild<ui::TButton*>(name)) button->SetEnabled(one);
+    }
+}
+
+void LessonShell::WriteIndex(const ui::TListBox& box) const {
+    platform::StringList index;
+    auto& items = const_cast<ui::TListBox&>(box).Items();
+    for (int i = 0; i < items.Count(); ++i) index.Add(ToUtf8(items[i]));
+    index.SaveToFile(IndexPath());
+}
+
+bool LessonShell::SaveList(ui::TListBox& box, const QString& name, bool asNew, const std::vector<std::string>& lines) const {
+    if (!IsUsableListName(name)) {
+        ui::ShowMessage(UnusableListNameMessage(name));
+        return false;
+    }
+    const std::string path = ListPath(name);
+    if (asNew && platform::FileExists(path)) {
+        ui::ShowMessage(QStringLiteral("課題名を変更してください: ") + name);
+        return false;
+    }
+    platform::StringList list;
+    for (const std::string& line : lines) list.Add(line);
+    list.SaveToFile(path);
+
+    const int current = box.ItemIndex();
+    if (!asNew && current >= 0 && box.Items()[current] != name) {
+        // Saved under the new name first, so the old file goes only once the new one is there.
+        const QString oldName = box.Items()[current];
+        if (IsUsableListName(oldName)) std::remove(ListPath(oldName).c_str());
+        box.Items().Put(current, name);
+    }
+    if (asNew) box.SetItemIndex(box.Items().Add(name));
+
+    WriteIndex(box);
+    box.ClearSelection();
+    if (box.ItemIndex() >= 0) box.SetSelected(box.ItemIndex(), true);
+    return true;
+}
+
+bool LessonShell::DeleteCurrentList(ui::TListBox& box) const {
+    const int current = box.ItemIndex();
+    if (current < 0) return false;
+    const QString name = box.Items()[current];
+    if (!IsUsableListName(name)) {
+        ui::ShowMessage(UnusableListNameMessage(name));
+        return false;
+    }
+    // The file and the index line of the same list: the line is found among those the list box
+    // shows, which are not every line of the index when the policy lists existing files only.
+    std::vector<std::string> indexLines =
+        platform::FileExists(IndexPath()) ? IndexLines() : std::vector<std::string>{};
+    int shown = -1;
+    for (std::size_t i = 0; i < indexLines.size(); ++i) {
+        if (!IndexIncludes(indexLines[i]) || ++shown != current) continue;
+        indexLines.erase(indexLines.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+    }
+    std::remove(ListPath(name).c_str());
+    platform::StringList index;
+    for (std::string& line : indexLines) index.Add(std::move(line));
+    index.SaveToFile(IndexPath());
+
+    FillBox(box, index.Lines());
+    box.ClearSelection();
+    if (box.Items().Count() > 0) {
+        box.SetItemIndex(0);
+        box.SetSelected(0, true);
+    }
+    return true;
+}
+
+int LessonShell::Scale(const ui::TForm& form, int v) const {
+    const int height = policy_.layout == LayoutRule::OnceByOuterHeight ? form.Height() : form.ClientHeight();
+    return modules::ScaleToHeight(v, height);
+}
+
+void LessonShell::LayOutOnce(ui::TForm& form, std::function<void()> layout) const {
+    form.OnResize = [&form, layout = std::move(layout)](ui::TObject*) {
+        // Fire runs the handler through a copy, so clearing it here is safe.
+        form.OnResize = nullptr;
+        layout();
+    };
+}
+
+void LessonShell::PlaceLessonPanel(const ui::TForm& form, ui::TControl& panel) {
+    panel.SetBounds(144, 38, form.Width() - 144 - 32, form.Height() - 38 - 48);
+}
+
+void LessonShell::StackEditButtons(ui::TForm& form) {
+    auto* enter = form.findChild<ui::TButton*>(QStringLiteral("Button1"));
+    auto* leave = form.findChild<ui::TButton*>(QStringLiteral("Button2"));
+    if (enter != nullptr && leave != nullptr) leave->SetLeft(enter->Left());
+}
+
+void LessonShell::SetEditMode(ui::TForm& form, bool editing) const {
+    if (policy_.editMode == EditMode::None) return;
+    const auto control = [&form](const QString& name) { return form.findChild<QWidget*>(name); };
+    const auto setVisible = [&](const QString& name, bool visible) {
+        if (QWidget* widget = control(name)) widget->setVisible(visible);
+    };
+    const auto setEnabled = [&](const QString& name, bool enabled) {
+        if (QWidget* widget = control(name)) widget->setEnabled(enabled);
+    };
+    setEnabled(policy_.nextButtonName, !editing);
+    if (policy_.editMode == EditMode::EditorGroupOnly) {
+        setVisible(QStringLiteral("GB"), editing);
+    } else {
+        if (policy_.againEverEnabled) setEnabled(policy_.againButtonName, !editing);
+        setVisible(QStringLiteral("PN"), !editing);
+        if (policy_.editMode == EditMode::LessonPanelAndAnswer) {
+            setVisible(QStringLiteral("PB2"), !editing);
+            setVisible(QStringLiteral("btComplete"), !editing);
+            setVisible(QStringLiteral("GB"), editing);
+        }
+    }
+    if (QWidget* front = control(editing ? QStringLiteral("Button2") : QStringLiteral("Button1"))) front->raise();
+}
+
+}  // namespace velmora::lessons

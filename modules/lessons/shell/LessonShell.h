@@ -1,0 +1,83 @@
+#pragma once
+// The part every lesson form shares: the lesson's folder under "_Dumohub/", the task-list index
+// "qlist.txt" and its list box, loading the selected task lists, and saving, renaming and
+// deleting a task list. The lesson's form owns one and calls it from its handlers; what differs
+// between the lessons comes from its LessonPolicy.
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "LessonPolicy.h"
+#include "platform/ui/ClassLibrary.h"
+
+namespace velmora::lessons {
+
+class LessonShell {
+public:
+    explicit LessonShell(const LessonPolicy& policy) : policy_(policy) {}
+
+    const LessonPolicy& Policy() const { return policy_; }
+
+    // The folder every path starts from (ending in '/'); empty: the running program's folder,
+    // taken afresh each time a path is built.
+    std::string programFolder;
+
+    std::string ProgramFolder() const;
+    std::string HubFolder() const;     // program folder + "_Dumohub/"
+    std::string LessonFolder() const;  // hub folder + the lesson's folder + "/"
+    std::string IndexPath() const;     // lesson folder + "qlist.txt"
+    std::string ListPath(const QString& name) const;
+    std::string HubPath(const QString& relative) const;
+
+    // Puts the form in the middle of the screen (outer size; halves truncated).
+    static void CentreOnScreen(ui::TForm& form);
+
+    // Reads the index into the list box as the policy says and selects the initial lists.
+    // When the index is missing: shows "No file: " + its path and returns false (the lesson
+    // then ends without showing its window).
+    bool ReadIndexInto(ui::TListBox& box) const;
+
+    // The lines of every selected list, in list-box order and file order; each selected list
+    // without its file shows "No file: " + its path and is passed over. `listName` (may be
+    // null) gets the current item's text when there is a current item.
+    std::vector<std::string> ReadSelectedLists(const ui::TListBox& box, ui::TEdit* listName) const;
+
+    // Enables the policy's one-list buttons of `form` exactly when one list is selected.
+    void EnableOneListButtons(ui::TForm& form, const ui::TListBox& box) const;
+
+    // Saves `lines` as the list `name`: as a new list (`asNew`; refused when its file exists) or
+    // over the current list, renaming it when the name differs. Rewrites the index and leaves
+    // exactly the saved list selected. False when nothing was written (a message says why); the
+    // caller runs its list click either way after a true result.
+    bool SaveList(ui::TListBox& box, const QString& name, bool asNew, const std::vector<std::string>& lines) const;
+
+    // Deletes the current list: its file and its line of the index, then reloads the index and
+    // selects the first list. False when there is no current list or its name is refused.
+    bool DeleteCurrentList(ui::TListBox& box) const;
+
+    // The layout unit of the policy: S(v) of the form's client height, or of its outer height.
+    int Scale(const ui::TForm& form, int v) const;
+    // Runs `layout` on the form's first resize and then clears the resize handler.
+    void LayOutOnce(ui::TForm& form, std::function<void()> layout) const;
+    // Lessons that keep their designed layout place their lesson panel on every paint.
+    static void PlaceLessonPanel(const ui::TForm& form, ui::TControl& panel);
+
+    // Edit mode, by the policy, on the form's controls of the shell's names ("Button1" enters,
+    // "Button2" leaves, "PN" the lesson panel, "GB" the editor group, "PB2" and "btComplete"
+    // the answer box and its button, and the policy's next and again buttons). The caller resets
+    // its question index when leaving.
+    void SetEditMode(ui::TForm& form, bool editing) const;
+    // "Button2" onto the left edge of "Button1": the two overlap and the one in front shows.
+    static void StackEditButtons(ui::TForm& form);
+
+private:
+    bool IndexIncludes(const std::string& name) const;
+    std::vector<std::string> IndexLines() const;
+    void FillBox(ui::TListBox& box, const std::vector<std::string>& indexLines) const;
+    void WriteIndex(const ui::TListBox& box) const;
+
+    const LessonPolicy& policy_;
+};
+
+}  // namespace velmora::lessons

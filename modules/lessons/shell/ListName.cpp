@@ -1,0 +1,21 @@
+#include "ListName.h"
+
+namespace velmora::lessons {
+
+bool IsUsableListName(const QString& name) {
+    if (name.trimmed().isEmpty()) return false;
+    if (name.contains(QStringLiteral(".."))) return false;
+    // Separators of both systems, the characters Windows file names cannot hold, and control
+    // characters, so a list saved here can be copied to any machine of the suite.
+    static const QString kForbidden = QStringLiteral("/\\:*?\"<>|");
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || kForbidden.contains(c)) return false;
+    }
+    return true;
+}
+
+QString UnusableListNameMessage(const QString& name) {
+    return QStringLiteral("課題名に使えない文字があります: ") + name;
+}
+
+}  // namespace velmora::lessons

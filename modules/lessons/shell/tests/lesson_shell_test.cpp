@@ -1,0 +1,349 @@
+// The shell's task lists on real list-box and edit controls: the index read by the lesson's
+// policy, the selected lists loaded, lists saved as new, overwritten, renamed and deleted, and
+// names that would leave the lesson folder refused.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "LessonShell.h"
+#include "ListName.h"
+#include "QuestionSteps.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/StringList.h"
+#include "platform/ui/ClassLibrary.h"
+#include "platform/ui/testkit/Fakes.h"
+#include "platform/ui/testkit/UiTestKit.h"
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace velmora::lessons {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class LessonShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::testkit::EnsureApplication();
+        std::string pattern = (std::filesystem::temp_directory_path() / "lesson-shell-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        program_ = pattern + "/";
+        form_ = new ui::TForm(QStringLiteral("Lesson"));
+        box_ = new ui::TListBox(form_, QStringLiteral("LB1"));
+        box_->SetMultiSelect(true);
+        edit_ = new ui::TEdit(form_, QStringLiteral("ED1"));
+        for (const QString& name : Dumo04Policy().buttonsForOneSelectedList) new ui::TButton(form_, name, name);
+    }
+    void TearDown() override {
+        form_->Free();
+        std::filesystem::remove_all(program_);
+    }
+
+    LessonShell Shell(const LessonPolicy& policy) const {
+        LessonShell shell(policy);
+        shell.programFolder = program_;
+        return shell;
+    }
+    std::string Folder(const LessonPolicy& policy) const { return program_ + "_Dumohub/" + policy.folderName.toStdString() + "/"; }
+
+    static void Write(const std::string& path, const Lines& lines) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        platform::StringList list;
+        for (const std::string& line : lines) list.Add(line);
+        list.SaveToFile(path);
+    }
+    static Lines Read(const std::string& path) {
+        platform::StringList list;
+        list.LoadFromFile(path);
+        return list.Lines();
+    }
+    // dumo04's folder with the lists a (2 lines), b (1 line) and c (1 line).
+    LessonShell Dumo04WithLists() {
+        const std::string folder = Folder(Dumo04Policy());
+        Write(folder + "qlist.txt", {"a", "b", "c"});
+        Write(folder + "a.txt", {"山,やま,山に登る", "川,かわ,川で泳ぐ"});
+        Write(folder + "b.txt", {"木,き,木を植える"});
+        Write(folder + "c.txt", {"花,はな,花が咲く"});
+        LessonShell shell = Shell(Dumo04Policy());
+        EXPECT_TRUE(shell.ReadIndexInto(*box_));
+        return shell;
+    }
+    void SelectOnly(int index) {
+        box_->ClearSelection();
+        box_->SetItemIndex(index);
+        box_->SetSelected(index, true);
+    }
+    QStringList Items() const { return box_->Items().ToStringList(); }
+    std::vector<int> Selection() const {
+        std::vector<int> selected;
+        for (int i = 0; i < box_->Items().Count(); ++i)
+            if (box_->Selected(i)) selected.push_back(i);
+        return selected;
+    }
+
+    std::string program_;
+    ui::TForm* form_ = nullptr;
+    ui::TListBox* box_ = nullptr;
+    ui::TEdit* edit_ = nullptr;
+    ui::testkit::FakeServices services;
+};
+
+TEST_F(LessonShellTest, IndexFillsTheBoxAndSelectsAsThePolicySays) {
+    struct Case {
+        const LessonPolicy* policy;
+        QStringList items;
+        std::vector<int> selected;
+    };
+    for (const Case& c : {Case{&Dumo04Policy(), {"a", "gone", "b"}, {0, 1, 2}},
+                          Case{&Dumo01Policy(), {"a", "gone", "b"}, {0}},
+                          Case{&Dumo06Policy(), {"a", "b"}, {0, 1}}}) {
+        const std::string folder = Folder(*c.policy);
+        Write(folder + "qlist.txt", {"a", "gone", "b"});
+        Write(folder + "a.txt", {"x"});
+        Write(folder + "b.txt", {"y"});
+        ASSERT_TRUE(Shell(*c.policy).ReadIndexInto(*box_));
+        EXPECT_EQ(Items(), c.items) << c.policy->folderName.toStdString();
+        EXPECT_EQ(Selection(), c.selected) << c.policy->folderName.toStdString();
+        EXPECT_EQ(box_->ItemIndex(), 0);
+    }
+    EXPECT_TRUE(services.messages.messages.isEmpty());
+}
+
+TEST_F(LessonShellTest, MissingIndexIsReported) {
+    EXPECT_FALSE(Shell(Dumo05Policy()).ReadIndexInto(*box_));
+    EXPECT_EQ(services.messages.messages,
+              (QStringList{QStringLiteral("No file: ") + QString::fromStdString(Folder(Dumo05Policy()) + "qlist.txt")}));
+}
+
+TEST_F(LessonShellTest, SelectedListsLoadInOrderAndMissingOnesAreReported) {
+    LessonShell shell = Dumo04WithLists();
+    std::filesystem::remove(Folder(Dumo04Policy()) + "b.txt");
+    box_->SetItemIndex(2);
+    EXPECT_EQ(shell.ReadSelectedLists(*box_, edit_), (Lines{"山,やま,山に登る", "川,かわ,川で泳ぐ", "花,はな,花が咲く"}));
+    EXPECT_EQ(services.messages.messages,
+              (QStringList{QStringLiteral("No file: ") + QString::fromStdString(Folder(Dumo04Policy()) + "b.txt")}));
+    EXPECT_EQ(edit_->Text(), QStringLiteral("c"));
+    shell.EnableOneListButtons(*form_, *box_);
+    EXPECT_FALSE(form_->findChild<ui::TButton*>(QStringLiteral("btDel"))->Enabled());
+    SelectOnly(1);
+    shell.EnableOneListButtons(*form_, *box_);
+    for (const QString& name : Dumo04Policy().buttonsForOneSelectedList)
+        EXPECT_TRUE(form_->findChild<ui::TButton*>(name)->Enabled()) << name.toStdString();
+}
+
+TEST_F(LessonShellTest, SavingAsNewUnderAnExistingNameIsRefused) {
+    LessonShell shell = Dumo04WithLists();
+    SelectOnly(0);
+    EXPECT_FALSE(shell.SaveList(*box_, QStringLiteral("b"), true, {"新,しん,新しい"}));
+    EXPECT_EQ(services.messages.messages, (QStringList{QStringLiteral("課題名を変更してください: b")}));
+    EXPECT_EQ(Read(Folder(Dumo04Policy()) + "b.txt"), (Lines{"木,き,木を植える"}));
+    EXPECT_EQ(Items(), (QStringList{"a", "b", "c"}));
+}
+
+TEST_F(LessonShellTest, SavingAsNewAppendsTheListAndSelectsIt) {
+    LessonShell shell = Dumo04WithLists();
+    SelectOnly(0);
+    ASSERT_TRUE(shell.SaveList(*box_, QStringLiteral("d"), true, {"空,そら,空が青い"}));
+    EXPECT_EQ(Read(Folder(Dumo04Policy()) + "d.txt"), (Lines{"空,そら,空が青い"}));
+    EXPECT_EQ(Read(Folder(Dumo04Policy()) + "qlist.txt"), (Lines{"a", "b", "c", "d"}));
+    EXPECT_EQ(Selection(), (std::vector<int>{3}));
+    EXPECT_EQ(box_->ItemIndex(), 3);
+}
+
+TEST_F(LessonShellTest, OverwritingUnderANewNameRenamesTheList) {
+    LessonShell shell = Dumo04WithLists();
+    SelectOnly(1);
+    ASSERT_TRUE(shell.SaveList(*box_, QStringLiteral("木の字"), false, {"木,き,木を植える", "林,はやし,林を歩く"}));
+    const std::string folder = Folder(Dumo04Policy());
+    EXPECT_FALSE(platform::FileExists(folder + "b.txt"));
+    EXPECT_EQ(Read(folder + "木の字.txt"), (Lines{"木,き,木を植える", "林,はやし,林を歩く"}));
+    EXPECT_EQ(Read(folder + "qlist.txt"), (Lines{"a", "木の字", "c"}));
+    EXPECT_EQ(Items(), (QStringList{"a", "木の字", "c"}));
+    EXPECT_EQ(Selection(), (std::vector<int>{1}));
+
+    // The same name overwrites in place.
+    ASSERT_TRUE(shell.SaveList(*box_, QStringLiteral("木の字"), false, {"森,もり,森に入る"}));
+    EXPECT_EQ(Read(folder + "木の字.txt"), (Lines{"森,もり,森に入る"}));
+    EXPECT_EQ(Read(folder + "qlist.txt"), (Lines{"a", "木の字", "c"}));
+}
+
+TEST_F(LessonShellTest, DeleteRemovesTheFileAndTheLineOfTheCurrentList) {
+    LessonShell shell = Dumo04WithLists();
+    SelectOnly(1);
+    // A name typed into the edit box names no other list to delete.
+    edit_->SetText(QStringLiteral("c"));
+    ASSERT_TRUE(shell.DeleteCurrentList(*box_));
+    const std::string folder = Folder(Dumo04Policy());
+    EXPECT_FALSE(platform::FileExists(folder + "b.txt"));
+    EXPECT_TRUE(platform::FileExists(folder + "c.txt"));
+    EXPECT_EQ(Read(folder + "qlist.txt"), (Lines{"a", "c"}));
+    EXPECT_EQ(Items(), (QStringList{"a", "c"}));
+    EXPECT_EQ(Selection(), (std::vector<int>{0}));
+    EXPECT_EQ(box_->ItemIndex(), 0);
+}
+
+TEST_F(LessonShellTest, DeleteFindsTheLineWhenTheBoxShowsOnlyExistingLists) {
+    const std::string folder = Folder(Dumo06Policy());
+    Write(folder + "qlist.txt", {"gone", "a", "b"});
+    Write(folder + "a.txt", {"x"});
+    Write(folder + "b.txt", {"y"});
+    LessonShell shell = Shell(Dumo06Policy());
+    ASSERT_TRUE(shell.ReadIndexInto(*box_));
+    SelectOnly(1);  // "b"
+    ASSERT_TRUE(shell.DeleteCurrentList(*box_));
+    EXPECT_EQ(Read(folder + "qlist.txt"), (Lines{"gone", "a"}));
+    EXPECT_FALSE(platform::FileExists(folder + "b.txt"));
+    EXPECT_EQ(Items(), (QStringList{"a"}));
+}
+
+TEST_F(LessonShellTest, NamesThatLeaveTheLessonFolderAreRefused) {
+    for (const char* name : {"../x", "a/b", "a\\b", "..", "", " ", "c:d", "x?", "a*", "<a>", "a|b", "tab\there"}) {
+        EXPECT_FALSE(IsUsableListName(QString::fromUtf8(name))) << name;
+    }
+    for (const char* name : {"どうぶつ", "list 1", "1年生(前)", "a.b"}) EXPECT_TRUE(IsUsableListName(QString::fromUtf8(name))) << name;
+
+    LessonShell shell = Dumo04WithLists();
+    SelectOnly(0);
+    EXPECT_FALSE(shell.SaveList(*box_, QStringLiteral("../escape"), true, {"x"}));
+    EXPECT_FALSE(shell.SaveList(*box_, QStringLiteral("../escape"), false, {"x"}));
+    EXPECT_FALSE(std::filesystem::exists(program_ + "_Dumohub/escape.txt"));
+    EXPECT_EQ(Items(), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(services.messages.messages.size(), 2);
+    EXPECT_TRUE(services.messages.messages[0].endsWith(QStringLiteral("../escape")));
+
+    // An index line that names a path outside is listed but never deleted through.
+    Write(program_ + "_Dumohub/outside.txt", {"keep"});
+    Write(Folder(Dumo04Policy()) + "qlist.txt", {"../outside"});
+    ASSERT_TRUE(shell.ReadIndexInto(*box_));
+    EXPECT_FALSE(shell.DeleteCurrentList(*box_));
+    EXPECT_TRUE(platform::FileExists(program_ + "_Dumohub/outside.txt"));
+}
+
+TEST(QuestionStepsTest, NextAndAgainWrapWithAReshuffle) {
+    QuestionSteps<int> steps;
+    EXPECT_EQ(steps.Step(true, true), nullptr) << "no questions, nothing shown";
+    steps.questions = {1, 2, 3, 4, 5, 6, 7, 8};
+    steps.questionIndex = -1;
+    std::srand(3);
+    // "again" before any "next" shows the first question of a fresh shuffle.
+    ASSERT_NE(steps.Step(false, true), nullptr);
+    EXPECT_EQ(steps.questionIndex, 0);
+    EXPECT_NE(steps.questions, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    std::vector<int> seen{steps.questions[0]};
+    for (int i = 1; i < 8; ++i) seen.push_back(*steps.Step(true, true));
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8})) << "every question once before any again";
+    const std::vector<int> before = steps.questions;
+    steps.Step(true, true);
+    EXPECT_EQ(steps.questionIndex, 0);
+    EXPECT_NE(steps.questions, before) << "reshuffled at the wrap";
+    EXPECT_EQ(*steps.Step(false, true), steps.questions[0]) << "again keeps the question";
+
+    QuestionSteps<int> inOrder;
+    inOrder.questions = {1, 2};
+    EXPECT_EQ(*inOrder.Step(true, false), 1);
+    EXPECT_EQ(*inOrder.Step(true, false), 2);
+    EXPECT_EQ(*inOrder.Step(true, false), 1) << "without a reshuffle the order stays";
+
+    QuestionSteps<int> one;
+    one.questions = {9};
+    EXPECT_EQ(*one.Step(true, true), 9);
+    EXPECT_EQ(*one.Step(true, true), 9);
+}
+
+}  // namespace
+}  // namespace velmora::lessons
+
+namespace velmora::lessons {
+namespace {
+
+// A form with the shell's edit-mode controls.
+class EditModeForm : public ui::TForm {
+public:
+    explicit EditModeForm(const LessonPolicy& policy) : TForm(QStringLiteral("Lesson")) {
+        for (const QString& name : {QStringLiteral("Button1"), QStringLiteral("Button2"), policy.nextButtonName,
+                                    policy.againButtonName, QStringLiteral("btComplete")})
+            new ui::TButton(this, name, name);
+        for (const QString& name : {QStringLiteral("PN"), QStringLiteral("GB"), QStringLiteral("PB2")}) new ui::TPanel(this, name);
+        findChild<ui::TButton*>(QStringLiteral("Button1"))->SetBounds(40, 10, 80, 30);
+        findChild<ui::TButton*>(QStringLiteral("Button2"))->SetBounds(300, 10, 80, 30);
+        findChild<QWidget*>(QStringLiteral("GB"))->hide();
+        if (!policy.againEverEnabled) findChild<QWidget*>(policy.againButtonName)->setEnabled(false);
+    }
+    bool Shown(const char* name) const { return !findChild<QWidget*>(QString::fromUtf8(name))->isHidden(); }
+    bool On(const QString& name) const { return findChild<QWidget*>(name)->isEnabled(); }
+    // Of the two overlapping buttons, the one in front.
+    QString Front() const {
+        const QObjectList& children = this->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            const QString name = (*it)->objectName();
+            if (name == QStringLiteral("Button1") || name == QStringLiteral("Button2")) return name;
+        }
+        return {};
+    }
+};
+
+TEST(LessonEditModeTest, EachPolicyTogglesItsOwnControls) {
+    ui::testkit::EnsureApplication();
+    struct State {
+        bool next, again, pn, gb, pb2, complete;
+        const char* front;
+    };
+    struct Case {
+        const LessonPolicy* policy;
+        State editing, lesson;
+    };
+    for (const Case& c : {
+             Case{&Dumo04Policy(), {false, false, false, false, true, true, "Button2"}, {true, true, true, false, true, true, "Button1"}},
+             Case{&Dumo02Policy(), {false, false, true, true, true, true, "Button2"}, {true, false, true, false, true, true, "Button1"}},
+             Case{&Dumo06Policy(), {false, false, false, true, false, false, "Button2"}, {true, true, true, false, true, true, "Button1"}},
+         }) {
+        auto* owned = new EditModeForm(*c.policy);
+        EditModeForm& form = *owned;
+        LessonShell shell(*c.policy);
+        LessonShell::StackEditButtons(form);
+        EXPECT_EQ(form.findChild<ui::TButton*>(QStringLiteral("Button2"))->Left(), 40);
+        for (bool editing : {true, false}) {
+            shell.SetEditMode(form, editing);
+            const State& want = editing ? c.editing : c.lesson;
+            const std::string where = c.policy->folderName.toStdString() + (editing ? " editing" : " lesson");
+            EXPECT_EQ(form.On(c.policy->nextButtonName), want.next) << where;
+            EXPECT_EQ(form.On(c.policy->againButtonName), want.again) << where;
+            EXPECT_EQ(form.Shown("PN"), want.pn) << where;
+            EXPECT_EQ(form.Shown("GB"), want.gb) << where;
+            EXPECT_EQ(form.Shown("PB2"), want.pb2) << where;
+            EXPECT_EQ(form.Shown("btComplete"), want.complete) << where;
+            EXPECT_EQ(form.Front(), QString::fromUtf8(want.front)) << where;
+        }
+        form.Free();
+    }
+}
+
+TEST(LessonLayoutTest, ScaleFollowsThePolicysHeightAndLayoutRunsOnce) {
+    ui::testkit::EnsureApplication();
+    auto* form = new ui::TForm(QStringLiteral("Lesson"));
+    form->SetClientSize(800, 512);
+    EXPECT_EQ(LessonShell(Dumo01Policy()).Scale(*form, 100), 100 * form->ClientHeight() / 1024);
+    EXPECT_EQ(LessonShell(Dumo02Policy()).Scale(*form, 100), 100 * form->Height() / 1024);
+    EXPECT_EQ(LessonShell(Dumo01Policy()).Scale(*form, -33), -33 * form->ClientHeight() / 1024) << "truncated toward zero";
+
+    int layouts = 0;
+    LessonShell(Dumo01Policy()).LayOutOnce(*form, [&] { ++layouts; });
+    ui::testkit::RunModal(*form, [&] {
+        form->SetClientSize(700, 500);
+        ui::testkit::ProcessEvents();
+        form->Close();
+    });
+    EXPECT_EQ(layouts, 1);
+
+    auto* panel = new ui::TPanel(form, QStringLiteral("PN"));
+    LessonShell::PlaceLessonPanel(*form, *panel);
+    EXPECT_EQ(panel->BoundsRect(), ui::Rect(144, 38, form->Width() - 32, form->Height() - 48));
+    form->Free();
+}
+
+}  // namespace
+}  // namespace velmora::lessons

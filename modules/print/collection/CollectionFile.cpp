@@ -1,0 +1,28 @@
+#include "CollectionFile.h"
+
+#include "CollectionText.h"
+#include "Cryptio.h"
+#include "platform/core/StringList.h"
+#include "platform/core/TextEncoding.h"
+
+namespace velmora::print {
+
+QString PlainCopyName(const QString& fileName) { return fileName + QStringLiteral(".txt"); }
+
+void SaveCollectionFile(const QString& fileName, const std::vector<PRINT_DATA>& pages, const std::string& passPhrase) {
+    const QStringList lines = BuildCollectionLines(pages);
+    platform::StringList plain;
+    for (const QString& line : lines) plain.Add(line.toStdString());
+    plain.SaveToFile(PlainCopyName(fileName).toStdString());
+    const std::string text = platform::Utf8ToCp932(JoinCollectionText(lines).toStdString());
+    CIO.EncryptToFile(fileName.toStdString(), passPhrase, text);
+}
+
+std::vector<PRINT_DATA> LoadCollectionFile(const QString& fileName, const std::string& passPhrase) {
+    const std::string text = CIO.DecryptFromFile(fileName.toStdString(), passPhrase);
+    auto pages = ParseCollectionText(QString::fromStdString(platform::Cp932ToUtf8(text)));
+    if (!pages) throw CollectionFormatError(kInvalidCollectionMessage.toStdString());
+    return std::move(*pages);
+}
+
+}  // namespace velmora::print

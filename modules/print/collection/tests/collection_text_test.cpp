@@ -1,0 +1,173 @@
+// The collection text: what a save writes, what a load accepts, and the files of a save.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+
+#include "CollectionFile.h"
+#include "CollectionSettings.h"
+#include "CollectionText.h"
+#include "Cryptio.h"
+#include "platform/core/TextEncoding.h"
+
+namespace velmora::print {
+namespace {
+
+PRINT_DATA SamplePage() {
+    PRINT_DATA page;
+    page.name = QStringLiteral("さくら小学校 2年");  // a half-width blank: quoted in the delimited text
+    page.rh.wd = {QStringLiteral("げつようび"), QStringLiteral("かようび")};
+    page.rh.sr = {QStringLiteral("あいうげつようびえお")};
+    page.rk.wd = {QStringLiteral("月曜日"), QStringLiteral("火曜び"), QStringLiteral("水曜び")};
+    page.rk.ym = {QStringLiteral("げつ・よう・び"), QStringLiteral("か・よう・び"), QStringLiteral("すい・よう・び")};
+    page.rk.sr = {QStringLiteral("山川月曜日空"), QString()};
+    page.rk.idx = {{{0, 1, 2}, {2, 0, 1}, {1, 2, 0}, {0, 2, 1}}};
+    page.wk1.kj = {QStringLiteral("月"), QStringLiteral("火")};
+    page.wk2.kj = page.wk1.kj;
+    page.wk3.kj = page.wk1.kj;
+    page.wk4.kj = page.wk1.kj;
+    page.wk3.ym = {QStringLiteral("げつ"), QStringLiteral("か")};
+    page.wk3.ex = {QStringLiteral("日曜日のつぎの日は（月）曜日です。"), QStringLiteral("\"引用\"の（火）")};
+    return page;
+}
+
+QString Reparsed(const std::vector<PRINT_DATA>& pages) {
+    return JoinCollectionText(BuildCollectionLines(pages));
+}
+
+TEST(CollectionText, EmptyPageIsItsPageLineAndNineBareKeys) {
+    const QStringList lines = BuildCollectionLines({PRINT_DATA{}});
+    EXPECT_EQ(lines, (QStringList{"TB_Wrk_data", "N=,1", "page,0,", "RH.wd", "RH.sr", "RK.wd", "RK.ym", "RK.sr",
+                                  "RK.idx", "WK.kj", "WK.ym", "WK.ex"}));
+    EXPECT_EQ(JoinCollectionText(lines).left(20), QStringLiteral("TB_Wrk_data,\"N=,1\",\""));
+    const auto pages = ParseCollectionText(JoinCollectionText(lines));
+    ASSERT_TRUE(pages);
+    ASSERT_EQ(pages->size(), 1u);
+    EXPECT_EQ((*pages)[0], PRINT_DATA{});
+}
+
+TEST(CollectionText, PagesRoundTripInOrder) {
+    PRINT_DATA second;
+    second.name = QStringLiteral("二枚目");
+    second.rh.wd = {QStringLiteral("すいようび")};
+    const std::vector<PRINT_DATA> pages{SamplePage(), second, PRINT_DATA{}};
+    const QStringList lines = BuildCollectionLines(pages);
+    EXPECT_EQ(lines[1], QStringLiteral("N=,3"));
+    EXPECT_EQ(lines[2], QStringLiteral("page,0,さくら小学校 2年"));
+    EXPECT_EQ(lines[8], QStringLiteral("RK.idx,0,1,2,2,0,1,1,2,0,0,2,1"));
+    EXPECT_EQ(lines[12], QStringLiteral("page,1,二枚目"));
+    const auto back = ParseCollectionText(Reparsed(pages));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, pages);
+}
+
+TEST(CollectionText, WordOrdersAreCutByTheirOwnLengthWhenTheyFit) {
+    struct Case {
+        std::vector<std::int32_t> values;
+        int words;
+        std::array<std::vector<std::int32_t>, 4> expected;
+    };
+    const std::vector<std::int32_t> twelve{0, 1, 2, 2, 0, 1, 1, 2, 0, 0, 2, 1};
+    std::vector<std::int32_t> thirteen = twelve;
+    thirteen.push_back(2);
+    std::vector<std::int32_t> twenty;
+    for (int i = 0; i < 20; ++i) twenty.push_back(i % 5);
+    const Case cases[] = {
+        {twelve, 3, {{{0, 1, 2}, {2, 0, 1}, {1, 2, 0}, {0, 2, 1}}}},
+        {thirteen, 3, {{{0, 1, 2}, {2, 0, 1}, {1, 2, 0}, {0, 2, 1}}}},  // the thirteenth is ignored
+        {twelve, 0, {}},                                                 // values but no words
+        {twenty, 7, {{{0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}}}},  // five of seven words
+        {{0, 1, 2, 3, 4, 5}, 2, {{{0, 1}, {2, 3}, {4, 5}, {}}}},  // not four orders: cut at the word count
+        {{}, 4, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CutWordOrders(c.values, c.words), c.expected) << c.values.size() << " values, " << c.words << " words";
+    }
+}
+
+TEST(CollectionText, SevenWordPageKeepsItsFiveWordOrders) {
+    PRINT_DATA page;
+    for (int i = 0; i < 7; ++i) page.rk.wd << QStringLiteral("語%1").arg(i);
+    page.rk.idx = {{{4, 3, 2, 1, 0}, {0, 1, 2, 3, 4}, {1, 0, 3, 2, 4}, {2, 4, 1, 3, 0}}};
+    const auto back = ParseCollectionText(Reparsed({page}));
+    ASSERT_TRUE(back);
+    EXPECT_EQ((*back)[0].rk.idx, page.rk.idx);
+}
+
+TEST(CollectionText, TextsThatAreNoWholeCollectionAreRefused) {
+    const QString valid = Reparsed({SamplePage()});
+    QString wrongHeader = valid;
+    wrongHeader.replace(0, 2, QStringLiteral("XX"));
+    QString zeroPages = valid;
+    zeroPages.replace(QStringLiteral("\"N=,1\""), QStringLiteral("\"N=,0\""));
+    QString morePages = valid;
+    morePages.replace(QStringLiteral("\"N=,1\""), QStringLiteral("\"N=,2\""));
+    QString notANumber = valid;
+    notANumber.replace(QStringLiteral("\"N=,1\""), QStringLiteral("\"N=,one\""));
+    QString badIndex = valid;
+    badIndex.replace(QStringLiteral("RK.idx,0,1,2"), QStringLiteral("RK.idx,0,x,2"));
+    ASSERT_NE(badIndex, valid);
+    for (const QString& text : {QString(), QStringLiteral("TB_Wrk_data"), wrongHeader, zeroPages, morePages, notANumber,
+                                badIndex, QStringLiteral("TB_Wrk_data,N=")}) {
+        EXPECT_FALSE(ParseCollectionText(text)) << text.left(40).toStdString();
+    }
+    EXPECT_TRUE(ParseCollectionText(valid));
+}
+
+class CollectionFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QTemporaryDir dir;
+};
+
+TEST_F(CollectionFileTest, SaveWritesEncryptedFileAndPlainCopy) {
+    const QString file = dir.filePath(QStringLiteral("abc.dat"));
+    const std::vector<PRINT_DATA> pages{SamplePage()};
+    SaveCollectionFile(file, pages, "vek7qomi");
+    ASSERT_TRUE(QFile::exists(file));
+    QFile plain(dir.filePath(QStringLiteral("abc.dat.txt")));
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    const QByteArray plainBytes = plain.readAll();
+    EXPECT_TRUE(plainBytes.startsWith("TB_Wrk_data\r\nN=,1\r\npage,0,"));
+    EXPECT_EQ(QString::fromStdString(platform::Cp932ToUtf8(plainBytes.toStdString())),
+              BuildCollectionLines(pages).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    // The encrypted text is the CP932 delimited text.
+    const std::string text = CIO.DecryptFromFile(file.toStdString(), "vek7qomi");
+    EXPECT_EQ(text, platform::Utf8ToCp932(JoinCollectionText(BuildCollectionLines(pages)).toStdString()));
+    EXPECT_EQ(LoadCollectionFile(file, "vek7qomi"), pages);
+}
+
+TEST_F(CollectionFileTest, LoadRaisesTheCipherOrFormatMessage) {
+    const QString file = dir.filePath(QStringLiteral("x.dat"));
+    SaveCollectionFile(file, {SamplePage()}, "vek7qomi");
+    EXPECT_THROW(LoadCollectionFile(file, "another"), crypt::CryptError);
+    CIO.EncryptToFile(file.toStdString(), "vek7qomi", "not a collection");
+    try {
+        LoadCollectionFile(file, "vek7qomi");
+        FAIL();
+    } catch (const CollectionFormatError& error) {
+        EXPECT_STREQ(error.what(), "invalid file...");
+    }
+    EXPECT_THROW(LoadCollectionFile(dir.filePath(QStringLiteral("missing.dat")), "vek7qomi"), CollectionFormatError);
+}
+
+TEST_F(CollectionFileTest, PassPhraseSettingIsCreatedPrivateWithTheDefaultAndEditable) {
+    const std::string folder = dir.path().toStdString() + "/";
+    EXPECT_EQ(CollectionPassPhrase(folder), "vek7qomi");
+    const std::string path = folder + "_Gresko/Settings.txt";
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "CollectionPassPhrase=vek7qomi\r\n");
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("# teacher's phrase\r\nCollectionPassPhrase=kyoushitsu 3\r\n");
+    file.close();
+    EXPECT_EQ(CollectionPassPhrase(folder), "kyoushitsu 3");
+}
+
+}  // namespace
+}  // namespace velmora::print

@@ -1,0 +1,420 @@
+#include "Gresko_main.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+#include "Gresko_setting.h"
+#include "modules/print/collection/CollectionFile.h"
+#include "modules/print/collection/CollectionSettings.h"
+#include "modules/print/collection/CollectionText.h"
+#include "modules/print/sheets/SheetRenderer.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/Paths.h"
+
+velmora::print::TTBPR* TBPR = nullptr;
+
+namespace velmora::print {
+namespace {
+
+using namespace velmora::ui;
+
+const QString kLabelFont = QStringLiteral("ＭＳ Ｐゴシック");
+const QString kUnsavedCollection = QStringLiteral("プリント集：未登録");
+const QString kCollectionPrefix = QStringLiteral("プリント集　");
+const QString kUserFolder = QStringLiteral("_Gresko/user/");
+
+constexpr std::array<const char*, 6> kPreviewCaptions{"ひらがな読み", "漢字読み", "漢字書字(1)",
+                                                      "漢字書字(2)", "漢字書字(3)", "漢字の保持"};
+
+struct ButtonPlace {
+    int width;
+    int left;
+    int fontUnits;
+};
+
+}  // namespace
+
+TTBPR::TTBPR() : TForm(QStringLiteral("TBPR")), programFolder(platform::ExecutableDir()) {
+    SetCaption(QStringLiteral("プリント課題の出力・編集"));
+    SetClientSize(1264, 986);
+    BuildControls();
+    // The designed place of every control, so the previews have their size before the first show.
+    LayOut(1024, 1280);
+    OnResize = [this](TObject* s) { FormResize(s); };
+}
+
+TTBPR::~TTBPR() = default;
+
+void TTBPR::BuildControls() {
+    Label1 = new TLabel(this, QStringLiteral("Label1"), QStringLiteral("プリント課題"));
+    Label1->Font().SetName(kLabelFont);
+    for (int i = 0; i < 6; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        LB[index] = new TLabel(this, QStringLiteral("LB%1").arg(i + 1), QString::fromUtf8(kPreviewCaptions[index]));
+        LB[index]->Font().SetName(kLabelFont);
+        LB[index]->Font().SetHeight(-16);
+        PN[index] = new TPanel(this, QStringLiteral("PN%1").arg(i + 1));
+        PN[index]->SetColor(clWhite);
+        PN[index]->SetBevelWidth(2);
+        PN[index]->Tag = i;
+        PB[index] = new TPaintBox(PN[index], QStringLiteral("PB%1").arg(i + 1));
+        PB[index]->Tag = i;
+        PB[index]->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+            PB1MouseDown(s, b, sh, x, y);
+        };
+    }
+    Scrl = new TScrollBar(this, QStringLiteral("Scrl"));
+    Scrl->SetMin(0);
+    Scrl->SetMax(0);
+    Scrl->SetPosition(0);
+    Scrl->SetEnabled(false);
+    Scrl->OnChange = [this](TObject* s) { ScrlChange(s); };
+    Label3 = new TLabel(this, QStringLiteral("Label3"), QStringLiteral("0/0"));
+    Label2 = new TLabel(this, QStringLiteral("Label2"), kUnsavedCollection);
+    cbVert = new TCheckBox(this, QStringLiteral("cbVert"), QStringLiteral("縦書き"));
+    cbVert->SetBounds(24, 55, 89, 24);
+    cbVert->OnClick = [this](TObject* s) { cbVertClick(s); };
+    cbNwHR = new TCheckBox(this, QStringLiteral("cbNwHR"), QStringLiteral("あなうめ"));
+    cbNwHR->SetBounds(185, 88, 129, 24);
+    cbNwHR->OnClick = [this](TObject* s) { cbNwHRClick(s); };
+    bt = new TButton(this, QStringLiteral("bt"), QStringLiteral("終了して戻る(&Q)"));
+    bt->ModalResult = mrOk;
+    btLd = new TButton(this, QStringLiteral("btLd"), QStringLiteral("プリント集読み込み"));
+    btLd->OnClick = [this](TObject* s) { btLdClick(s); };
+    btSv = new TButton(this, QStringLiteral("btSv"), QStringLiteral("プリント集保存"));
+    btSv->OnClick = [this](TObject* s) { btSvClick(s); };
+    bt1 = new TButton(this, QStringLiteral("bt1"), QStringLiteral("この６枚を印刷"));
+    bt1->OnClick = [this](TObject* s) { bt1Click(s); };
+    bt2 = new TButton(this, QStringLiteral("bt2"), QStringLiteral("すべてのページを印刷"));
+    bt2->OnClick = [this](TObject* s) { bt1Click(s); };
+    btEd = new TButton(this, QStringLiteral("btEd"), QStringLiteral("作成・編集"));
+    btEd->OnClick = [this](TObject* s) { btEdClick(s); };
+    Label4 = new TLabel(this, QStringLiteral("Label4"), QStringLiteral("個別印刷は画像を右クリック"));
+    PUM = new TPopupMenu(this, QStringLiteral("PUM"));
+    N1 = PUM->Add(QStringLiteral("N1"), QStringLiteral("このプリントのみを印刷"));
+    N2 = PUM->Add(QStringLiteral("N2"), QStringLiteral("このプリントを全て印刷"));
+    N1->OnClick = [this](TObject* s) { N1Click(s); };
+    N2->OnClick = [this](TObject* s) { N1Click(s); };
+    OpenDialog1.Filter = SaveDialog1.Filter = QStringLiteral("CryptData|*.dat");
+    OpenDialog1.DefaultExt = SaveDialog1.DefaultExt = QStringLiteral("dat");
+}
+
+void TTBPR::FormCreate(TObject*) {
+    Printer().SetOrientation(poLandscape);
+    SetColor(RGBColor(255, 255, 245));
+    SetBounds((Screen().Width() - Width()) / 2, 0, Width(), Height());
+    SetLabelColors();
+    PrW.SetProgramFolder(programFolder);
+    for (std::size_t i = 0; i < PB.size(); ++i) {
+        PB[i]->SetAlign(alClient);
+        PB[i]->OnPaint = [this](TObject* s) { PB1Paint(s); };
+    }
+    pages.assign(1, PRINT_DATA{});
+    current = 0;
+    btEdClick(this);
+    const std::string folder = platform::JoinPath(programFolder, kUserFolder.toStdString());
+    platform::ForceDirectories(folder);
+    OpenDialog1.InitialDir = SaveDialog1.InitialDir = QString::fromStdString(folder);
+    // The settings file is there for a teacher to edit from the first opening on.
+    CollectionPassPhrase(programFolder);
+}
+
+void TTBPR::SetLabelColors() {
+    labelColors.fill(clBlack);
+    const int a = adviceCode;
+    if (a / 100 > 0) labelColors[4] = clRed;
+    if ((a % 100) / 10 > 0) {
+        for (std::size_t i : {1u, 3u, 4u, 5u}) labelColors[i] = clRed;
+    }
+    if (a % 10 > 0) labelColors[2] = clRed;
+    for (std::size_t i = 0; i < LB.size(); ++i) LB[i]->Font().SetColor(labelColors[i]);
+}
+
+void TTBPR::FormResize(TObject*) {
+    const int height = Height();
+    if (height < 600) {
+        SetBounds(Left(), Top(), 600 * 4 / 3, 600);
+        return;
+    }
+    const int width = height * 4 / 3;
+    if (Width() != width) SetBounds(Left(), Top(), width, height);
+    LayOut(height, width);
+    RenderAllPreviews();
+}
+
+void TTBPR::LayOut(int H, int W) {
+    const int panelHeight = H * 283 / 1024;
+    const int panelWidth = static_cast<int>(panelHeight * std::sqrt(2.0));
+    for (int i = 0; i < 6; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        const int left = W * ((i / 2) * 416 + 32) / 1280;
+        const int top = (i % 2 == 0 ? 120 : 468) * H / 1024;
+        PN[index]->SetBounds(left, top, panelWidth, panelHeight);
+        LB[index]->SetLeft(left);
+        LB[index]->SetTop(top - LB[index]->Height() * 3 / 2);
+    }
+    const int buttonHeight = H * 73 / 1024;
+    const int buttonTop = H * 820 / 1024;
+    const std::array<std::pair<TButton*, ButtonPlace>, 6> buttons{{{bt, {129, 24, 18}},
+                                                                   {btLd, {138, 176, 18}},
+                                                                   {btSv, {138, 328, 18}},
+                                                                   {bt1, {241, 504, 22}},
+                                                                   {bt2, {241, 760, 22}},
+                                                                   {btEd, {241, 1016, 22}}}};
+    for (const auto& [button, place] : buttons) {
+        button->Font().SetHeight(-(H * place.fontUnits / 1024));
+        button->SetBounds(W * place.left / 1280, buttonTop, W * place.width / 1280, buttonHeight);
+    }
+    Label1->Font().SetHeight(-(H * 24 / 1024));
+    Label1->SetLeft(W * 24 / 1280);
+    Label1->SetTop(H * 20 / 1024);
+    Scrl->SetBounds(W * 272 / 1280, H * 20 / 1024, W * 193 / 1280, H * 24 / 1024);
+    Label2->SetLeft(PN[4]->Left() + PN[4]->Width() - Label2->Width());
+    Label2->SetTop(Scrl->Top());
+    Label3->SetLeft(Scrl->Left() + Scrl->Width() + 10);
+    Label3->SetTop(Scrl->Top());
+    Label4->SetLeft(bt1->Left());
+    Label4->SetTop(bt1->Top() - Label4->Height());
+}
+
+void TTBPR::RenderAllPreviews() {
+    PrW.BeginBatch();
+    for (int sheet = 0; sheet < 6; ++sheet) RenderPreview(sheet);
+    PrW.EndBatch();
+}
+
+int TTBPR::HiraganaSheet() const { return cbNwHR->Checked() ? kHiraganaQuiz : kHiraganaSearch; }
+
+bool TTBPR::RenderPreview(int sheet) {
+    if (sheet < 0 || sheet > 5) return false;
+    const auto panel = static_cast<std::size_t>(sheet);
+    TBitmap bitmap(std::max(1, PB[0]->Width()), std::max(1, PB[0]->Height()));
+    if (sheet == kHiraganaSearch) sheet = HiraganaSheet();
+    PrW.SetPage(&CurrentPage());
+    const bool drawn = PrW.DrawSheet(sheet, bitmap.Canvas(), bitmap.Width(), bitmap.Height(), cbVert->Checked());
+    PN[panel]->SetCaption(drawn ? QStringLiteral("OK") : QStringLiteral("empty"));
+    previews[panel].Assign(bitmap);
+    PB[panel]->Invalidate();
+    return drawn;
+}
+
+void TTBPR::PB1Paint(TObject* Sender) {
+    auto* box = dynamic_cast<TPaintBox*>(Sender);
+    if (box == nullptr || box->Tag < 0 || box->Tag > 5) return;
+    box->Canvas().StretchDraw(box->ClientRect(), previews[static_cast<std::size_t>(box->Tag)]);
+}
+
+void TTBPR::cbNwHRClick(TObject*) { RenderPreview(kHiraganaSearch); }
+
+void TTBPR::cbVertClick(TObject*) {
+    PrW.BeginBatch();
+    RenderPreview(kHiraganaSearch);
+    RenderPreview(kKanjiReading);
+    PrW.EndBatch();
+}
+
+void TTBPR::ShowPageCount() {
+    Label3->SetCaption(QStringLiteral("%1/%2").arg(Scrl->Position() + 1).arg(Scrl->Max() + 1));
+}
+
+void TTBPR::ScrlChange(TObject*) {
+    current = std::clamp(Scrl->Position(), 0, static_cast<int>(pages.size()) - 1);
+    ShowPageCount();
+    RenderAllPreviews();
+}
+
+void TTBPR::btEdClick(TObject* Sender) {
+    TModalResult result = TPrSet::kApply;
+    if (Sender == btEd) {
+        const PRINT_DATA& page = CurrentPage();
+        PrSet->Edit1->SetText(page.name);
+        PrSet->Memo1->Lines().Assign(page.rh.wd);
+        PrSet->Memo2->Lines().Assign(page.rh.sr);
+        PrSet->Memo3->Lines().Assign(page.rk.wd);
+        PrSet->Memo4->Lines().Assign(page.rk.ym);
+        PrSet->Memo5->Lines().Assign(page.rk.sr);
+        PrSet->Memo6->Lines().Assign(page.wk1.kj);
+        PrSet->Memo8->Lines().Assign(page.wk3.ym);
+        PrSet->Memo7->Lines().Assign(page.wk3.ex);
+        PrSet->btDelete->SetEnabled(pages.size() > 1);
+        result = PrSet->ShowModal();
+    }
+    if (result == TPrSet::kDeletePage) {
+        if (pages.size() < 2) return;
+        pages.erase(pages.begin() + current);
+        const auto onChange = Scrl->OnChange;
+        Scrl->OnChange = nullptr;
+        Scrl->SetMax(Scrl->Max() - 1);
+        Scrl->SetPosition(0);
+        Scrl->OnChange = onChange;
+        Scrl->SetEnabled(pages.size() > 1);
+        ScrlChange(Scrl);
+        return;
+    }
+    if (result != TPrSet::kApply && result != TPrSet::kAddPage) return;
+    if (result == TPrSet::kAddPage) {
+        pages.emplace_back();
+        Scrl->SetMax(Scrl->Max() + 1);
+        Scrl->SetPosition(Scrl->Max());
+        Scrl->SetEnabled(true);
+        ShowPageCount();
+    }
+    ReadEditorIntoCurrentPage();
+    RenderAllPreviews();
+}
+
+void TTBPR::ReadEditorIntoCurrentPage() {
+    PRINT_DATA& page = pages[static_cast<std::size_t>(current)];
+    page.name = PrSet->Edit1->Text();
+    page.rh.wd = PrSet->Memo1->Lines().ToStringList();
+    page.rh.sr = PrSet->Memo2->Lines().ToStringList();
+    page.rk.wd = PrSet->Memo3->Lines().ToStringList();
+    page.rk.ym = PrSet->Memo4->Lines().ToStringList();
+    page.rk.sr = PrSet->Memo5->Lines().ToStringList();
+    page.rk.idx = PrSet->wordOrders;
+    page.wk1.kj = PrSet->Memo6->Lines().ToStringList();
+    page.wk2.kj = page.wk1.kj;
+    page.wk3.kj = page.wk1.kj;
+    page.wk4.kj = page.wk1.kj;
+    page.wk3.ym = PrSet->Memo8->Lines().ToStringList();
+    page.wk3.ex = PrSet->Memo7->Lines().ToStringList();
+}
+
+// ---- printing ----
+
+void TTBPR::DetachPaint() {
+    for (TPaintBox* box : PB) box->OnPaint = nullptr;
+}
+
+bool TTBPR::PaintAttached() const { return static_cast<bool>(PB[0]->OnPaint); }
+
+void TTBPR::ReattachPaint() {
+    for (TPaintBox* box : PB) {
+        box->OnPaint = [this](TObject* s) { PB1Paint(s); };
+        box->Repaint();
+    }
+}
+
+void TTBPR::PrintSheet(int sheet, bool& firstSheet) {
+    TPrinter& printer = Printer();
+    if (!firstSheet) printer.NewPage();
+    firstSheet = false;
+    PrW.DrawSheet(sheet, printer.Canvas(), printer.PageWidth(), printer.PageHeight(), cbVert->Checked());
+}
+
+void TTBPR::RunPrintJob(const std::function<void()>& printPages) {
+    if (!PrintDialog1.Execute()) {
+        if (!PaintAttached()) ReattachPaint();
+        return;
+    }
+    DetachPaint();
+    const int remembered = current;
+    TPrinter& printer = Printer();
+    printer.SetOrientation(poLandscape);
+    printer.Title = Caption();
+    // Whatever happens inside the job, it is ended and the window is given back as it was.
+    struct Restore {
+        TTBPR* window;
+        int index;
+        ~Restore() {
+            if (Printer().Printing()) Printer().EndDoc();
+            PrW.EndBatch();
+            window->current = index;
+            PrW.SetPage(&window->CurrentPage());
+            window->ReattachPaint();
+        }
+    };
+    Restore restore{this, remembered};
+    printer.BeginDoc();
+    PrW.BeginBatch();
+    printPages();
+}
+
+void TTBPR::bt1Click(TObject* Sender) {
+    const bool allPages = Sender == bt2;
+    RunPrintJob([this, allPages] {
+        const int first = allPages ? 0 : current;
+        const int last = allPages ? static_cast<int>(pages.size()) - 1 : current;
+        bool firstSheet = true;
+        for (int p = first; p <= last; ++p) {
+            current = p;
+            const PRINT_DATA& page = CurrentPage();
+            PrW.SetPage(&page);
+            if (!page.rh.wd.isEmpty()) PrintSheet(HiraganaSheet(), firstSheet);
+            if (!page.rk.wd.isEmpty()) PrintSheet(kKanjiReading, firstSheet);
+            if (!page.wk1.kj.isEmpty()) {
+                for (int sheet : {kKanjiWriting1, kKanjiWriting2, kKanjiWriting3, kKanjiRetention}) {
+                    PrintSheet(sheet, firstSheet);
+                }
+            }
+        }
+    });
+}
+
+void TTBPR::PB1MouseDown(TObject* Sender, TMouseButton Button, TShiftState, int, int) {
+    if (Button != mbRight) return;
+    auto* box = dynamic_cast<TPaintBox*>(Sender);
+    if (box == nullptr) return;
+    DetachPaint();
+    const TPoint cursor = Screen().CursorPos();
+    N1->SetVisible(PN[static_cast<std::size_t>(box->Tag)]->Caption() == QStringLiteral("OK"));
+    N2->SetVisible(pages.size() >= 2);
+    PUM->Tag = box->Tag;
+    // A menu without a visible item has nothing to offer: it is not opened.
+    if (N1->Visible() || N2->Visible()) PUM->Popup(cursor.X, cursor.Y);
+    // Closed without a choice (or the choice's job is over): the previews paint again.
+    if (!PaintAttached()) ReattachPaint();
+}
+
+void TTBPR::N1Click(TObject* Sender) {
+    const bool allPages = Sender == N2;
+    const int sheet = PUM->Tag == kHiraganaSearch ? HiraganaSheet() : PUM->Tag;
+    RunPrintJob([this, allPages, sheet] {
+        const int first = allPages ? 0 : current;
+        const int last = allPages ? static_cast<int>(pages.size()) - 1 : current;
+        bool firstSheet = true;
+        for (int p = first; p <= last; ++p) {
+            current = p;
+            PrW.SetPage(&CurrentPage());
+            PrintSheet(sheet, firstSheet);
+        }
+    });
+}
+
+// ---- collection files ----
+
+void TTBPR::btSvClick(TObject*) {
+    if (!SaveDialog1.Execute()) return;
+    SaveCollectionFile(SaveDialog1.FileName, pages, CollectionPassPhrase(programFolder));
+    ShowCollectionName(SaveDialog1.FileName);
+}
+
+void TTBPR::btLdClick(TObject*) {
+    if (!OpenDialog1.Execute()) return;
+    std::vector<PRINT_DATA> loaded;
+    try {
+        // The cipher's own errors go on to the exception display; the collection stays as it was.
+        loaded = LoadCollectionFile(OpenDialog1.FileName, CollectionPassPhrase(programFolder));
+    } catch (const CollectionFormatError&) {
+        ShowMessage(kInvalidCollectionMessage);
+        return;
+    }
+    pages = std::move(loaded);
+    current = 0;
+    const auto onChange = Scrl->OnChange;
+    Scrl->OnChange = nullptr;
+    Scrl->SetMax(static_cast<int>(pages.size()) - 1);
+    Scrl->SetPosition(0);
+    Scrl->OnChange = onChange;
+    Scrl->SetEnabled(pages.size() > 1);
+    Label3->SetCaption(QStringLiteral("1/%1").arg(pages.size()));
+    RenderAllPreviews();
+    ShowCollectionName(OpenDialog1.FileName);
+}
+
+void TTBPR::ShowCollectionName(const QString& fileName) {
+    Label2->SetCaption(kCollectionPrefix + QFileInfo(fileName).fileName());
+    Label2->SetLeft(PN[4]->Left() + PN[4]->Width() - Label2->Width());
+}
+
+}  // namespace velmora::print

@@ -1,0 +1,95 @@
+#pragma once
+// The print collection window: six previews of the worksheets of the current page, the page
+// scroll bar, printing of the page, of every page or of one worksheet type, the page editor, and
+// loading and saving of collection files.
+//
+// Previews are rendered once per change into pictures; painting only stretches the kept picture.
+// FormCreate is not bound to the form's creation: the module's entry calls it after storing the
+// advice code.
+#include <QString>
+#include <array>
+#include <functional>
+#include <string>
+#include <memory>
+#include <vector>
+
+#include "modules/print/collection/PrintData.h"
+#include "platform/ui/ClassLibrary.h"
+
+namespace velmora::print {
+
+class TTBPR : public ui::TForm {
+public:
+    TTBPR();
+    ~TTBPR() override;
+
+    void FormCreate(ui::TObject* Sender);
+    void FormResize(ui::TObject* Sender);
+    void RenderAllPreviews();
+    bool RenderPreview(int sheet);
+    void cbNwHRClick(ui::TObject* Sender);
+    void cbVertClick(ui::TObject* Sender);
+    void PB1Paint(ui::TObject* Sender);
+    void btEdClick(ui::TObject* Sender);
+    void ScrlChange(ui::TObject* Sender);
+    void bt1Click(ui::TObject* Sender);
+    void PB1MouseDown(ui::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+    void N1Click(ui::TObject* Sender);
+    void btSvClick(ui::TObject* Sender);
+    void btLdClick(ui::TObject* Sender);
+
+    // The collection and its current page (always a valid index).
+    std::vector<PRINT_DATA> pages;
+    int current = 0;
+    int adviceCode = 0;
+    // The program folder: "_Gresko/" with the settings file and the user folder lies below it.
+    std::string programFolder;
+    const PRINT_DATA& CurrentPage() const { return pages[static_cast<std::size_t>(current)]; }
+
+    ui::TLabel* Label1;
+    std::array<ui::TLabel*, 6> LB{};
+    std::array<ui::TPanel*, 6> PN{};
+    std::array<ui::TPaintBox*, 6> PB{};
+    std::array<ui::TColor, 6> labelColors{};
+    std::array<ui::TJPEGImage, 6> previews;
+    ui::TScrollBar* Scrl;
+    ui::TLabel* Label3;
+    ui::TLabel* Label2;
+    ui::TCheckBox* cbVert;
+    ui::TCheckBox* cbNwHR;
+    ui::TButton* bt;
+    ui::TButton* btLd;
+    ui::TButton* btSv;
+    ui::TButton* bt1;
+    ui::TButton* bt2;
+    ui::TButton* btEd;
+    ui::TLabel* Label4;
+    ui::TPopupMenu* PUM;
+    ui::TMenuItem* N1;
+    ui::TMenuItem* N2;
+    ui::TPrintDialog PrintDialog1;
+    ui::TOpenDialog OpenDialog1;
+    ui::TSaveDialog SaveDialog1;
+
+private:
+    void BuildControls();
+    void LayOut(int height, int width);
+    void SetLabelColors();
+    void DetachPaint();
+    void ReattachPaint();
+    bool PaintAttached() const;
+    // One print job: the dialog, then `printPages` on the printer, then the window as it was.
+    void RunPrintJob(const std::function<void()>& printPages);
+    void PrintSheet(int sheet, bool& firstSheet);
+    // The sheet the first preview and the print jobs draw for sheet 0.
+    int HiraganaSheet() const;
+    void ReadEditorIntoCurrentPage();
+    void ShowPageCount();
+    // Label2 names the collection, its right edge on the right edge of PN5.
+    void ShowCollectionName(const QString& fileName);
+};
+
+}  // namespace velmora::print
+
+// The open print window, exported as "_TBPR".
+extern velmora::print::TTBPR* TBPR __asm__("_TBPR");

@@ -1,0 +1,91 @@
+#pragma once
+// The page editor: one page of a print collection in its fields, the word-search row generators,
+// the four word orders of the kanji words, the picker of school kanji and kana that makes the pool
+// of the kanji rows, and the check of the example sentences. The print window fills the fields,
+// shows the editor modally and acts on its modal result: 1 apply, 2 cancel, 3 add as a new page,
+// 4 delete the page.
+//
+// FormCreate is not bound to the form's creation: the module's entry calls it.
+#include <QPoint>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/ui/ClassLibrary.h"
+
+namespace velmora::print {
+
+class TPrSet : public ui::TForm {
+public:
+    static constexpr ui::TModalResult kApply = 1;
+    static constexpr ui::TModalResult kCancel = 2;
+    static constexpr ui::TModalResult kAddPage = 3;
+    static constexpr ui::TModalResult kDeletePage = 4;
+
+    TPrSet();
+    ~TPrSet() override;
+
+    void FormCreate(ui::TObject* Sender);
+    void Button1Click(ui::TObject* Sender);
+    void Button2Click(ui::TObject* Sender);
+    void Button4Click(ui::TObject* Sender);
+    void btClearClick(ui::TObject* Sender);
+    void CheckBox1Click(ui::TObject* Sender);
+    void Label3Click(ui::TObject* Sender);
+    void Panel1MouseDown(ui::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+    void Panel1MouseMove(ui::TObject* Sender, ui::TShiftState Shift, int X, int Y);
+
+    // The pool of the kanji rows: the first character of every selected item of each ticked list.
+    std::vector<QString> KanjiPool() const;
+
+    // The four word orders that apply hands to the page.
+    std::array<std::vector<std::int32_t>, 4> wordOrders;
+
+    ui::TScrollBox* ScrollBox;  // the designed area under the vertical scroll bar
+    ui::TLabel* LB0;
+    ui::TEdit* Edit1;
+    ui::TButton* btClear;
+    ui::TButton* btDelete;
+    ui::TLabel* LB1;
+    ui::TButton* Button1;
+    ui::TMemo* Memo1;
+    ui::TMemo* Memo2;
+    ui::TLabel* LB2;
+    ui::TButton* Button2;
+    ui::TLabel* Label4;
+    ui::TMemo* Memo3;
+    ui::TMemo* Memo4;
+    ui::TMemo* Memo5;
+    ui::TLabel* LB3;
+    ui::TLabel* Label5;
+    ui::TLabel* LB4;
+    ui::TButton* Button4;
+    ui::TLabel* Label2;
+    ui::TLabel* Label1;
+    ui::TMemo* Memo6;
+    ui::TMemo* Memo8;
+    ui::TMemo* Memo7;
+    ui::TButton* btEd;
+    ui::TButton* Button6;
+    ui::TButton* Button5;
+    ui::TPanel* Panel1;
+    ui::TLabel* Label3;
+    std::array<ui::TCheckBox*, 7> CheckBoxes{};
+    std::array<ui::TListBox*, 7> ListBoxes{};
+
+private:
+    void BuildControls();
+    void FillDefaults();
+    // Apply and add refuse a page whose name or list items hold a comma: the collection file
+    // cannot carry one. Resets the modal result and says which line it is.
+    void RefuseCommas(ui::TObject* Sender);
+    std::array<ui::TMemo*, 8> Memos() const;
+
+    QPoint dragOffset_;
+};
+
+}  // namespace velmora::print
+
+// The editor of the open print window, exported as "_PrSet".
+extern velmora::print::TPrSet* PrSet __asm__("_PrSet");

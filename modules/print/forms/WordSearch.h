@@ -1,0 +1,28 @@
+#pragma once
+// The page editor's generators: the rows of a word search (three of the words hidden among pool
+// characters in each 35-character row) and the four word orders of the kanji words.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace velmora::print {
+
+inline constexpr int kSearchRowCount = 5;
+inline constexpr int kSearchRowLength = 35;
+inline constexpr int kSearchWordsPerRow = 3;
+
+// The 71 kana of the picker's last list, and the pool of the hiragana word search.
+inline const QString kPickerKana = QStringLiteral(
+    "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
+    "がぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽ");
+
+// Five rows from the first five of `words` and the single characters of `pool`, drawn with the
+// C library generator.
+QStringList MakeSearchRows(QStringList words, std::vector<QString> pool);
+
+// Order 0 is 0 … n − 1; orders 1 to 3 are random shuffles of it.
+std::array<std::vector<std::int32_t>, 4> MakeWordOrders(int n);
+
+}  // namespace velmora::print

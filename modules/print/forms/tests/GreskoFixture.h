@@ -1,0 +1,64 @@
+#pragma once
+// The print window and its editor opened the way EvokePR opens them, with a throw-away program
+// folder and the test kit's fake services; scripts run inside the window's modal loop.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "Gresko_main.h"
+#include "Gresko_setting.h"
+#include "platform/ui/testkit/Fakes.h"
+#include "platform/ui/testkit/UiTestKit.h"
+
+namespace velmora::print::testing {
+
+namespace kit = ui::testkit;
+
+class GreskoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kit::EnsureApplication();
+        ASSERT_TRUE(folder.isValid());
+    }
+
+    void TearDown() override {
+        if (PrSet != nullptr) PrSet->Free();
+        if (TBPR != nullptr) TBPR->Free();
+        PrSet = nullptr;
+        TBPR = nullptr;
+    }
+
+    TTBPR& Open(int adviceCode = 0) {
+        TBPR = new TTBPR();
+        TBPR->programFolder = Folder();
+        PrSet = new TPrSet();
+        PrSet->FormCreate(PrSet);
+        TBPR->adviceCode = adviceCode;
+        TBPR->FormCreate(TBPR);
+        return *TBPR;
+    }
+
+    std::string Folder() const { return folder.path().toStdString() + "/"; }
+    QString PathIn(const QString& name) const { return folder.filePath(name); }
+
+    // Runs script inside the window's modal loop; the script leaves with "終了して戻る".
+    ui::TModalResult Run(const std::function<void()>& script) {
+        return kit::RunModal(*TBPR, [&] {
+            script();
+            TBPR->bt->Click();
+        });
+    }
+
+    // Opens the editor with "作成・編集" and runs script inside it; the script closes it.
+    void Edit(const std::function<void()>& script) {
+        kit::WhenModal(*PrSet, script);
+        TBPR->btEd->Click();
+    }
+
+    QTemporaryDir folder;
+    kit::FakeServices services;
+};
+
+}  // namespace velmora::print::testing

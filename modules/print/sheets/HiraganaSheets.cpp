@@ -1,0 +1,88 @@
+// The hiragana word search (sheet 0) and the hiragana fill-in quiz (sheet 6).
+#include "SheetRenderer.h"
+#include "SheetText.h"
+
+namespace velmora::print {
+namespace {
+
+constexpr int kMaxWords = 5;
+
+// The underline under the joined words, in the grey of TintColor(black, 70).
+void Underline(ui::TCanvas& canvas, int x, int y, int length, int penWidth, int restoreWidth) {
+    canvas.Pen.Color = SheetRenderer::TintColor(ui::clBlack, 70);
+    canvas.Pen.Width = penWidth;
+    canvas.MoveTo(x, y);
+    canvas.LineTo(x + length, y);
+    canvas.Pen.Width = restoreWidth;
+}
+
+}  // namespace
+
+bool SheetRenderer::DrawHiraganaSearch(ui::TCanvas& canvas, int width, int height, bool vertical) {
+    if (!BeginSheet(canvas, width, height, vertical)) return false;
+    const QStringList words = page_->rh.wd.mid(0, kMaxWords);
+    const QStringList rows = page_->rh.sr.mid(0, kMaxWords);
+    if (words.isEmpty()) return false;
+
+    UseFontMm(canvas, FontRole::Title, 7);
+    TextAtMm(canvas, 20, 25, QStringLiteral("■ことば・さがしに挑戦！"));
+    UseFontMm(canvas, FontRole::Instructions, 5);
+    TextAtMm(canvas, 25, 38,
+             vertical ? QStringLiteral("左のことばが３個ずつ かくれています。")
+                      : QStringLiteral("下のことばが３個ずつ 下にかくれています。"));
+    TextAtMm(canvas, 25, 45, QStringLiteral("見つけたら、○をして、ふりがなを書いてください。"));
+
+    const int body = FitBodyHeight(canvas, FontRole::Body, rows.isEmpty() ? QString() : rows.front(), 20, width);
+    UseFont(canvas, FontRole::Body, body);
+    const QString joined = words.join(kWordGap);
+    TextAtMm(canvas, 30, 55, joined);
+    Underline(canvas, MmToPx(30), MmToPx(vertical ? 54 : 63), canvas.TextWidth(joined), MmToPx(0.2), MmToPx(1));
+
+    for (int row = 0; row < rows.size(); ++row) TextAtMm(canvas, 20, 80 + 25.0 * row, rows[row]);
+    DrawPageName(canvas, width);
+    return true;
+}
+
+bool SheetRenderer::DrawHiraganaQuiz(ui::TCanvas& canvas, int width, int height, bool vertical) {
+    if (!BeginSheet(canvas, width, height, vertical)) return false;
+    const QStringList words = page_->rh.wd.mid(0, kMaxWords);
+    if (words.isEmpty()) return false;
+
+    UseFontMm(canvas, FontRole::Title, 7);
+    TextAtMm(canvas, 20, 25, QStringLiteral("■あなうめクイズに挑戦！"));
+    UseFontMm(canvas, FontRole::Instructions, 5);
+    TextAtMm(canvas, 103, 28, QStringLiteral("四角に入る読み方を考えて、できるだけ早く読もう"));
+
+    // The largest height at which all words and one arrow per word fit in 240 mm; words that do
+    // not fit even at one pixel are drawn at one pixel.
+    const QString probe = words.join(QString()) + QString(QStringLiteral("→")).repeated(words.size());
+    int h = MmToPx(9);
+    for (;;) {
+        UseFont(canvas, FontRole::Arrows, h * 10 / 9);
+        if (canvas.TextWidth(probe) <= MmToPx(240) || h <= 1) break;
+        --h;
+    }
+
+    UseFont(canvas, FontRole::Body, h - MmToPx(1));
+    const QString joined = words.join(kWordGap);
+    TextAtMm(canvas, 30, 45, joined);
+    Underline(canvas, MmToPx(30), MmToPx(vertical ? 44 : 52), canvas.TextWidth(joined), MmToPx(0.2), MmToPx(1));
+
+    for (int r = 0; r < 4; ++r) {
+        const int y = MmToPx(65 + 27.0 * r);
+        DrawQuizRow(canvas, page_->rk.idx[r], static_cast<int>(words.size()), y, MmToPx(1), h * 10 / 9,
+                    [&](int index, int x) {
+                        UseFont(canvas, FontRole::Body, h);
+                        const QString& word = words[index];
+                        const int w = canvas.TextWidth(word);
+                        canvas.Pen.Color = canvas.Brush.Color = ui::RGBColor(238, 238, 238);
+                        canvas.Rectangle(x - MmToPx(0.5), y - MmToPx(1), x + w + MmToPx(0.5), y + h + MmToPx(1));
+                        const int draw = RandomBelow(static_cast<int>(word.size()) + 1);
+                        Text(canvas, x, y + MmToPx(1), BoxOneCharacter(word, draw));
+                        return w;
+                    });
+    }
+    return true;
+}
+
+}  // namespace velmora::print

@@ -1,0 +1,114 @@
+// The kanji part dictionary "traces/KDic.txt" and the stroke traces as the kanji sheets use them:
+// per kanji its strokes scaled to a cell and the stroke ranges of its parts.
+#include <QFile>
+#include <algorithm>
+#include <optional>
+
+#include "SheetRenderer.h"
+#include "modules/shared/StrokeTrace.h"
+#include "platform/core/Conversion.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/Paths.h"
+#include "platform/core/StringList.h"
+
+namespace velmora::print {
+namespace {
+
+constexpr int kLinesPerKanji = 4;
+constexpr int kEndsLine = 2;
+constexpr int kCluesLine = 3;
+
+// Fields 1 … n of a comma-text line (field 0 is not read).
+std::vector<std::string> FieldsAfterFirst(const std::string& line) {
+    std::vector<std::string> fields = platform::SplitDelimited(line);
+    if (!fields.empty()) fields.erase(fields.begin());
+    return fields;
+}
+
+// The part ends of a group, or nothing when a field is not a number or the ends decrease.
+std::optional<std::vector<int>> ParseEnds(const std::string& line) {
+    std::vector<int> ends;
+    int previous = 0;
+    for (const std::string& field : FieldsAfterFirst(line)) {
+        const std::optional<std::int32_t> end = platform::TryStrToInt(field);
+        if (!end || *end < previous) return std::nullopt;
+        ends.push_back(*end);
+        previous = *end;
+    }
+    return ends;
+}
+
+}  // namespace
+
+int SheetRenderer::KanjiShape::PartBegin(int part) const {
+    const int begin = part <= 0 ? 0 : ends[part - 1];
+    return std::min(begin, static_cast<int>(strokes.size()));
+}
+
+int SheetRenderer::KanjiShape::PartEnd(int part) const {
+    return std::min(ends[part], static_cast<int>(strokes.size()));
+}
+
+std::string SheetRenderer::KanjiDictionaryPath() const {
+    const std::string folder = programFolder_.empty() ? platform::ExecutableDir() : programFolder_;
+    return platform::JoinPath(folder, "traces\\KDic.txt");
+}
+
+modules::StrokeList SheetRenderer::LoadStrokes(const QString& kanji, int size) {
+    modules::StrokeList strokes;
+    const modules::StrokeTraceLoad load =
+        modules::LoadStrokeTrace(kanji.toStdString(), size, strokes, modules::TraceKind::Kanji, programFolder_);
+    if (!load.message.empty()) Report(QString::fromStdString(load.message));
+    return strokes;
+}
+
+bool SheetRenderer::LoadKanjiShape(const QString& kanji, int size, KanjiShape& shape) {
+    shape = {};
+    const std::string path = KanjiDictionaryPath();
+    if (!platform::FileExists(path)) {
+        Report(QStringLiteral("File Not Found\n") + QString::fromStdString(path));
+        return false;
+    }
+    platform::StringList lines;
+    try {
+        lines.LoadFromFile(path);
+    } catch (const std::exception&) {
+        Report(QStringLiteral("File Not Found\n") + QString::fromStdString(path));
+        return false;
+    }
+    shape.strokes = LoadStrokes(kanji, size);
+    const std::string wanted = kanji.toStdString();
+    for (int group = 0; group < lines.Count(); group += kLinesPerKanji) {
+        // Only the first character of the group's first line is compared with the whole item.
+        const QString first = QString::fromStdString(lines[group]);
+        if (first.isEmpty() || QString(first.front()) != kanji) continue;
+        const std::string endsLine = group + kEndsLine < lines.Count() ? lines[group + kEndsLine] : std::string();
+        const std::string cluesLine = group + kCluesLine < lines.Count() ? lines[group + kCluesLine] : std::string();
+        const std::optional<std::vector<int>> ends = ParseEnds(endsLine);
+        const bool fitsTrace = ends && (shape.strokes.empty() || ends->empty() ||
+                                        ends->back() <= static_cast<int>(shape.strokes.size()));
+        if (!fitsTrace) {
+            // A broken group costs this kanji its parts; the rest of the sheet is drawn.
+            Report(QStringLiteral("Invalid part data for ") + kanji + QStringLiteral(" in\n") +
+                   QString::fromStdString(path));
+            return true;
+        }
+        shape.ends = *ends;
+        for (const std::string& clue : FieldsAfterFirst(cluesLine)) shape.clues << QString::fromStdString(clue);
+        return true;
+    }
+    return true;
+}
+
+void SheetRenderer::DrawStrokes(ui::TCanvas& canvas, const modules::StrokeList& strokes, int from, int to, int x,
+                                int y) const {
+    to = std::min(to, static_cast<int>(strokes.size()));
+    for (int s = std::max(from, 0); s < to; ++s) {
+        std::vector<ui::TPoint> points;
+        points.reserve(strokes[s].size());
+        for (const auto& p : strokes[s]) points.push_back({x + p.x, y + p.y});
+        canvas.Polyline(points);
+    }
+}
+
+}  // namespace velmora::print

@@ -1,0 +1,85 @@
+// The kanji reading sheet (sheet 1): a fill-in quiz of the readings above, a word search below.
+#include "SheetRenderer.h"
+#include "SheetText.h"
+
+namespace velmora::print {
+namespace {
+
+constexpr int kMaxWords = 5;
+constexpr int kMaxRows = 4;
+
+}  // namespace
+
+bool SheetRenderer::DrawKanjiReading(ui::TCanvas& canvas, int width, int height, bool vertical) {
+    if (!BeginSheet(canvas, width, height, vertical)) return false;
+    const QStringList words = page_->rk.wd.mid(0, kMaxWords);
+    if (words.isEmpty()) return false;
+    QStringList readings;
+    for (int i = 0; i < words.size(); ++i) readings << SheetReading(page_->rk.ym, i);
+    const QStringList rows = page_->rk.sr.mid(0, kMaxRows);
+
+    // Upper half: the fill-in quiz.
+    UseFontMm(canvas, FontRole::Title, 7);
+    TextAtMm(canvas, 20, 10, QStringLiteral("■あなうめクイズに挑戦！"));
+    UseFontMm(canvas, FontRole::Instructions, 5);
+    TextAtMm(canvas, 103, 13, QStringLiteral("四角に入る読み方を考えて、できるだけ早く書こう"));
+    const int wordCount = static_cast<int>(words.size());
+    for (int j = 0; j < 4; ++j) {
+        const int y = MmToPx(22 + 22.0 * j);
+        DrawQuizRow(canvas, page_->rk.idx[j], wordCount, y, MmToPx(5), MmToPx(10), [&](int index, int x) {
+            UseFontMm(canvas, FontRole::Body, 9);
+            const int wordWidth = canvas.TextWidth(words[index]);
+            UseFontMm(canvas, FontRole::Body, 7);
+            const int w = std::max(wordWidth, canvas.TextWidth(readings[index]));
+            canvas.Pen.Color = canvas.Brush.Color = ui::RGBColor(238, 238, 238);
+            canvas.Rectangle(x - MmToPx(0.5), y - MmToPx(0.5), x + w + MmToPx(0.5), y + MmToPx(17));
+            Text(canvas, x, y, MaskReading(readings[index]));
+            UseFontMm(canvas, FontRole::Body, 9);
+            Text(canvas, x, y + MmToPx(8), words[index]);
+            return w;
+        });
+    }
+
+    // Lower half: the word search.
+    canvas.Brush.Color = ui::clWhite;
+    UseFontMm(canvas, FontRole::Title, 7);
+    TextAtMm(canvas, 20, 115, QStringLiteral("■ことば・さがしに挑戦！"));
+    UseFontMm(canvas, FontRole::Instructions, 5);
+    TextAtMm(canvas, 30, 123,
+             vertical ? QStringLiteral("下のことばが３個ずつ 左にかくれています。")
+                      : QStringLiteral("右のことばが３個ずつ 下にかくれています。"));
+    TextAtMm(canvas, 30, 128, QStringLiteral("見つけたら、○をして、ふりがなを書いてください。"));
+
+    // Instructions that run into the word list give way to it: the list stands on white down to
+    // the foot of the second instruction line.
+    const int instructionsFoot = MmToPx(128) + canvas.TextHeight(QStringLiteral("見"));
+    const QString list = words.join(kWordGap);
+    UseFont(canvas, FontRole::Instructions, FitBodyHeight(canvas, FontRole::Instructions, list, 125, width));
+    canvas.Brush.Color = ui::clWhite;
+    canvas.FillRect(ui::Rect(MmToPx(125), MmToPx(122), MmToPx(125) + canvas.TextWidth(list),
+                             std::max(instructionsFoot, MmToPx(122) + canvas.TextHeight(list))));
+    TextAtMm(canvas, 125, 122, list);
+
+    // Readings above the list, each over its word as the list stands at 8 mm.
+    int readingX = MmToPx(125);
+    for (int c = 0; c < wordCount; ++c) {
+        UseFontMm(canvas, FontRole::Instructions, 4);
+        Text(canvas, readingX, MmToPx(117), SpacedReading(readings[c]));
+        UseFontMm(canvas, FontRole::Instructions, 8);
+        readingX += canvas.TextWidth(kWordGap + words[c]);
+    }
+    UseFontMm(canvas, FontRole::Instructions, 8);
+    canvas.Pen.Color = ui::clGray;
+    canvas.Pen.Width = MmToPx(0.3);
+    canvas.MoveTo(MmToPx(125), MmToPx(vertical ? 121 : 130));
+    canvas.LineTo(MmToPx(125) + canvas.TextWidth(list), MmToPx(vertical ? 121 : 130));
+
+    if (!rows.isEmpty()) UseFont(canvas, FontRole::Body, FitBodyHeight(canvas, FontRole::Body, rows.front(), 20, width));
+    else UseFontMm(canvas, FontRole::Body, 8);
+    for (int k = 0; k < rows.size(); ++k) TextAtMm(canvas, 20, 140 + 15.0 * k, rows[k]);
+
+    DrawPageName(canvas, width);
+    return true;
+}
+
+}  // namespace velmora::print

@@ -1,0 +1,96 @@
+// Kanji writing (1) (sheet 2): each kanji built part by part, a clue word over every part.
+#include <limits>
+
+#include "SheetRenderer.h"
+#include "platform/core/Random.h"
+
+namespace velmora::print {
+namespace {
+
+constexpr int kMaxKanji = 5;
+
+ui::TColor PartColor(int part) {
+    switch (part) {
+        case 0: return SheetRenderer::TintColor(ui::clRed, 20);
+        case 1: return SheetRenderer::TintColor(ui::clBlue, 20);
+        case 2: return SheetRenderer::TintColor(ui::clGreen, 20);
+        case 3: return SheetRenderer::TintColor(ui::clYellow, 20);
+        default: return ui::clSilver;
+    }
+}
+
+ui::TColor StrokeColor(int strokeInPart) {
+    switch (strokeInPart) {
+        case 0: return ui::clRed;
+        case 1: return ui::clBlue;
+        case 2: return ui::clGreen;
+        default: return ui::clBlack;
+    }
+}
+
+}  // namespace
+
+bool SheetRenderer::DrawKanjiWriting1(ui::TCanvas& canvas, int width, int height) {
+    if (!BeginSheet(canvas, width, height, false)) return false;
+    QStringList kanji = page_->wk1.kj.mid(0, kMaxKanji);
+    if (kanji.isEmpty()) return false;
+    platform::RandomShuffle(kanji.begin(), kanji.end());
+    const int size = MmToPx(23);
+
+    UseFontMm(canvas, FontRole::Title, 7);
+    TextAtMm(canvas, 20, 20, QStringLiteral("■言葉を手がかりに書こう！"));
+    for (int j = 0; j < kanji.size(); ++j) {
+        KanjiShape shape;
+        if (!LoadKanjiShape(kanji[j], size, shape)) return false;
+        const int modelX = MmToPx(14 + 55.0 * j);
+        const int writeX = modelX + size;
+        for (int t = 0; t < shape.Parts(); ++t) {
+            const int y = MmToPx(40 + 32.0 * t);
+            const int begin = shape.PartBegin(t);
+            const int end = shape.PartEnd(t);
+
+            // Writing cell: outline, guide cross, and the frame around where the part stands.
+            canvas.Pen.Width = MmToPx(0.2);
+            canvas.Pen.Color = ui::clBlack;
+            canvas.Brush.Color = ui::clWhite;
+            canvas.Rectangle(writeX, y, writeX + size, y + size);
+            DrawGuideCross(canvas, writeX, y, size, ui::clSilver);
+            int left = size, top = size, right = 0, bottom = 0;
+            for (int s = begin; s < end; ++s) {
+                for (const auto& p : shape.strokes[s]) {
+                    left = std::min(left, p.x);
+                    top = std::min(top, p.y);
+                    right = std::max(right, p.x);
+                    bottom = std::max(bottom, p.y);
+                }
+            }
+            if (left <= right && top <= bottom) {
+                const int grow = MmToPx(0.6);
+                DrawOutline(canvas, writeX + left - grow, y + top - grow, writeX + right + grow, y + bottom + grow,
+                            PartColor(t));
+            }
+
+            // Model cell: the earlier parts in silver, then this part from its last stroke to its
+            // first, so that the first stroke lies on top.
+            canvas.Pen.Width = MmToPx(1);
+            canvas.Pen.Color = ui::clSilver;
+            DrawStrokes(canvas, shape.strokes, 0, begin, modelX, y);
+            canvas.Pen.Width = MmToPx(1.2);
+            for (int s = end - 1; s >= begin; --s) {
+                canvas.Pen.Color = StrokeColor(s - begin);
+                DrawStrokes(canvas, shape.strokes, s, s + 1, modelX, y);
+            }
+
+            if (t >= shape.clues.size()) continue;
+            UseFontMm(canvas, FontRole::Title, 6);
+            canvas.Brush.Color = ui::clWhite;
+            const QString& clue = shape.clues[t];
+            const int clueX = writeX + (size - canvas.TextWidth(clue)) / 2;
+            Text(canvas, clueX, y - canvas.TextHeight(QStringLiteral("あ")) - MmToPx(1), clue);
+        }
+    }
+    DrawPageName(canvas, width);
+    return true;
+}
+
+}  // namespace velmora::print

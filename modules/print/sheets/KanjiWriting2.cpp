@@ -1,0 +1,81 @@
+// Kanji writing (2) (sheet 3): parts added up to a kanji, and kanji with strokes left out.
+#include "SheetRenderer.h"
+#include "platform/core/Random.h"
+
+namespace velmora::print {
+namespace {
+
+constexpr int kMaxKanji = 5;
+constexpr int kAdditionRows = 2;
+
+// The strokes left out of the kanji to be completed: the 3rd and 4th of every four.
+bool LeftOut(int stroke) { return stroke < 12 && stroke % 4 >= 2; }
+
+}  // namespace
+
+bool SheetRenderer::DrawKanjiWriting2(ui::TCanvas& canvas, int width, int height) {
+    if (!BeginSheet(canvas, width, height, false)) return false;
+    QStringList kanji = page_->wk2.kj.mid(0, kMaxKanji);
+    if (kanji.isEmpty()) return false;
+    platform::RandomShuffle(kanji.begin(), kanji.end());
+    const int size = MmToPx(30);
+
+    UseFontMm(canvas, FontRole::Title, 7);
+    TextAtMm(canvas, 20, 25, QStringLiteral("■たして、かん字を書こう！"));
+    const auto cell = [&](int x, int y, ui::TColor outline) {
+        canvas.Pen.Width = MmToPx(0.2);
+        DrawGuideCross(canvas, x, y, size, ui::clSilver);
+        DrawOutline(canvas, x, y, x + size, y + size, outline);
+    };
+    const auto line = [&](int x1, int y1, int x2, int y2) {
+        canvas.MoveTo(x1, y1);
+        canvas.LineTo(x2, y2);
+    };
+
+    for (int j = 0; j < std::min<int>(kAdditionRows, kanji.size()); ++j) {
+        KanjiShape shape;
+        if (!LoadKanjiShape(kanji[j], size, shape)) return false;
+        const int y = MmToPx(35 + 35.0 * j);
+        const int m = y + size / 2;
+        const int n = shape.Parts();
+        for (int o = 0; o <= n; ++o) {
+            const bool answer = o == n;
+            const int x = MmToPx(answer ? 45 + 42.0 * n : 30 + 42.0 * o);
+            cell(x, y, answer ? ui::clBlack : ui::clGray);
+            canvas.Pen.Width = MmToPx(0.8);
+            if (answer) {
+                canvas.Pen.Color = ui::clBlack;
+                line(x - MmToPx(17), m - MmToPx(1.2), x - MmToPx(10), m - MmToPx(1.2));
+                line(x - MmToPx(17), m + MmToPx(1.2), x - MmToPx(10), m + MmToPx(1.2));
+                continue;
+            }
+            if (o > 0) {
+                canvas.Pen.Color = ui::clGray;
+                line(x - MmToPx(9), m, x - MmToPx(3), m);
+                line(x - MmToPx(6), m - MmToPx(3), x - MmToPx(6), m + MmToPx(3));
+            }
+            canvas.Pen.Color = ui::clBlack;
+            canvas.Pen.Width = MmToPx(1.2);
+            DrawStrokes(canvas, shape.strokes, shape.PartBegin(o), shape.PartEnd(o), x, y);
+        }
+    }
+
+    UseFontMm(canvas, FontRole::Title, 7);
+    canvas.Brush.Color = ui::clWhite;
+    TextAtMm(canvas, 20, 110, QStringLiteral("■たりない部品を加えて、右に漢字を書いてください。"));
+    for (int u = 0; u < kanji.size(); ++u) {
+        const int x = MmToPx(30 + 80.0 * (u % 3));
+        const int y = MmToPx(120 + 40.0 * (u / 3));
+        const modules::StrokeList strokes = LoadStrokes(kanji[u], size);
+        canvas.Pen.Color = ui::clBlack;
+        canvas.Pen.Width = MmToPx(1);
+        for (int s = 0; s < static_cast<int>(strokes.size()); ++s) {
+            if (!LeftOut(s)) DrawStrokes(canvas, strokes, s, s + 1, x, y);
+        }
+        cell(x + size, y, ui::clBlack);
+    }
+    DrawPageName(canvas, width);
+    return true;
+}
+
+}  // namespace velmora::print

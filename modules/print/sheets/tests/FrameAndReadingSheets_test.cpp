@@ -1,0 +1,215 @@
+// The sheet frame and the three sheets with a vertical form: hiragana word search, hiragana
+// fill-in quiz and kanji reading.
+#include "SheetFixture.h"
+#include "SheetText.h"
+
+namespace velmora::print::testing {
+namespace {
+
+const ui::TColor kUnderlineGrey = ui::RGBColor(76, 76, 76);
+const ui::TColor kBoxGrey = ui::RGBColor(238, 238, 238);
+constexpr int kAllSheets[] = {kHiraganaSearch, kKanjiReading, kKanjiWriting1, kKanjiWriting2,
+                              kKanjiWriting3,  kKanjiRetention, kHiraganaQuiz};
+
+TEST(SheetFrame, TintAndMillimetres) {
+    const struct {
+        ui::TColor colour;
+        double percent;
+        ui::TColor tinted;
+    } tints[] = {
+        {ui::clBlack, 70, ui::RGBColor(76, 76, 76)},
+        {ui::clBlack, 0, ui::clWhite},
+        {ui::RGBColor(12, 200, 99), 100, ui::RGBColor(12, 200, 99)},
+        {ui::clRed, 20, ui::RGBColor(255, 204, 204)},
+        {ui::clBlack, 80, ui::RGBColor(51, 51, 51)},
+    };
+    for (const auto& t : tints) EXPECT_EQ(SheetRenderer::TintColor(t.colour, t.percent), t.tinted) << t.percent;
+
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "the page scale follows the installed printer";
+    EXPECT_EQ(SheetRenderer::PrintableWidthMm(), 297.0);
+    // A small preview: 0.2 mm would be below one pixel and becomes 1.
+    ui::testkit::EnsureApplication();
+    SheetRenderer renderer;
+    PRINT_DATA empty;
+    renderer.SetPage(&empty);
+    ui::TBitmap preview(300, 212);
+    renderer.DrawSheet(kHiraganaSearch, preview.Canvas(), 300, 212, false);
+    EXPECT_EQ(renderer.MmToPx(0.2), 1);
+    EXPECT_EQ(renderer.MmToPx(29.7), 30);
+    EXPECT_EQ(renderer.MmToPx(297), 300);
+}
+
+TEST_F(SheetTest, EmptyPageGivesFalseAndOnlyTheBackground) {
+    const PRINT_DATA empty;
+    for (const int sheet : kAllSheets) {
+        for (const bool vertical : {false, true}) {
+            EXPECT_FALSE(Render(sheet, empty, vertical)) << sheet;
+            EXPECT_TRUE(OnlyBackground()) << sheet;
+        }
+    }
+    // Without a page at all, the same.
+    bitmap = std::make_unique<ui::TBitmap>(kWidth, kHeight);
+    renderer.SetPage(nullptr);
+    EXPECT_FALSE(renderer.DrawSheet(kKanjiWriting1, bitmap->Canvas(), kWidth, kHeight, false));
+    EXPECT_TRUE(OnlyBackground());
+    EXPECT_TRUE(services.messages.messages.isEmpty());
+}
+
+TEST_F(SheetTest, EveryDefaultSheetHasItsData) {
+    const PRINT_DATA page = DefaultPage();
+    for (const int sheet : kAllSheets) {
+        EXPECT_TRUE(Render(sheet, page)) << sheet;
+        EXPECT_GT(Ink(20, 5, 200, 35), 100) << "title band of sheet " << sheet;
+    }
+    EXPECT_TRUE(services.messages.messages.isEmpty()) << services.messages.messages.join("|").toStdString();
+}
+
+TEST_F(SheetTest, HiraganaSearchUnderlinesTheWordsAndListsTheRows) {
+    PRINT_DATA page = DefaultPage();
+    page.name = QStringLiteral("みどり小学校");
+    ASSERT_TRUE(Render(kHiraganaSearch, page));
+    // The underline starts at 30 mm, one line at 63 mm, in the grey of 70 % black.
+    EXPECT_EQ(At(30.5, 63), kUnderlineGrey);
+    EXPECT_EQ(At(29, 63), ui::clWhite);
+    EXPECT_EQ(At(30.5, 54), ui::clWhite);
+    // Five rows at 80 mm + 25 mm each, from 20 mm.
+    for (int row = 0; row < 5; ++row) EXPECT_GT(Ink(20, 80 + 25.0 * row, 60, 88 + 25.0 * row), 50) << row;
+    EXPECT_EQ(Ink(0, 190, 297, 205), 0);
+    // The page name ends 20 mm before the right edge, at 5 mm.
+    EXPECT_GT(Ink(240, 5, 277, 9), 20);
+    EXPECT_EQ(Ink(277.5, 0, 296, 20), 0);
+
+    ASSERT_TRUE(Render(kHiraganaSearch, page, true));
+    EXPECT_EQ(At(30.5, 54), kUnderlineGrey);
+    EXPECT_EQ(At(30.5, 63), ui::clWhite);
+}
+
+TEST_F(SheetTest, SixWordsShowFiveInBothHiraganaSheets) {
+    PRINT_DATA five = DefaultPage();
+    PRINT_DATA six = five;
+    six.rh.wd << QStringLiteral("どようび");
+    six.rh.sr << six.rh.sr.front();
+    for (const int sheet : {kHiraganaSearch, kHiraganaQuiz}) {
+        std::srand(7);
+        ASSERT_TRUE(Render(sheet, five));
+        const QImage shown = bitmap->Image();
+        std::srand(7);
+        ASSERT_TRUE(Render(sheet, six));
+        EXPECT_TRUE(bitmap->Image() == shown) << sheet;
+    }
+}
+
+TEST_F(SheetTest, VerticalSheetsTurnTheirGlyphs) {
+    // The title "■ことば…" in the vertical font: each glyph turned, so the band holds the same
+    // advance but its ink stands differently; the horizontal coordinates do not change.
+    PRINT_DATA page = DefaultPage();
+    for (const int sheet : {kHiraganaSearch, kHiraganaQuiz, kKanjiReading}) {
+        std::srand(1);
+        ASSERT_TRUE(Render(sheet, page, false));
+        const QImage flat = bitmap->Image();
+        std::srand(1);
+        ASSERT_TRUE(Render(sheet, page, true));
+        EXPECT_FALSE(bitmap->Image() == flat) << sheet;
+        // The title still begins at 20 mm and nothing is drawn left of it.
+        EXPECT_EQ(Ink(1.0 / 4, 5, 19, 35), 0) << sheet;
+    }
+}
+
+TEST_F(SheetTest, QuizBoxesOneCharacterPerWord) {
+    // One-character words always become the box; the rows follow the word orders, skipping
+    // entries that are not word indexes.
+    PRINT_DATA page;
+    page.rh.wd = {QStringLiteral("あ")};
+    page.rk.idx = {{{0, 5, 6}, {}, {0}, {9}}};
+    ASSERT_TRUE(Render(kHiraganaQuiz, page));
+    // The word "あ" at 9 mm: a grey box from 24.5 mm; rows 0 and 2 have it, rows 1 and 3 not.
+    for (int r = 0; r < 4; ++r) {
+        const double y = 65 + 27.0 * r;
+        EXPECT_EQ(At(24.6, y), r % 2 == 0 ? kBoxGrey : ui::clWhite) << r;
+    }
+    // What stands in the box is the box character: draw it the same way and compare.
+    ui::TBitmap expected(kWidth, kHeight);
+    ui::TCanvas& c = expected.Canvas();
+    c.Font.SetName(QStringLiteral("HG教科書体"));
+    c.Font.SetHeight(-Px(9));
+    c.Brush.Color = kBoxGrey;
+    c.TextOut(Px(25), Px(65) + Px(1), kBoxCharacter);
+    const int w = c.TextWidth(kBoxCharacter);
+    int differing = 0;
+    for (int y = Px(66); y < Px(66) + Px(9); ++y)
+        for (int x = Px(25); x < Px(25) + w; ++x) differing += AtPx(x, y) != expected.Canvas().Pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    // No arrow after the last word of a row.
+    EXPECT_EQ(Count(30, 60, 200, 80, ui::clGray), 0);
+}
+
+TEST(SheetText, QuizWordsKeepTheirLengthWithOneBox) {
+    EXPECT_EQ(BoxOneCharacter(QStringLiteral("あ"), 0), QStringLiteral("□"));
+    EXPECT_EQ(BoxOneCharacter(QStringLiteral("あ"), 1), QStringLiteral("□"));
+    const QString word = QStringLiteral("かようび");
+    // Draws 0 and 1 both box the first character; draw 4 the last.
+    const struct {
+        int draw;
+        const char* boxed;
+    } cases[] = {{0, "□ようび"}, {1, "□ようび"}, {2, "か□うび"}, {4, "かよう□"}};
+    for (const auto& c : cases) EXPECT_EQ(BoxOneCharacter(word, c.draw), QString::fromUtf8(c.boxed)) << c.draw;
+}
+
+TEST(SheetText, ReadingsAreHalfBoxedAndSpacedOverTheWordList) {
+    for (unsigned seed = 1; seed < 40; ++seed) {
+        std::srand(seed);
+        const QString masked = MaskReading(QStringLiteral("もく/よう/び"));
+        ASSERT_EQ(masked.size(), 7);
+        EXPECT_EQ(masked[2], QLatin1Char('/'));
+        EXPECT_EQ(masked[5], QLatin1Char('/'));
+        const int boxes = static_cast<int>(masked.count(kBoxCharacter));
+        EXPECT_LE(boxes, 3);
+        EXPECT_GE(boxes, 1);  // at most two of the four flags can fall on the slashes
+        for (int i = 0; i < masked.size(); ++i) {
+            if (masked[i] != kBoxCharacter[0]) EXPECT_EQ(masked[i], QStringLiteral("もく/よう/び")[i]);
+        }
+        EXPECT_EQ(MaskReading(QStringLiteral("か")), QStringLiteral("か"));
+        const QString two = MaskReading(QStringLiteral("かよ"));
+        EXPECT_EQ(two.count(kBoxCharacter), 1);
+    }
+    EXPECT_EQ(SpacedReading(QStringLiteral("もく/よう/び")), QStringLiteral(" も く よ う び"));
+    // Readings as the page holds them: "・" between the characters' readings, items missing.
+    const QStringList readings = {QStringLiteral("もく・よう・び"), QStringLiteral("げつようび")};
+    EXPECT_EQ(SheetReading(readings, 0), QStringLiteral("もく/よう/び"));
+    EXPECT_EQ(SheetReading(readings, 1), QStringLiteral("げつようび"));
+    EXPECT_EQ(SheetReading(readings, 2), QString());
+    EXPECT_EQ(MaskReading(SheetReading(readings, 2)).count(kBoxCharacter), 0);
+    EXPECT_EQ(MaskReading(QString()), QString());
+}
+
+TEST_F(SheetTest, KanjiReadingUsesFiveWordsFourRowsAndTheVerticalUnderline) {
+    PRINT_DATA page = DefaultPage();
+    page.rk.wd << QStringLiteral("金曜日");
+    page.rk.ym << QStringLiteral("きん・よう・び");
+    ASSERT_EQ(page.rk.sr.size(), 5);
+    ASSERT_TRUE(Render(kKanjiReading, page));
+    // Underline in grey from 125 mm at 130 mm.
+    EXPECT_EQ(At(125.5, 130), ui::clGray);
+    EXPECT_EQ(At(124, 130), ui::clWhite);
+    // Four search rows at 140 mm + 15 mm each; the fifth (200 mm) is not printed.
+    for (int k = 0; k < 4; ++k) EXPECT_GT(Ink(20, 140 + 15.0 * k, 60, 148 + 15.0 * k), 30) << k;
+    EXPECT_EQ(Ink(0, 199, 297, 210), 0);
+    // The quiz rows: a grey box from 24.5 mm at 21.5 mm + 22 mm each.
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(At(24.6, 22 + 22.0 * j), kBoxGrey) << j;
+
+    ASSERT_TRUE(Render(kKanjiReading, page, true));
+    EXPECT_EQ(At(125.5, 121), ui::clGray);
+    EXPECT_NE(At(125.5, 130), ui::clGray);
+}
+
+TEST_F(SheetTest, QuizSizeLoopEndsForWordsThatNeverFit) {
+    PRINT_DATA page;
+    const QString long_word = QString(QStringLiteral("あ")).repeated(400);
+    page.rh.wd = {long_word, long_word, long_word, long_word, long_word};
+    page.rk.idx = {{{0, 1, 2, 3, 4}, {}, {}, {}}};
+    EXPECT_TRUE(Render(kHiraganaQuiz, page));
+    EXPECT_TRUE(Render(kHiraganaSearch, page));
+}
+
+}  // namespace
+}  // namespace velmora::print::testing

@@ -1,0 +1,102 @@
+// The word lists of the lessons come out of our source lists in the lessons' line format.
+#include "LessonWords.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "platform/core/FileSystem.h"
+#include "platform/core/StringList.h"
+
+namespace velmora::tools {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(LessonWordsTest, SourceLinesGiveListWordAndEmoji) {
+    const std::vector<SourceWord> words =
+        ParseSourceWords("# comment\n\nたべもの,りんご,1F34E\nもの,ひこうき,2708+FE0F\nかんじ,山,,やま,山に登る\n");
+    ASSERT_EQ(words.size(), 3u);
+    EXPECT_EQ(words[0].list, "たべもの");
+    EXPECT_EQ(words[0].word, "りんご");
+    EXPECT_EQ(words[0].emoji, "\xF0\x9F\x8D\x8E");
+    EXPECT_EQ(words[1].emoji, "\xE2\x9C\x88\xEF\xB8\x8F");
+    EXPECT_EQ(words[2].emoji, "");
+    EXPECT_EQ(words[2].more, (Strings{"やま", "山に登る"}));
+    EXPECT_TRUE(words[0].more.empty());
+}
+
+TEST(LessonWordsTest, BadSourceLinesNameTheirLine) {
+    for (const char* text : {"a,b\n", "x,y,zz9\n", "x,y,110000\n", ",word,1F34E\n", "x,,1F34E\n"}) {
+        try {
+            ParseSourceWords(std::string("# first\n") + text);
+            ADD_FAILURE() << text;
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("line 2"), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(LessonWordsTest, LettersAreCharactersNotBytes) {
+    EXPECT_EQ(Letters("でんしゃ"), (Strings{"で", "ん", "し", "ゃ"}));
+    EXPECT_EQ(Letters(""), Strings{});
+}
+
+TEST(LessonWordsTest, CardsStartWithTheWordAndAddOtherKanaOnce) {
+    for (const std::string word : {"いぬ", "にんじん", "じてんしゃ", "らいおん"}) {
+        const Strings cards = LetterCards(word, 12);
+        const Strings own = Letters(word);
+        ASSERT_EQ(cards.size(), 12u) << word;
+        EXPECT_TRUE(std::equal(own.begin(), own.end(), cards.begin())) << word;
+        const std::set<std::string> distractors(cards.begin() + static_cast<std::ptrdiff_t>(own.size()), cards.end());
+        EXPECT_EQ(distractors.size(), cards.size() - own.size()) << word << ": a distractor twice";
+        for (const std::string& letter : own) EXPECT_EQ(distractors.count(letter), 0u) << word << " " << letter;
+        EXPECT_EQ(LetterCards(word, 12), cards) << "the same word gets the same cards";
+    }
+    EXPECT_NE(LetterCards("いぬ", 12), LetterCards("ねこ", 12));
+    EXPECT_EQ(LetterCards("たまごやき", 4), Letters("たまごやき")) << "a long word keeps all its letters";
+}
+
+TEST(LessonWordsTest, Dumo01ListsKeepSourceOrderAndLineFormat) {
+    const LessonLists lists = Dumo01Lists(ParseSourceWords("b,いぬ,1F415\na,ねこ,1F408\nb,くま,1F43B\n"), 12);
+    EXPECT_EQ(lists.names, (Strings{"b", "a"}));
+    ASSERT_EQ(lists.lines.at("b").size(), 2u);
+    const Strings fields = platform::SplitDelimited(lists.lines.at("b")[1]);
+    ASSERT_EQ(fields.size(), 13u);
+    EXPECT_EQ(fields[0], "くま");
+    EXPECT_EQ(fields[1], "く");
+    EXPECT_EQ(fields[2], "ま");
+
+    const std::set<std::string> spoken = SpokenTexts(lists);
+    for (const char* text : {"いぬ", "ねこ", "くま", "い", "ぬ", "ね", "こ", "く", "ま"}) EXPECT_EQ(spoken.count(text), 1u) << text;
+    for (const std::string& line : lists.lines.at("a")) {
+        for (const std::string& field : platform::SplitDelimited(line)) EXPECT_EQ(spoken.count(field), 1u) << field;
+    }
+}
+
+TEST(LessonWordsTest, WordListDocumentHasAHeadingAndATablePerList) {
+    const LessonLists lists = Dumo01Lists(ParseSourceWords("b,いぬ,1F415\na,じてんしゃ,1F6B2\nb,くま,1F43B\n"), 12);
+    EXPECT_EQ(WordListDocument(lists, "たんごリスト"),
+              "# たんごリスト\n"
+              "\n## b\n| たんご | もじの かず |\n| いぬ | 2 |\n| くま | 2 |\n"
+              "\n## a\n| たんご | もじの かず |\n| じてんしゃ | 5 |\n");
+}
+
+TEST(LessonWordsTest, WrittenListsReadBackThroughTheIndex) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lesson-words-test" / "dumo01";
+    std::filesystem::remove_all(folder.parent_path());
+    const LessonLists lists = Dumo01Lists(ParseSourceWords("どうぶつ,いぬ,1F415\nたべもの,ぱん,1F35E\n"), 12);
+    WriteLessonLists(lists, folder.string());
+    platform::StringList index;
+    index.LoadFromFile((folder / "qlist.txt").string());
+    EXPECT_EQ(index.Lines(), (Strings{"どうぶつ", "たべもの"}));
+    platform::StringList list;
+    list.LoadFromFile((folder / "たべもの.txt").string());
+    EXPECT_EQ(list.Lines(), lists.lines.at("たべもの"));
+    EXPECT_EQ(platform::ReadFileBytes((folder / "qlist.txt").string())->substr(8, 2), "\r\n") << "CP932 with CR LF";
+    std::filesystem::remove_all(folder.parent_path());
+}
+
+}  // namespace
+}  // namespace velmora::tools

@@ -6,6 +6,8 @@ function(velmora_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # The fixtures every test may use (the temporary folder).
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/platform/testing")
   target_compile_definitions(${name} PRIVATE
     VELMORA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     VELMORA_DIST_DIR="${VELMORA_DIST_DIR}"

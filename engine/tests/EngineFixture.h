@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "Common/ResourceDirectory.h"
-#include "TempDirectory.h"
+#include "TempFolder.h"
 #include "TestModelSet.h"
 
 namespace velmora::testing {
@@ -18,7 +18,7 @@ protected:
     }
     void RemoveModel(const std::string& fileName) { std::filesystem::remove(models_.File(fileName)); }
 
-    TempDirectory models_;
+    TempFolder models_;
 };
 
 }  // namespace velmora::testing

@@ -2,16 +2,16 @@
 // A small neutral offline model for tests: class i is a straight stroke in direction i mod 8 (the
 // eight direction planes), coded as consecutive hiragana. The compression keeps each direction
 // plane's average (and two shape values), so the model recognises its own strokes.
-#include <unistd.h>
-
 #include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Common/ResourceDirectory.h"
+#include "ScopedResourceDirectory.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionFeatureExtractor.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionary.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionaryEdits.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OfflineModelFiles.h"
 
 namespace velmora::testing {
@@ -86,7 +86,7 @@ inline MqdfTables MeanTables(int classes, const CompressionMatrix& matrix, int d
     for (int c = 0; c < classes; ++c) {
         const auto& v = vectors[c % 8];
         for (int j = 0; j < dimension; ++j)
-            t.byteMeans.push_back(MQDFDictionary::QuantizeMean(static_cast<std::int16_t>(10 * v[j]), 0, kMeanScale));
+            t.byteMeans.push_back(QuantizeMean(static_cast<std::int16_t>(10 * v[j]), 0, kMeanScale));
         t.indexMap.push_back(c);
     }
     return t;
@@ -123,26 +123,5 @@ inline OfflineModel SyntheticOfflineModel(int classes) {
     return model;
 }
 
-// A temporary resource directory for one test, restored afterwards.
-class ScopedResourceDirectory {
-public:
-    explicit ScopedResourceDirectory(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))),
-          previous_(GetResourceDirectory()) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-        SetResourceDirectory(path_.c_str());
-    }
-    ~ScopedResourceDirectory() {
-        SetResourceDirectory(previous_.c_str());
-        std::filesystem::remove_all(path_);
-    }
-    std::string Directory() const { return path_.string() + "/"; }
-    std::string File(const std::string& name) const { return MakeResourcePath(name); }
-
-private:
-    std::filesystem::path path_;
-    std::string previous_;
-};
 
 }  // namespace velmora::testing

@@ -8,7 +8,7 @@
 #include "Common/FileIO.h"
 #include "Recognizer/ContextDictionary.h"
 #include "Recognizer/ContextDictionaryImage.h"
-#include "TempDirectory.h"
+#include "TempFolder.h"
 
 namespace velmora {
 namespace {
@@ -54,7 +54,7 @@ protected:
         base_ = dir_.File("ja_JP_w_context.res");
         ASSERT_TRUE(WriteContextDictionaryImage(base_ + ".mmf", FixtureTables()));
     }
-    testing::TempDirectory dir_;
+    testing::TempFolder dir_;
     std::string base_;
 };
 

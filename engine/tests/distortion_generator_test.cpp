@@ -105,7 +105,9 @@ TEST(DistortionGenerator, QuarterTurnMakesAHorizontalStrokeVertical) {
     const DistortionGenerator generator;
     const auto input = MakePattern({{{50, 150}, {150, 150}, {250, 150}}});
     CharacterPattern out;
-    generator.Transform(input, DistortionGenerator::kQuarterTurn, 0, 150, 150, out, 0);
+    // π/2 as the registration models were made with it: 1.570796251296997.
+    EXPECT_EQ(DistortionGenerator::kQuarterTurn, 1.570796251296997);
+    generator.Transform(input, 1.570796251296997, 0, 150, 150, out, 0);
     const auto points = AllPoints(out);
     ASSERT_EQ(points.size(), 3u);
     // Truncation leaves the turned points a unit or two apart; the stroke stays upright.

@@ -23,6 +23,20 @@ TEST(SjisToClassIndex, MapsTheThreeRangesAndRejectsTheRest) {
     for (const Case& c : cases) EXPECT_EQ(SjisToClassIndex(c.code), c.index) << std::hex << c.code;
 }
 
+TEST(ClassIndexToSjis, InvertsTheRangesAndGivesSharedIndexesToTheUserArea) {
+    struct Case {
+        int index;
+        std::uint16_t code;
+    };
+    const Case cases[] = {
+        {300, 0x8140},  {363, 0x817F},  {585, 0x82A0},  {6158, 0x9FFC}, {6159, 0xE040},
+        {8977, 0xEEEC}, {8978, 0xF040}, {8993, 0xF04F}, {8994, 0xF050}, {10867, 0xF9FC},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ClassIndexToSjis(c.index), c.code) << c.index;
+    for (int index = 300; index < kClassIndexCount; ++index)
+        ASSERT_EQ(SjisToClassIndex(ClassIndexToSjis(index)), index) << index;
+}
+
 TEST(SjisToClassIndex, EveryIndexStaysInsideTheTable) {
     for (int code = 0; code <= 0xFFFF; ++code) {
         const int index = SjisToClassIndex(static_cast<std::uint16_t>(code));

@@ -10,7 +10,7 @@
 #include "Recognizer/RecognitionContext.h"
 #include "Recognizer/RecognitionEngine.h"
 #include "SegmentationFixtures.h"
-#include "TempDirectory.h"
+#include "TempFolder.h"
 
 namespace velmora {
 namespace {
@@ -74,7 +74,7 @@ protected:
         ASSERT_EQ(context_->AttachDictionary(&dictionary_), 0);
     }
 
-    testing::TempDirectory dir_;
+    testing::TempFolder dir_;
     TableRecognizer* recognizer_;
     std::unique_ptr<RecognitionEngine> engine_;
     std::unique_ptr<RecognitionContext> context_;

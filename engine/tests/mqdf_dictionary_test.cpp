@@ -11,7 +11,10 @@
 #include "Common/EngineException.h"
 #include "Common/FileIO.h"
 #include "Common/ResourceDirectory.h"
+#include "DictionaryEditing.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionary.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionaryEdits.h"
+#include "ScopedResourceDirectory.h"
 
 namespace velmora {
 namespace {
@@ -269,7 +272,7 @@ TEST(MQDFDictionary, QuantizedMeansClampToTheByteRange) {
         std::uint8_t byte;
     };
     const Case cases[] = {{-200, 0}, {-100, 0}, {0, 127}, {1, 128}, {2, 130}, {100, 255}, {400, 255}, {99, 253}};
-    for (const Case& c : cases) EXPECT_EQ(MQDFDictionary::QuantizeMean(c.mean, -100, 200), c.byte) << c.mean;
+    for (const Case& c : cases) EXPECT_EQ(QuantizeMean(c.mean, -100, 200), c.byte) << c.mean;
 }
 
 // Distances of every prototype, fine and full, for a few vectors.
@@ -285,13 +288,45 @@ std::vector<double> AllDistances(const MQDFDictionary& dictionary, int dimension
     return all;
 }
 
+TEST(MQDFDictionary, EarlyExitAnswersTheThresholdItIsGivenAndNoOther) {
+    // Class 0 sits on x; class 1: mean 0, eigenvectors along x and y with eigenvalues 400 and 50,
+    // residual variances 300, so δ = 300 × (1 − 0.02) / 3 = 98.
+    MqdfTables t = Mqdf(2, 3, 2);
+    t.baseMeans = {20, 10, 10, 0, 0, 0};
+    t.baseVectors = {1000, 0, 0, 0, 1000, 0, 1000, 0, 0, 0, 1000, 0};
+    t.eigenvalues = {100, 100, 400, 50};
+    t.residualVariances = {300, 300};
+    MQDFDictionary dictionary = MQDFDictionary::FromTables(t);
+    ASSERT_DOUBLE_EQ(dictionary.ResidualVariance(), 98.0);
+    // x = (2, 1, 1) against class 1: d = (20, 10, 10), s = 600, o = (20, 10).
+    // After t = 0: g = ln 2 + 400 / 400, h = 200, bound g + h / 50 = ln 2 + 5.
+    // Full: ln 2 + 1 + 100 / 50 + (600 − 400 − 100) / 98.
+    const Vec16 x = {2, 1, 1};
+    const double bound = std::log(2.0) + 5;
+    const double full = std::log(2.0) + 3 + 100.0 / 98;
+    EXPECT_DOUBLE_EQ(dictionary.Distance(x, 1, 4.0), bound);
+    EXPECT_DOUBLE_EQ(dictionary.Distance(x, 1, bound + 0.5), full);
+    EXPECT_DOUBLE_EQ(dictionary.Distance(x, 1), full);
+    EXPECT_DOUBLE_EQ(dictionary.FullDistance(x, 1), full);
+
+    // Fine classification with N = 1 lowers its threshold to class 0's distance 0, so class 1
+    // stops at its bound and is not taken; a direct call afterwards is not bound by it.
+    std::uint32_t classes[1] = {99};
+    double distances[1] = {-1};
+    const Vec32 candidates = {0, 1};
+    ASSERT_EQ(dictionary.ClassifyFine(classes, 2, 1, x, candidates.data(), distances), 1);
+    EXPECT_EQ(classes[0], 0u);
+    EXPECT_DOUBLE_EQ(distances[0], 0.0);
+    EXPECT_DOUBLE_EQ(dictionary.Distance(x, 1), full);
+}
+
 TEST(MQDFDictionaryFiles, ImageAndStreamedFormsScoreAlike) {
     const MqdfTables full = RandomMqdf(9, 6, 3, 42, 4);
     // Image from full precision (quantized), read back; then streamed from the image, read back.
     const auto imageBytes = WriteMqdfImage(full);
     const MQDFDictionary image = MQDFDictionary::FromTables(ReadMqdfImage(imageBytes, "fine.mmf"));
     ASSERT_TRUE(image.Tables().quantized.has_value());
-    const auto streamedBytes = image.StreamedBytes();
+    const auto streamedBytes = testing::Streamed(image);
     const MqdfTables streamedTables = ReadStreamedMqdf(streamedBytes, "fine.res");
     MQDFDictionary streamed = MQDFDictionary::FromTables(streamedTables);
     EXPECT_FALSE(streamed.Tables().quantized.has_value());
@@ -340,7 +375,7 @@ TEST(MQDFDictionaryFiles, ImageMapsOtherThanTheIdentityStreamAlike) {
     t.indexMap = {1, 0, 0};
     t.storedDelta = 30.0;
     const MQDFDictionary image = MQDFDictionary::FromTables(ReadMqdfImage(WriteMqdfImage(t), "map.mmf"));
-    MqdfTables streamed = ReadStreamedMqdf(image.StreamedBytes(), "map.res");
+    MqdfTables streamed = ReadStreamedMqdf(testing::Streamed(image), "map.res");
     EXPECT_EQ(streamed.indexMap, (Vec32{0, 1, 0}));
     streamed.storedDelta = 30.0;
     const MQDFDictionary reread = MQDFDictionary::FromTables(streamed);
@@ -352,8 +387,9 @@ TEST(MQDFDictionaryFiles, ImageMapsOtherThanTheIdentityStreamAlike) {
     MqdfTables gap = RandomMqdf(2, 3, 1, 21);
     gap.indexMap = {1, 1};
     const MQDFDictionary holed = MQDFDictionary::FromTables(gap);
-    EXPECT_FALSE(holed.Write((std::filesystem::temp_directory_path() / "never_written.res").string()));
-    EXPECT_FALSE(FileExists((std::filesystem::temp_directory_path() / "never_written.res").string()));
+    const testing::TempFolder folder;
+    EXPECT_FALSE(WriteStreamedDictionary(folder.File("never_written.res"), holed));
+    EXPECT_FALSE(FileExists(folder.File("never_written.res")));
 }
 
 TEST(MQDFDictionaryFiles, StreamedAddedBlockIsTakenOnlyWhenComplete) {
@@ -442,14 +478,14 @@ TEST(MQDFDictionary, RestrictionRenumbersAndKeepsListedAddedPrototypes) {
     MQDFDictionary dictionary = MQDFDictionary::FromTables(ReadMqdfImage(WriteMqdfImage(t), "r.mmf"));
     const MQDFDictionary original = MQDFDictionary::FromTables(ReadMqdfImage(WriteMqdfImage(t), "r.mmf"));
     const Vec32 all = {0, 1, 2, 3, 4};
-    EXPECT_FALSE(dictionary.RestrictClasses(all.data(), 5));   // n = C
-    EXPECT_FALSE(dictionary.RestrictClasses(all.data(), 0));
+    EXPECT_FALSE(testing::Restrict(dictionary, all.data(), 5));   // n = C
+    EXPECT_FALSE(testing::Restrict(dictionary, all.data(), 0));
     const Vec32 bad = {7};
-    EXPECT_FALSE(dictionary.RestrictClasses(bad.data(), 1));
+    EXPECT_FALSE(testing::Restrict(dictionary, bad.data(), 1));
     EXPECT_EQ(dictionary.ClassCount(), 5);
 
     const Vec32 keep = {3, 1};
-    ASSERT_TRUE(dictionary.RestrictClasses(keep.data(), 2));
+    ASSERT_TRUE(testing::Restrict(dictionary, keep.data(), 2));
     EXPECT_EQ(dictionary.ClassCount(), 2);
     EXPECT_EQ(dictionary.PrototypeCount(), 4);
     EXPECT_EQ(dictionary.Tables().indexMap, (Vec32{0, 1, 1, 0}));  // added of class 1, then of class 3
@@ -467,20 +503,8 @@ TEST(MQDFDictionary, RestrictionRenumbersAndKeepsListedAddedPrototypes) {
 
 class MQDFDictionaryEdits : public ::testing::Test {
 protected:
-    void SetUp() override {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("mqdf_edits_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(directory_);
-        previous_ = GetResourceDirectory();
-        ASSERT_TRUE(SetResourceDirectory(directory_.c_str()));
-    }
-    void TearDown() override {
-        SetResourceDirectory(previous_.c_str());
-        std::filesystem::remove_all(directory_);
-    }
-    std::filesystem::path directory_;
-    std::string previous_;
+    testing::ScopedResourceDirectory resources_;
+    const std::filesystem::path directory_{resources_.Directory()};
 };
 
 TEST_F(MQDFDictionaryEdits, AddAndRemoveRewriteTheStreamedFile) {
@@ -488,43 +512,43 @@ TEST_F(MQDFDictionaryEdits, AddAndRemoveRewriteTheStreamedFile) {
     const Vec16 mean = {11, 22};
     const Vec32 lambda = {300};
     const Vec16 vectors = {600, 800};
-    ASSERT_TRUE(dictionary.AddClass(mean, lambda, vectors, 50, "fine.res"));
+    ASSERT_TRUE(testing::AddClass(dictionary, mean, lambda, vectors, 50, "fine.res"));
     EXPECT_EQ(dictionary.ClassCount(), 4);
     EXPECT_EQ(dictionary.Tables().indexMap, (Vec32{0, 1, 2, 3, 0, 1}));
     MQDFDictionary reread((directory_ / "fine.res").string(), false);
     ASSERT_TRUE(reread.IsLoaded());
-    EXPECT_EQ(reread.StreamedBytes(), dictionary.StreamedBytes());
+    EXPECT_EQ(testing::Streamed(reread), testing::Streamed(dictionary));
     EXPECT_DOUBLE_EQ(reread.ResidualVariance(), dictionary.ResidualVariance());
 
-    ASSERT_TRUE(dictionary.AddPrototype(mean, lambda, vectors, 50, 2, "fine.res"));
+    ASSERT_TRUE(testing::AddPrototype(dictionary, mean, lambda, vectors, 50, 2, "fine.res"));
     EXPECT_EQ(dictionary.PrototypesOf(2), (Vec32{2, 6}));
-    EXPECT_FALSE(dictionary.AddPrototype(mean, lambda, vectors, 50, 4, "fine.res"));  // no class 4
+    EXPECT_FALSE(testing::AddPrototype(dictionary, mean, lambda, vectors, 50, 4, "fine.res"));  // no class 4
 
-    ASSERT_TRUE(dictionary.RemoveClass(0, "fine.res"));
+    ASSERT_TRUE(testing::RemoveClass(dictionary, 0, "fine.res"));
     // Class 0 lost its added prototype; the others moved one class down.
     EXPECT_EQ(dictionary.ClassCount(), 3);
     EXPECT_EQ(dictionary.Tables().indexMap, (Vec32{0, 1, 2, 0, 1}));
-    EXPECT_EQ(MQDFDictionary((directory_ / "fine.res").string(), false).StreamedBytes(), dictionary.StreamedBytes());
+    EXPECT_EQ(testing::Streamed(MQDFDictionary((directory_ / "fine.res").string(), false)), testing::Streamed(dictionary));
 }
 
 TEST_F(MQDFDictionaryEdits, AFileThatCannotBeWrittenChangesNothing) {
     MQDFDictionary dictionary = MQDFDictionary::FromTables(RandomMqdf(3, 2, 1, 8));
-    const auto before = dictionary.StreamedBytes();
+    const auto before = testing::Streamed(dictionary);
     const Vec16 mean = {1, 2};
     const Vec32 lambda = {300};
     const Vec16 vectors = {600, 800};
-    EXPECT_FALSE(dictionary.AddClass(mean, lambda, vectors, 5, "missing/fine.res"));
-    EXPECT_FALSE(dictionary.RemoveClass(1, "missing/fine.res"));
-    EXPECT_FALSE(dictionary.AddClass(Vec16{1}, lambda, vectors, 5, "fine.res"));  // wrong dimension
-    EXPECT_EQ(dictionary.StreamedBytes(), before);
-    EXPECT_FALSE(MQDFDictionary().Write((directory_ / "x").string()));
+    EXPECT_FALSE(testing::AddClass(dictionary, mean, lambda, vectors, 5, "missing/fine.res"));
+    EXPECT_FALSE(testing::RemoveClass(dictionary, 1, "missing/fine.res"));
+    EXPECT_FALSE(testing::AddClass(dictionary, Vec16{1}, lambda, vectors, 5, "fine.res"));  // wrong dimension
+    EXPECT_EQ(testing::Streamed(dictionary), before);
+    EXPECT_FALSE(WriteStreamedDictionary((directory_ / "x").string(), MQDFDictionary()));
 }
 
 TEST_F(MQDFDictionaryEdits, MeanLayoutEditsQuantizeTheMean) {
     MqdfTables t = Mean(2, 2, 0, 255);
     t.byteMeans = {1, 2, 3, 4};
     MQDFDictionary dictionary = MQDFDictionary::FromTables(t);
-    ASSERT_TRUE(dictionary.AddClass(Vec16{-5, 300}, {}, {}, 0, "coarse.res"));
+    ASSERT_TRUE(testing::AddClass(dictionary, Vec16{-5, 300}, {}, {}, 0, "coarse.res"));
     EXPECT_EQ(dictionary.Tables().byteMeans, (std::vector<std::uint8_t>{1, 2, 3, 4, 0, 255}));
     const auto file = ReadWholeFile((directory_ / "coarse.res").string());
     ASSERT_TRUE(file.has_value());

@@ -57,7 +57,7 @@ protected:
         return out;
     }
 
-    ScopedResourceDirectory dir_{"offline_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+    ScopedResourceDirectory dir_;
     std::unique_ptr<MQDFOfflineRecognizer> recognizer_;
 };
 
@@ -383,7 +383,7 @@ TEST_F(OfflineRecognizerTest, IndexWithMoreClassesThanTheDictionaries) {
 
 TEST_F(OfflineRecognizerTest, WrittenModelReadsBackAlike) {
     Load(6);
-    const ScopedResourceDirectory out("offline_written");
+    const ScopedResourceDirectory out;
     ASSERT_TRUE(recognizer_->WriteModel(out.Directory()));
     const auto fine = MQDFDictionary(out.Directory() + kOfflineFineFile, false);
     ASSERT_TRUE(fine.IsLoaded());

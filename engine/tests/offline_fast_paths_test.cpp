@@ -16,9 +16,10 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionFeatureExtractor.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionPlanes.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/FeatureProjection.h"
+#include "DictionaryEditing.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionary.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/SquaredDistanceKernels.h"
-#include "TempDirectory.h"
+#include "TempFolder.h"
 
 namespace velmora {
 namespace {
@@ -275,7 +276,7 @@ TEST(OfflineFastPaths, MqdfLayoutMatchingEqualsThePlainComputation) {
 // Every change of the tables rebuilds the prototype index: restriction, new classes and
 // prototypes (private characters) and removal, on images and on edited dictionaries.
 TEST(OfflineFastPaths, MatchingAfterEditsEqualsThePlainComputation) {
-    testing::TempDirectory directory;
+    testing::TempFolder directory;
     const std::string previous = GetResourceDirectory();
     ASSERT_TRUE(SetResourceDirectory(directory.Path().c_str()));
     std::mt19937 random(29);
@@ -285,16 +286,16 @@ TEST(OfflineFastPaths, MatchingAfterEditsEqualsThePlainComputation) {
     Vec32 kept;
     for (int c = 0; c < 90; c += 2) kept.push_back(89 - c);
     for (MQDFDictionary* d : {&mean, &fine}) {
-        ASSERT_TRUE(d->RestrictClasses(kept.data(), static_cast<int>(kept.size())));
+        ASSERT_TRUE(testing::Restrict(*d, kept.data(), static_cast<int>(kept.size())));
         ExpectMatchesAsPlain(*d, random, "restricted");
         const int D = d->GetDimension(), k = d->EigenvectorCount();
         Vec16 privateMean(static_cast<std::size_t>(D), 120), vectors(static_cast<std::size_t>(k * D), 300);
         const Vec32 lambdas(static_cast<std::size_t>(k), 5000);
-        ASSERT_TRUE(d->AddClass(privateMean, lambdas, vectors, 700, "edited.res"));
-        ASSERT_TRUE(d->AddPrototype(privateMean, lambdas, vectors, 700, 3, "edited.res"));
-        ASSERT_TRUE(d->AddPrototype(privateMean, lambdas, vectors, 700, d->ClassCount() - 1, "edited.res"));
+        ASSERT_TRUE(testing::AddClass(*d, privateMean, lambdas, vectors, 700, "edited.res"));
+        ASSERT_TRUE(testing::AddPrototype(*d, privateMean, lambdas, vectors, 700, 3, "edited.res"));
+        ASSERT_TRUE(testing::AddPrototype(*d, privateMean, lambdas, vectors, 700, d->ClassCount() - 1, "edited.res"));
         ExpectMatchesAsPlain(*d, random, "private classes added");
-        ASSERT_TRUE(d->RemoveClass(4, "edited.res"));
+        ASSERT_TRUE(testing::RemoveClass(*d, 4, "edited.res"));
         ExpectMatchesAsPlain(*d, random, "class removed");
     }
     SetResourceDirectory(previous.c_str());

@@ -285,7 +285,7 @@ TEST_F(OneCharacterRecognizerTest, OnePointStrokesTakePartInRecognition) {
 }
 
 TEST_F(OneCharacterRecognizerTest, WritesEveryClassifierFileIntoTheFolder) {
-    testing::TempDirectory written;
+    testing::TempFolder written;
     recognizer_->WriteDictionaries((written.Path() + "/").c_str());
     for (const char* name : {"ja_JP_w_onlineFine.res", "ja_JP_w_offlineFine.res", "ja_JP_w_offlineCoarse.res",
                              "ja_JP_w_offlineCoarseC.res", "ja_JP_w_offlineCoarseDC.res"})
@@ -299,7 +299,7 @@ TEST_F(OneCharacterRecognizerTest, AFileThatCannotBeWrittenRaises) {
     EXPECT_THROW(recognizer_->WriteDictionaries((models_.Path() + "/no/such/folder/").c_str()), RecognizerException);
     // A folder in the place of a file: the online model is written, the next file is not.
     for (const char* blocked : {"ja_JP_w_offlineIndex.res", "ja_JP_w_offlineCoarseC.res", "ja_JP_w_privateCharacter.res"}) {
-        testing::TempDirectory written;
+        testing::TempFolder written;
         std::filesystem::create_directory(written.File(blocked));
         EXPECT_THROW(recognizer_->WriteDictionaries((written.Path() + "/").c_str()), RecognizerException) << blocked;
         EXPECT_TRUE(std::filesystem::exists(written.File("ja_JP_w_onlineIndex.res"))) << blocked;
@@ -319,7 +319,7 @@ TEST_P(OneCharacterRecognizerLoadTest, AMissingModelFailsTheRecognizerButFilters
     EXPECT_FALSE(recognizer.RecognizePointList(list));
     recognizer.SetRecognitionCodes("\x88\xEA");
     EXPECT_TRUE(recognizer.HasLoadFailed());
-    testing::TempDirectory written;
+    testing::TempFolder written;
     recognizer.WriteDictionaries((written.Path() + "/").c_str());
     EXPECT_TRUE(std::filesystem::is_empty(written.Path())) << "a failed recognizer writes nothing";
     recognizer.SetHiragana(false);

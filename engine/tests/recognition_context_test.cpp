@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "Common/FileIO.h"
 #include "EngineFixture.h"
@@ -117,8 +118,11 @@ TEST_F(RecognitionContextTest, SegmentationResultMapsCutKinds) {
     for (int i = 0; i < 4; ++i) strokes[i].cutKind = kinds[i];
     const char* result = context_->GetSegmentationResult();
     EXPECT_EQ(std::vector<char>(result, result + 5), (std::vector<char>{3, 0, 2, 1, 0}));
+    // Each call reads the strokes anew; a pending stroke is not among them.
+    strokes[1].cutKind = CandidateCut;
     context_->AddStroke(kStroke, 2);
-    EXPECT_EQ(result[4], 0) << "pending strokes are not included";
+    result = context_->GetSegmentationResult();
+    EXPECT_EQ(std::string(result), std::string({3, 1, 2, 1}));
 }
 
 TEST_F(RecognitionContextTest, InputLineAndGuideLines) {
@@ -162,15 +166,17 @@ TEST_F(RecognitionContextTest, WordsCodesAndWritingUseTheAttachedDictionary) {
     context_->SetRecognitionCodes("\x82\xA2");
     EXPECT_EQ(dictionary->Tables().level1Codes, (std::vector<std::uint16_t>{0x82A2}));
 
-    testing::TempDirectory out;
-    EXPECT_EQ(context_->WriteDictionaries(out.Path().c_str()), 0);
+    // The call answers 0 whatever happens: what it did shows in the folder.
+    testing::TempFolder out;
+    context_->WriteDictionaries(out.Path().c_str());
     const auto written = ReadWholeFile(out.File("ja_JP_w_context.res"));
     ASSERT_TRUE(written);
     std::int16_t level1 = 0;
     std::memcpy(&level1, written->data() + 15, 2);
     EXPECT_EQ(level1, 1);
-    EXPECT_EQ(context_->WriteDictionaries(out.File("missing").c_str()), 0);
+    context_->WriteDictionaries(out.File("missing").c_str());
     EXPECT_FALSE(FileExists(out.File("missing/ja_JP_w_context.res")));
+    EXPECT_FALSE(DirectoryExists(out.File("missing")));
 }
 
 TEST_F(RecognitionContextTest, AttachedFiltersDecideTheCategories) {

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "Common/ResourceDirectory.h"
-#include "TempDirectory.h"
+#include "TempFolder.h"
 
 namespace velmora {
 namespace {
 
 TEST(ResourceDirectory, EndsInExactlyOneSlash) {
-    testing::TempDirectory dir;
+    testing::TempFolder dir;
     ASSERT_TRUE(SetResourceDirectory(dir.Path().c_str()));
     EXPECT_EQ(std::string(GetResourceDirectory()), dir.Path() + "/");
     ASSERT_TRUE(SetResourceDirectory((dir.Path() + "/").c_str()));
@@ -20,7 +20,7 @@ TEST(ResourceDirectory, EndsInExactlyOneSlash) {
 }
 
 TEST(ResourceDirectory, ResourcePathsMustFitTheirBuffer) {
-    testing::TempDirectory dir;
+    testing::TempFolder dir;
     ASSERT_TRUE(SetResourceDirectory(dir.Path().c_str()));
     const std::size_t room = kMaxPath - 1 - (dir.Path().size() + 1);  // characters left for the name
     char buffer[kMaxPath];

@@ -8,7 +8,7 @@
 #include "LatticeManager/CharacterModelIndex.h"
 #include "LatticeManager/CharacterStructureModel.h"
 #include "Recognizer/BinaryFeatureModel.h"
-#include "TempDirectory.h"
+#include "TempFolder.h"
 
 namespace velmora {
 namespace {
@@ -141,7 +141,7 @@ TEST(CharacterStructureModel, SizeAndPositionScores) {
 }
 
 TEST(CharacterStructureModel, FailsUnlessBothFilesLoad) {
-    testing::TempDirectory dir;
+    testing::TempFolder dir;
     StructureFixture f;
     const std::string structurePath = dir.File(kCharacterStructureFileName);
     const std::string positionPath = dir.File(kCharacterPositionFileName);
@@ -226,7 +226,7 @@ TEST(BinaryFeatureModel, ScoresAndFallBacks) {
 }
 
 TEST(BinaryFeatureModel, MissingTruncatedOrInconsistentFilesLeaveItNotLoaded) {
-    testing::TempDirectory dir;
+    testing::TempFolder dir;
     const std::string path = dir.File(kBinaryFeatureFileName);
     BinaryFeatureModel model;
     model.Load(path);

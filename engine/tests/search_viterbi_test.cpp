@@ -9,7 +9,7 @@
 #include "Recognizer/ContextDictionaryImage.h"
 #include "Recognizer/HypothesisSelection.h"
 #include "Recognizer/Recognizer.h"
-#include "TempDirectory.h"
+#include "TempFolder.h"
 
 namespace velmora {
 namespace {
@@ -93,7 +93,7 @@ protected:
         recognizer_->table[{200, 2}] = {{kKa, -2.0}};
     }
 
-    testing::TempDirectory dir_;
+    testing::TempFolder dir_;
     InkSetList inkSets_ = InkSetList(1);
     std::vector<std::int32_t> kinds_;
     TableRecognizer* recognizer_;

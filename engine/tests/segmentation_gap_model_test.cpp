@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "Common/EngineException.h"
 #include "Common/FileIO.h"
 #include "LatticeManager/Segmentation/GapClassifierModel.h"
 #include "LatticeManager/Segmentation/SegmentCharacter.h"
+#include "TempFolder.h"
 #include "SegmentationFixtures.h"
 
 namespace velmora::segmentation {
@@ -93,8 +92,8 @@ TEST(GapModel, ReaderRejectsEveryInconsistency) {
 }
 
 TEST(GapModel, SegmentCharacterLoadsTheImageBesideTheModelPath) {
-    const auto dir = std::filesystem::temp_directory_path() / ("segment_model_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const velmora::testing::TempFolder folder;
+    const std::filesystem::path dir = folder.Path();
     const std::string modelPath = (dir / "ja_JP_w_segment.res").string();
 
     const SegmentCharacter missing(modelPath);
@@ -110,7 +109,6 @@ TEST(GapModel, SegmentCharacterLoadsTheImageBesideTheModelPath) {
     PutInt(bytes, 16, 12);
     ASSERT_TRUE(WriteFileAtomically(modelPath + ".mmf", bytes));
     EXPECT_TRUE(SegmentCharacter(modelPath).Failed());
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ bool ForceDirectories(const std::string& path);
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadFileBytes(const std::string& path);
 
-// Writes bytes to "<path>.tmp<pid>" and renames it over path, so readers never see a half-written
-// file; false on any failure, the temporary file removed then.
+// Writes bytes to a temporary file of a unique name beside path, flushes it to disk and renames
+// it over path, so readers never see a half-written file and writers in other threads never
+// share a temporary file; false on any failure, the temporary file removed then.
 bool WriteFileReplacing(const std::string& path, std::string_view bytes);
 
 }  // namespace velmora::platform

@@ -10,6 +10,7 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/CompressionMatrix.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionFeatureExtractor.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionary.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionaryEdits.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFTables.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OfflineIndex.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineClassMap.h"
@@ -140,7 +141,7 @@ MqdfTables MeanTables(const std::vector<std::vector<std::int16_t>>& vectors, int
     t.meanScale = kMeanScale;
     for (std::size_t c = 0; c < vectors.size(); ++c) {
         for (int j = 0; j < dimension; ++j)
-            t.byteMeans.push_back(MQDFDictionary::QuantizeMean(static_cast<std::int16_t>(10 * vectors[c][j]), 0, kMeanScale));
+            t.byteMeans.push_back(QuantizeMean(static_cast<std::int16_t>(10 * vectors[c][j]), 0, kMeanScale));
         t.indexMap.push_back(static_cast<std::int32_t>(c));
     }
     return t;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionary.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionaryEdits.h"
 
 namespace velmora::modelbuilder {
 
@@ -145,7 +146,7 @@ MqdfTables MakeMeanLayoutTables(std::span<const std::int16_t> means, int classCo
     t.meanOffset = static_cast<std::int16_t>(offset);
     t.meanScale = static_cast<std::int16_t>(scale);
     t.byteMeans.reserve(means.size());
-    for (auto mean : means) t.byteMeans.push_back(MQDFDictionary::QuantizeMean(mean, t.meanOffset, t.meanScale));
+    for (auto mean : means) t.byteMeans.push_back(QuantizeMean(mean, t.meanOffset, t.meanScale));
     t.indexMap.resize(static_cast<std::size_t>(classCount));
     std::iota(t.indexMap.begin(), t.indexMap.end(), 0);
     return t;

@@ -45,14 +45,6 @@ std::vector<std::int16_t> Prefix(const FeatureTable& table, int first, int last,
     return out;
 }
 
-// Delta by the dictionaries' rule: mean residual variance x (1 - 0.01 k) / D, 0 becoming 0.05.
-double RuleDelta(const MqdfTables& t) {
-    double sum = 0;
-    for (auto r : t.residualVariances) sum += r;
-    const double delta = sum / std::max(1, t.classCount) * (1 - 0.01 * t.eigenvectors) / std::max(1, t.dimension);
-    return delta == 0 ? 0.05 : delta;
-}
-
 // Fine-stage top-1 of the held-out samples through the engine's own dictionary at the stored delta.
 double HeldOutTop1(const MqdfTables& fine, const FeatureTable& heldOut, const OfflineTrainingSettings& settings,
                    ProgressBar& progress) {
@@ -175,7 +167,7 @@ TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const C
     // delta by the rule, and a tuned value would then shift every class distance at the first
     // registration. On the standard set a tuned delta (1.19 times the rule) read 0.1 points more
     // in one-character recognition and 0.2 points fewer in boxed recognition through the lattice.
-    trained.delta = RuleDelta(model.fine);
+    trained.delta = CommonResidualVariance(model.fine);
     model.fine.storedDelta = trained.delta;
     trained.heldOutTop1 = HeldOutTop1(model.fine, ProjectTable(heldOut.primary, model.first, d), settings, progress);
     return trained;

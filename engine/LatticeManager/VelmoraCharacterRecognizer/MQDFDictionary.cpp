@@ -8,15 +8,12 @@
 #include <stdexcept>
 
 #include "Common/FileIO.h"
-#include "Common/ResourceDirectory.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/BucketTopN.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/SquaredDistanceKernels.h"
 
 namespace velmora {
 
 namespace {
-
-constexpr double kDefaultDelta = 0.05;
 
 std::int32_t Saturate(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
@@ -63,7 +60,6 @@ MQDFDictionary MQDFDictionary::FromTables(MqdfTables tables, const std::string& 
 void MQDFDictionary::Adopt(MqdfTables tables) {
     tables_ = std::move(tables);
     Derive();
-    threshold_ = kInitialThreshold;
     classList_ = nullptr;
     loaded_ = true;
 }
@@ -102,14 +98,7 @@ void MQDFDictionary::Derive() {
         logDeterminants_.clear();
         return;
     }
-    if (t.storedDelta) {
-        delta_ = *t.storedDelta;
-    } else {
-        double sum = 0;
-        for (std::int32_t v : t.residualVariances) sum += v;
-        delta_ = t.classCount > 0 ? (sum / t.classCount) * (1 - 0.01 * t.eigenvectors) / t.dimension : 0;
-    }
-    if (delta_ == 0) delta_ = kDefaultDelta;
+    delta_ = CommonResidualVariance(t);
     logDeterminants_.assign(static_cast<std::size_t>(t.PrototypeCount()), 0.0);
     for (std::int32_t e = 0; e < t.PrototypeCount(); ++e) {
         const std::int32_t* lambda = EigenvaluesOf(e);
@@ -212,7 +201,7 @@ std::int32_t MQDFDictionary::Projection(std::int32_t e, std::int32_t v, const Di
     return Saturate(sum);
 }
 
-double MQDFDictionary::Distance(std::span<const std::int16_t> x, std::int32_t e) const {
+double MQDFDictionary::Distance(std::span<const std::int16_t> x, std::int32_t e, double threshold) const {
     if (!loaded_ || tables_.meanLayout || e < 0 || e >= PrototypeCount()) return 0;
     CheckVector(x);
     Difference diff;
@@ -229,7 +218,7 @@ double MQDFDictionary::Distance(std::span<const std::int16_t> x, std::int32_t e)
         if (v == k - 1) break;
         if (lambda[v + 1] != 0) {
             const double bound = g + h / lambda[v + 1];
-            if (bound >= threshold_) return bound;
+            if (bound >= threshold) return bound;
         }
     }
     return g + h / delta_;
@@ -255,16 +244,16 @@ int MQDFDictionary::ClassifyFine(std::uint32_t* classes, int count, int n, std::
     if (!loaded_ || tables_.meanLayout || n <= 0) return 0;
     CheckVector(x);
     tree_.Reset(n);
-    threshold_ = kInitialThreshold;
+    double threshold = kInitialThreshold;
     for (int i = 0; i < count; ++i) {
         const std::int32_t cls = candidates[i];
         if (cls < 0 || cls >= ClassCount()) continue;
         // The threshold changes between classes only, never between the prototypes of one class.
-        if (tree_.Full()) threshold_ = tree_.LargestKey();
+        if (tree_.Full()) threshold = tree_.LargestKey();
         double best = kEmptyClassDistance;
         bool first = true;
         for (std::int32_t e : Prototypes(cls)) {
-            const double d = Distance(x, e);
+            const double d = Distance(x, e, threshold);
             if (first || d < best) best = d;
             first = false;
         }
@@ -425,172 +414,9 @@ void MQDFDictionary::MatchClasses(const std::int32_t* classes, std::span<const s
     Match(classes, x, prototypes, distances, n, buffers);
 }
 
-std::uint8_t MQDFDictionary::QuantizeMean(std::int16_t mean, std::int16_t offset, std::int16_t scale) {
-    const std::int32_t q = (std::int32_t{mean} - offset) * 255 / scale;
-    if (q <= 0) return 0;
-    if (q >= 256) return 255;
-    return static_cast<std::uint8_t>(q);
-}
-
-bool MQDFDictionary::RestrictClasses(const std::int32_t* oldClasses, int n) {
-    if (!loaded_ || n <= 0 || n >= ClassCount()) return false;
-    for (int i = 0; i < n; ++i)
-        if (oldClasses[i] < 0 || oldClasses[i] >= ClassCount()) return false;
-    MqdfTables source = tables_;
-    ExpandQuantizedBase(source);
-    if (!NormaliseBaseMap(source)) return false;
-    const std::int64_t D = source.dimension, k = source.eigenvectors;
-    MqdfTables next;
-    next.meanLayout = source.meanLayout;
-    next.dimension = source.dimension;
-    next.eigenvectors = source.eigenvectors;
-    next.meanOffset = source.meanOffset;
-    next.meanScale = source.meanScale;
-    next.classCount = n;
-    auto copy = [](const auto& from, std::int64_t index, std::int64_t width, auto& to) {
-        to.insert(to.end(), from.begin() + index * width, from.begin() + (index + 1) * width);
-    };
-    for (int i = 0; i < n; ++i) {
-        const std::int32_t o = oldClasses[i];
-        next.indexMap.push_back(i);
-        if (source.meanLayout) {
-            copy(source.byteMeans, o, D, next.byteMeans);
-            continue;
-        }
-        copy(source.baseMeans, o, D, next.baseMeans);
-        copy(source.baseVectors, o, k * D, next.baseVectors);
-        copy(source.eigenvalues, o, k, next.eigenvalues);
-        copy(source.residualVariances, o, 1, next.residualVariances);
-    }
-    for (std::int32_t a = 0; a < source.AddedCount(); ++a) {
-        const std::int32_t cls = source.indexMap[source.classCount + a];
-        const std::int32_t* position = std::find(oldClasses, oldClasses + n, cls);
-        if (position == oldClasses + n) continue;
-        next.indexMap.push_back(static_cast<std::int32_t>(position - oldClasses));
-        if (source.meanLayout) {
-            copy(source.addedByteMeans, a, D, next.addedByteMeans);
-            continue;
-        }
-        copy(source.addedMeans, a, D, next.addedMeans);
-        copy(source.addedVectors, a, k * D, next.addedVectors);
-        copy(source.addedEigenvalues, a, k, next.addedEigenvalues);
-        copy(source.addedResiduals, a, 1, next.addedResiduals);
-    }
-    tables_ = std::move(next);
+void MQDFDictionary::Replace(MqdfTables tables) {
+    tables_ = std::move(tables);
     Derive();
-    return true;
-}
-
-bool MQDFDictionary::AppendPrototype(MqdfTables& t, bool asBase, std::span<const std::int16_t> mean,
-                                     std::span<const std::int32_t> eigenvalues,
-                                     std::span<const std::int16_t> eigenvectors, std::int32_t residual) const {
-    const std::size_t D = static_cast<std::size_t>(t.dimension), k = static_cast<std::size_t>(t.eigenvectors);
-    if (mean.size() != D) return false;
-    if (t.meanLayout) {
-        auto& bytes = asBase ? t.byteMeans : t.addedByteMeans;
-        for (std::int16_t m : mean) bytes.push_back(QuantizeMean(m, t.meanOffset, t.meanScale));
-        return true;
-    }
-    if (eigenvalues.size() != k || eigenvectors.size() != k * D) return false;
-    auto append = [](auto& to, auto from) { to.insert(to.end(), from.begin(), from.end()); };
-    append(asBase ? t.baseMeans : t.addedMeans, mean);
-    append(asBase ? t.baseVectors : t.addedVectors, eigenvectors);
-    append(asBase ? t.eigenvalues : t.addedEigenvalues, eigenvalues);
-    (asBase ? t.residualVariances : t.addedResiduals).push_back(residual);
-    return true;
-}
-
-bool MQDFDictionary::CommitEdit(MqdfTables next, const std::string& fileName) {
-    next.storedDelta.reset();  // every edit recomputes the common residual variance
-    const std::string path = MakeResourcePath(fileName);
-    if (path.empty()) return false;
-    const std::vector<std::uint8_t> bytes = next.meanLayout ? WriteStreamedMean(next) : WriteStreamedMqdf(next);
-    if (!WriteFileAtomically(path, bytes)) return false;
-    tables_ = std::move(next);
-    Derive();
-    return true;
-}
-
-bool MQDFDictionary::AddClass(std::span<const std::int16_t> mean, std::span<const std::int32_t> eigenvalues,
-                              std::span<const std::int16_t> eigenvectors, std::int32_t residual,
-                              const std::string& fileName) {
-    // Class numbers are int16 in the class lists.
-    if (!loaded_ || ClassCount() >= 32767) return false;
-    MqdfTables next = tables_;
-    ExpandQuantizedBase(next);
-    if (!NormaliseBaseMap(next)) return false;
-    if (!AppendPrototype(next, true, mean, eigenvalues, eigenvectors, residual)) return false;
-    // The new base prototype C belongs to the new class C; the added prototypes follow it.
-    next.indexMap.insert(next.indexMap.begin() + next.classCount, next.classCount);
-    ++next.classCount;
-    return CommitEdit(std::move(next), fileName);
-}
-
-bool MQDFDictionary::AddPrototype(std::span<const std::int16_t> mean, std::span<const std::int32_t> eigenvalues,
-                                  std::span<const std::int16_t> eigenvectors, std::int32_t residual, std::int32_t cls,
-                                  const std::string& fileName) {
-    // A class's prototype list holds at most 32,767 entries.
-    if (!loaded_ || cls < 0 || cls >= ClassCount() || Prototypes(cls).size() >= 32767) return false;
-    MqdfTables next = tables_;
-    ExpandQuantizedBase(next);
-    if (!NormaliseBaseMap(next)) return false;
-    if (!AppendPrototype(next, false, mean, eigenvalues, eigenvectors, residual)) return false;
-    next.indexMap.push_back(cls);
-    return CommitEdit(std::move(next), fileName);
-}
-
-bool MQDFDictionary::RemoveClass(std::int32_t cls, const std::string& fileName) {
-    if (!loaded_ || cls < 0 || cls >= ClassCount()) return false;
-    MqdfTables source = tables_;
-    ExpandQuantizedBase(source);
-    if (!NormaliseBaseMap(source)) return false;
-    const std::int64_t D = source.dimension, k = source.eigenvectors;
-    MqdfTables next = source;
-    auto erase = [](auto& v, std::int64_t index, std::int64_t width) {
-        v.erase(v.begin() + index * width, v.begin() + (index + 1) * width);
-    };
-    // Added prototypes: drop those of the class, move those above it one class down.
-    for (std::int32_t a = source.AddedCount() - 1; a >= 0; --a) {
-        if (source.indexMap[source.classCount + a] != cls) continue;
-        next.indexMap.erase(next.indexMap.begin() + source.classCount + a);
-        if (next.meanLayout) {
-            erase(next.addedByteMeans, a, D);
-            continue;
-        }
-        erase(next.addedMeans, a, D);
-        erase(next.addedVectors, a, k * D);
-        erase(next.addedEigenvalues, a, k);
-        erase(next.addedResiduals, a, 1);
-    }
-    if (next.meanLayout) {
-        erase(next.byteMeans, cls, D);
-    } else {
-        erase(next.baseMeans, cls, D);
-        erase(next.baseVectors, cls, k * D);
-        erase(next.eigenvalues, cls, k);
-        erase(next.residualVariances, cls, 1);
-    }
-    next.indexMap.erase(next.indexMap.begin() + cls);
-    --next.classCount;
-    for (std::int32_t e = 0; e < next.PrototypeCount(); ++e) {
-        if (e < next.classCount) {
-            next.indexMap[e] = e;
-        } else if (next.indexMap[e] > cls) {
-            --next.indexMap[e];
-        }
-    }
-    return CommitEdit(std::move(next), fileName);
-}
-
-std::vector<std::uint8_t> MQDFDictionary::StreamedBytes() const {
-    return tables_.meanLayout ? WriteStreamedMean(tables_) : WriteStreamedMqdf(tables_);
-}
-
-bool MQDFDictionary::Write(const std::string& path) const {
-    if (!loaded_) return false;
-    MqdfTables normalised = tables_;
-    if (!NormaliseBaseMap(normalised)) return false;  // a class without prototypes has no streamed form
-    return WriteFileAtomically(path, normalised.meanLayout ? WriteStreamedMean(normalised) : WriteStreamedMqdf(normalised));
 }
 
 }  // namespace velmora

@@ -5,6 +5,8 @@
 //   exit once a lower bound reaches the current threshold) and squared Euclidean distances to the
 //   means (coarse matching);
 // - mean layout: scaled squared Euclidean distances to byte-quantized means.
+// Editing the prototypes and writing them as files is a job of its own (MQDFDictionaryEdits.h);
+// the dictionary takes the edited tables with Replace.
 // Squared sums and projections are taken in 64 bits and saturated to the 32-bit range the models
 // were made with, so large inputs cannot wrap around; the matching sums in 16-bit vector lanes
 // whenever every difference fits them, which gives the same integers.
@@ -48,7 +50,9 @@ public:
     // A copy of the class's prototypes in prototype order; std::out_of_range outside 0..C-1.
     std::vector<std::int32_t> PrototypesOf(std::int32_t cls) const;
     const MqdfTables& Tables() const { return tables_; }
-    double Threshold() const { return threshold_; }
+    // Takes tables edited from Tables() (MQDFDictionaryEdits.h), which must be valid; the class
+    // list stays.
+    void Replace(MqdfTables tables);
 
     // The class list of MatchClassList: int16 classes ended by a negative value, owned by the caller.
     void SetClassList(const std::int16_t* classes) { classList_ = classes; }
@@ -56,8 +60,10 @@ public:
     void PrototypesToClasses(std::int32_t* ids, int n) const;
 
     // x must have exactly D components (std::invalid_argument otherwise). Both distances are 0
-    // when not loaded, in the mean layout, or for a prototype outside 0..P-1.
-    double Distance(std::span<const std::int16_t> x, std::int32_t prototype) const;
+    // when not loaded, in the mean layout, or for a prototype outside 0..P-1. Distance stops
+    // early with a lower bound at or above the threshold once the bound reaches it.
+    double Distance(std::span<const std::int16_t> x, std::int32_t prototype,
+                    double threshold = kInitialThreshold) const;
     double FullDistance(std::span<const std::int16_t> x, std::int32_t prototype) const;
     // The best min(count, N) candidate classes by MQDF distance, ascending (ties in candidate
     // order); 0 when not loaded or in the mean layout. Candidates outside 0..C-1 are passed over.
@@ -93,33 +99,9 @@ public:
     void MatchClasses(const std::int32_t* classes, std::span<const std::int16_t> x, std::int32_t* prototypes,
                       std::int32_t* distances, int& n, MatchBuffers& buffers) const;
 
-    // Keeps the listed classes, renumbered 0..n-1 in list order; false (no change) unless loaded,
-    // 0 < n < C and every listed class exists. No file is written.
-    bool RestrictClasses(const std::int32_t* oldClasses, int n);
-    // Edits rewrite the dictionary as a streamed file at MakeResourcePath(fileName). The edit is
-    // made on a copy and kept only when the file was written: false means nothing changed. In the
-    // mean layout only the mean is used.
-    bool AddClass(std::span<const std::int16_t> mean, std::span<const std::int32_t> eigenvalues,
-                  std::span<const std::int16_t> eigenvectors, std::int32_t residual, const std::string& fileName);
-    bool AddPrototype(std::span<const std::int16_t> mean, std::span<const std::int32_t> eigenvalues,
-                      std::span<const std::int16_t> eigenvectors, std::int32_t residual, std::int32_t cls,
-                      const std::string& fileName);
-    bool RemoveClass(std::int32_t cls, const std::string& fileName);
-    // The streamed file of the dictionary's layout; false when not loaded or not written.
-    bool Write(const std::string& path) const;
-    std::vector<std::uint8_t> StreamedBytes() const;
-
-    // The byte a mean-layout dictionary stores for a full-precision mean component.
-    static std::uint8_t QuantizeMean(std::int16_t mean, std::int16_t offset, std::int16_t scale);
-
 private:
     void Adopt(MqdfTables tables);
     void Derive();
-    bool CommitEdit(MqdfTables next, const std::string& fileName);
-    // Validated edit inputs appended as one prototype of the layout's form.
-    bool AppendPrototype(MqdfTables& t, bool asBase, std::span<const std::int16_t> mean,
-                         std::span<const std::int32_t> eigenvalues, std::span<const std::int16_t> eigenvectors,
-                         std::int32_t residual) const;
 
     // MQDF-layout arithmetic on one prototype.
     struct Difference;
@@ -157,7 +139,6 @@ private:
     std::vector<std::int32_t> classPrototypes_;
 
     const std::int16_t* classList_ = nullptr;
-    double threshold_ = kInitialThreshold;
     CandidateTree tree_;
 };
 

@@ -9,6 +9,7 @@
 #include "Common/EngineException.h"
 #include "Common/FileIO.h"
 #include "Common/ResourceDirectory.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionaryEdits.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/SjisClassIndex.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/Utf8Index.h"
 
@@ -284,7 +285,10 @@ bool MQDFOfflineRecognizer::RestrictClasses(const std::int16_t* map, int count) 
     }
     if (static_cast<int>(kept.size()) != count) return false;
     index_ = std::move(next);
-    for (MQDFDictionary* d : {&fine_, &coarse_, &coarseC_, &coarseDC_}) d->RestrictClasses(kept.data(), count);
+    for (MQDFDictionary* d : {&fine_, &coarse_, &coarseC_, &coarseDC_}) {
+        if (!d->IsLoaded()) continue;
+        if (auto restricted = RestrictedTables(d->Tables(), kept.data(), count)) d->Replace(std::move(*restricted));
+    }
     ResetCandidateClasses();
     return true;
 }
@@ -294,7 +298,7 @@ bool MQDFOfflineRecognizer::WriteModel(const std::string& directory) const {
     if (!WriteFileAtomically(directory + kOfflineIndexFile, WriteOfflineIndex(index_))) return false;
     for (OfflineDictionary which :
          {OfflineDictionary::Fine, OfflineDictionary::Coarse, OfflineDictionary::CoarseC, OfflineDictionary::CoarseDC})
-        if (!Dictionary(which).Write(directory + FileOf(which))) return false;
+        if (!WriteStreamedDictionary(directory + FileOf(which), Dictionary(which))) return false;
     return true;
 }
 
@@ -369,7 +373,10 @@ bool MQDFOfflineRecognizer::AddFineClassWithUtf8(std::span<const std::int16_t> m
     // different numbers in the two.
     if (fine_.ClassCount() != ClassCount()) return false;
     if (!InsertIndexEntry(packedUtf8, code, ClassCount())) return false;
-    if (fine_.AddClass(mean, eigenvalues, eigenvectors, residual, kOfflineFineFile)) {
+    const auto withClass = [&](const MqdfTables& t) {
+        return TablesWithNewClass(t, mean, eigenvalues, eigenvectors, residual);
+    };
+    if (CommitDictionaryEdit(fine_, withClass, kOfflineFineFile)) {
         ResetCandidateClasses();
         return true;
     }
@@ -385,7 +392,10 @@ bool MQDFOfflineRecognizer::AddCoarseClass(OfflineDictionary which, std::span<co
     // The class must come next in the dictionary too, or it would be numbered differently there.
     const int cls = ClassOfCode(code);
     if (cls < 0 || cls != MutableDictionary(which).ClassCount()) return false;
-    return MutableDictionary(which).AddClass(mean, eigenvalues, eigenvectors, residual, FileOf(which));
+    const auto withClass = [&](const MqdfTables& t) {
+        return TablesWithNewClass(t, mean, eigenvalues, eigenvectors, residual);
+    };
+    return CommitDictionaryEdit(MutableDictionary(which), withClass, FileOf(which));
 }
 
 bool MQDFOfflineRecognizer::AddPrototypeForCode(OfflineDictionary which, std::span<const std::int16_t> mean,
@@ -395,7 +405,10 @@ bool MQDFOfflineRecognizer::AddPrototypeForCode(OfflineDictionary which, std::sp
     if (!loaded_) return false;
     const int cls = ClassOfCode(code);
     if (cls < 0) return false;
-    return MutableDictionary(which).AddPrototype(mean, eigenvalues, eigenvectors, residual, cls, FileOf(which));
+    const auto withPrototype = [&](const MqdfTables& t) {
+        return TablesWithNewPrototype(t, mean, eigenvalues, eigenvectors, residual, cls);
+    };
+    return CommitDictionaryEdit(MutableDictionary(which), withPrototype, FileOf(which));
 }
 
 bool MQDFOfflineRecognizer::RemoveClassForCode(std::uint16_t code) {
@@ -406,7 +419,8 @@ bool MQDFOfflineRecognizer::RemoveClassForCode(std::uint16_t code) {
     if (!RemoveIndexEntry(SjisToClassIndex(code))) return false;
     // A class registered in an earlier run is only in the index (the images read at start do
     // not hold it): there is nothing to remove from the dictionaries.
-    if (cls < fine_.ClassCount() && !fine_.RemoveClass(cls, kOfflineFineFile)) {
+    const auto withoutClass = [cls](const MqdfTables& t) { return TablesWithoutClass(t, cls); };
+    if (cls < fine_.ClassCount() && !CommitDictionaryEdit(fine_, withoutClass, kOfflineFineFile)) {
         // Put the entry back as it was, character included.
         InsertIndexEntry(packed, code, cls);
         return false;
@@ -417,7 +431,7 @@ bool MQDFOfflineRecognizer::RemoveClassForCode(std::uint16_t code) {
     for (OfflineDictionary which : {OfflineDictionary::CoarseC, OfflineDictionary::CoarseDC, OfflineDictionary::Coarse}) {
         MQDFDictionary& dictionary = MutableDictionary(which);
         if (cls >= dictionary.ClassCount()) continue;
-        removed = dictionary.RemoveClass(cls, FileOf(which)) && removed;
+        removed = CommitDictionaryEdit(dictionary, withoutClass, FileOf(which)) && removed;
     }
     ResetCandidateClasses();
     return removed;

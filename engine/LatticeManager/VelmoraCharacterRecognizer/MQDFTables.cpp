@@ -123,6 +123,19 @@ std::int16_t MqdfQuantizedBase::Component(std::int64_t prototype, std::int64_t v
     return codebook[static_cast<std::size_t>(start + j % subVectorLength)];
 }
 
+double CommonResidualVariance(const MqdfTables& t) {
+    constexpr double kDefault = 0.05;
+    double delta = 0;
+    if (t.storedDelta) {
+        delta = *t.storedDelta;
+    } else if (t.classCount > 0) {
+        double sum = 0;
+        for (std::int32_t v : t.residualVariances) sum += v;
+        delta = (sum / t.classCount) * (1 - 0.01 * t.eigenvectors) / t.dimension;
+    }
+    return delta == 0 ? kDefault : delta;
+}
+
 void ValidateTables(const MqdfTables& t, const std::string& name) {
     CheckCounts(t.classCount, t.dimension, t.meanLayout ? 0 : t.eigenvectors, name);
     const std::int32_t added = t.AddedCount();

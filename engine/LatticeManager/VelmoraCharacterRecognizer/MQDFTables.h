@@ -104,6 +104,10 @@ bool NormaliseBaseMap(MqdfTables& tables);
 // a scalar codebook (m = 1, L = D) of 256 levels over the eigenvector components' range.
 MqdfQuantizedBase QuantizeBase(const MqdfTables& tables);
 
+// δ, the common residual variance (×100) of an MQDF-layout dictionary: the stored one of an image,
+// else (Σ residual variances of the base prototypes / C) × (1 − 0.01 k) / D; 0 becomes 0.05.
+double CommonResidualVariance(const MqdfTables& tables);
+
 // Checks the array sizes, the index map and the per-class prototype limit; raises ModelFileError.
 void ValidateTables(const MqdfTables& tables, const std::string& name);
 

@@ -30,4 +30,13 @@ int SjisToClassIndex(std::uint16_t code) {
     return kNoClassIndex;
 }
 
+std::uint16_t ClassIndexToSjis(int index) {
+    const LeadRange* range = &kLeadRanges[0];
+    for (const LeadRange& candidate : kLeadRanges)
+        if (index >= candidate.base) range = &candidate;
+    const int lead = range->firstLead + (index - range->base) / kIndexesPerLead;
+    const int trail = kFirstTrail + (index - range->base) % kIndexesPerLead;
+    return static_cast<std::uint16_t>(lead << 8 | trail);
+}
+
 }  // namespace velmora

@@ -12,5 +12,8 @@ constexpr int kNoClassIndex = 20000;       // a code outside the three ranges
 constexpr int kFirstPrivateClassIndex = 8978;
 
 int SjisToClassIndex(std::uint16_t code);
+// The inverse for an index of the three ranges; an index that two codes share gives the code of
+// the user-defined area, where registered characters live.
+std::uint16_t ClassIndexToSjis(int index);
 
 }  // namespace velmora

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "TempDirectory.h"
+#include "TempFolder.h"
 #include "TestModelSet.h"
 #include "VelmoraRecognizer.h"
 
@@ -31,7 +31,7 @@ protected:
         ASSERT_EQ(VelmoraGetErrorCode(), 4);
     }
 
-    TempDirectory models_;
+    TempFolder models_;
 };
 
 // The same, initialised.

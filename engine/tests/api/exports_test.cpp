@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -36,7 +38,17 @@ const std::set<std::string> kExportedNames = {
     "VelmoraUnregisterPrivateCharacter", "VelmoraWriteDictionaries",
 };
 
-TEST(Exports, TheTableNamesNinetyFunctions) { EXPECT_EQ(kExportedNames.size(), 90u); }
+TEST(Exports, ThePublicHeaderDeclaresExactlyTheInterfaceNames) {
+    std::ifstream header(VELMORA_PUBLIC_HEADER);
+    ASSERT_TRUE(header) << VELMORA_PUBLIC_HEADER;
+    const std::regex declaration(R"(^VELMORA_API\b.*\b(Velmora\w+)\()");
+    std::set<std::string> declared;
+    std::string line;
+    std::smatch match;
+    while (std::getline(header, line))
+        if (std::regex_search(line, match, declaration)) declared.insert(match[1]);
+    EXPECT_EQ(declared, kExportedNames);
+}
 
 TEST(Exports, TheLibraryDefinesExactlyTheInterfaceNames) {
     const std::string command = "nm -D --defined-only '" VELMORA_LIBRARY_PATH "'";

@@ -77,7 +77,7 @@ TEST_F(InitialisedEngineTest, ModesAndWordsAnswerZero) {
 }
 
 TEST_F(InitialisedEngineTest, WritingTheDictionaries) {
-    TempDirectory out;
+    TempFolder out;
     EXPECT_EQ(VelmoraWriteDictionaries(out.Path().c_str()), 0);
     const auto written = ReadWholeFile(out.File("ja_JP_w_context.res"));
     ASSERT_TRUE(written);
@@ -94,7 +94,7 @@ TEST_F(InitialisedEngineTest, WritingTheDictionaries) {
 }
 
 TEST_F(InitialisedEngineTest, AWriteFailureIsReportedAsCodeFour) {
-    TempDirectory out;
+    TempFolder out;
     // A folder where the file should go: the file cannot be written.
     std::filesystem::create_directory(out.File("ja_JP_w_context.res"));
     EXPECT_EQ(VelmoraWriteDictionaries(out.Path().c_str()), 4);
@@ -103,7 +103,7 @@ TEST_F(InitialisedEngineTest, AWriteFailureIsReportedAsCodeFour) {
 }
 
 TEST_F(InitialisedEngineTest, RegisteredWordsReachTheWrittenDictionary) {
-    TempDirectory before, after;
+    TempFolder before, after;
     ASSERT_EQ(VelmoraWriteDictionaries(before.Path().c_str()), 0);
     ASSERT_EQ(VelmoraRegisterWord("\x82\xA0\x82\xA2\x82\xA4"), 0);  // あいう
     ASSERT_EQ(VelmoraWriteDictionaries(after.Path().c_str()), 0);

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "TempDirectory.h"
+#include "TempFolder.h"
 #include "TestModelSet.h"
 #include "VelmoraRecognizer.h"
 
@@ -42,7 +42,7 @@ private:
 };
 
 TEST(LoadHooks, TheResourceDirectoryIsTheLibrarysOwnFolder) {
-    TempDirectory folder;
+    TempFolder folder;
     ASSERT_TRUE(WriteTestModelSet(folder.Path()));
     LibraryCopy library(folder.Path());
     ASSERT_TRUE(library.Loaded()) << ::dlerror();
@@ -58,7 +58,7 @@ TEST(LoadHooks, TheResourceDirectoryIsTheLibrarysOwnFolder) {
 }
 
 TEST(LoadHooks, UnloadingReleasesTheDefaultObjects) {
-    TempDirectory folder;
+    TempFolder folder;
     ASSERT_TRUE(WriteTestModelSet(folder.Path()));
     LibraryCopy library(folder.Path());
     ASSERT_TRUE(library.Loaded()) << ::dlerror();
@@ -72,7 +72,7 @@ TEST(LoadHooks, UnloadingReleasesTheDefaultObjects) {
 }
 
 TEST(LoadHooks, ACopyOfTheLibraryKeepsToItself) {
-    TempDirectory models, folder;
+    TempFolder models, folder;
     ASSERT_TRUE(WriteTestModelSet(models.Path()));
     ASSERT_TRUE(WriteTestModelSet(folder.Path()));
     ASSERT_EQ(VelmoraInitializeDirectory(models.Path().c_str()), 0);

@@ -186,14 +186,14 @@ TEST_F(OneCharacterApiTest, OnePointStrokesAreRecognisedWithTheRest) {
 }
 
 TEST_F(OneCharacterApiTest, WritingTheDictionariesWritesTheClassifierFiles) {
-    TempDirectory written;
+    TempFolder written;
     ASSERT_EQ(VelmoraInitialize(), 1);
     EXPECT_EQ(VelmoraWriteDictionaries(written.Path().c_str()), 0);
     for (const char* name : {"ja_JP_w_onlineFine.res", "ja_JP_w_onlineIndex.res", "ja_JP_w_offlineIndex.res",
                              "ja_JP_w_offlineFine.res", "ja_JP_w_privateCharacter.res"})
         EXPECT_TRUE(std::filesystem::exists(written.File(name))) << name;
 
-    TempDirectory blocked;
+    TempFolder blocked;
     std::filesystem::create_directory(blocked.File("ja_JP_w_privateCharacter.res"));
     EXPECT_EQ(VelmoraWriteDictionaries(blocked.Path().c_str()), 4) << "a file that cannot be written is reported";
 }

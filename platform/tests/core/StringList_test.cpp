@@ -13,6 +13,8 @@
 namespace velmora::platform {
 namespace {
 
+using velmora::testing::TempFolder;
+
 using Lines = std::vector<std::string>;
 
 void WriteBytes(const std::string& path, const std::string& bytes) {

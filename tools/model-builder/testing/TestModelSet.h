@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ModelBuild.h"
-#include "TempDirectory.h"
+#include "TempFolder.h"
 
 namespace velmora::modelbuilder::testing {
 
@@ -26,7 +26,7 @@ public:
     void CopyInto(const std::string& folder) const;
 
 private:
-    velmora::testing::TempDirectory folder_;
+    velmora::testing::TempFolder folder_;
     double buildSeconds_ = 0;  // before result_: the build sets it while result_ is made
     BuildResult result_;
 };

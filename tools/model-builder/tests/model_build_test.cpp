@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
+#include <memory>
 
 #include "BuildStamp.h"
 #include "Common/FileIO.h"
@@ -13,21 +12,14 @@
 #include "ModelEvaluation.h"
 #include "ModelFileNames.h"
 #include "ModelFolderWriter.h"
+#include "TempFolder.h"
 
 namespace velmora::modelbuilder {
 namespace {
 
 namespace fs = std::filesystem;
 
-// One folder per process: ctest runs the tests of this file side by side.
-fs::path TestRoot() { return fs::path(VELMORA_BINARY_DIR) / "model-builder-tests" / std::to_string(::getpid()); }
-
-std::string TempFolder(const std::string& name) {
-    const fs::path folder = TestRoot() / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder.string();
-}
+using velmora::testing::TempFolder;
 
 BuildSettings TinySettings(const std::string& out) {
     BuildSettings settings;
@@ -59,18 +51,22 @@ const char* const kModelFiles[] = {kOfflineIndexFile,       kOnlineIndexFile,   
 class TinyBuild : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        auto settings = TinySettings(TempFolder("tiny"));
+        folder_ = std::make_unique<TempFolder>();
+        auto settings = TinySettings(folder_->Path());
         settings.threads = 1;
         result_ = BuildModels(settings);
     }
-    static std::string Folder() { return (TestRoot() / "tiny").string(); }
+    static void TearDownTestSuite() { folder_.reset(); }
+    static std::string Folder() { return folder_->Path(); }
+    static inline std::unique_ptr<TempFolder> folder_;
     static inline BuildResult result_;
 };
 
 TEST_F(TinyBuild, SameInputAndSeedGiveIdenticalFilesWhateverTheThreads) {
     ASSERT_EQ(result_.classes.size(), 10u);
     const std::string a = Folder();
-    auto settings = TinySettings(TempFolder("same"));
+    const TempFolder same, otherSeed;
+    auto settings = TinySettings(same.Path());
     settings.threads = 3;
     BuildModels(settings);
     for (const char* name : kModelFiles) {
@@ -78,7 +74,7 @@ TEST_F(TinyBuild, SameInputAndSeedGiveIdenticalFilesWhateverTheThreads) {
         EXPECT_FALSE(bytes.empty()) << name;
         EXPECT_EQ(bytes, Bytes(settings.outputDir, name)) << name;
     }
-    settings.outputDir = TempFolder("other-seed");
+    settings.outputDir = otherSeed.Path();
     settings.seed += 1;
     BuildModels(settings);
     EXPECT_NE(Bytes(a, kFineDictionaryImage), Bytes(settings.outputDir, kFineDictionaryImage));
@@ -107,7 +103,8 @@ TEST_F(TinyBuild, IndexFilesNumberClassesInClassIndexOrder) {
 }
 
 TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
-    const std::string folder = TempFolder("stamp");
+    const TempFolder stamp;
+    const std::string folder = stamp.Path();
     auto settings = TinySettings(folder);
     const std::string key = BuildKey(settings);
     EXPECT_EQ(key, BuildKey(settings));
@@ -156,32 +153,33 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
     EXPECT_FALSE(IsUpToDate(folder, key));
 }
 
-// The small set, judged through the offline recognizer. With 20 samples per class the build
-// reaches about 85 % top-1 on the training generator's unseen samples (97 % when look-alike kana
-// count as right), 100 % top-10, and 87 % on the test generator without look-alike errors; the
-// floors sit well below and catch a broken pipeline.
+// The small set, judged through the offline recognizer on six unseen samples per class. Measured
+// with two seeds: 85 to 86 % held-out fine top-1, 85 to 87 % top-1 on the training generator's
+// unseen samples, 99.8 % top-10, and 85 % on the test generator without look-alike errors.
+// The floors sit three points under the lower figure, so a pipeline that loses accuracy fails.
 TEST(ModelBuild, SmallSetRecognisesUnseenSamples) {
     BuildSettings settings;
     settings.kanjivgDir = VELMORA_KANJIVG_DIR;
-    settings.outputDir = TempFolder("small");
+    const TempFolder small;
+    settings.outputDir = small.Path();
     settings.classSet = ClassSet::Small;
     settings.trainingSamples = 20;
     settings.showProgress = false;
     const auto result = BuildModels(settings);
     ASSERT_GE(result.classes.size(), 90u);
-    EXPECT_GT(result.heldOutTop1, 0.7);
+    EXPECT_GT(result.heldOutTop1, 0.82);
 
     const auto own = EvaluateOfflineModel(
         settings.outputDir, result.classes,
-        MakeEvaluationSamples(settings.kanjivgDir, result.classes, 2, settings.seed, SampleKind::Training));
-    EXPECT_EQ(own.samples, static_cast<int>(2 * result.classes.size()));
-    EXPECT_GT(own.Top1Rate(), 0.75) << FormatEvaluation(own, result.classes);
-    EXPECT_GT(own.Top10Rate(), 0.95);
+        MakeEvaluationSamples(settings.kanjivgDir, result.classes, 6, settings.seed, SampleKind::Training));
+    EXPECT_EQ(own.samples, static_cast<int>(6 * result.classes.size()));
+    EXPECT_GT(own.Top1Rate(), 0.82) << FormatEvaluation(own, result.classes);
+    EXPECT_GT(own.Top10Rate(), 0.98);
 
     const auto test = EvaluateOfflineModel(
         settings.outputDir, result.classes,
-        MakeEvaluationSamples(settings.kanjivgDir, result.classes, 2, settings.seed, SampleKind::Test));
-    EXPECT_GT(test.Top1IgnoringLookAlikes(), 0.6) << FormatEvaluation(test, result.classes);
+        MakeEvaluationSamples(settings.kanjivgDir, result.classes, 6, settings.seed, SampleKind::Test));
+    EXPECT_GT(test.Top1IgnoringLookAlikes(), 0.81) << FormatEvaluation(test, result.classes);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "Common/FileIO.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/MRFOnlineRecognizer.h"
@@ -26,21 +27,6 @@ constexpr std::u32string_view kCharacters =
     U"アイウキクケコサシスセソチツテト"
     U"一二三四五六七八九十人大小山川日月火水木";
 
-class ScratchDirectory {
-public:
-    explicit ScratchDirectory(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() / ("velmora_online_training_" + name + "_" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDirectory() { std::filesystem::remove_all(path_); }
-    std::string Path() const { return path_.string(); }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 std::string ImageName() { return std::string(kOnlineTemplateFileName) + kModelImageSuffix; }
 
 // One set of samples and one trained model for all tests of the suite.
@@ -53,7 +39,7 @@ protected:
         // Kanji first: the trainer must number the classes by class index, not by input order.
         std::reverse(data_->training.begin(), data_->training.end());
         model_ = std::make_unique<TrainedOnlineModel>(TrainOnlineModel(data_->training, OnlineTrainingSettings{}));
-        directory_ = std::make_unique<ScratchDirectory>("suite");
+        directory_ = std::make_unique<velmora::testing::TempFolder>();
         WriteOnlineModel(*model_, directory_->Path());
     }
     static void TearDownTestSuite() {
@@ -64,12 +50,12 @@ protected:
 
     static std::unique_ptr<SynthesizedClasses> data_;
     static std::unique_ptr<TrainedOnlineModel> model_;
-    static std::unique_ptr<ScratchDirectory> directory_;
+    static std::unique_ptr<velmora::testing::TempFolder> directory_;
 };
 
 std::unique_ptr<SynthesizedClasses> OnlineModelTrainerTest::data_;
 std::unique_ptr<TrainedOnlineModel> OnlineModelTrainerTest::model_;
-std::unique_ptr<ScratchDirectory> OnlineModelTrainerTest::directory_;
+std::unique_ptr<velmora::testing::TempFolder> OnlineModelTrainerTest::directory_;
 
 TEST_F(OnlineModelTrainerTest, ReloadedModelRecognisesItsReferencesAndMildlyDistortedWriting) {
     const EvaluationResult references = EvaluateOnlineModel(directory_->Path(), data_->references);
@@ -155,7 +141,7 @@ std::vector<TrainingClass> SmallSet() {
 
 TEST(OnlineModelTraining, SameInputAndSeedGiveByteIdenticalFilesAndAnotherSeedDoesNot) {
     const auto input = SmallSet();
-    ScratchDirectory first("first"), second("second"), third("third");
+    velmora::testing::TempFolder first, second, third;
     OnlineTrainingSettings settings;
     settings.seed = 11;
     WriteOnlineModel(TrainOnlineModel(input, settings), first.Path());
@@ -227,7 +213,7 @@ TEST(OnlineModelTraining, UnpreparableReferenceKeepsItsClassWithoutTemplates) {
     const int c = model.classMap[SjisToClassIndex(input[1].code)];
     ASSERT_NE(c, kNoClass);
     EXPECT_TRUE(model.classes[c].templates.empty());
-    ScratchDirectory directory("empty_class");
+    const velmora::testing::TempFolder directory;
     WriteOnlineModel(model, directory.Path());
     MRFOnlineRecognizer recognizer(directory.File(kOnlineTemplateFileName).c_str(),
                                    directory.File(kOnlineClassMapFileName).c_str());

@@ -21,25 +21,6 @@ constexpr int kImageNotOpenedLine = 196;
 constexpr int kTemplateFileNotWrittenLine = 750;
 constexpr int kClassMapNotWrittenLine = 761;
 
-// Inverse of SjisToClassIndex. The indexes that the last codes of lead byte 0xEE share with the
-// first codes of the user-defined area go to the user-defined area, where registered characters
-// (the only classes without templates) live.
-std::uint16_t CodeOfClassIndex(int index) {
-    constexpr int kPerLead = 189;
-    int base = 300;
-    int firstLead = 0x81;
-    if (index >= kFirstPrivateClassIndex) {
-        base = kFirstPrivateClassIndex;
-        firstLead = 0xF0;
-    } else if (index >= 6159) {
-        base = 6159;
-        firstLead = 0xE0;
-    }
-    const int lead = firstLead + (index - base) / kPerLead;
-    const int trail = 0x40 + (index - base) % kPerLead;
-    return static_cast<std::uint16_t>(lead << 8 | trail);
-}
-
 }  // namespace
 
 MRFOnlineRecognizer::MRFOnlineRecognizer(const char* finePath, const char* indexPath) {
@@ -198,7 +179,7 @@ void MRFOnlineRecognizer::RestrictClasses(std::span<const std::int16_t, kClassIn
         if (static_cast<std::size_t>(oldClass) < classes_.size()) {
             kept.push_back(classes_[oldClass]);
         } else {
-            kept.push_back(OnlineClass{CodeOfClassIndex(index), {}});
+            kept.push_back(OnlineClass{ClassIndexToSjis(index), {}});
         }
     }
     if (static_cast<int>(kept.size()) != count) ReportMessage("extract character error", "");

@@ -11,7 +11,7 @@
 #include "DeterministicRandom.h"
 #include "EngineReading.h"
 #include "ModelStrokes.h"
-#include "TempDirectory.h"
+#include "TempFolder.h"
 #include "TestModelSet.h"
 
 namespace velmora::modelbuilder {
@@ -76,7 +76,7 @@ protected:
     }
 
 private:
-    velmora::testing::TempDirectory folder_;
+    velmora::testing::TempFolder folder_;
 };
 
 std::vector<int> RegisteredCodes() {

@@ -25,10 +25,19 @@ struct LessonSource {
     const char* folder;
     const char* wordList;
     tools::LessonLists (*makeLists)(const std::vector<tools::SourceWord>&);
+    bool spoken;  // its words and cards are played as sounds
 };
 
+// dumo02 shows four words per question.
+constexpr int kDumo02WordsPerQuestion = 4;
+
 const LessonSource kLessons[] = {
-    {"dumo01", "dumo01-words.txt", [](const std::vector<tools::SourceWord>& words) { return tools::Dumo01Lists(words, kDumo01Cards); }},
+    {"dumo00", "dumo00-words.txt", tools::FieldLists, true},
+    {"dumo01", "dumo01-words.txt", [](const std::vector<tools::SourceWord>& words) { return tools::Dumo01Lists(words, kDumo01Cards); }, true},
+    {"dumo02", "dumo02-words.txt",
+     [](const std::vector<tools::SourceWord>& words) { return tools::GroupedLists(words, kDumo02WordsPerQuestion); }, false},
+    {"dumo04", "dumo04-words.txt", tools::FieldLists, false},
+    {"dumo05", "dumo05-words.txt", tools::FieldLists, false},
 };
 
 std::string ReadSource(const std::string& path) {
@@ -63,7 +72,7 @@ int main(int argc, char** argv) {
             for (const tools::SourceWord& word : words) {
                 if (!word.emoji.empty() && pictured.insert(word.word).second) pictures.push_back(word.word + "," + word.emoji);
             }
-            spoken.merge(tools::SpokenTexts(lists));
+            if (lesson.spoken) spoken.merge(tools::SpokenTexts(lists));
         }
         if (!platform::ForceDirectories(manifests)) throw std::runtime_error("cannot create " + manifests);
         WriteUtf8Lines(platform::JoinPath(manifests, "pictures.txt"), pictures);

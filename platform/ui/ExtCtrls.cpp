@@ -1,5 +1,7 @@
 #include "platform/ui/ExtCtrls.h"
 
+#include <QMouseEvent>
+
 #include <QFile>
 #include <QPainter>
 #include <QPaintEvent>
@@ -176,6 +178,10 @@ void TPaintBox::resizeEvent(QResizeEvent*) {
   }
   image_ = resized;
 }
+
+void TPaintBox::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void TPaintBox::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void TPaintBox::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void TPaintBox::paintEvent(QPaintEvent* event) {
   if (OnPaint) {

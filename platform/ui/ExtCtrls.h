@@ -92,6 +92,10 @@ class TPaintBox : public QWidget, public TControl {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The paint box keeps its mouse input: a click on it is not also a click on its parent.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   class BoxCanvas;

@@ -1,6 +1,8 @@
 #include "DocumentPdf.h"
 
 #include <QBuffer>
+#include <algorithm>
+#include <vector>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -60,6 +62,16 @@ void AddTable(QTextCursor& cursor, const DocumentBlock& table, const QString& fa
   format.setTopMargin(6);
   format.setBottomMargin(10);
   format.setHeaderRowCount(1);
+  // Columns share the width by their longest cell, so a column of long notes gets the room.
+  std::vector<int> longest(columns, 1);
+  for (const QStringList& row : table.rows) {
+    for (int c = 0; c < columns; ++c) longest[c] = std::max<int>(longest[c], static_cast<int>(row[c].size()));
+  }
+  int total = 0;
+  for (int& length : longest) total += (length = std::clamp(length, 10, 40));
+  QList<QTextLength> widths;
+  for (int length : longest) widths << QTextLength(QTextLength::PercentageLength, 100.0 * length / total);
+  format.setColumnWidthConstraints(widths);
   QTextTable* grid = cursor.insertTable(rows, columns, format);
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {

@@ -1,0 +1,7 @@
+// Ristel: the stroke-element task, not part of this suite. Its arguments are not used.
+#include "NotInSuiteForm.h"
+#include "OutsideEntries.h"
+
+extern "C" __attribute__((visibility("default"))) void EvokeRistel(const char*, const char*, int) {
+  velmora::outside::RunNotInSuiteEntry("Ristel", QStringLiteral("画要素（推測する力）"));
+}

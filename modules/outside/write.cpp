@@ -1,0 +1,7 @@
+// write: the kanji writing task, not part of this suite.
+#include "NotInSuiteForm.h"
+#include "OutsideEntries.h"
+
+extern "C" __attribute__((visibility("default"))) void EvokeWrite() {
+  velmora::outside::RunNotInSuiteEntry("write", QStringLiteral("漢字の書き"));
+}

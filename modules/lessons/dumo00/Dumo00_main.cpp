@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "LessonEntry.h"
+#include "WordPicture.h"
 #include "SoundSymbols.h"
 #include "modules/shared/OpenDocument.h"
 #include "platform/core/FileSystem.h"
@@ -156,7 +157,7 @@ void TDumo00::Present(const Dumo00Question& question) {
     DealTiles(digits);
     cbSettings->SetChecked(false);
     cbSettingsClick(cbSettings);
-    if (cbImage->Checked()) ShowPicture(question.word);
+    if (cbImage->Checked()) ShowWordPicture(shell, *Img, question.word, Font().Name());
     if (cbSound->Checked()) {
         PlaySoundAsync(QString::fromStdString(shell.HubPath(QStringLiteral("sound/") + question.word + QStringLiteral(".wav"))));
     }
@@ -198,30 +199,6 @@ void TDumo00::DealTiles(const QString& digits) {
         tile->Show();
         tile->BringToFront();
     }
-}
-
-// The word's picture over the whole frame; without it the word is written in the frame.
-void TDumo00::ShowPicture(const QString& word) {
-    const std::string path = shell.HubPath(QStringLiteral("Images/Im/") + word + QStringLiteral(".jpg"));
-    if (platform::FileExists(path)) {
-        try {
-            TJPEGImage picture;
-            picture.LoadFromFile(QString::fromStdString(path));
-            Img->Canvas().StretchDraw(Rect(0, 0, Img->Width(), Img->Height()), picture);
-            return;
-        } catch (const Exception&) {
-            // An unreadable picture is shown as a missing one.
-        }
-    }
-    Img->ClearPicture();
-    TCanvas& canvas = Img->Canvas();
-    canvas.Brush.Color = clWhite;
-    canvas.Brush.Style = bsSolid;
-    canvas.FillRect(Rect(0, 0, Img->Width(), Img->Height()));
-    canvas.Font.SetName(Font().Name());
-    canvas.Font.SetSize(16);
-    canvas.Font.SetColor(clBlack);
-    canvas.TextOut((Img->Width() - canvas.TextWidth(word)) / 2, Img->Height() / 2, word);
 }
 
 TRect TDumo00::AnswerArea() const {

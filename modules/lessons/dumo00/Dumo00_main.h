@@ -66,7 +66,6 @@ private:
     void DeleteTiles();
     void Present(const Dumo00Question& question);
     void DealTiles(const QString& digits);
-    void ShowPicture(const QString& word);
 
     bool lessonReady_ = true;
     ui::TColor frameColour_;

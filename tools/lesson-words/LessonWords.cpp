@@ -90,6 +90,38 @@ LessonLists Dumo01Lists(const std::vector<SourceWord>& words, int cardCount) {
     return lists;
 }
 
+LessonLists GroupedLists(const std::vector<SourceWord>& words, int perLine) {
+    LessonLists lists;
+    std::map<std::string, std::vector<std::string>> pending;
+    const auto flush = [&](const std::string& list) {
+        std::vector<std::string>& fields = pending[list];
+        if (fields.empty()) return;
+        lists.lines[list].push_back(platform::JoinDelimited(fields));
+        fields.clear();
+    };
+    for (const SourceWord& word : words) {
+        if (!lists.lines.count(word.list)) {
+            lists.names.push_back(word.list);
+            lists.lines[word.list];
+        }
+        pending[word.list].push_back(word.word);
+        if (static_cast<int>(pending[word.list].size()) >= perLine) flush(word.list);
+    }
+    for (const std::string& name : lists.names) flush(name);
+    return lists;
+}
+
+LessonLists FieldLists(const std::vector<SourceWord>& words) {
+    LessonLists lists;
+    for (const SourceWord& word : words) {
+        if (!lists.lines.count(word.list)) lists.names.push_back(word.list);
+        std::vector<std::string> fields{word.word};
+        fields.insert(fields.end(), word.more.begin(), word.more.end());
+        lists.lines[word.list].push_back(platform::JoinDelimited(fields));
+    }
+    return lists;
+}
+
 std::set<std::string> SpokenTexts(const LessonLists& lists) {
     std::set<std::string> texts;
     for (const auto& [name, lines] : lists.lines) {

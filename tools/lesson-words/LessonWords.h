@@ -39,6 +39,13 @@ struct LessonLists {
 // dumo01: "word,card,card,…" with `cardCount` cards per line.
 LessonLists Dumo01Lists(const std::vector<SourceWord>& words, int cardCount);
 
+// dumo02: the words of each list, `perLine` to a question line (the last line of a list may
+// hold fewer).
+LessonLists GroupedLists(const std::vector<SourceWord>& words, int perLine);
+
+// dumo04, dumo05, dumo06: one line per source line, the word followed by its further fields.
+LessonLists FieldLists(const std::vector<SourceWord>& words);
+
 // Every text spoken by a sound file of the lists: the words (field 0) and every letter card.
 std::set<std::string> SpokenTexts(const LessonLists& lists);
 

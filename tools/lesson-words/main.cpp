@@ -26,12 +26,22 @@ struct LessonSource {
     const char* folder;
     const char* wordList;
     tools::LessonLists (*makeLists)(const std::vector<tools::SourceWord>&);
+    bool spoken;                // its words and cards are played as sounds
     const char* documentTitle;  // the printable word list's title; null: the lesson has none
 };
 
+// dumo02 shows four words per question.
+constexpr int kDumo02WordsPerQuestion = 4;
+
 const LessonSource kLessons[] = {
+    {"dumo00", "dumo00-words.txt", tools::FieldLists, true, nullptr},
     {"dumo01", "dumo01-words.txt", [](const std::vector<tools::SourceWord>& words) { return tools::Dumo01Lists(words, kDumo01Cards); },
-     "ひらがな文字の組み立て　単語リスト"},
+     true, "ひらがな文字の組み立て　単語リスト"},
+    {"dumo02", "dumo02-words.txt",
+     [](const std::vector<tools::SourceWord>& words) { return tools::GroupedLists(words, kDumo02WordsPerQuestion); }, false,
+     nullptr},
+    {"dumo04", "dumo04-words.txt", tools::FieldLists, false, nullptr},
+    {"dumo05", "dumo05-words.txt", tools::FieldLists, false, nullptr},
 };
 
 std::string ReadSource(const std::string& path) {
@@ -67,7 +77,7 @@ int main(int argc, char** argv) {
             for (const tools::SourceWord& word : words) {
                 if (!word.emoji.empty() && pictured.insert(word.word).second) pictures.push_back(word.word + "," + word.emoji);
             }
-            spoken.merge(tools::SpokenTexts(lists));
+            if (lesson.spoken) spoken.merge(tools::SpokenTexts(lists));
             if (lesson.documentTitle != nullptr)
                 WriteUtf8Lines(platform::JoinPath(manifests, std::string(lesson.folder) + "-list.txt"),
                                {tools::WordListDocument(lists, lesson.documentTitle)});

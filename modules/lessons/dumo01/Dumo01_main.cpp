@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LessonEntry.h"
+#include "WordPicture.h"
 #include "modules/shared/OpenDocument.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Random.h"
@@ -197,7 +198,7 @@ void TDumo01::DeleteCards() {
 
 void TDumo01::Present(const Dumo01Question& question, int choices) {
     DealCards(question, choices);
-    ShowPicture(question.word);
+    ShowWordPicture(shell, *Im, question.word, Font().Name());
     PlaySoundAsync(QString::fromStdString(shell.HubPath(QStringLiteral("sound/") + question.word + QStringLiteral(".wav"))));
     btConf->SetEnabled(true);
     btRep->SetEnabled(true);
@@ -236,31 +237,6 @@ void TDumo01::DealCards(const Dumo01Question& question, int choices) {
         }
         cards.push_back(card);
     }
-}
-
-// The word's picture over the whole image; without a readable picture the word itself is
-// written in the frame, and the presentation goes on.
-void TDumo01::ShowPicture(const QString& word) {
-    const std::string path = shell.HubPath(QStringLiteral("Images/Im/") + word + QStringLiteral(".jpg"));
-    if (platform::FileExists(path)) {
-        try {
-            TJPEGImage picture;
-            picture.LoadFromFile(QString::fromStdString(path));
-            Im->Canvas().StretchDraw(Rect(0, 0, Im->Width(), Im->Height()), picture);
-            return;
-        } catch (const Exception&) {
-            // An unreadable picture is shown as a missing one.
-        }
-    }
-    Im->ClearPicture();
-    TCanvas& canvas = Im->Canvas();
-    canvas.Brush.Color = clWhite;
-    canvas.Brush.Style = bsSolid;
-    canvas.FillRect(Rect(0, 0, Im->Width(), Im->Height()));
-    canvas.Font.SetName(Font().Name());
-    canvas.Font.SetSize(16);
-    canvas.Font.SetColor(clBlack);
-    canvas.TextOut((Im->Width() - canvas.TextWidth(word)) / 2, Im->Height() / 2, word);
 }
 
 TRect TDumo01::AnswerArea() const {

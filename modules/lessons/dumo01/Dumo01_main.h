@@ -72,7 +72,6 @@ private:
     bool AnyWordFits(int choices) const;
     void Present(const Dumo01Question& question, int choices);
     void DealCards(const Dumo01Question& question, int choices);
-    void ShowPicture(const QString& word);
     bool InAnswerArea(const ui::TPanel& card) const;
 
     bool lessonReady_ = true;

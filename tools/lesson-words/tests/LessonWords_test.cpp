@@ -75,6 +75,44 @@ TEST(LessonWordsTest, Dumo01ListsKeepSourceOrderAndLineFormat) {
     }
 }
 
+TEST(LessonWordsTest, GroupedListsPutAFixedNumberOfWordsOnALine) {
+    const LessonLists lists = GroupedLists(ParseSourceWords("x,いぬ,\nx,ねこ,\ny,やま,\nx,はな,\n"), 2);
+    EXPECT_EQ(lists.names, (Strings{"x", "y"}));
+    EXPECT_EQ(lists.lines.at("x"), (Strings{"いぬ,ねこ", "はな"}));
+    EXPECT_EQ(lists.lines.at("y"), (Strings{"やま"}));
+}
+
+TEST(LessonWordsTest, FieldListsKeepTheFurtherFieldsAndQuoteWhereNeeded) {
+    const LessonLists lists = FieldLists(ParseSourceWords("l,学校,,がっこう,学校に行く。\nl,山,,やま,\"山に のぼる\"\n"));
+    ASSERT_EQ(lists.lines.at("l").size(), 2u);
+    EXPECT_EQ(lists.lines.at("l")[0], "学校,がっこう,学校に行く。");
+    EXPECT_EQ(platform::SplitDelimited(lists.lines.at("l")[1]), (Strings{"山", "やま", "山に のぼる"}));
+}
+
+// The word lists we ship hold what their lessons check for.
+TEST(LessonWordsTest, ShippedSentencesHoldTheirWordAndUsagesTheirBrackets) {
+    const auto source = [](const char* name) {
+        const std::optional<std::string> text = platform::ReadFileBytes(std::string(LESSON_WORD_SOURCES) + "/" + name);
+        EXPECT_TRUE(text.has_value()) << name;
+        return ParseSourceWords(text.value_or(""));
+    };
+    const std::vector<SourceWord> dumo04 = source("dumo04-words.txt");
+    EXPECT_GE(dumo04.size(), 10u);
+    for (const SourceWord& w : dumo04) {
+        ASSERT_EQ(w.more.size(), 2u) << w.word;
+        EXPECT_NE(w.more[1].find(w.word), std::string::npos) << w.word;
+    }
+    const std::vector<SourceWord> dumo05 = source("dumo05-words.txt");
+    EXPECT_GE(dumo05.size(), 10u);
+    for (const SourceWord& w : dumo05) {
+        ASSERT_EQ(w.more.size(), 2u) << w.word;
+        EXPECT_NE(w.more[0].find("「"), std::string::npos) << w.word;
+        EXPECT_NE(w.more[0].find("」"), std::string::npos) << w.word;
+        EXPECT_EQ(Letters(w.word).size(), 1u) << w.word;
+    }
+    for (const SourceWord& w : source("dumo02-words.txt")) EXPECT_GE(Letters(w.word).size(), 2u) << w.word;
+}
+
 TEST(LessonWordsTest, WordListDocumentHasAHeadingAndATablePerList) {
     const LessonLists lists = Dumo01Lists(ParseSourceWords("b,いぬ,1F415\na,じてんしゃ,1F6B2\nb,くま,1F43B\n"), 12);
     EXPECT_EQ(WordListDocument(lists, "たんごリスト"),

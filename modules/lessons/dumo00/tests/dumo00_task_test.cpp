@@ -1,0 +1,171 @@
+// The sound-symbol lesson on its real form: tiles for the word's symbols and one extra, dragged
+// into the answer area; the check accepts exactly the word's order.
+#include <QImage>
+
+#include "Dumo00_main.h"
+#include "SoundSymbols.h"
+#include "testing/LessonFixture.h"
+
+namespace velmora::lessons::testing {
+namespace {
+
+class Dumo00Test : public LessonFixture<TDumo00, Dumo00> {
+protected:
+    std::string LessonFolderName() const override { return "dumo00"; }
+
+    void WriteTiles() const {
+        std::filesystem::create_directories(Lesson("bmp"));
+        for (int digit = 0; digit < 5; ++digit) {
+            QImage tile(12, 8, QImage::Format_RGB32);
+            tile.fill(QColor(40 * digit, 0, 0));
+            ASSERT_TRUE(tile.save(QString::fromStdString(Lesson("bmp/" + std::to_string(digit) + ".bmp")), "BMP"));
+        }
+    }
+
+    // Opens the lesson on one word and presents it.
+    void PresentWord(const std::string& word) {
+        WriteTiles();
+        WriteIndex({"a"});
+        WriteList("a", {word + ",more"});
+        Open();
+    }
+
+    static std::vector<ui::TImage*> TilesFor(const QString& digits) {
+        std::vector<ui::TImage*> chosen;
+        std::vector<bool> used(Dumo00->tiles.size(), false);
+        for (const QChar digit : digits) {
+            for (std::size_t k = 0; k < Dumo00->tiles.size(); ++k) {
+                if (used[k] || Dumo00->tiles[k]->Tag != digit.digitValue()) continue;
+                used[k] = true;
+                chosen.push_back(Dumo00->tiles[k]);
+                break;
+            }
+        }
+        EXPECT_EQ(chosen.size(), static_cast<std::size_t>(digits.size())) << digits.toStdString();
+        return chosen;
+    }
+
+    // Drags the tile by its middle so that its top-left corner ends at `to`.
+    static void DragTileTo(ui::TImage* tile, ui::TPoint to) {
+        const ui::TPoint grab{tile->Width() / 2, tile->Height() / 2};
+        const ui::TPoint from{tile->Left() + grab.X, tile->Top() + grab.Y};
+        const ui::TPoint end{to.X + grab.X, to.Y + grab.Y};
+        ui::testkit::Drag(Dumo00->PNT->Widget(), {from, {(from.X + end.X) / 2, (from.Y + end.Y) / 2}, end});
+        EXPECT_EQ(tile->Left(), to.X);
+        EXPECT_EQ(tile->Top(), to.Y);
+    }
+
+    // Lays the tiles into the answer area left to right, overlapping where the row is long.
+    static void LayIntoAnswer(const std::vector<ui::TImage*>& chosen) {
+        const ui::TRect area = Dumo00->AnswerArea();
+        const int step = std::min(chosen.empty() ? 0 : chosen.front()->Width() + 4,
+                                  (area.Right - area.Left - 140) / std::max<int>(1, static_cast<int>(chosen.size())));
+        for (std::size_t k = 0; k < chosen.size(); ++k) {
+            DragTileTo(chosen[k], {area.Left + 10 + static_cast<int>(k) * step, area.Top + 10});
+        }
+    }
+
+    // Clicks the box itself, at the left end of a wide control.
+    static void Tick(ui::TCheckBox* box) { ui::testkit::Click(box->Widget(), {8, box->Height() / 2}); }
+
+    bool Right() const { return Dumo00->FrameColour() == ui::RGBColor(0, 0, 255); }
+    QString Maru() const { return QString::fromStdString(Hub("sound_maru.wav")); }
+};
+
+TEST_F(Dumo00Test, TheWordsTilesInOrderAreRightOtherArrangementsAreNot) {
+    struct Case {
+        const char* word;
+        const char* arrangement;
+        bool right;
+    };
+    const Case cases[] = {
+        {"かあさん", "0201", true},  {"かあさん", "0210", false}, {"がっこう", "0302", true},
+        {"きゃく", "40", true},      {"きゃく", "04", false},     {"きゅうしょく", "4240", true},
+        {"こうそう", "0202", true},  {"こうそう", "020", false},
+        {"おかあさんといっしょに", "0020100340", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        PresentWord(c.word);
+        Run([&] {
+            ClickOn(Dumo00->btAdv);
+            const QString word = QString::fromUtf8(c.word);
+            // The word's symbols in order, then one extra tile.
+            ASSERT_EQ(Dumo00->tiles.size(), static_cast<std::size_t>(SoundSymbolCode(word).size()));
+            for (std::size_t k = 0; k + 1 < Dumo00->tiles.size(); ++k) {
+                EXPECT_EQ(Dumo00->tiles[k]->Tag, SoundSymbolCode(word)[static_cast<int>(k) + 1].digitValue());
+            }
+            EXPECT_FALSE(Dumo00->PN->Visible());
+            EXPECT_TRUE(Dumo00->PNT->Visible());
+            LayIntoAnswer(TilesFor(QString::fromUtf8(c.arrangement)));
+            ClickOn(Dumo00->btConf);
+            EXPECT_EQ(Right(), c.right);
+            ClickOn(Dumo00->btEnd);
+        });
+        EXPECT_EQ(services.sound.played.contains(Maru()), c.right);
+        services.sound.played.clear();
+        Dumo00->Free();
+        Dumo00 = nullptr;
+    }
+}
+
+TEST_F(Dumo00Test, TheExtraTileInsideOrATileOnTheBorderMakesItWrong) {
+    PresentWord("さかな");
+    Run([&] {
+        ClickOn(Dumo00->btAdv);
+        ASSERT_EQ(Dumo00->tiles.size(), 4u);
+        std::vector<ui::TImage*> all = TilesFor(QStringLiteral("000"));
+        all.push_back(Dumo00->tiles[3]);
+        LayIntoAnswer(all);
+        ClickOn(Dumo00->btConf);
+        EXPECT_FALSE(Right());
+        // The extra tile out again: right.
+        DragTileTo(Dumo00->tiles[3], {5, 5});
+        ClickOn(Dumo00->btConf);
+        EXPECT_TRUE(Right());
+        // A new presentation starts green; a tile touching the left border counts as outside.
+        ClickOn(Dumo00->btRep);
+        EXPECT_FALSE(Right());
+        const ui::TRect area = Dumo00->AnswerArea();
+        std::vector<ui::TImage*> three = TilesFor(QStringLiteral("000"));
+        LayIntoAnswer(three);
+        DragTileTo(three[0], {area.Left, area.Top + 10});
+        ClickOn(Dumo00->btConf);
+        EXPECT_FALSE(Right());
+        DragTileTo(three[0], {area.Left + 1, area.Top + 10});
+        ClickOn(Dumo00->btConf);
+        EXPECT_TRUE(Right());
+        ClickOn(Dumo00->btEnd);
+    });
+}
+
+TEST_F(Dumo00Test, WithoutPictureAndSoundNextDoesNothing) {
+    PresentWord("さかな");
+    Run([&] {
+        Tick(Dumo00->cbImage);
+        Tick(Dumo00->cbSound);
+        ASSERT_FALSE(Dumo00->cbImage->Checked());
+        ASSERT_FALSE(Dumo00->cbSound->Checked());
+        ClickOn(Dumo00->btAdv);
+        EXPECT_TRUE(Dumo00->tiles.empty());
+        EXPECT_EQ(Dumo00->steps.questionIndex, -1);
+        Tick(Dumo00->cbSound);
+        ClickOn(Dumo00->btAdv);
+        EXPECT_EQ(Dumo00->tiles.size(), 4u);
+        ClickOn(Dumo00->btEnd);
+    });
+    EXPECT_EQ(services.sound.played, (QStringList{QString::fromStdString(Hub("sound/さかな.wav"))}));
+}
+
+TEST_F(Dumo00Test, TheRulesDocumentIsOpenedAndAMissingOneIsReported) {
+    PresentWord("さかな");
+    Run([&] {
+        ClickOn(Dumo00->btRules);
+        ClickOn(Dumo00->btEnd);
+    });
+    EXPECT_EQ(services.messages.messages,
+              (QStringList{QStringLiteral("file not exist\n") + QString::fromStdString(Lesson("rules.pdf"))}));
+}
+
+}  // namespace
+}  // namespace velmora::lessons::testing

@@ -1,0 +1,31 @@
+#pragma once
+// One question of the word reading lesson: the words shown one after another, and the line they
+// came from written again as comma text (what a save writes back).
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+
+namespace velmora::lessons {
+
+struct Dumo02Question {
+    QString text;
+    QStringList words;
+};
+
+// A task-list line: one word per comma-text field. A line without any word (empty, or only
+// blanks and commas) gives nothing, so every question shown has a word to read.
+std::optional<Dumo02Question> ParseDumo02Line(const std::string& line);
+
+// The question the editor makes from the memo's lines: empty lines are passed over, the others
+// are the words, and the text joins them with commas.
+Dumo02Question QuestionFromLines(const QStringList& lines);
+
+// The question's words run together, as the question list shows them.
+QString DisplayText(const Dumo02Question& question);
+
+// The display types: 0 ("１") shows the words as they are, 1 ("２") hides the second-to-last
+// letter behind "＿", 2 ("３") the second letter. A word of one letter is shown as it is.
+QString HideLetter(const QString& word, int displayType);
+
+}  // namespace velmora::lessons

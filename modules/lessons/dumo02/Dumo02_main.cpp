@@ -1,0 +1,281 @@
+#include "Dumo02_main.h"
+
+#include "LessonEntry.h"
+#include "platform/core/Random.h"
+#include "platform/core/StringList.h"
+
+namespace velmora::lessons {
+namespace {
+
+using namespace velmora::ui;
+
+std::vector<std::string> Utf8Lines(const std::vector<Dumo02Question>& questions) {
+    std::vector<std::string> lines;
+    for (const Dumo02Question& question : questions) lines.push_back(question.text.toStdString());
+    return lines;
+}
+
+}  // namespace
+
+TDumo02::TDumo02() : TForm(QStringLiteral("Dumo02")) {
+    const LessonPolicy& policy = shell.Policy();
+    SetCaption(policy.caption);
+    SetClientSize(policy.designedClientWidth, policy.designedClientHeight);
+    Font().SetName(QStringLiteral("Tahoma"));
+
+    // Made first, so the buttons stay over it where a narrow screen makes the two overlap.
+    PN = new TPanel(this, QStringLiteral("PN"));
+    PN->SetBevelOuter(bvNone);
+    PN->SetColor(clWhite);
+    PB = new TPaintBox(PN, QStringLiteral("PB"));
+
+    Label1 = new TLabel(this, QStringLiteral("Label1"), policy.title);
+    btAdv = new TButton(this, policy.nextButtonName, policy.nextButtonCaption);
+    btRep = new TButton(this, policy.againButtonName, policy.againButtonCaption);
+    btRep->SetEnabled(policy.againEverEnabled);
+    Button1 = new TButton(this, QStringLiteral("Button1"), QStringLiteral("問題設定"));
+    Button2 = new TButton(this, QStringLiteral("Button2"), QStringLiteral("編集終了"));
+    btEnd = new TButton(this, policy.endButtonName, policy.endButtonCaption);
+    btEnd->ModalResult = mrClose;
+    RG = new TRadioGroup(this, QStringLiteral("RG"), QStringLiteral("表示タイプ"));
+    RG->SetItems({QStringLiteral("１"), QStringLiteral("２"), QStringLiteral("３")});
+    RG->SetColumns(3);
+    RG->SetItemIndex(0);
+    RG2 = new TRadioGroup(this, QStringLiteral("RG2"), QStringLiteral("呈示順序"));
+    RG2->SetItems({QStringLiteral("語順"), QStringLiteral("ランダム")});
+    RG2->SetColumns(2);
+    RG2->SetItemIndex(0);
+
+    GB = new TGroupBox(this, QStringLiteral("GB"));
+    GB->Hide();
+    Label2 = new TLabel(GB, QStringLiteral("Label2"), QStringLiteral("課題リスト"));
+    LB1 = new TListBox(GB, policy.listBoxName);
+    LB1->SetMultiSelect(true);
+    Label3 = new TLabel(GB, QStringLiteral("Label3"), QStringLiteral("課題名"));
+    ED1 = new TEdit(GB, QStringLiteral("ED1"));
+    btSaveL = new TButton(GB, QStringLiteral("btSaveL"), QStringLiteral("新規登録"));
+    btUpdtL = new TButton(GB, QStringLiteral("btUpdtL"), QStringLiteral("上書き登録"));
+    btDel = new TButton(GB, QStringLiteral("btDel"), QStringLiteral("削除"));
+    Label4 = new TLabel(GB, QStringLiteral("Label4"), QStringLiteral("問題"));
+    LB2 = new TListBox(GB, QStringLiteral("LB2"));
+    Label5 = new TLabel(GB, QStringLiteral("Label5"), QStringLiteral("見本刺激の内容"));
+    Memo1 = new TMemo(GB, QStringLiteral("Memo1"));
+    btAddQ = new TButton(GB, QStringLiteral("btAddQ"), QStringLiteral("追加"));
+    btChangeQ = new TButton(GB, QStringLiteral("btChangeQ"), QStringLiteral("修正"));
+    btDelQ = new TButton(GB, QStringLiteral("btDelQ"), QStringLiteral("削除"));
+
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
+    OnResize = [this](TObject* sender) { FormResize(sender); };
+    LB1->OnClick = [this](TObject* sender) { LB1Click(sender); };
+    LB2->OnClick = [this](TObject* sender) { LB2Click(sender); };
+    BindNext(&TDumo02::btAdvClick);
+    PB->OnPaint = [this](TObject* sender) { PBPaint(sender); };
+    Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+    Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
+    btAddQ->OnClick = [this](TObject* sender) { btEditQClick(sender); };
+    btChangeQ->OnClick = [this](TObject* sender) { btEditQClick(sender); };
+    btDelQ->OnClick = [this](TObject* sender) { btDelQClick(sender); };
+    btSaveL->OnClick = [this](TObject* sender) { btSaveLClick(sender); };
+    btUpdtL->OnClick = [this](TObject* sender) { btSaveLClick(sender); };
+    btDel->OnClick = [this](TObject* sender) { btDelClick(sender); };
+}
+
+void TDumo02::BindNext(void (TDumo02::*handler)(TObject*)) {
+    btAdv->OnClick = [this, handler](TObject* sender) { (this->*handler)(sender); };
+    btRep->OnClick = btAdv->OnClick;
+}
+
+void TDumo02::FormCreate(TObject*) {
+    LessonShell::CentreOnScreen(*this);
+    Button2->SetBounds(Button1->Left(), Button2->Top(), Button2->Width(), Button2->Height());
+    if (!shell.ReadIndexInto(*LB1)) {
+        lessonReady_ = false;
+        return;
+    }
+    LB1Click(LB1);
+    PB->SetAlign(alClient);
+    steps.questionIndex = -1;
+    Button1->BringToFront();
+    if (shell.Policy().maximised) SetWindowState(wsMaximized);
+}
+
+void TDumo02::FormResize(TObject*) {
+    OnResize = nullptr;
+    LayOut();
+}
+
+void TDumo02::LayOut() {
+    const auto place = [](TControl* control, int left, int top, int width, int height, int fontHeight) {
+        control->SetBounds(left, top, width, height);
+        control->Font().SetHeight(fontHeight);
+    };
+    const auto bottom = [](const TControl* control) { return control->Top() + control->Height(); };
+
+    Label1->Font().SetHeight(S(-40));
+    Label1->SetBounds(S(5), S(5), Label1->Width(), Label1->Height());
+    PN->SetBounds(Width() - S(1380), S(50), S(1200), S(900));
+    place(btAdv, S(0), S(15) + Label1->Height(), S(250), S(120), S(40));
+    place(btRep, S(0), bottom(btAdv), S(250), S(120), S(40));
+    place(Button1, S(0), btRep->Top() + btRep->Height() * 3 / 2, S(250), S(80), S(-25));
+    place(Button2, S(0), btRep->Top() + btRep->Height() * 3 / 2, S(250), S(80), S(-25));
+    place(btEnd, S(0), S(940) - btAdv->Height(), S(250), S(120), S(40));
+    place(RG, S(0), Button1->Top() + Button1->Height() * 3 / 2, S(250), S(100), S(-25));
+    place(RG2, S(0), bottom(RG) + S(15), S(250), S(100), S(-25));
+
+    // The editor group: lists on the left, the question's words and its buttons on the right.
+    GB->SetBounds(S(300), S(0), Width() - S(320), Height() - S(5));
+    const int font = S(-25);
+    const int column = S(290);
+    for (TLabel* label : {Label2, Label3, Label4, Label5}) label->Font().SetHeight(font);
+    Label2->SetBounds(S(20), S(40), Label2->Width(), Label2->Height());
+    place(LB1, S(20), bottom(Label2) + S(5), column, S(400), font);
+    Label3->SetBounds(S(20), bottom(LB1) + S(15), Label3->Width(), Label3->Height());
+    place(ED1, S(20), bottom(Label3) + S(5), column, S(50), font);
+    place(btSaveL, S(20), bottom(ED1) + S(15), S(140), S(70), font);
+    place(btUpdtL, S(170), bottom(ED1) + S(15), S(140), S(70), font);
+    place(btDel, S(20), bottom(btSaveL) + S(15), S(140), S(70), font);
+    const int right = S(40) + column;
+    Label4->SetBounds(right, S(40), Label4->Width(), Label4->Height());
+    place(LB2, right, bottom(Label4) + S(5), column, S(700), font);
+    const int memoLeft = right + column + S(20);
+    Label5->SetBounds(memoLeft, S(40), Label5->Width(), Label5->Height());
+    place(Memo1, memoLeft, bottom(Label5) + S(5), S(250), S(450), font);
+    place(btAddQ, memoLeft, bottom(Memo1) + S(15), S(120), S(70), font);
+    place(btChangeQ, memoLeft + S(130), bottom(Memo1) + S(15), S(120), S(70), font);
+    place(btDelQ, memoLeft, bottom(btAddQ) + S(15), S(120), S(70), font);
+    PB->SetAlign(alClient);
+}
+
+void TDumo02::EndQuestion() {
+    // A new list or a change of the questions leaves no word on screen, and "next" starts a
+    // question again.
+    questionShown_ = false;
+    wordIndex = -1;
+    BindNext(&TDumo02::btAdvClick);
+    PB->Invalidate();
+}
+
+void TDumo02::LB1Click(TObject*) {
+    shell.EnableOneListButtons(*this, *LB1);
+    steps.Clear();
+    for (const std::string& line : shell.ReadSelectedLists(*LB1, ED1)) {
+        if (std::optional<Dumo02Question> question = ParseDumo02Line(line)) steps.questions.push_back(std::move(*question));
+    }
+    FillQuestionList();
+    steps.questionIndex = -1;
+    EndQuestion();
+}
+
+void TDumo02::FillQuestionList() {
+    QStringList items;
+    for (const Dumo02Question& question : steps.questions) items << DisplayText(question);
+    LB2->Items().Assign(items);
+    if (!items.isEmpty()) LB2->SetItemIndex(0);
+    LB2Click(LB2);
+}
+
+void TDumo02::LB2Click(TObject*) {
+    const int index = LB2->ItemIndex();
+    if (index < 0 || index >= static_cast<int>(steps.questions.size())) {
+        Memo1->Lines().Clear();
+        return;
+    }
+    QStringList words;
+    for (const std::string& word : platform::SplitDelimited(steps.questions[static_cast<std::size_t>(index)].text.toStdString())) {
+        words << QString::fromStdString(word);
+    }
+    Memo1->Lines().Assign(words);
+}
+
+void TDumo02::btAdvClick(TObject* Sender) {
+    const Dumo02Question* question = steps.Step(Sender == btAdv, shell.Policy().shuffleOnWrap);
+    if (question == nullptr) return;
+    current = *question;
+    for (QString& word : current.words) word = HideLetter(word, RG->ItemIndex());
+    if (RG2->ItemIndex() == 1) platform::RandomShuffle(current.words.begin(), current.words.end());
+    questionShown_ = true;
+    wordIndex = -1;
+    ShowNextWord(btAdv);
+    BindNext(&TDumo02::ShowNextWord);
+}
+
+void TDumo02::ShowNextWord(TObject* Sender) {
+    if (Sender == btAdv) ++wordIndex;
+    PB->Repaint();
+    if (static_cast<std::uint32_t>(wordIndex) >= static_cast<std::uint32_t>(current.words.size() - 1)) {
+        BindNext(&TDumo02::btAdvClick);
+    }
+}
+
+QString TDumo02::ShownWord() const {
+    if (!questionShown_ || wordIndex < 0 || wordIndex >= current.words.size()) return {};
+    return current.words[wordIndex];
+}
+
+void TDumo02::PBPaint(TObject*) {
+    TCanvas& canvas = PB->Canvas();
+    canvas.Pen.Color = clWhite;
+    canvas.Brush.Color = clWhite;
+    canvas.Brush.Style = bsSolid;
+    canvas.FillRect(PB->ClientRect());
+    const QString word = ShownWord();
+    if (word.isEmpty()) return;
+    canvas.Font.SetName(QStringLiteral("HG教科書体"));
+    canvas.Font.SetHeight(-(PB->Height() / 5));
+    canvas.Font.SetColor(clBlack);
+    canvas.TextOut((PB->Width() - canvas.TextWidth(word)) / 2, (PB->Height() - canvas.TextHeight(word)) / 2, word);
+}
+
+void TDumo02::Button1Click(TObject*) {
+    btAdv->SetEnabled(false);
+    PN->Hide();
+    GB->Show();
+    Button2->BringToFront();
+}
+
+void TDumo02::Button2Click(TObject*) {
+    btAdv->SetEnabled(true);
+    GB->Hide();
+    PN->Show();
+    steps.questionIndex = -1;
+    EndQuestion();
+    Button1->BringToFront();
+}
+
+void TDumo02::btEditQClick(TObject* Sender) {
+    const Dumo02Question question = QuestionFromLines(Memo1->Lines().ToStringList());
+    if (Sender == btAddQ) {
+        steps.questions.push_back(question);
+        LB2->Items().Add(DisplayText(question));
+        return;
+    }
+    const int index = LB2->ItemIndex();
+    if (index < 0 || index >= static_cast<int>(steps.questions.size())) return;
+    steps.questions[static_cast<std::size_t>(index)] = question;
+    LB2->Items().Put(index, DisplayText(question));
+}
+
+void TDumo02::btDelQClick(TObject*) {
+    const int index = LB2->ItemIndex();
+    if (LB2->Items().Count() == 1 || index < 0 || index >= static_cast<int>(steps.questions.size())) return;
+    steps.questions.erase(steps.questions.begin() + index);
+    LB2->Items().Delete(index);
+    if (LB2->Items().Count() > 0) LB2->SetItemIndex(0);
+    LB2Click(LB2);
+}
+
+void TDumo02::btSaveLClick(TObject* Sender) {
+    if (shell.SaveList(*LB1, ED1->Text(), Sender == btSaveL, Utf8Lines(steps.questions))) LB1Click(LB1);
+}
+
+void TDumo02::btDelClick(TObject*) {
+    if (shell.DeleteCurrentList(*LB1)) LB1Click(LB1);
+}
+
+}  // namespace velmora::lessons
+
+velmora::lessons::TDumo02* Dumo02 = nullptr;
+
+extern "C" __attribute__((visibility("default"))) int EvokeDumo02() {
+    return velmora::lessons::RunLessonEntry("dumo02", Dumo02);
+}

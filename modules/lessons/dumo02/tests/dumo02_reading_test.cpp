@@ -1,0 +1,163 @@
+// The word reading lesson: each "next" shows the next word of the question, the display types
+// hide one letter, the order may be random, and the editor makes and saves questions.
+#include "Dumo02_main.h"
+#include "testing/LessonFixture.h"
+
+#include <set>
+
+namespace velmora::lessons::testing {
+namespace {
+
+class Dumo02Test : public LessonFixture<TDumo02, Dumo02> {
+protected:
+    std::string LessonFolderName() const override { return "dumo02"; }
+
+    // The words shown by pressing "next" `presses` times.
+    std::vector<QString> Press(int presses) {
+        std::vector<QString> shown;
+        for (int i = 0; i < presses; ++i) {
+            ClickOn(Dumo02->btAdv);
+            shown.push_back(Dumo02->ShownWord());
+        }
+        return shown;
+    }
+};
+
+using Words = std::vector<QString>;
+
+TEST_F(Dumo02Test, OpensWithEveryListLoadedAndNoWordShown) {
+    WriteIndex({"a", "b", "gone"});
+    WriteList("a", {"いぬ,ねこ", "", "  ,  ", "やま"});
+    WriteList("b", {"\"う み\",そら"});
+    TDumo02& form = Open();
+    ASSERT_TRUE(form.LessonReady());
+    EXPECT_EQ(form.Caption(), QStringLiteral("コンピュータによる個別指導＿(c)ひらがな単語の音読の課題"));
+    EXPECT_EQ(form.Label1->Caption(), QStringLiteral("速く読もう！"));
+    EXPECT_EQ(form.WindowState(), ui::wsMaximized);
+    EXPECT_FALSE(form.btRep->Enabled());
+    EXPECT_FALSE(form.GB->Visible());
+    // Empty lines and lines without a word are no questions; a quoted field stays one word.
+    ASSERT_EQ(form.steps.questions.size(), 3u);
+    EXPECT_EQ(form.steps.questions[2].words, (QStringList{QStringLiteral("う み"), QStringLiteral("そら")}));
+    EXPECT_EQ(form.steps.questions[2].text, QStringLiteral("\"う み\",そら"));
+    EXPECT_EQ(form.LB2->Items().ToStringList(),
+              (QStringList{QStringLiteral("いぬねこ"), QStringLiteral("やま"), QStringLiteral("う みそら")}));
+    EXPECT_EQ(services.messages.messages,
+              (QStringList{QStringLiteral("No file: ") + QString::fromStdString(Lesson("gone.txt"))}));
+    // Several lists selected: the one-list buttons stay off.
+    EXPECT_FALSE(form.btSaveL->Enabled());
+    EXPECT_FALSE(form.btAddQ->Enabled());
+    EXPECT_TRUE(form.ShownWord().isEmpty());
+}
+
+TEST_F(Dumo02Test, DisplayTypesHideOneLetterOfTwoThreeAndFourLetterWords) {
+    struct Case {
+        int type;
+        Words shown;
+    };
+    const Case cases[] = {
+        {0, {QStringLiteral("いぬ"), QStringLiteral("さかな"), QStringLiteral("ひこうき")}},
+        {1, {QStringLiteral("＿ぬ"), QStringLiteral("さ＿な"), QStringLiteral("ひこ＿き")}},
+        {2, {QStringLiteral("い＿"), QStringLiteral("さ＿な"), QStringLiteral("ひ＿うき")}},
+    };
+    WriteIndex({"a"});
+    WriteList("a", {"いぬ,さかな,ひこうき"});
+    Open();
+    Run([&] {
+        for (const Case& c : cases) {
+            Choose(Dumo02->RG, c.type);
+            EXPECT_EQ(Press(3), c.shown) << "type " << c.type;
+            EXPECT_TRUE(AnyInk(Dumo02->PB->Image()));
+        }
+        ClickOn(Dumo02->btEnd);
+    });
+    // The stored question is unchanged by the display.
+    EXPECT_EQ(Dumo02->steps.questions[0].words[0], QStringLiteral("いぬ"));
+}
+
+TEST_F(Dumo02Test, OneWordQuestionShowsAnEmptyAreaBeforeTheNextQuestion) {
+    WriteIndex({"a"});
+    WriteList("a", {"やま", "いぬ,ねこ"});
+    Open();
+    Run([&] {
+        EXPECT_EQ(Press(1), (Words{QStringLiteral("やま")}));
+        EXPECT_TRUE(AnyInk(Dumo02->PB->Image()));
+        EXPECT_EQ(Press(1), (Words{QString()}));
+        EXPECT_FALSE(AnyInk(Dumo02->PB->Image()));
+        EXPECT_EQ(Press(2), (Words{QStringLiteral("いぬ"), QStringLiteral("ねこ")}));
+        EXPECT_EQ(Dumo02->steps.questionIndex, 1);
+        // After the last word the next press starts the next question (a new shuffle here).
+        Press(1);
+        EXPECT_EQ(Dumo02->steps.questionIndex, 0);
+        ClickOn(Dumo02->btEnd);
+    });
+}
+
+TEST_F(Dumo02Test, RandomOrderShowsEveryWordOnceInAChangingOrder) {
+    WriteIndex({"a"});
+    WriteList("a", {"あ,い,う,え,お,か,き,く"});
+    Open();
+    Run([&] {
+        Choose(Dumo02->RG2, 1);
+        std::set<std::vector<QString>> orders;
+        for (int round = 0; round < 4; ++round) {
+            Words shown = Press(8);
+            Words sorted = shown;
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(QStringList(sorted.begin(), sorted.end()).join(QString()), QStringLiteral("あいうえおかきく"));
+            orders.insert(shown);
+        }
+        EXPECT_GT(orders.size(), 1u);
+        ClickOn(Dumo02->btEnd);
+    });
+}
+
+TEST_F(Dumo02Test, EditorMakesQuestionsFromMemoLinesAndSavesThem) {
+    WriteIndex({"a", "b"});
+    WriteList("a", {"いぬ,ねこ", "やま"});
+    WriteList("b", {"そら"});
+    Open();
+    Run([&] {
+        ClickOn(Dumo02->Button1);
+        EXPECT_TRUE(Dumo02->GB->Visible());
+        EXPECT_FALSE(Dumo02->PN->Visible());
+        EXPECT_FALSE(Dumo02->btAdv->Enabled());
+        ClickItem(Dumo02->LB1, 0);
+        EXPECT_TRUE(Dumo02->btAddQ->Enabled());
+        EXPECT_EQ(Dumo02->ED1->Text(), QStringLiteral("a"));
+        EXPECT_EQ(Dumo02->Memo1->Lines().ToStringList(), (QStringList{QStringLiteral("いぬ"), QStringLiteral("ねこ")}));
+        // A first empty line is passed over.
+        Dumo02->Memo1->SetText(QStringLiteral("\r\nかわ\r\n\r\nうみ"));
+        ClickOn(Dumo02->btAddQ);
+        EXPECT_EQ(Dumo02->LB2->Items().ToStringList(),
+                  (QStringList{QStringLiteral("いぬねこ"), QStringLiteral("やま"), QStringLiteral("かわうみ")}));
+        // Change the first question, then delete the second.
+        Dumo02->Memo1->SetText(QStringLiteral("はな"));
+        ClickOn(Dumo02->btChangeQ);
+        ClickItem(Dumo02->LB2, 1);
+        ClickOn(Dumo02->btDelQ);
+        ClickOn(Dumo02->btUpdtL);
+        ClickOn(Dumo02->Button2);
+        EXPECT_TRUE(Dumo02->btAdv->Enabled());
+        EXPECT_TRUE(Dumo02->PN->Visible());
+        ClickOn(Dumo02->btEnd);
+    });
+    EXPECT_EQ(ReadLines(Lesson("a.txt")), (std::vector<std::string>{"はな", "かわ,うみ"}));
+    EXPECT_EQ(ReadLines(Lesson("b.txt")), (std::vector<std::string>{"そら"}));
+}
+
+TEST_F(Dumo02Test, TheLastQuestionOfAListCannotBeDeleted) {
+    WriteIndex({"a"});
+    WriteList("a", {"いぬ,ねこ"});
+    Open();
+    Run([&] {
+        ClickOn(Dumo02->Button1);
+        ClickOn(Dumo02->btDelQ);
+        EXPECT_EQ(Dumo02->LB2->Items().Count(), 1);
+        EXPECT_EQ(Dumo02->steps.questions.size(), 1u);
+        ClickOn(Dumo02->btEnd);
+    });
+}
+
+}  // namespace
+}  // namespace velmora::lessons::testing

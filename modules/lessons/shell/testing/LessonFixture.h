@@ -1,0 +1,93 @@
+#pragma once
+// A lesson form opened as its entry opens it, on a throw-away program folder with its own
+// "_Dumohub/" and the test kit's fake services; scripts run inside the modal loop.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/FileSystem.h"
+#include "platform/core/StringList.h"
+#include "platform/ui/ClassLibrary.h"
+#include "platform/ui/testkit/Fakes.h"
+#include "platform/ui/testkit/UiTestKit.h"
+
+// Readable failures for the modules' texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace velmora::lessons::testing {
+
+// `Form` is the lesson's form class and `formPointer` its exported form pointer.
+template <class Form, Form*& formPointer>
+class LessonFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::testkit::EnsureApplication();
+        std::string pattern = (std::filesystem::temp_directory_path() / "lesson-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        program_ = pattern + "/";
+        std::srand(7);
+    }
+
+    void TearDown() override {
+        if (formPointer != nullptr) formPointer->Free();
+        formPointer = nullptr;
+        std::filesystem::remove_all(program_);
+    }
+
+    virtual std::string LessonFolderName() const = 0;
+    std::string Lesson(const std::string& relative) const {
+        return program_ + "_Dumohub/" + LessonFolderName() + "/" + relative;
+    }
+    std::string Hub(const std::string& relative) const { return program_ + "_Dumohub/" + relative; }
+
+    static void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        platform::StringList list;
+        for (const std::string& line : lines) list.Add(line);
+        list.SaveToFile(path);
+    }
+    static std::vector<std::string> ReadLines(const std::string& path) {
+        platform::StringList list;
+        list.LoadFromFile(path);
+        return list.Lines();
+    }
+    void WriteIndex(const std::vector<std::string>& names) const { WriteLines(Lesson("qlist.txt"), names); }
+    void WriteList(const std::string& name, const std::vector<std::string>& lines) const {
+        WriteLines(Lesson(name + ".txt"), lines);
+    }
+
+    Form& Open() {
+        formPointer = new Form();
+        formPointer->shell.programFolder = program_;
+        formPointer->DoCreate();
+        return *formPointer;
+    }
+
+    ui::TModalResult Run(const std::function<void()>& script) { return ui::testkit::RunModal(*formPointer, script); }
+
+    static void ClickOn(ui::TControl* control) { ui::testkit::Click(control->Widget()); }
+    static void Choose(ui::TRadioGroup* group, int item) { ui::testkit::Click(group->Button(item)); }
+    static void ClickItem(ui::TListBox* box, int item) {
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, box->visualItemRect(box->item(item)).center());
+    }
+
+    // True when the picture holds a pixel that is not white.
+    static bool AnyInk(const QImage& image) {
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) return true;
+            }
+        }
+        return false;
+    }
+
+    std::string program_;
+    ui::testkit::FakeServices services;
+};
+
+}  // namespace velmora::lessons::testing

@@ -131,11 +131,11 @@ void RunLineOfBlocks(benchmark::State& state, ContextDictionary* context) {
         NodeWeights weights{};
         weights[0] = -1.0;
         manager.SetWeightsWithoutBox(weights);
-        Recognizer search(&ink, &manager, UnitPairModel());
+        Recognizer search(UnitPairModel());
         search.SetWeightsA({0.9, 0.02, 0.48, 0.0, 0.93});
         if (context) search.AttachDictionary(context);
         manager.Process(0);
-        search.Search(0);
+        search.Search(manager.FirstLattice());
         benchmark::DoNotOptimize(search.BestPathLength());
     }
     state.SetComplexityN(blocks);

@@ -145,6 +145,13 @@ int Run(const Options& options) {
 
     auto global = MakeGlobalFamilyColumn();
     tables.columns.push_back(RunColumn(*global, samples, tables.groups.size()));
+    // After the plain global column: the check's category switches stay in the default context.
+    auto tracing = MakeTracingCheckColumn();
+    tables.columns.push_back(RunColumn(*tracing, samples, tables.groups.size()));
+    tables.notes.push_back("The tracing check column calls the global family as the tracing task does (its category "
+                           "switches; each sample scaled onto a 720-pixel writing area with a point every 4 pixels of "
+                           "its path, as a mouse capture records it; the whole area as one box; every third point "
+                           "sent); its \"with look-alikes right\" figure is the task's verdict.");
     auto handle = MakeHandleFamilyColumn();
     tables.columns.push_back(RunColumn(*handle, samples, tables.groups.size()));
     handle.reset();

@@ -66,12 +66,13 @@ function(rate_of cell var)
   set(${var} ${value} PARENT_SCOPE)
 endfunction()
 
-# Header: Group, Characters, Samples, then the global column (top-1, look-alike errors, top-1
-# with look-alikes right), the handle column and the one-character recognizer column (each
-# top-1, top-10, look-alike errors, with).
+# Header: Group, Characters, Samples, then the global column and the tracing check column (each
+# top-1, look-alike errors, top-1 with look-alikes right), the handle column and the one-character
+# recognizer column (each top-1, top-10, look-alike errors, with).
 set(characters_total 0)
 set(samples_total 0)
-foreach(label "hiragana" "katakana" "school-grade kanji" "JIS level-1 kanji" "all")
+foreach(label "basic hiragana" "dakuten and handakuten kana" "small kana" "basic katakana" "school-grade kanji"
+              "JIS level-1 kanji" "all")
   row_cells("${label}" cells)
   list(GET cells 1 characters)
   list(GET cells 2 samples)
@@ -91,18 +92,25 @@ foreach(label "hiragana" "katakana" "school-grade kanji" "JIS level-1 kanji" "al
     math(EXPR samples_total "${samples_total} + ${samples}")
   endif()
   list(GET cells 3 global_top1)
-  list(GET cells 6 handle_top1)
-  list(GET cells 7 handle_top10)
-  list(GET cells 9 handle_with)
+  list(GET cells 6 tracing_top1)
+  list(GET cells 8 tracing_with)
   rate_of("${global_top1}" g1)
+  rate_of("${tracing_top1}" t1)
+  rate_of("${tracing_with}" tw)
+  if(tw LESS t1)
+    message(FATAL_ERROR "${label}: the tracing check's verdict ${tracing_with} below its top-1 ${tracing_top1}")
+  endif()
+  list(GET cells 9 handle_top1)
+  list(GET cells 10 handle_top10)
+  list(GET cells 12 handle_with)
   rate_of("${handle_top1}" h1)
   rate_of("${handle_top10}" h10)
   rate_of("${handle_with}" hw)
   if(h10 LESS h1 OR hw LESS h1)
     message(FATAL_ERROR "${label}: top-10 ${handle_top10} or look-alike-tolerant ${handle_with} below top-1 ${handle_top1}")
   endif()
-  list(GET cells 10 recognizer_top1)
-  list(GET cells 11 recognizer_top10)
+  list(GET cells 13 recognizer_top1)
+  list(GET cells 14 recognizer_top10)
   rate_of("${recognizer_top1}" r1)
   rate_of("${recognizer_top10}" r10)
   if(r10 LESS r1)
@@ -110,7 +118,7 @@ foreach(label "hiragana" "katakana" "school-grade kanji" "JIS level-1 kanji" "al
   endif()
 endforeach()
 
-foreach(column "Velmora \\(global family\\)" "Velmora \\(handle family\\)" "one-character recognizer" "offline classifier")
+foreach(column "Velmora \\(global family\\)" "Velmora \\(tracing check\\)" "Velmora \\(handle family\\)" "one-character recognizer" "offline classifier")
   row_cells("${column}" speed)
   list(GET speed 1 timed)
   if(NOT timed EQUAL samples_total)

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <set>
+#include <string_view>
 
 #include "ModelStrokes.h"
 #include "PickerCharacters.h"
@@ -16,6 +17,14 @@ namespace {
 using modelbuilder::CharacterClass;
 
 bool InSjisRange(const CharacterClass& k, std::uint16_t first, std::uint16_t last) { return k.sjis >= first && k.sjis <= last; }
+
+// Kana apart from the basic ones, which children learn first.
+constexpr std::u32string_view kSmallKana = U"ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ";
+constexpr std::u32string_view kVoicedKana =
+    U"がぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽゔガギグゲゴザジズゼゾダヂヅデドバビブベボパピプペポヴ";
+constexpr std::u32string_view kObsoleteKana = U"ゐゑヰヱ";  // in no group
+
+bool IsOneOf(const CharacterClass& k, std::u32string_view set) { return set.find(k.codePoint) != std::u32string_view::npos; }
 
 // The kanji of school grades 1 to 6: every picker list after the hiragana one.
 std::set<char32_t> SchoolGradeKanji() {
@@ -36,9 +45,15 @@ std::vector<CharacterClass> Spread(const std::vector<CharacterClass>& all, int l
 
 std::vector<ReportGroup> MakeReportGroups(const std::vector<CharacterClass>& classes, int limitPerGroup) {
     const std::set<char32_t> school = SchoolGradeKanji();
+    const auto isKana = [](const CharacterClass& k) { return InSjisRange(k, 0x829F, 0x82F1) || InSjisRange(k, 0x8340, 0x8396); };
+    const auto isBasic = [](const CharacterClass& k) {
+        return !IsOneOf(k, kSmallKana) && !IsOneOf(k, kVoicedKana) && !IsOneOf(k, kObsoleteKana);
+    };
     const std::pair<std::string, std::function<bool(const CharacterClass&)>> members[] = {
-        {"hiragana", [](const CharacterClass& k) { return InSjisRange(k, 0x829F, 0x82F1); }},
-        {"katakana", [](const CharacterClass& k) { return InSjisRange(k, 0x8340, 0x8396); }},
+        {"basic hiragana", [&](const CharacterClass& k) { return InSjisRange(k, 0x829F, 0x82F1) && isBasic(k); }},
+        {"dakuten and handakuten kana", [&](const CharacterClass& k) { return isKana(k) && IsOneOf(k, kVoicedKana); }},
+        {"small kana", [&](const CharacterClass& k) { return isKana(k) && IsOneOf(k, kSmallKana); }},
+        {"basic katakana", [&](const CharacterClass& k) { return InSjisRange(k, 0x8340, 0x8396) && isBasic(k); }},
         {"school-grade kanji", [&](const CharacterClass& k) { return school.count(k.codePoint) > 0; }},
         {"JIS level-1 kanji", [](const CharacterClass& k) { return InSjisRange(k, 0x889F, 0x9872); }},
     };

@@ -1,7 +1,7 @@
 #pragma once
-// The character groups of the recognition report and their held-out samples: hiragana, katakana,
-// the school-grade kanji of the tracing picker and the JIS level-1 kanji, each cut down to the
-// classes the model set knows.
+// The character groups of the recognition report and their held-out samples: the basic hiragana,
+// the kana with (han)dakuten, the small kana, the basic katakana, the school-grade kanji of the
+// tracing picker and the JIS level-1 kanji, each cut down to the classes the model set knows.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,10 +1,13 @@
 #include "VelmoraColumns.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
 
+#include "RecognitionCheck.h"
 #include "platform/core/TextEncoding.h"
 
 namespace velmora::report {
@@ -26,6 +29,17 @@ std::vector<InkPoint> ToInk(const std::vector<modelbuilder::PenPoint>& stroke) {
     return ink;
 }
 
+// The first character of the default context's result text (two Shift-JIS bytes).
+std::vector<std::string> FirstRecognisedCharacter() {
+    VelmoraRecognize();
+    const TextResult* result = VelmoraGetRecognitionResult();
+    if (!result || !result->text) return {};
+    // The text holds two Shift-JIS bytes per character; a boxed character gives one.
+    const std::string_view text(result->text);
+    if (text.size() < 2) return {};
+    return {platform::Cp932ToUtf8(text.substr(0, 2))};
+}
+
 class GlobalFamilyColumn : public CandidateRecognizer {
 public:
     std::string Name() const override { return "Velmora (global family)"; }
@@ -38,14 +52,62 @@ public:
             const std::vector<InkPoint> ink = ToInk(stroke);
             VelmoraAddStroke(ink.data(), static_cast<int>(ink.size()));
         }
-        VelmoraRecognize();
-        const TextResult* result = VelmoraGetRecognitionResult();
-        if (!result || !result->text) return {};
-        // The text holds two Shift-JIS bytes per character; a boxed character gives one.
-        const std::string_view text(result->text);
-        if (text.size() < 2) return {};
-        return {platform::Cp932ToUtf8(text.substr(0, 2))};
+        return FirstRecognisedCharacter();
     }
+};
+
+// The task's writing area on a screen 1024 pixels high, and the path length between two mouse
+// moves that its capture records there.
+constexpr int kWritingArea = 720;
+constexpr int kMouseStep = 4;
+
+// A stroke of the pen character as the task would capture it: scaled from its box onto the
+// writing area, with a point every kMouseStep pixels of its path (and at every pen point).
+modules::StrokePoints AsCaptured(const std::vector<modelbuilder::PenPoint>& stroke, int boxSize) {
+    modules::StrokePoints captured;
+    const double scale = static_cast<double>(kWritingArea) / std::max(1, boxSize);
+    for (std::size_t i = 0; i < stroke.size(); ++i) {
+        const double x = stroke[i].x * scale, y = stroke[i].y * scale;
+        if (i > 0) {
+            const double px = stroke[i - 1].x * scale, py = stroke[i - 1].y * scale;
+            const int steps = static_cast<int>(std::hypot(x - px, y - py) / kMouseStep);
+            for (int k = 1; k < steps; ++k) {
+                const double f = static_cast<double>(k) / steps;
+                captured.push_back({static_cast<std::int32_t>(std::lround(px + f * (x - px))),
+                                    static_cast<std::int32_t>(std::lround(py + f * (y - py)))});
+            }
+        }
+        captured.push_back({static_cast<std::int32_t>(std::lround(x)), static_cast<std::int32_t>(std::lround(y))});
+    }
+    return captured;
+}
+
+class TracingCheckColumn : public CandidateRecognizer {
+public:
+    TracingCheckColumn() {
+        // The tracing task's switches, in its order: hiragana, katakana and level-1 kanji stay.
+        for (const auto setter : {VelmoraSetAlphabet, VelmoraSetJis2Kanji, VelmoraSetNumeric, VelmoraSetSymbol,
+                                  VelmoraSetGreek, VelmoraSetPunctuation})
+            setter(false);
+    }
+    std::string Name() const override { return "Velmora (tracing check)"; }
+    int CandidateCount() const override { return 1; }
+    std::vector<std::string> Recognize(const modelbuilder::PenCharacter& pen) override {
+        VelmoraClearBoundingBox();
+        VelmoraAddBoundingBox(0, 0, kWritingArea, kWritingArea);
+        VelmoraClearAll();
+        for (const auto& stroke : pen.strokes) {
+            modules::SampleStroke(AsCaptured(stroke, pen.boxSize), sent_);
+            ink_.clear();
+            for (const auto& p : sent_) ink_.push_back({p.x, p.y});
+            VelmoraAddStroke(ink_.data(), static_cast<int>(ink_.size()));
+        }
+        return FirstRecognisedCharacter();
+    }
+
+private:
+    std::vector<modules::InkPoint> sent_;
+    std::vector<InkPoint> ink_;
 };
 
 class HandleFamilyColumn : public CandidateRecognizer {
@@ -106,6 +168,7 @@ void CloseVelmora() {
 }
 
 std::unique_ptr<CandidateRecognizer> MakeGlobalFamilyColumn() { return std::make_unique<GlobalFamilyColumn>(); }
+std::unique_ptr<CandidateRecognizer> MakeTracingCheckColumn() { return std::make_unique<TracingCheckColumn>(); }
 std::unique_ptr<CandidateRecognizer> MakeHandleFamilyColumn() { return std::make_unique<HandleFamilyColumn>(); }
 
 }  // namespace velmora::report

@@ -1,7 +1,8 @@
 #pragma once
 // The engine under report, bound through its exported C interface only: the global family (one
-// boxed character, its first answer taken from the Shift-JIS result text) and the handle family
-// (one-character recognition with all candidates).
+// boxed character, its first answer taken from the Shift-JIS result text), the same family as
+// the tracing task calls it, and the handle family (one-character recognition with all
+// candidates).
 #include <memory>
 #include <string>
 
@@ -20,6 +21,11 @@ double CreateVelmoraRecognizer();
 void CloseVelmora();
 
 std::unique_ptr<CandidateRecognizer> MakeGlobalFamilyColumn();
+// The tracing task's check on the global family: the task's category switches (made when the
+// column is made, so it comes after the plain global column), the character scaled onto the
+// task's writing area with the points its mouse capture would record, the whole area as one box,
+// every third point of each stroke. Its verdict is the first character, look-alikes counting.
+std::unique_ptr<CandidateRecognizer> MakeTracingCheckColumn();
 // The column owns its context; the engine made by CreateVelmoraRecognizer stays until CloseVelmora.
 std::unique_ptr<CandidateRecognizer> MakeHandleFamilyColumn();
 

@@ -43,6 +43,11 @@ LatticeManager::LatticeManager(InkSetList* inkSets, CharacterStructureModel stru
     ok_ = !structureModel_.Failed() && segmenter_ && !segmenter_->Failed() && recognizer_ && !recognizer_->Failed();
 }
 
+void LatticeManager::SetInkSets(InkSetList* inkSets) {
+    if (inkSets != inkSets_) lattices_.clear();
+    inkSets_ = inkSets;
+}
+
 void LatticeManager::SetGuideLines(std::int16_t first, std::int16_t second) {
     guideLineFirst_ = first;
     guideLineSecond_ = second;

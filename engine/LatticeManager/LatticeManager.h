@@ -32,7 +32,11 @@ public:
                    std::unique_ptr<HypothesisRecognizer> recognizer);
 
     bool Ok() const { return ok_; }
-    void SetInkSets(InkSetList* inkSets) { inkSets_ = inkSets; }
+    // The ink that Process and SetCommittedBoundaries work on; the manager borrows it, its
+    // context owns it. Binding another list drops the lattices: their nodes and scores belong to
+    // the strokes they were built from.
+    void SetInkSets(InkSetList* inkSets);
+    InkSetList* InkSets() const { return inkSets_; }
 
     void SetWeightsWithoutBox(const NodeWeights& weights) { weightsWithoutBox_ = weights; }
     void SetWeightsWithBox(const NodeWeights& weights) { weightsWithBox_ = weights; }
@@ -56,6 +60,8 @@ public:
     void ClearLattices() { lattices_.clear(); }
     int LatticeCount() const { return static_cast<int>(lattices_.size()); }
     SegmentationLattice& LatticeAt(int index) { return lattices_[index]; }
+    // The lattice the search runs on; null when none was built.
+    SegmentationLattice* FirstLattice() { return lattices_.empty() ? nullptr : &lattices_.front(); }
 
     const CharacterStructureModel& StructureModel() const { return structureModel_; }
     VelmoraCharacterRecognizer& CharacterRecognizer() { return characterRecognizer_; }

@@ -45,7 +45,8 @@ int DetachDictionary(RecognitionContext* context, ContextDictionary* dictionary)
 void ReleaseDefaults() {
     ProcessState& state = State();
     // The context goes first: a threaded one waits for its worker, which may still be searching
-    // with the engine and the dictionary. Releasing it touches neither of them.
+    // with the engine and the dictionary; it takes its ink back from the engine, which must still
+    // be there.
     delete state.defaultContext;
     state.defaultContext = nullptr;
     delete state.defaultDictionary;

@@ -1,7 +1,10 @@
 #pragma once
 // The process-wide state behind the exported interface: the last error code, the threading mode
-// and the default engine, context and dictionary of the global family. Plain variables without
-// locks: one thread at a time calls the global family.
+// and the default engine, context and dictionary of the global family. The error code and the
+// mode are atomics, since every exported call from every thread writes the code (it stays the
+// last call's code, whichever thread made it); the defaults are plain pointers: one thread at a
+// time calls the global family.
+#include <atomic>
 #include <memory>
 
 namespace velmora {
@@ -18,8 +21,8 @@ enum ErrorCode : int {
 };
 
 struct ProcessState {
-    int lastErrorCode = kSuccess;
-    int threadingMode = 0;
+    std::atomic<int> lastErrorCode = kSuccess;
+    std::atomic<int> threadingMode = 0;
     RecognitionEngine* defaultEngine = nullptr;
     RecognitionContext* defaultContext = nullptr;  // the library is initialised while it is set
     ContextDictionary* defaultDictionary = nullptr;

@@ -12,8 +12,21 @@
 namespace velmora {
 
 RecognitionContext::RecognitionContext(RecognitionEngine& engine)
-    : inkSets_(1), attachedDictionary_(engine.Search().AttachedDictionary()), engine_(engine) {
-    engine_.SetInkSets(&inkSets_);
+    : inkSets_(1), attachedDictionary_(engine.Search().AttachedDictionary()), engine_(engine) {}
+
+RecognitionContext::~RecognitionContext() { ReleaseEngineInk(); }
+
+void RecognitionContext::ReleaseEngineInk() {
+    if (!inkLent_) return;
+    engine_.ReleaseInkSets(&inkSets_);
+    inkLent_ = false;
+}
+
+// The engine's lattice is this context's only while its ink is the bound one; another context's
+// lattice is left to that context.
+void RecognitionContext::ClearOwnLattice() {
+    if (engine_.InkSets() == &inkSets_) engine_.ClearLattices();
+    outcome_.DropBlocks();
 }
 
 InkSet& RecognitionContext::FirstInkSet() {
@@ -94,7 +107,7 @@ int RecognitionContext::RemoveLastStroke() {
 
 void RecognitionContext::Clear() {
     inkSets_.clear();
-    engine_.Lattice().ClearLattices();
+    ClearOwnLattice();
     pendingStrokes_.clear();
     ClearResult();
 }
@@ -104,7 +117,7 @@ void RecognitionContext::ClearInkSets() {
     pendingStrokes_.clear();
 }
 
-void RecognitionContext::ClearLattice() { engine_.Lattice().ClearLattices(); }
+void RecognitionContext::ClearLattice() { ClearOwnLattice(); }
 
 int RecognitionContext::ClearResult() {
     textResult_ = {nullptr, nullptr, 0};
@@ -252,10 +265,12 @@ void RecognitionContext::SearchCommittedInk(bool storeCommittedBoundaries) {
     LatticeManager& lattice = engine_.Lattice();
     search.AttachDictionary(attachedDictionary_);
     engine_.SetInkSets(&inkSets_);
+    inkLent_ = true;
     if (guideLinesOn_) lattice.SetGuideLines(guideLineFirst_, guideLineSecond_);
     lattice.SetHeavySegmentation(heavySegmentation_);
     lattice.Process(0);
-    search.Search(0);
+    search.Search(lattice.FirstLattice());
+    outcome_ = TakeSearchOutcome(search, lattice.FirstLattice());
     if (!storeCommittedBoundaries) return;
     std::vector<std::int32_t> boundaries;
     for (int i = 0; i < search.BestPathLength(); ++i) boundaries.push_back(search.BestPath()[i].firstStroke);
@@ -263,10 +278,9 @@ void RecognitionContext::SearchCommittedInk(bool storeCommittedBoundaries) {
 }
 
 TextResult* RecognitionContext::GetRecognitionResult() {
-    Recognizer& search = engine_.Search();
     const CharacterCodeConverter& converter = engine_.Lattice().CodeConverter();
-    const PathCharacter* path = search.BestPath();
-    const int n = path ? search.BestPathLength() : 0;
+    const std::vector<PathCharacter>& path = outcome_.path;
+    const int n = static_cast<int>(path.size());
     characterResults_.assign(static_cast<std::size_t>(n), CharacterResult{});
     for (int i = 0; i < n; ++i) {
         const PathCharacter& node = path[i];
@@ -285,7 +299,11 @@ TextResult* RecognitionContext::GetRecognitionResult() {
         r.right = node.unionBox.right;
         r.bottom = node.unionBox.bottom;
     }
-    textResult_ = {const_cast<char*>(search.ResultText()), n > 0 ? characterResults_.data() : nullptr, n};
+    // A failed search has no text at all. The text is the context's own copy: neither another
+    // context's search nor this one's next Recognize moves it.
+    resultText_ = outcome_.text;
+    char* text = engine_.Search().Failed() ? nullptr : resultText_.data();
+    textResult_ = {text, n > 0 ? characterResults_.data() : nullptr, n};
     return &textResult_;
 }
 
@@ -306,11 +324,9 @@ const char* RecognitionContext::GetSegmentationResult() {
 }
 
 RecognitionResult* RecognitionContext::GetCharacterBlocks() {
-    LatticeManager& manager = engine_.Lattice();
-    const std::vector<LatticeNode*>& path = engine_.Search().BestPathNodes();
-    if (manager.LatticeCount() == 0 || engine_.Search().BestPathLength() == 0 || path.empty()) return nullptr;
-    const SelectedHypotheses selected = SelectHypotheses(manager.LatticeAt(0), path);
-    BuildBlockResult(selected.kept, selected.pathBlocks, manager.CodeConverter(), blockStorage_, blockResult_);
+    if (!outcome_.hasBlocks) return nullptr;
+    const SelectedHypotheses& selected = outcome_.blocks;
+    BuildBlockResult(selected.kept, selected.pathBlocks, engine_.Lattice().CodeConverter(), blockStorage_, blockResult_);
     return &blockResult_;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// What a caller writes into and recognises from: it collects strokes and writing boxes, binds them
-// to its engine's lattice manager and search when asked to recognise, and turns the search's
-// outcome into the result records of the exported interface.
+// What a caller writes into and recognises from: it collects strokes and writing boxes, lends them
+// to its engine's lattice manager and search when asked to recognise, keeps what that search gave,
+// and turns it into the result records of the exported interface.
 //
 // The base runs every operation on the calling thread; a threaded variant overrides them to run
-// under its locks. A context owns its ink and its result records; it does not own its engine, its
-// dictionary or its filters.
+// under its locks. A context owns its ink, its last search outcome and its result records; it does
+// not own its engine, its dictionary or its filters. The engine borrows the ink for searches and
+// keeps the binding until another context searches or this one goes.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "Recognizer/RecognitionEngine.h"
 #include "Recognizer/RecognitionFilter.h"
 #include "Recognizer/ResultRecords.h"
+#include "Recognizer/SearchOutcome.h"
 
 namespace velmora {
 
@@ -22,10 +24,12 @@ class ContextDictionary;
 
 class RecognitionContext {
 public:
-    // Binds a new ink-set list (one empty ink set) to the engine; the attached dictionary is the
-    // one the engine's search uses now.
+    // Starts with one empty ink set; the attached dictionary is the one the engine's search uses
+    // now. The ink is lent to the engine only when the context recognises.
     explicit RecognitionContext(RecognitionEngine& engine);
-    virtual ~RecognitionContext() = default;
+    // Takes the ink back from the engine when it is still lent (the engine must outlive its
+    // contexts).
+    virtual ~RecognitionContext();
     RecognitionContext(const RecognitionContext&) = delete;
     RecognitionContext& operator=(const RecognitionContext&) = delete;
 
@@ -99,9 +103,14 @@ protected:
     InkSet& LastInkSet();
     // Commits the ink and scales ink set 0; false when it holds no stroke.
     bool PrepareInk();
-    // Scales ink set 0 and runs the lattice and the search on the context's ink sets; with
-    // storeCommittedBoundaries the best path's first strokes become the ink's committed boundaries.
+    // Scales ink set 0 and runs the lattice and the search on the context's ink sets, and keeps
+    // their outcome; with storeCommittedBoundaries the best path's first strokes become the ink's
+    // committed boundaries.
     void SearchCommittedInk(bool storeCommittedBoundaries);
+    // Takes the ink back from the engine if it still holds it (with the lattice built from it).
+    void ReleaseEngineInk();
+    // Drops the engine's lattice when it is this context's, and the blocks of the last outcome.
+    void ClearOwnLattice();
 
 private:
     // The 25 candidates of the one-character recognizer, laid out as it hands them over.
@@ -113,7 +122,10 @@ private:
     // All strokes of the ink set as one character.
     void RecognizeAsOneCharacter(InkSet& ink, OneCharacterCandidates& out);
 
+    SearchOutcome outcome_;
+    bool inkLent_ = false;  // the engine was handed this context's ink-set list
     std::vector<CharacterResult> characterResults_;
+    std::string resultText_;  // what textResult_ points to
     TextResult textResult_{};
     std::vector<char> segmentation_;
     BlockResultStorage blockStorage_;
@@ -136,6 +148,7 @@ private:
 class RecognitionContextWithoutThread final : public RecognitionContext {
 public:
     using RecognitionContext::RecognitionContext;
+    ~RecognitionContextWithoutThread() override = default;
 };
 
 }  // namespace velmora

@@ -1,22 +1,32 @@
 #include "Recognizer/RecognitionContextWithThread.h"
 
+#include <condition_variable>
+#include <deque>
+#include <thread>
+
 namespace velmora {
 
 namespace {
 
 using Lock = std::unique_lock<std::recursive_mutex>;
 
-// Set up once per process, before the first threaded context exists.
+// Set up once per process, before the first threaded context exists, and never torn down: a
+// worker may still be leaving its locks while the process exits.
 struct ThreadedState {
     std::recursive_mutex input;
     std::recursive_mutex engine;
     std::recursive_mutex worker;
-    bool idle = true;  // guarded by the worker lock
+    // Guarded by the worker lock from here on.
+    bool idle = true;
+    std::thread thread;  // the one worker; joined by whoever finds it ended
+    std::deque<RecognitionContextWithThread*> queue;
+    RecognitionContextWithThread* serving = nullptr;
+    std::condition_variable_any served;  // a context's pass has ended
 };
 
 ThreadedState& Shared() {
-    static ThreadedState state;
-    return state;
+    static ThreadedState* state = new ThreadedState;
+    return *state;
 }
 
 Lock InputLock() { return Lock(Shared().input); }
@@ -28,6 +38,12 @@ struct EngineAndInputLock {
     Lock engine = EngineLock();
     Lock input = InputLock();
 };
+
+// Under the worker lock: the worker thread once it has ended, for joining outside the lock.
+std::thread TakeEndedWorker() {
+    ThreadedState& shared = Shared();
+    return shared.idle ? std::move(shared.thread) : std::thread();
+}
 
 }  // namespace
 
@@ -44,67 +60,89 @@ RecognitionContextWithThread::RecognitionContextWithThread(RecognitionEngine& en
 RecognitionContextWithThread::RecognitionContextWithThread(RecognitionEngine& engine, Lock)
     : RecognitionContext(engine) {}
 
-RecognitionContextWithThread::~RecognitionContextWithThread() { WaitForWorker(); }
-
-bool RecognitionContextWithThread::HasWorker() const {
-    Lock worker = WorkerLock();
-    return worker_.joinable();
+RecognitionContextWithThread::~RecognitionContextWithThread() {
+    WaitForOwnWork();
+    Lock engine = EngineLock();
+    ReleaseEngineInk();
 }
 
-void RecognitionContextWithThread::WaitForWorker() {
-    std::thread finished;
-    {
-        Lock worker = WorkerLock();
-        finished = std::move(worker_);
-    }
-    // Joined outside the worker lock: the worker takes it at the end of every pass.
-    if (finished.joinable()) finished.join();
+bool RecognitionContextWithThread::HasPendingWork() const {
+    Lock worker = WorkerLock();
+    return queued_ || Shared().serving == this;
+}
+
+void RecognitionContextWithThread::WaitForOwnWork() {
+    ThreadedState& shared = Shared();
+    Lock worker = WorkerLock();
+    shared.served.wait(worker, [&] { return !queued_ && shared.serving != this; });
+    std::thread ended = TakeEndedWorker();
+    worker.unlock();
+    // The ended worker set the idle flag as its last step under the worker lock; what is left is
+    // leaving the engine lock, which it does without waiting for anything.
+    if (ended.joinable()) ended.join();
 }
 
 int RecognitionContextWithThread::Recognize() {
-    Lock worker = WorkerLock();
-    searchRequested_ = true;
     ThreadedState& shared = Shared();
-    if (!shared.idle) return 0;
-    // An earlier worker of this context that nobody waited for has set the idle flag, so it
-    // is past its last lock and ends at once.
-    if (worker_.joinable()) worker_.join();
-    worker_ = std::thread(&RecognitionContextWithThread::RunWorker, this);
+    Lock worker = WorkerLock();
+    if (!queued_) {
+        shared.queue.push_back(this);
+        queued_ = true;
+    }
+    if (!shared.idle) return 0;  // the running worker serves the queue before it ends
+    std::thread ended = std::move(shared.thread);
+    shared.thread = std::thread(&RecognitionContextWithThread::RunWorker);
     shared.idle = false;
+    worker.unlock();
+    if (ended.joinable()) ended.join();
     return 0;
 }
 
 void RecognitionContextWithThread::RunWorker() {
+    ThreadedState& shared = Shared();
     Lock engine = EngineLock();
     for (;;) {
         Lock worker = WorkerLock();
         Lock input = InputLock();
-        if (!searchRequested_ && PendingStrokes().empty()) {
+        if (RecognitionContextWithThread* done = shared.serving) {
+            // Strokes that came during its pass are searched in a further pass, after the
+            // contexts already waiting.
+            if (!done->PendingStrokes().empty() && !done->queued_) {
+                shared.queue.push_back(done);
+                done->queued_ = true;
+            }
+            shared.serving = nullptr;
+            shared.served.notify_all();
+        }
+        if (shared.queue.empty()) {
             input.unlock();
-            Shared().idle = true;
+            shared.idle = true;
             return;  // the worker lock, then the engine lock, are left on the way out
         }
-        searchRequested_ = false;
+        RecognitionContextWithThread* next = shared.queue.front();
+        shared.queue.pop_front();
+        next->queued_ = false;
+        shared.serving = next;
         worker.unlock();
-        CommitPendingInk();
+        next->CommitPendingInk();
         input.unlock();
-        // No caller waits for an exception of the worker; the failed pass leaves the last
-        // result in place, as a failed synchronous search does.
+        // No caller waits for an exception of the worker; the failed pass leaves the context's
+        // last outcome in place, as a failed synchronous search does.
         try {
-            SearchCommittedInk(false);
+            next->SearchCommittedInk(false);
         } catch (...) {
         }
     }
 }
 
 TextResult* RecognitionContextWithThread::GetRecognitionResult() {
-    WaitForWorker();
+    WaitForOwnWork();
     Lock engine = EngineLock();
     return RecognitionContext::GetRecognitionResult();
 }
 
 RecognitionResult* RecognitionContextWithThread::GetCharacterBlocks() {
-    WaitForWorker();
+    WaitForOwnWork();
     Lock engine = EngineLock();
     return RecognitionContext::GetCharacterBlocks();
 }

@@ -5,13 +5,15 @@
 //   input lock:  the pending strokes, pending boxes and input line of every threaded context;
 //   engine lock: everything that reaches an engine, and the contexts' ink sets, filters,
 //                dictionaries and results;
-//   worker lock: whether a worker runs, and the start and end of the worker.
+//   worker lock: whether a worker runs, the start and end of the worker, and the queue of
+//                contexts waiting for it.
 // Wherever more than one is held they are taken in that order: engine, worker, input. All three
 // are recursive, since the base's operations call other overridden operations.
 // At most one worker runs in the process, whichever context started it: the engine lock is
-// process-wide anyway, so searches of different engines never overlap.
+// process-wide anyway, so searches of different engines never overlap. The worker serves every
+// context that asked for a search, in the order asked, before it ends: a Recognize while another
+// context's search runs waits its turn instead of being lost.
 #include <mutex>
-#include <thread>
 
 #include "Recognizer/RecognitionContext.h"
 
@@ -25,14 +27,15 @@ bool RecognitionWorkerRunning();
 
 class RecognitionContextWithThread final : public RecognitionContext {
 public:
-    // Binds the ink-set list under the engine lock: a worker of another context may be searching
-    // on the same engine.
+    // Reads the engine's dictionary under the engine lock: a worker may be searching on the same
+    // engine.
     explicit RecognitionContextWithThread(RecognitionEngine& engine);
-    // Waits for the worker that this context started.
+    // Waits until the worker has served this context's last Recognize, then takes the ink back
+    // from the engine.
     ~RecognitionContextWithThread() override;
 
-    // True while this context keeps a worker that nobody has waited for yet.
-    bool HasWorker() const;
+    // True while a Recognize of this context waits for the worker or is being served.
+    bool HasPendingWork() const;
 
     int SetWritingArea(int width, int height) override;
     void SetOneLineRecognition(bool on) override;
@@ -58,13 +61,13 @@ public:
     TextResult* RecognizeOneCharacter() override;
     bool SetInputLinePosition(std::int16_t top, std::int16_t bottom) override;
     void SetGuideLines(std::int16_t first, std::int16_t second) override;
-    // Starts a worker for this context when none runs in the process; a running worker of this
-    // context takes the new strokes in a further pass. Always 0.
+    // Queues this context for the worker and starts one when none runs in the process. Always 0.
     int Recognize() override;
-    // Waits for this context's worker first, so that the result is that of its last Recognize.
+    // Waits for this context's pending work first, so that the result is that of its last
+    // Recognize.
     TextResult* GetRecognitionResult() override;
     const char* GetSegmentationResult() override;
-    // Waits for this context's worker first.
+    // Waits for this context's pending work first.
     RecognitionResult* GetCharacterBlocks() override;
     void AddCustomFilterCodes(const char* sjisText) override;
     void ClearCustomFilter() override;
@@ -85,14 +88,14 @@ public:
 private:
     RecognitionContextWithThread(RecognitionEngine& engine, std::unique_lock<std::recursive_mutex> engineLock);
 
-    // The thread function: searches under the engine lock, pass after pass, until a pass finds
-    // neither a new stroke nor a new request.
-    void RunWorker();
-    // Joins the worker this context started, if any, and forgets it.
-    void WaitForWorker();
+    // The thread function: under the engine lock, one pass per queued context, until the queue is
+    // empty. A context that got new strokes during its pass is queued again.
+    static void RunWorker();
+    // Waits until this context is neither queued nor being served; joins the worker when it has
+    // ended meanwhile.
+    void WaitForOwnWork();
 
-    std::thread worker_;           // guarded by the worker lock
-    bool searchRequested_ = false;  // guarded by the worker lock: a Recognize since the last pass began
+    bool queued_ = false;  // guarded by the worker lock: in the worker's queue
 };
 
 }  // namespace velmora

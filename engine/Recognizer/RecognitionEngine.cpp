@@ -15,8 +15,7 @@ const SearchWeights kSearchWeightsWithoutBox = {0.904495, 0.022469, 0.480194, -0
 const SearchWeights kSearchWeightsWithBox = {2.521117, 0.120679, 0.670847, 0.09748, 0.866793};
 
 RecognitionEngine::RecognitionEngine()
-    : latticeManager_(std::make_unique<LatticeManager>(inkSets_)),
-      search_(std::make_unique<Recognizer>(inkSets_, latticeManager_.get())) {
+    : latticeManager_(std::make_unique<LatticeManager>(nullptr)), search_(std::make_unique<Recognizer>()) {
     InstallWeights();
 }
 
@@ -39,9 +38,17 @@ RecognitionEngine::~RecognitionEngine() {
 }
 
 void RecognitionEngine::SetInkSets(InkSetList* inkSets) {
-    inkSets_ = inkSets;
+    if (inkSets != latticeManager_->InkSets()) search_->ForgetLatticeNodes();
     latticeManager_->SetInkSets(inkSets);
-    search_->SetInkSets(inkSets);
+}
+
+void RecognitionEngine::ReleaseInkSets(const InkSetList* inkSets) {
+    if (inkSets && inkSets == latticeManager_->InkSets()) SetInkSets(nullptr);
+}
+
+void RecognitionEngine::ClearLattices() {
+    latticeManager_->ClearLattices();
+    search_->ForgetLatticeNodes();
 }
 
 }  // namespace velmora

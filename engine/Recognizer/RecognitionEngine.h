@@ -1,7 +1,8 @@
 #pragma once
-// The object behind a recognizer handle and behind the default engine: the ink of the context
-// that recognises at the moment, one lattice manager and one search. Contexts that share an
-// engine share its lattice, search and last results.
+// The object behind a recognizer handle and behind the default engine: one lattice manager and one
+// search, both owned. Contexts that share an engine take turns on its lattice and search: the
+// engine borrows a context's ink for its searches (the lattice manager holds the binding) and
+// each context keeps what its own last search gave.
 #include <memory>
 
 #include "LatticeManager/LatticeManager.h"
@@ -15,16 +16,21 @@ public:
     // Builds everything, also when a model fails to load; Failed() then tells the caller to
     // release it. Installs the built-in weight sets.
     RecognitionEngine();
-    // Works with the given lattice manager and search (made for that manager); installs the
+    // Works with the given lattice manager and search; installs the
     // built-in weight sets in them.
     RecognitionEngine(std::unique_ptr<LatticeManager> latticeManager, std::unique_ptr<Recognizer> search);
     ~RecognitionEngine();
     RecognitionEngine(const RecognitionEngine&) = delete;
     RecognitionEngine& operator=(const RecognitionEngine&) = delete;
 
-    // Binds the ink-set list in the engine, the lattice manager and the search.
+    // Binds the ink-set list that the next searches work on; a lattice built from another list
+    // is dropped.
     void SetInkSets(InkSetList* inkSets);
-    InkSetList* InkSets() const { return inkSets_; }
+    InkSetList* InkSets() const { return latticeManager_->InkSets(); }
+    // Forgets the list when it is the bound one (its context goes), with the lattice built from it.
+    void ReleaseInkSets(const InkSetList* inkSets);
+    // Drops the lattices; the search keeps its path's copies but no longer points into them.
+    void ClearLattices();
     LatticeManager& Lattice() { return *latticeManager_; }
     const LatticeManager& Lattice() const { return *latticeManager_; }
     Recognizer& Search() { return *search_; }
@@ -33,7 +39,6 @@ public:
 private:
     void InstallWeights();
 
-    InkSetList* inkSets_ = nullptr;
     std::unique_ptr<LatticeManager> latticeManager_;
     std::unique_ptr<Recognizer> search_;
     bool failed_ = true;

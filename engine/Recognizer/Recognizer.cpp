@@ -5,7 +5,7 @@
 
 #include "Common/Diagnostics.h"
 #include "Common/ResourceDirectory.h"
-#include "LatticeManager/LatticeManager.h"
+#include "LatticeManager/SegmentationLattice.h"
 
 namespace velmora {
 
@@ -28,14 +28,12 @@ PathCharacter CopyForPath(const LatticeNode& node) {
 
 inline constexpr char kContextDictionaryFileName[] = "ja_JP_w_context.res";
 
-Recognizer::Recognizer(InkSetList* inkSets, LatticeManager* latticeManager)
-    : inkSets_(inkSets), latticeManager_(latticeManager) {
+Recognizer::Recognizer() {
     pairModel_.Load(MakeResourcePath(kBinaryFeatureFileName));
     failed_ = !pairModel_.IsLoaded();
 }
 
-Recognizer::Recognizer(InkSetList* inkSets, LatticeManager* latticeManager, BinaryFeatureModel pairModel)
-    : inkSets_(inkSets), latticeManager_(latticeManager), pairModel_(std::move(pairModel)) {
+Recognizer::Recognizer(BinaryFeatureModel pairModel) : pairModel_(std::move(pairModel)) {
     failed_ = !pairModel_.IsLoaded();
 }
 
@@ -45,12 +43,12 @@ int BestEntryInsertPosition(std::span<const double> scores, std::span<const int>
     return static_cast<int>(indexes.size());
 }
 
-void Recognizer::Search(int latticeIndex) {
+void Recognizer::Search(SegmentationLattice* searched) {
     if (failed_) return;
     bestPath_.clear();
     bestPathNodes_.clear();
-    if (latticeIndex < 0 || latticeIndex >= latticeManager_->LatticeCount()) return;
-    SegmentationLattice& lattice = latticeManager_->LatticeAt(latticeIndex);
+    if (!searched) return;
+    SegmentationLattice& lattice = *searched;
     weights_ = lattice.hasWritingBox ? weightsB_ : weightsA_;
     auto& sets = lattice.sets;
     // A single hypothesis: only its candidates are chosen, and the context has no say.

@@ -12,13 +12,12 @@
 #include "Recognizer/BinaryFeatureModel.h"
 #include "Recognizer/ContextDictionary.h"
 #include "Recognizer/Ink/Box.h"
-#include "Recognizer/Ink/InkSet.h"
 #include "Recognizer/ResultRecords.h"
 
 namespace velmora {
 
-class LatticeManager;
 struct LatticeSet;
+struct SegmentationLattice;
 
 constexpr int kSearchWeightCount = 5;
 // Entries of a node that later nodes may extend.
@@ -42,23 +41,26 @@ struct PathCharacter {
 // enter.
 int BestEntryInsertPosition(std::span<const double> scores, std::span<const int> indexes, double score);
 
+// It reads and annotates the lattice it is given and knows neither the ink nor the lattice
+// manager that built it.
 class Recognizer {
 public:
     // Loads the pair model from the resource directory; Failed() when it did not load.
-    Recognizer(InkSetList* inkSets, LatticeManager* latticeManager);
+    Recognizer();
     // Works with the given pair model; failed when it is not loaded.
-    Recognizer(InkSetList* inkSets, LatticeManager* latticeManager, BinaryFeatureModel pairModel);
+    explicit Recognizer(BinaryFeatureModel pairModel);
     virtual ~Recognizer() = default;
 
     bool Failed() const { return failed_; }
-    void SetInkSets(InkSetList* inkSets) { inkSets_ = inkSets; }
 
     void SetWeightsA(const SearchWeights& weights) { weightsA_ = weights; }  // ink without writing boxes
     void SetWeightsB(const SearchWeights& weights) { weightsB_ = weights; }  // ink with writing boxes
     const SearchWeights& Weights() const { return weights_; }
 
-    // Runs on the lattice with that index; an index without a lattice (no ink) gives an empty path.
-    void Search(int latticeIndex);
+    // Runs on the lattice; none (no ink) gives an empty path.
+    void Search(SegmentationLattice* lattice);
+    // The lattice the path nodes point into is gone; the path's copies stay.
+    void ForgetLatticeNodes() { bestPathNodes_.clear(); }
     // The Shift-JIS text of the best path: two bytes per character (the full-width space for a
     // candidate without a code), CR LF after a line's last character. Null when failed. The
     // buffer is the search's and is replaced by the next call.
@@ -89,8 +91,6 @@ private:
     void TraceBack(const LatticeNode& endNode);
 
 protected:
-    InkSetList* inkSets_;
-    LatticeManager* latticeManager_;
     std::vector<PathCharacter> bestPath_;
     double bestFinalScore_ = 0.0;
 

@@ -44,6 +44,17 @@ TEST_F(EngineFrameTest, TheEngineBindsInkEverywhere) {
     EXPECT_EQ(ink[0].committedBoundaries, (std::vector<std::int32_t>{0})) << "the lattice manager works on the bound ink";
 }
 
+TEST_F(EngineFrameTest, AContextsInkIsReleasedOnlyByThatContext) {
+    RecognitionEngine engine;
+    InkSetList ink = OneStrokeInk();
+    InkSetList other = OneStrokeInk();
+    engine.SetInkSets(&ink);
+    engine.ReleaseInkSets(&other);
+    EXPECT_EQ(engine.InkSets(), &ink) << "another list leaves the binding alone";
+    engine.ReleaseInkSets(&ink);
+    EXPECT_EQ(engine.InkSets(), nullptr);
+}
+
 TEST_F(EngineFrameTest, LatticeManagerGuards) {
     InkSetList ink = OneStrokeInk();
     LatticeManager unbound(nullptr);
@@ -86,9 +97,9 @@ PathCharacter Character(std::uint8_t high, std::uint8_t low, bool endsLine, int 
 TEST_F(EngineFrameTest, ResultTextOfTheBestPath) {
     InkSetList ink;
     LatticeManager manager(&ink);
-    PathRecognizer search(&ink, &manager);
+    PathRecognizer search;
     ASSERT_FALSE(search.Failed());
-    search.Search(0);
+    search.Search(manager.FirstLattice());
     ASSERT_NE(search.ResultText(), nullptr);
     EXPECT_STREQ(search.ResultText(), "") << "no lattice: an empty path";
     search.SetPath({Character(0x82, 0xA0, false), Character(0, 0, true), Character(0x82, 0xA2, true, 3)});
@@ -98,9 +109,7 @@ TEST_F(EngineFrameTest, ResultTextOfTheBestPath) {
 
 TEST_F(EngineFrameTest, AFailedSearchReportsNothing) {
     RemoveModel("ja_JP_w_binaryFeature.res");
-    InkSetList ink;
-    LatticeManager manager(&ink);
-    PathRecognizer search(&ink, &manager);
+    PathRecognizer search;
     ASSERT_TRUE(search.Failed());
     search.SetPath({Character(0x82, 0xA0, false)});
     EXPECT_EQ(search.ResultText(), nullptr);
@@ -109,9 +118,7 @@ TEST_F(EngineFrameTest, AFailedSearchReportsNothing) {
 }
 
 TEST_F(EngineFrameTest, TheSearchCanLoadItsOwnDictionary) {
-    InkSetList ink;
-    LatticeManager manager(&ink);
-    Recognizer search(&ink, &manager);
+    Recognizer search;
     EXPECT_FALSE(search.OwnDictionary()->IsLoaded());
     EXPECT_EQ(search.AttachedDictionary(), search.OwnDictionary());
     ContextDictionaryTables tables;

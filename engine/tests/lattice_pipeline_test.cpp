@@ -40,7 +40,7 @@ protected:
         auto manager = std::make_unique<LatticeManager>(
             nullptr, testing::NeutralStructureModel(),
             std::make_unique<CharacterSegmenterAdapter>(segmentation::testing::WideGapModel()), std::move(recognizer));
-        auto search = std::make_unique<Recognizer>(nullptr, manager.get(), testing::UnitPairModel());
+        auto search = std::make_unique<Recognizer>(testing::UnitPairModel());
         engine_ = std::make_unique<RecognitionEngine>(std::move(manager), std::move(search));
         context_ = std::make_unique<RecognitionContextWithoutThread>(*engine_);
     }

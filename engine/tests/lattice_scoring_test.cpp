@@ -42,6 +42,26 @@ protected:
     std::unique_ptr<LatticeManager> manager_;
 };
 
+// Another context's ink of the same shape must not inherit the nodes scored for this one.
+TEST_F(LatticeScoringTest, BindingOtherInkDropsTheLatticeBuiltFromThisInk) {
+    AddBar(0, 20);
+    AddBar(40, 60);
+    kinds_ = {LineStart, CandidateCut};
+    manager_->Process(0);
+    ASSERT_EQ(manager_->LatticeCount(), 1);
+    const std::size_t recognitions = recognizer_->recognized.size();
+    ASSERT_GT(recognitions, 0u);
+
+    manager_->SetInkSets(&inkSets_);
+    EXPECT_EQ(manager_->LatticeCount(), 1) << "the same ink keeps its lattice";
+    InkSetList other = inkSets_;
+    manager_->SetInkSets(&other);
+    EXPECT_EQ(manager_->LatticeCount(), 0);
+    EXPECT_EQ(manager_->FirstLattice(), nullptr);
+    manager_->Process(0);
+    EXPECT_EQ(recognizer_->recognized.size(), 2 * recognitions) << "every node of the other ink is scored anew";
+}
+
 TEST_F(LatticeScoringTest, EachWeightScalesItsOwnTerm) {
     AddBar(0, 20);
     AddBar(40, 60);

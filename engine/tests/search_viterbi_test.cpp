@@ -57,7 +57,7 @@ protected:
         nodeWeights[0] = 1.0;
         manager_->SetWeightsWithoutBox(nodeWeights);
         manager_->SetWeightsWithBox(nodeWeights);
-        search_ = std::make_unique<Recognizer>(&inkSets_, manager_.get(), testing::UnitPairModel());
+        search_ = std::make_unique<Recognizer>(testing::UnitPairModel());
         search_->SetWeightsA({1.0, 0.0, 0.0, 0.0, 0.0});
         search_->SetWeightsB({1.0, 0.0, 0.0, 0.0, 0.0});
         previousHook_ = SetDiagnosticsHook([this](const std::string& text, const std::string& caption) {
@@ -71,7 +71,7 @@ protected:
     }
     std::string Recognize() {
         manager_->Process(0);
-        search_->Search(0);
+        search_->Search(manager_->FirstLattice());
         const char* text = search_->ResultText();
         return text ? text : "(null)";
     }
@@ -231,10 +231,10 @@ TEST_F(LatticeSearchTest, GrowingInkKeepsTheEarlierLine) {
 }
 
 TEST_F(LatticeSearchTest, NoLatticeGivesAnEmptyPath) {
-    search_->Search(0);
+    search_->Search(manager_->FirstLattice());
     EXPECT_EQ(search_->BestPathLength(), 0);
     EXPECT_STREQ(search_->ResultText(), "");
-    Recognizer failed(&inkSets_, manager_.get(), BinaryFeatureModel());
+    Recognizer failed{BinaryFeatureModel()};
     EXPECT_TRUE(failed.Failed());
     EXPECT_EQ(failed.ResultText(), nullptr);
 }

@@ -1,9 +1,10 @@
 // The threaded recognition context on the test model set: which context the threading mode
 // creates, results equal to those of the synchronous context, strokes added while a worker is
-// pending, one worker per process, and closing while a worker is pending.
+// pending, one worker per process that serves every context asking, and closing while a worker is
+// pending.
 //
 // A test keeps a started worker from its first pass by holding the engine lock itself; every
-// other wait is a join, so nothing depends on timing.
+// other wait is for the worker's own signal, so nothing depends on timing.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -112,7 +113,7 @@ TEST_F(ThreadedContextTest, RecognitionGivesWhatTheSynchronousContextGives) {
         Write(threaded, character);
         EXPECT_EQ(threaded.Recognize(), 0);
         threaded.GetCharacterBlocks();
-        EXPECT_FALSE(threaded.HasWorker());
+        EXPECT_FALSE(threaded.HasPendingWork());
         EXPECT_EQ(Read(threaded.GetRecognitionResult()), expected) << character.utf8;
 
         Write(threaded, character);
@@ -166,7 +167,7 @@ TEST_F(ThreadedContextTest, StrokesAddedBeforeThePendingWorkerRunsAreRecognised)
         std::unique_lock holdSearches(ThreadedEngineLock());
         threaded.AddStroke(nullptr, 0);  // a stroke without points is dropped, never recognised
         threaded.Recognize();
-        ASSERT_TRUE(threaded.HasWorker());
+        ASSERT_TRUE(threaded.HasPendingWork());
         // The rest comes from another caller thread while the worker waits for the engine: adding
         // strokes takes only the input lock, so it does not wait for the worker.
         std::thread caller([&] {
@@ -187,40 +188,27 @@ TEST_F(ThreadedContextTest, StrokesAddedBeforeThePendingWorkerRunsAreRecognised)
     EXPECT_EQ(Read(threaded.GetRecognitionResult()), expected);
 }
 
-TEST_F(ThreadedContextTest, AWorkerPendingOnOneContextKeepsTheOtherFromStartingOne) {
+TEST_F(ThreadedContextTest, ARecognizeWhileAnotherContextsWorkerIsPendingIsServedByThatWorker) {
     RecognitionContextWithThread first(*engine_);
+    RecognitionContextWithThread second(*engine_);
     Write(first, Drawing(0));
+    Write(second, Drawing(1));
     {
         std::unique_lock holdSearches(ThreadedEngineLock());
         first.Recognize();
-        ASSERT_TRUE(first.HasWorker());
-        // A context created meanwhile on the same engine does not take the worker's ink away.
-        RecognitionContextWithThread bystander(*engine_);
-        // The other context has an engine of its own (contexts on one engine share its lattice
-        // and results); the engine lock and the worker are process-wide all the same.
-        RecognitionEngine otherEngine;
-        RecognitionContextWithThread second(otherEngine);
-        Write(second, Drawing(1));
+        ASSERT_TRUE(first.HasPendingWork());
+        // A context created and closed meanwhile on the same engine does not disturb the worker.
+        { RecognitionContextWithThread bystander(*engine_); }
         second.Recognize();
-        EXPECT_FALSE(second.HasWorker());
-        // Asking the second context for its blocks does not wait for a worker it did not start,
-        // and the process still counts the first context's worker as running.
-        second.GetCharacterBlocks();
+        EXPECT_TRUE(second.HasPendingWork()) << "queued for the running worker, not dropped";
         EXPECT_TRUE(RecognitionWorkerRunning());
-        second.Recognize();
-        EXPECT_FALSE(second.HasWorker());
-
-        holdSearches.unlock();
-        first.GetCharacterBlocks();
-        EXPECT_FALSE(RecognitionWorkerRunning());
-        EXPECT_EQ(Read(first.GetRecognitionResult()).text, TextOf(Drawing(0)));
-
-        // Its strokes waited for a Recognize after that worker had ended.
-        EXPECT_EQ(second.PendingStrokes().size(), Drawing(1).strokes.size());
-        second.Recognize();
-        EXPECT_TRUE(second.HasWorker());
-        EXPECT_EQ(Read(second.GetRecognitionResult()).text, TextOf(Drawing(1)));
     }
+    // Its blocks call waits for its own search, which the first context's worker makes.
+    EXPECT_NE(second.GetCharacterBlocks(), nullptr);
+    EXPECT_FALSE(second.HasPendingWork());
+    EXPECT_TRUE(second.PendingStrokes().empty());
+    EXPECT_EQ(Read(second.GetRecognitionResult()).text, TextOf(Drawing(1)));
+    EXPECT_EQ(Read(first.GetRecognitionResult()).text, TextOf(Drawing(0))) << "each context reads its own search";
     EXPECT_FALSE(RecognitionWorkerRunning());
 }
 
@@ -257,7 +245,7 @@ TEST_F(ThreadedContextTest, OperationsThatFindNothingToDoLeaveTheLocksFree) {
         context.GetCharacterBlocks();
     });
     other.join();
-    EXPECT_FALSE(context.HasWorker());
+    EXPECT_FALSE(context.HasPendingWork());
     EXPECT_FALSE(RecognitionWorkerRunning());
 }
 

@@ -1,6 +1,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include "platform/ui/Services.h"
 
@@ -20,12 +22,48 @@ bool IsMouseInput(QEvent::Type type) {
   }
 }
 
+bool IsKeyboardInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+      return true;
+    default:
+      return false;
+  }
+}
+
 class SwallowMouseInput : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* event) override { return IsMouseInput(event->type()); }
 };
 
 }  // namespace
+
+// Sits on the application, so it sees input before any widget's own filters and handlers.
+class InputBlock::Filter : public QObject {
+ public:
+  explicit Filter(QWidget* window) : window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!IsMouseInput(event->type()) && !IsKeyboardInput(event->type())) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    return widget != nullptr && window_ != nullptr && widget->window() == window_;
+  }
+
+ private:
+  QPointer<QWidget> window_;
+};
+
+InputBlock::InputBlock(QWidget* window) : filter_(std::make_unique<Filter>(window)) {
+  if (auto* app = QCoreApplication::instance()) app->installEventFilter(filter_.get());
+}
+
+InputBlock::~InputBlock() {
+  if (auto* app = QCoreApplication::instance()) app->removeEventFilter(filter_.get());
+}
 
 void FlushMouseInput() {
   auto* app = QCoreApplication::instance();

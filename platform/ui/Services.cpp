@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -146,6 +147,10 @@ ISoundPlayer& SoundPlayer() { return g_sound.Get(); }
 void SetSoundPlayer(ISoundPlayer* player) { g_sound.current = player; }
 IShell& Shell() { return g_shell.Get(); }
 void SetShell(IShell* shell) { g_shell.current = shell; }
+void IClock::After(std::uint32_t milliseconds, QObject* context, std::function<void()> action) {
+  QTimer::singleShot(static_cast<int>(milliseconds), Qt::PreciseTimer, context, std::move(action));
+}
+
 IClock& Clock() { return g_clock.Get(); }
 void SetClock(IClock* clock) { g_clock.current = clock; }
 IMessageBoxes& MessageBoxes() { return g_messages.Get(); }

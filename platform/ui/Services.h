@@ -5,9 +5,12 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+class QObject;
 class QProcess;
+class QWidget;
 
 #include "platform/ui/Types.h"
 
@@ -30,12 +33,16 @@ class IShell {
   virtual void Open(const QString& path) = 0;
 };
 
-// Millisecond clock (wraps at 2^32 like the multimedia timer) and a blocking sleep.
+// Millisecond clock (wraps at 2^32 like the multimedia timer), a blocking sleep, and one-shot
+// timers on the same time line.
 class IClock {
  public:
   virtual ~IClock() = default;
   virtual std::uint32_t Milliseconds() = 0;
   virtual void Sleep(std::uint32_t milliseconds) = 0;
+  // Runs `action` once from this thread's event loop when `milliseconds` have passed; nothing
+  // runs when `context` is destroyed first. The built-in clock uses a precise Qt timer.
+  virtual void After(std::uint32_t milliseconds, QObject* context, std::function<void()> action);
 };
 
 // Message boxes and the exception display.
@@ -105,5 +112,19 @@ void ShowMessage(const QString& text);
 // Drops every mouse press, release, move, double click and wheel event that is queued
 // for this thread, so input given while an item was being presented is not acted on.
 void FlushMouseInput();
+
+// While it lives, the user's mouse and keyboard input to `window` and the controls inside it is
+// dropped as it arrives; the window still repaints, and its close box still closes it.
+class InputBlock {
+ public:
+  explicit InputBlock(QWidget* window);
+  ~InputBlock();
+  InputBlock(const InputBlock&) = delete;
+  InputBlock& operator=(const InputBlock&) = delete;
+
+ private:
+  class Filter;
+  std::unique_ptr<Filter> filter_;
+};
 
 }  // namespace velmora::ui

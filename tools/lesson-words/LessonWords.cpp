@@ -102,6 +102,19 @@ std::set<std::string> SpokenTexts(const LessonLists& lists) {
     return texts;
 }
 
+std::string WordListDocument(const LessonLists& lists, const std::string& title) {
+    std::string text = "# " + title + "\n";
+    for (const std::string& name : lists.names) {
+        text += "\n## " + name + "\n| たんご | もじの かず |\n";
+        for (const std::string& line : lists.lines.at(name)) {
+            const std::vector<std::string> fields = platform::SplitDelimited(line);
+            if (fields.empty() || fields.front().empty()) continue;
+            text += "| " + fields.front() + " | " + std::to_string(Letters(fields.front()).size()) + " |\n";
+        }
+    }
+    return text;
+}
+
 void WriteLessonLists(const LessonLists& lists, const std::string& folder) {
     if (!platform::ForceDirectories(folder)) throw std::runtime_error("cannot create " + folder);
     platform::StringList index;

@@ -42,6 +42,10 @@ LessonLists Dumo01Lists(const std::vector<SourceWord>& words, int cardCount);
 // Every text spoken by a sound file of the lists: the words (field 0) and every letter card.
 std::set<std::string> SpokenTexts(const LessonLists& lists);
 
+// The printable word list of a lesson in make-document's plain-text form: the title, then per list a
+// heading and a table of its words (field 0 of each line) with their letter counts.
+std::string WordListDocument(const LessonLists& lists, const std::string& title);
+
 // Writes qlist.txt and one "<name>.txt" per list into `folder` (CP932, CR LF), creating it.
 void WriteLessonLists(const LessonLists& lists, const std::string& folder);
 

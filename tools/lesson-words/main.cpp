@@ -1,7 +1,8 @@
 // make-lesson-words <source folder> <hub folder> <manifest folder>: writes each lesson's
 // task-list index and task lists under the hub folder ("_Dumohub/<lesson>/") from the word lists
-// we write, and two lists for the other generators: "pictures.txt" (word,emoji per line) and
-// "spoken.txt" (one text per line whose sound the lessons play). Both UTF-8.
+// we write, and for the other generators: "pictures.txt" (word,emoji per line), "spoken.txt" (one
+// text per line whose sound the lessons play) and "<lesson>-list.txt" (the printable word list for
+// make-document). All UTF-8.
 #include <cstdio>
 #include <exception>
 #include <set>
@@ -25,10 +26,12 @@ struct LessonSource {
     const char* folder;
     const char* wordList;
     tools::LessonLists (*makeLists)(const std::vector<tools::SourceWord>&);
+    const char* documentTitle;  // the printable word list's title; null: the lesson has none
 };
 
 const LessonSource kLessons[] = {
-    {"dumo01", "dumo01-words.txt", [](const std::vector<tools::SourceWord>& words) { return tools::Dumo01Lists(words, kDumo01Cards); }},
+    {"dumo01", "dumo01-words.txt", [](const std::vector<tools::SourceWord>& words) { return tools::Dumo01Lists(words, kDumo01Cards); },
+     "ひらがな文字の組み立て　単語リスト"},
 };
 
 std::string ReadSource(const std::string& path) {
@@ -52,6 +55,7 @@ int main(int argc, char** argv) {
     }
     try {
         const std::string sources = argv[1], hub = argv[2], manifests = argv[3];
+        if (!platform::ForceDirectories(manifests)) throw std::runtime_error("cannot create " + manifests);
         std::vector<std::string> pictures;
         std::set<std::string> pictured;
         std::set<std::string> spoken;
@@ -64,8 +68,10 @@ int main(int argc, char** argv) {
                 if (!word.emoji.empty() && pictured.insert(word.word).second) pictures.push_back(word.word + "," + word.emoji);
             }
             spoken.merge(tools::SpokenTexts(lists));
+            if (lesson.documentTitle != nullptr)
+                WriteUtf8Lines(platform::JoinPath(manifests, std::string(lesson.folder) + "-list.txt"),
+                               {tools::WordListDocument(lists, lesson.documentTitle)});
         }
-        if (!platform::ForceDirectories(manifests)) throw std::runtime_error("cannot create " + manifests);
         WriteUtf8Lines(platform::JoinPath(manifests, "pictures.txt"), pictures);
         WriteUtf8Lines(platform::JoinPath(manifests, "spoken.txt"), {spoken.begin(), spoken.end()});
     } catch (const std::exception& error) {

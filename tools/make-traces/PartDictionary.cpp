@@ -50,6 +50,10 @@ constexpr RadicalName kRadicalNames[] = {
     {"⺹", "", "おいかんむり"}, {"⺲", "", "あみがしら"},     {"⻊", "", "あしへん"},
     {"⺧", "", "うし"},         {"⺨", "", "けものへん"},     {"⺩", "", "おう"},
     {"⻗", "", "あめかんむり"}, {"⺝", "", "つき"},
+    // Numerals go by the names children count with.
+    {"一", "", "いち"}, {"二", "", "に"}, {"三", "", "さん"}, {"四", "", "よん"}, {"五", "", "ご"},
+    {"六", "", "ろく"}, {"七", "", "しち"}, {"八", "", "はち"}, {"九", "", "きゅう"}, {"十", "", "じゅう"},
+    {"百", "", "ひゃく"}, {"千", "", "せん"}, {"万", "", "まん"},
 };
 
 bool IsKatakana(char32_t c) { return c >= 0x30A1 && c <= 0x30F6; }
@@ -122,7 +126,17 @@ KanjiReadings LoadKanjidic(const std::string& path) {
 }
 
 std::string ClueWord(const CharacterPart& part, const KanjiReadings& readings) {
-    if (part.element.empty()) return {};
+    if (part.element.empty()) {
+        // A component without a name of its own: the names of what it is made of.
+        std::string joined;
+        for (const CharacterPart& inner : part.inner) {
+            const std::string clue = ClueWord(inner, readings);
+            if (clue.empty()) continue;
+            if (!joined.empty()) joined += "と";
+            joined += clue;
+        }
+        return joined;
+    }
     for (const auto& radical : kRadicalNames) {
         if (part.element != radical.element) continue;
         if (*radical.position == '\0' || part.position == radical.position) return radical.name;

@@ -26,7 +26,8 @@ KanjiReadings ParseKanjidic(const std::string& utf8Text);
 KanjiReadings LoadKanjidic(const std::string& path);
 
 // The clue word of one part: the usual name of a radical form (亻 → にんべん, 阝 on the left →
-// こざとへん), else the component's reading as a kanji (木 → き), else the component itself;
+// こざとへん), else the component's reading as a kanji (木 → き), else the component itself; for a
+// component without a name, the clue words of the named components inside it joined by "と";
 // empty for strokes that belong to no component.
 std::string ClueWord(const CharacterPart& part, const KanjiReadings& readings);
 

@@ -24,6 +24,14 @@ std::vector<Run> RunsOfChildren(const kanjivg::ComponentGroup& group) {
     return runs;
 }
 
+// The outermost components with an element inside a group, in stroke order.
+void AddNamedComponents(const kanjivg::ComponentGroup& group, std::vector<CharacterPart>& named) {
+    for (const auto& child : group.children) {
+        if (child.element.empty()) AddNamedComponents(child, named);
+        else named.push_back({static_cast<int>(child.strokes.size()), child.element, child.position});
+    }
+}
+
 }  // namespace
 
 std::vector<CharacterPart> CharacterParts(const kanjivg::Character& character) {
@@ -37,8 +45,10 @@ std::vector<CharacterPart> CharacterParts(const kanjivg::Character& character) {
     for (const auto& run : runs) {
         CharacterPart part{run.strokes, {}, {}};
         if (run.owner >= 0) {
-            part.element = group->children[run.owner].element;
-            part.position = group->children[run.owner].position;
+            const kanjivg::ComponentGroup& owner = group->children[run.owner];
+            part.element = owner.element;
+            part.position = owner.position;
+            if (part.element.empty()) AddNamedComponents(owner, part.inner);
         } else if (runs.size() == 1) {
             part.element = group->element;  // one part: the character (or component) as a whole
         }

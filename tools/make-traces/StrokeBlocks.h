@@ -16,6 +16,8 @@ struct CharacterPart {
     int strokes = 0;
     std::string element;   // the component's kvg:element; empty for strokes outside every component
     std::string position;  // its kvg:position ("left", "right", ...), empty when absent
+    // For a component without an element: the outermost named components inside it, in order.
+    std::vector<CharacterPart> inner = {};
 };
 
 // The parts of a character in stroke order: the runs of its top-level components. When its top

@@ -21,7 +21,8 @@ CharacterClass Class(char32_t codePoint, std::uint16_t sjis) {
 }
 
 const std::vector<CharacterClass> kClasses = {
-    Class(U'０', 0x824F), Class(U'あ', 0x82A0), Class(U'ぁ', 0x829F), Class(U'ア', 0x8341), Class(U'ロ', 0x838D),
+    Class(U'０', 0x824F), Class(U'あ', 0x82A0), Class(U'ぁ', 0x829F), Class(U'が', 0x82AA), Class(U'ゑ', 0x82EE),
+    Class(U'ア', 0x8341), Class(U'ァ', 0x8340), Class(U'ロ', 0x838D), Class(U'ヴ', 0x8394),
     Class(U'亜', 0x889F), Class(U'一', 0x88EA), Class(U'口', 0x8CFB), Class(U'弌', 0x9898),
 };
 
@@ -33,17 +34,20 @@ std::u32string CodePoints(const ReportGroup& group) {
 
 TEST(ReportGroups, EachGroupTakesItsCharactersInClassOrder) {
     const std::vector<ReportGroup> groups = MakeReportGroups(kClasses, 0);
-    ASSERT_EQ(groups.size(), 4u);
-    EXPECT_EQ(groups[0].name, "hiragana");
-    EXPECT_EQ(CodePoints(groups[0]), U"あぁ");
-    EXPECT_EQ(CodePoints(groups[1]), U"アロ");
-    EXPECT_EQ(CodePoints(groups[2]), U"一口") << "school-grade kanji only; 亜 and the level-2 弌 are not";
-    EXPECT_EQ(CodePoints(groups[3]), U"亜一口") << "level 1 ends before 弌";
+    ASSERT_EQ(groups.size(), 6u);
+    EXPECT_EQ(groups[0].name, "basic hiragana");
+    EXPECT_EQ(CodePoints(groups[0]), U"あ") << "no small, voiced or obsolete kana";
+    EXPECT_EQ(CodePoints(groups[1]), U"がヴ");
+    EXPECT_EQ(CodePoints(groups[2]), U"ぁァ");
+    EXPECT_EQ(CodePoints(groups[3]), U"アロ");
+    EXPECT_EQ(CodePoints(groups[4]), U"一口") << "school-grade kanji only; 亜 and the level-2 弌 are not";
+    EXPECT_EQ(CodePoints(groups[5]), U"亜一口") << "level 1 ends before 弌";
 }
 
 TEST(ReportGroups, ALimitKeepsCharactersSpreadOverTheGroup) {
     std::vector<CharacterClass> hiragana;
-    for (char32_t c = U'ぁ'; c <= U'ん'; ++c) hiragana.push_back(Class(c, static_cast<std::uint16_t>(0x829F + (c - U'ぁ'))));
+    for (char32_t c = U'あ'; c <= U'お'; c += 2) hiragana.push_back(Class(c, static_cast<std::uint16_t>(0x829F + (c - U'ぁ'))));
+    for (char32_t c = U'か'; c <= U'こ'; c += 2) hiragana.push_back(Class(c, static_cast<std::uint16_t>(0x829F + (c - U'ぁ'))));
     const std::vector<ReportGroup> groups = MakeReportGroups(hiragana, 4);
     ASSERT_EQ(groups[0].characters.size(), 4u);
     const std::size_t n = hiragana.size();
@@ -180,10 +184,10 @@ TEST(ReportTally, TheMarkdownHoldsEveryGroupTheTotalAndEveryColumn) {
     ColumnScores first;
     first.name = "first";
     first.candidateCount = 1;
-    first.groups.resize(4);
+    first.groups.resize(6);
     Score(first, SampleOf(U'あ', 0), {"あ"});
     Score(first, SampleOf(U'へ', 0), {"ヘ"});
-    Score(first, SampleOf(U'一', 2), {"二"});
+    Score(first, SampleOf(U'一', 4), {"二"});
     first.seconds = 0.5;
     ColumnScores second = first;
     second.name = "second";
@@ -193,10 +197,10 @@ TEST(ReportTally, TheMarkdownHoldsEveryGroupTheTotalAndEveryColumn) {
     tables.notes.push_back("a note");
     const std::string markdown = FormatMarkdown(tables);
 
-    EXPECT_NE(markdown.find("| hiragana | 2 | 2 | 50.0 % | 1 | 100.0 % | 50.0 % | 50.0 % | 1 | 100.0 % |"), std::string::npos)
+    EXPECT_NE(markdown.find("| basic hiragana | 1 | 2 | 50.0 % | 1 | 100.0 % | 50.0 % | 50.0 % | 1 | 100.0 % |"), std::string::npos)
         << markdown;
-    EXPECT_NE(markdown.find("| katakana | 2 | 0 | - | 0 | - | - | - | 0 | - |"), std::string::npos) << "no samples, no rate";
-    EXPECT_NE(markdown.find("| all | 9 | 3 | 33.3 % | 1 | 66.7 % |"), std::string::npos) << markdown;
+    EXPECT_NE(markdown.find("| basic katakana | 2 | 0 | - | 0 | - | - | - | 0 | - |"), std::string::npos) << "no samples, no rate";
+    EXPECT_NE(markdown.find("| all | 12 | 3 | 33.3 % | 1 | 66.7 % |"), std::string::npos) << markdown;
     EXPECT_NE(markdown.find("first top-1 | first look-alike errors |"), std::string::npos) << "no top-10 for one candidate";
     EXPECT_NE(markdown.find("second top-10"), std::string::npos);
     EXPECT_NE(markdown.find("| へ | ヘ | 1 | 1 |"), std::string::npos) << markdown;

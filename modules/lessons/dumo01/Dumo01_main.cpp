@@ -66,7 +66,7 @@ TDumo01::TDumo01() : TForm(QStringLiteral("Dumo01")) {
     btPrint = new TButton(PNSettings, QStringLiteral("btPrint"), QStringLiteral("単語リストpdf"));
 
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
-    OnResize = [this](TObject* sender) { FormResize(sender); };
+    shell.LayOutOnce(*this, [this] { FormResize(this); });
     LB->OnClick = [this](TObject* sender) { LBClick(sender); };
     btStart->OnClick = [this](TObject* sender) { btStartClick(sender); };
     btRep->OnClick = [this](TObject* sender) { btStartClick(sender); };
@@ -77,7 +77,10 @@ TDumo01::TDumo01() : TForm(QStringLiteral("Dumo01")) {
     btPrint->OnClick = [this](TObject* sender) { btPrintClick(sender); };
 }
 
-TDumo01::~TDumo01() = default;
+// The dragging cursor is the process's, which the host shares: give it back.
+TDumo01::~TDumo01() {
+    if (Screen().Cursor() != crDefault) Screen().SetCursor(crDefault);
+}
 
 void TDumo01::FormCreate(TObject*) {
     LessonShell::CentreOnScreen(*this);
@@ -91,10 +94,7 @@ void TDumo01::FormCreate(TObject*) {
     steps.questionIndex = -1;
 }
 
-void TDumo01::FormResize(TObject*) {
-    OnResize = nullptr;
-    LayOut();
-}
+void TDumo01::FormResize(TObject*) { LayOut(); }
 
 void TDumo01::LayOut() {
     const auto place = [](TControl* control, int left, int top, int width, int height, int fontHeight) {

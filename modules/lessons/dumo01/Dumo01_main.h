@@ -18,6 +18,7 @@ public:
     ~TDumo01() override;
 
     void FormCreate(ui::TObject* Sender);
+    // The one-shot layout, on the first resize.
     void FormResize(ui::TObject* Sender);
     void LBClick(ui::TObject* Sender);
     void btStartClick(ui::TObject* Sender);
@@ -65,7 +66,7 @@ public:
     std::vector<ui::TPanel*> cards;
 
 private:
-    int S(int v) const { return modules::ScaleToHeight(v, ClientHeight()); }
+    int S(int v) const { return shell.Scale(*this, v); }
     void LayOut();
     void DeleteCards();
     bool AnyWordFits(int choices) const;

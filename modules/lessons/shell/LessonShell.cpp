@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ListName.h"
+#include "modules/shared/ScaleToHeight.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Paths.h"
 #include "platform/core/StringList.h"
@@ -171,6 +172,53 @@ bool LessonShell::DeleteCurrentList(ui::TListBox& box) const {
         box.SetSelected(0, true);
     }
     return true;
+}
+
+int LessonShell::Scale(const ui::TForm& form, int v) const {
+    const int height = policy_.layout == LayoutRule::OnceByOuterHeight ? form.Height() : form.ClientHeight();
+    return modules::ScaleToHeight(v, height);
+}
+
+void LessonShell::LayOutOnce(ui::TForm& form, std::function<void()> layout) const {
+    form.OnResize = [&form, layout = std::move(layout)](ui::TObject*) {
+        // Fire runs the handler through a copy, so clearing it here is safe.
+        form.OnResize = nullptr;
+        layout();
+    };
+}
+
+void LessonShell::PlaceLessonPanel(const ui::TForm& form, ui::TControl& panel) {
+    panel.SetBounds(144, 38, form.Width() - 144 - 32, form.Height() - 38 - 48);
+}
+
+void LessonShell::StackEditButtons(ui::TForm& form) {
+    auto* enter = form.findChild<ui::TButton*>(QStringLiteral("Button1"));
+    auto* leave = form.findChild<ui::TButton*>(QStringLiteral("Button2"));
+    if (enter != nullptr && leave != nullptr) leave->SetLeft(enter->Left());
+}
+
+void LessonShell::SetEditMode(ui::TForm& form, bool editing) const {
+    if (policy_.editMode == EditMode::None) return;
+    const auto control = [&form](const QString& name) { return form.findChild<QWidget*>(name); };
+    const auto setVisible = [&](const QString& name, bool visible) {
+        if (QWidget* widget = control(name)) widget->setVisible(visible);
+    };
+    const auto setEnabled = [&](const QString& name, bool enabled) {
+        if (QWidget* widget = control(name)) widget->setEnabled(enabled);
+    };
+    setEnabled(policy_.nextButtonName, !editing);
+    if (policy_.editMode == EditMode::EditorGroupOnly) {
+        setVisible(QStringLiteral("GB"), editing);
+    } else {
+        if (policy_.againEverEnabled) setEnabled(policy_.againButtonName, !editing);
+        setVisible(QStringLiteral("PN"), !editing);
+        if (policy_.editMode == EditMode::LessonPanelAndAnswer) {
+            setVisible(QStringLiteral("PB2"), !editing);
+            setVisible(QStringLiteral("btComplete"), !editing);
+            setVisible(QStringLiteral("GB"), editing);
+        }
+    }
+    if (QWidget* front = control(editing ? QStringLiteral("Button2") : QStringLiteral("Button1"))) front->raise();
 }
 
 }  // namespace velmora::lessons

@@ -4,6 +4,7 @@
 // deleting a task list. The lesson's form owns one and calls it from its handlers; what differs
 // between the lessons comes from its LessonPolicy.
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,21 @@ public:
     // Deletes the current list: its file and its line of the index, then reloads the index and
     // selects the first list. False when there is no current list or its name is refused.
     bool DeleteCurrentList(ui::TListBox& box) const;
+
+    // The layout unit of the policy: S(v) of the form's client height, or of its outer height.
+    int Scale(const ui::TForm& form, int v) const;
+    // Runs `layout` on the form's first resize and then clears the resize handler.
+    void LayOutOnce(ui::TForm& form, std::function<void()> layout) const;
+    // Lessons that keep their designed layout place their lesson panel on every paint.
+    static void PlaceLessonPanel(const ui::TForm& form, ui::TControl& panel);
+
+    // Edit mode, by the policy, on the form's controls of the shell's names ("Button1" enters,
+    // "Button2" leaves, "PN" the lesson panel, "GB" the editor group, "PB2" and "btComplete"
+    // the answer box and its button, and the policy's next and again buttons). The caller resets
+    // its question index when leaving.
+    void SetEditMode(ui::TForm& form, bool editing) const;
+    // "Button2" onto the left edge of "Button1": the two overlap and the one in front shows.
+    static void StackEditButtons(ui::TForm& form);
 
 private:
     bool IndexIncludes(const std::string& name) const;

@@ -131,17 +131,23 @@ TEST_F(PadTest, AFailedInitialisationIsNotClosed) {
     EXPECT_EQ(engine.CallNames(), std::vector<std::string>{"VelmoraInitialize"});
 }
 
+// The layout worked out by hand for the designed client area of 740 × 420:
+// S(v) = v × 420 / 1024 truncated, so S(720) = 295, S(20) = 8, S(5) = 2, S(250) = 102,
+// S(120) = 49 and S(-40) = -16 (toward zero, not -17).
 TEST_F(PadTest, ThePadIsASquareCentredInTheClientArea) {
     const TModalResult result = Open(VELMORA_FAKE_ENGINE_PATH, [&](TSorvat& pad) {
         EXPECT_EQ(pad.ClientWidth(), 740);
         EXPECT_EQ(pad.ClientHeight(), 420);
-        const int side = 720 * 420 / 1024;
-        EXPECT_EQ(pad.PN1->BoundsRect(), Rect((740 - side) / 2, (420 - side) / 2, (740 - side) / 2 + side,
-                                              (420 - side) / 2 + side));
-        EXPECT_EQ(pad.PB1->Width(), side - 6);
-        EXPECT_EQ(pad.padBitmap.Width(), pad.PB1->Width());
-        EXPECT_EQ(pad.PB1->Canvas().Pen.Width, 20 * 420 / 1024);
-        EXPECT_EQ(pad.btPar->BoundsRect(), Rect(2, 2, 2 + 250 * 420 / 1024, 2 + 120 * 420 / 1024));
+        EXPECT_EQ(pad.PN1->BoundsRect(), Rect(222, 62, 222 + 295, 62 + 295));
+        // Inside the panel's bevel of 3.
+        EXPECT_EQ(pad.PB1->Width(), 289);
+        EXPECT_EQ(pad.PB1->Height(), 289);
+        EXPECT_EQ(pad.padBitmap.Width(), 289);
+        EXPECT_EQ(pad.padBitmap.Height(), 289);
+        EXPECT_EQ(pad.PB1->Canvas().Pen.Width, 8);
+        EXPECT_EQ(pad.btPar->BoundsRect(), Rect(2, 2, 2 + 102, 2 + 49));
+        EXPECT_EQ(pad.btPar->Font().Height(), -16);
+        // The recognition button keeps its designed place.
         EXPECT_EQ(pad.Button1->BoundsRect(), Rect(521, 272, 521 + 184, 272 + 135));
     });
     EXPECT_EQ(result, mrOk);

@@ -324,8 +324,8 @@ void TTBPR::RunPrintJob(const std::function<void()>& printPages) {
             window->ReattachPaint();
         }
     };
-    printer.BeginDoc();
     Restore restore{this, remembered};
+    printer.BeginDoc();
     PrW.BeginBatch();
     printPages();
 }

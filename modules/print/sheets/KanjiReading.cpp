@@ -15,10 +15,7 @@ bool SheetRenderer::DrawKanjiReading(ui::TCanvas& canvas, int width, int height,
     const QStringList words = page_->rk.wd.mid(0, kMaxWords);
     if (words.isEmpty()) return false;
     QStringList readings;
-    for (int i = 0; i < words.size(); ++i) {
-        QString reading = i < page_->rk.ym.size() ? page_->rk.ym[i] : QString();
-        readings << reading.replace(QStringLiteral("・"), kReadingSeparator);
-    }
+    for (int i = 0; i < words.size(); ++i) readings << SheetReading(page_->rk.ym, i);
     const QStringList rows = page_->rk.sr.mid(0, kMaxRows);
 
     // Upper half: the fill-in quiz.

@@ -7,6 +7,12 @@
 
 namespace velmora::print {
 
+QString SheetReading(const QStringList& readings, int index) {
+    if (index < 0 || index >= readings.size()) return QString();
+    QString reading = readings[index];
+    return reading.replace(QStringLiteral("・"), kReadingSeparator);
+}
+
 QString BoxOneCharacter(const QString& word, int draw) {
     if (word.isEmpty()) return word;
     QString boxed = word;

@@ -2,6 +2,7 @@
 // The texts the sheets derive from the page's lists: the quiz's boxed words and readings, the
 // readings over the word list and the example sentences split around their answer.
 #include <QString>
+#include <QStringList>
 
 namespace velmora::print {
 
@@ -11,6 +12,10 @@ inline const QString kBoxCharacter = QStringLiteral("□");
 inline const QString kWordGap = QStringLiteral("　");
 // What "・" between the readings of a word's characters becomes on the sheets.
 inline const QString kReadingSeparator = QStringLiteral("/");
+
+// Reading `index` of a list of readings as the kanji reading sheet shows it: every "・" turned
+// into "/"; an item the list does not have is an empty reading.
+QString SheetReading(const QStringList& readings, int index);
 
 // The word with the character at 1-based position max(draw, 1) replaced by the box, where draw
 // is a random integer below length + 1 (so the first character is chosen twice as often).

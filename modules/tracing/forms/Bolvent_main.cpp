@@ -178,6 +178,7 @@ void TBolvent::FormResize(TObject*) {
 }
 
 void TBolvent::FormDestroy(TObject*) {
+    presentation_.Cancel();
     recognizer.Close();
     if (BolventPar != nullptr) BolventPar->SaveParList();
 }
@@ -287,14 +288,19 @@ void TBolvent::btStartClick(TObject* Sender) {
     if (!modelColors.empty()) modelColors[0] = kFirstStrokeColor;
     if (modelColors.size() >= 2) modelColors[1] = kSecondStrokeColor;
 
+    // The model is presented from timers while the screen takes no input; the item takes input
+    // once the last step has run.
     DrawModel(true, true);
     if (condition == 2) {
         // Every duration, "1秒" included, shows the model for its time and then hides it.
         const int k = std::max(0, BolventPar->cmB1->ItemIndex());
-        SleepMs(1000 + 1000 * static_cast<std::uint32_t>(k));
-        DrawModel(false, true);
+        DrawModel(false, true, 1000 + 1000 * static_cast<std::uint32_t>(k));
     }
+    presentation_.Add(0, [this] { AcceptItemInput(); });
+    presentation_.Start();
+}
 
+void TBolvent::AcceptItemInput() {
     btCompl->BringToFront();
     btStart->SetCaption(QStringLiteral("つぎのもんだい"));
     btStart->Font().SetHeight(S(-32));
@@ -304,14 +310,25 @@ void TBolvent::btStartClick(TObject* Sender) {
     SetTaskControlsEnabled(true);
 }
 
-void TBolvent::DrawModel(bool show, bool animate) {
-    if (show) SleepMs(kModelDelayMs);
+void TBolvent::DrawModel(bool show, bool animate, std::uint32_t waitMs) {
+    // Shown after a short pause; the fade's frames follow each other at a steady pace.
+    const std::uint32_t firstDelay = waitMs + (show ? kModelDelayMs : 0);
+    const int n = animate ? kFadeFrames : 1;
+    for (int i = 1; i <= n; ++i) {
+        presentation_.Add(i == 1 ? firstDelay : kFramePeriodMs, [this, show, i, n] {
+            if (i == 1) DrawModelLayer();
+            ShowModelFrame(show, i, n);
+        });
+    }
+}
 
+void TBolvent::DrawModelLayer() {
     const int w = modelBitmap.Width();
     const int h = modelBitmap.Height();
-    TBitmap drawn(w, h);
-    MakeTransparentLayer(drawn);
-    TCanvas& canvas = drawn.Canvas();
+    drawnModel_.SetSize(w, h);
+    MakeTransparentLayer(drawnModel_);
+    TCanvas& canvas = drawnModel_.Canvas();
+    FillWhite(canvas, std::max(w, h));
     const bool dotted = BolventPar->sbS2->Down();
     canvas.Pen = TPen{clBlack, BolventPar->sbS3->Down() ? S(10) : S(20), psSolid};
     for (std::size_t i = 0; i < modelStrokes.size(); ++i) {
@@ -339,30 +356,26 @@ void TBolvent::DrawModel(bool show, bool animate) {
             }
         }
     }
+}
 
+void TBolvent::ShowModelFrame(bool show, int i, int n) {
     // While it fades, in or out, the model layer is part of every repaint of the writing area.
     modelShown_ = true;
-    const int n = animate ? kFadeFrames : 1;
-    for (int i = 1; i <= n; ++i) {
-        const std::uint32_t frameStart = TimeGetTime();
-        modelBitmap.Transparent = false;
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* source = drawn.ScanLine(y);
-            std::uint8_t* target = modelBitmap.ScanLine(y);
-            for (int x = 0; x < 3 * w; ++x) {
-                const int v = source[x];
-                target[x] = static_cast<std::uint8_t>(show ? (v - 255) * i / n + 255 : (255 - v) * i / n + v);
-            }
-        }
-        if (i == kFadeFrames) PB1->Canvas().Draw(0, 0, backgroundBitmap);
-        modelBitmap.Transparent = true;
-        PB1->Canvas().Draw(0, 0, modelBitmap);
-        if (n > 1 && i < n) {
-            while (TimeGetTime() - frameStart < kFramePeriodMs) {
-            }
+    const int w = modelBitmap.Width();
+    const int h = modelBitmap.Height();
+    modelBitmap.Transparent = false;
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* source = drawnModel_.ScanLine(y);
+        std::uint8_t* target = modelBitmap.ScanLine(y);
+        for (int x = 0; x < 3 * w; ++x) {
+            const int v = source[x];
+            target[x] = static_cast<std::uint8_t>(show ? (v - 255) * i / n + 255 : (255 - v) * i / n + v);
         }
     }
-    modelShown_ = show;
+    if (i == kFadeFrames) PB1->Canvas().Draw(0, 0, backgroundBitmap);
+    modelBitmap.Transparent = true;
+    PB1->Canvas().Draw(0, 0, modelBitmap);
+    if (i == n) modelShown_ = show;
 }
 
 void TBolvent::InkMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {

@@ -11,6 +11,7 @@
 #include "RecognizerSession.h"
 #include "StrokeList.h"
 #include "TaskList.h"
+#include "TimedSteps.h"
 #include "platform/ui/ClassLibrary.h"
 
 namespace velmora::tracing {
@@ -92,7 +93,12 @@ private:
     void SetTaskControlsEnabled(bool on);
     void DrawBackground();
     void ClearLayer(int layer);
-    void DrawModel(bool show, bool animate);
+    // Queues the model's drawing and its fade in (show) or out on the presentation, `waitMs`
+    // after the step before it.
+    void DrawModel(bool show, bool animate, std::uint32_t waitMs = 0);
+    void DrawModelLayer();
+    void ShowModelFrame(bool show, int frame, int frames);
+    void AcceptItemInput();
     void RebuildTaskList();
     void ShowRecognized(const std::string& text);
     void BindInk(bool on);
@@ -104,6 +110,10 @@ private:
 
     bool modelShown_ = false;
     bool markShown_ = false;
+    // The model as drawn at full colour, which the fade frames blend towards or away from.
+    ui::TBitmap drawnModel_;
+    // The presentation of an item: the model's fade in, its display time and fade out.
+    modules::TimedSteps presentation_{*this};
 };
 
 }  // namespace velmora::tracing

@@ -1,9 +1,12 @@
 #pragma once
 // Recording stand-ins for the system services, and a scope that installs them.
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/ui/Services.h"
@@ -24,8 +27,9 @@ class RecordingShell : public IShell {
   QStringList opened;
 };
 
-// Time moves only when told: by Advance, by Sleep, and by AutoAdvance milliseconds on
-// every reading (so code that polls the clock in a loop still finishes).
+// Time moves only when told: by Advance, by Sleep, by RunTimers, and by AutoAdvance
+// milliseconds on every reading (so code that polls the clock in a loop still finishes).
+// Timers never fire on their own: RunTimers runs them.
 class FakeClock : public IClock {
  public:
   std::uint32_t Milliseconds() override {
@@ -37,10 +41,32 @@ class FakeClock : public IClock {
     sleeps.push_back(milliseconds);
     now += milliseconds;
   }
+  void After(std::uint32_t milliseconds, QObject* context, std::function<void()> action) override;
   void Advance(std::uint32_t milliseconds) { now += milliseconds; }
+  // Runs the pending timers in the order they fall due (timers started by them included) until
+  // none is left, moving the clock to each one's time first; those whose context is gone are
+  // dropped. Returns how many ran.
+  int RunTimers();
+  // The same for the timers that fall due within the next `milliseconds`; the clock then
+  // stands at the end of that time.
+  int RunTimersFor(std::uint32_t milliseconds);
   std::uint32_t now = 0;
   std::uint32_t AutoAdvance = 1;
   std::vector<std::uint32_t> sleeps;
+  // The delay of every timer started, in order.
+  std::vector<std::uint32_t> timers;
+
+ private:
+  struct Pending {
+    std::uint64_t due;
+    std::uint64_t order;
+    bool bound;  // started with a context, which must still exist when it falls due
+    QPointer<QObject> context;
+    std::function<void()> action;
+  };
+  int RunTimersUntil(std::uint64_t limit);
+  std::vector<Pending> pending_;
+  std::uint64_t started_ = 0;
 };
 
 // Records every message; MessageBox answers from Replies in order, then mrOk.

@@ -75,6 +75,14 @@ TEST(LessonWordsTest, Dumo01ListsKeepSourceOrderAndLineFormat) {
     }
 }
 
+TEST(LessonWordsTest, WordListDocumentHasAHeadingAndATablePerList) {
+    const LessonLists lists = Dumo01Lists(ParseSourceWords("b,いぬ,1F415\na,じてんしゃ,1F6B2\nb,くま,1F43B\n"), 12);
+    EXPECT_EQ(WordListDocument(lists, "たんごリスト"),
+              "# たんごリスト\n"
+              "\n## b\n| たんご | もじの かず |\n| いぬ | 2 |\n| くま | 2 |\n"
+              "\n## a\n| たんご | もじの かず |\n| じてんしゃ | 5 |\n");
+}
+
 TEST(LessonWordsTest, WrittenListsReadBackThroughTheIndex) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lesson-words-test" / "dumo01";
     std::filesystem::remove_all(folder.parent_path());

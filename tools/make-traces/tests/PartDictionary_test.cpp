@@ -53,6 +53,9 @@ TEST(ClueWords, RadicalNamesThenReadingsThenTheComponent) {
         {{4, "月", ""}, "つき"},
         {{2, "匕", ""}, "匕"},  // neither a radical name nor a reading: the component itself
         {{1, "", ""}, ""},      // strokes outside every component
+        // A component without a name: what it is made of.
+        {{3, "", "top", {{2, "⺍", ""}, {1, "冖", ""}}}, "つとわかんむり"},
+        {{3, "", "top", {{1, "冖", ""}, {2, "丆", ""}}}, "わかんむり"},
     };
     for (const auto& c : cases) EXPECT_EQ(ClueWord(c.part, readings), c.clue) << c.part.element;
 }
@@ -82,7 +85,7 @@ TEST_F(GeneratedPartDictionary, GroupsOfFourLinesWithPartEndsAndClues) {
         {"休", "6", ",2,6", ",にんべん,き"},
         {"明", "8", ",4,8", ",ひ,つき"},
         {"花", "7", ",3,7", ",くさかんむり,ばける"},
-        {"一", "1", ",1", ",ひと"},
+        {"一", "1", ",1", ",いち"},
     };
     ASSERT_EQ(lines.Count(), 4 * 5);
     for (std::size_t k = 0; k < expected.size(); ++k) {

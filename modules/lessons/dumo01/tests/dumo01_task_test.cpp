@@ -252,5 +252,35 @@ TEST_F(Dumo01TaskTest, CardsSayTheirLetterOnlyWhenChosen) {
     EXPECT_EQ(services.sound.played, (QStringList{Sound(QStringLiteral("ね"))}));
 }
 
+TEST_F(Dumo01TaskTest, ClicksQueuedWhileAWordIsPresentedAreDropped) {
+    OpenWith({"いぬ,い,ぬ,ね"});
+    Run([&] {
+        ClickOn(Dumo01->btStart);
+        services.sound.played.clear();
+        // A click on "こたえあわせ" waiting in the queue when the next word is presented.
+        QWidget* conf = Dumo01->btConf->Widget();
+        const ui::TPoint middle{conf->width() / 2, conf->height() / 2};
+        ui::testkit::PostMouseEvent(conf, QEvent::MouseButtonPress, middle);
+        ui::testkit::PostMouseEvent(conf, QEvent::MouseButtonRelease, middle);
+        Dumo01->btStart->Click();
+        ui::testkit::ProcessEvents();
+        ClickOn(Dumo01->btClose);
+    });
+    EXPECT_EQ(services.sound.played, (QStringList{Sound(QStringLiteral("いぬ"))})) << "no answer check ran";
+}
+
+TEST_F(Dumo01TaskTest, DraggingCursorIsGivenBackWithTheForm) {
+    OpenWith({"いぬ,い,ぬ,ね"});
+    Run([&] {
+        ClickOn(Dumo01->btStart);
+        DragCard(CardWith(QStringLiteral("ね")), InAnswer(0.5));
+        EXPECT_EQ(ui::Screen().Cursor(), ui::crArrow);
+        ClickOn(Dumo01->btClose);
+    });
+    Dumo01->Free();
+    Dumo01 = nullptr;
+    EXPECT_EQ(ui::Screen().Cursor(), ui::crDefault);
+}
+
 }  // namespace
 }  // namespace velmora::lessons::testing

@@ -1,6 +1,6 @@
 // The word lists shipped in the program folder: every line deals at least twelve cards that
 // start with the word's own letters, and every word has its picture and every word and card its
-// sound.
+// sound, and the word-list document is there.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -45,6 +45,7 @@ TEST(ShippedLessonData, EveryDumo01WordHasItsCardsPictureAndSounds) {
     }
     EXPECT_GE(words, 20);
     EXPECT_TRUE(platform::FileExists(kHub + "sound_maru.wav"));
+    EXPECT_EQ(platform::ReadFileBytes(kHub + "dumo01/list.pdf").value_or("").substr(0, 5), "%PDF-");
 }
 
 }  // namespace

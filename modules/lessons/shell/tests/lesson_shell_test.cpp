@@ -256,3 +256,94 @@ TEST(QuestionStepsTest, NextAndAgainWrapWithAReshuffle) {
 
 }  // namespace
 }  // namespace velmora::lessons
+
+namespace velmora::lessons {
+namespace {
+
+// A form with the shell's edit-mode controls.
+class EditModeForm : public ui::TForm {
+public:
+    explicit EditModeForm(const LessonPolicy& policy) : TForm(QStringLiteral("Lesson")) {
+        for (const QString& name : {QStringLiteral("Button1"), QStringLiteral("Button2"), policy.nextButtonName,
+                                    policy.againButtonName, QStringLiteral("btComplete")})
+            new ui::TButton(this, name, name);
+        for (const QString& name : {QStringLiteral("PN"), QStringLiteral("GB"), QStringLiteral("PB2")}) new ui::TPanel(this, name);
+        findChild<ui::TButton*>(QStringLiteral("Button1"))->SetBounds(40, 10, 80, 30);
+        findChild<ui::TButton*>(QStringLiteral("Button2"))->SetBounds(300, 10, 80, 30);
+        findChild<QWidget*>(QStringLiteral("GB"))->hide();
+        if (!policy.againEverEnabled) findChild<QWidget*>(policy.againButtonName)->setEnabled(false);
+    }
+    bool Shown(const char* name) const { return !findChild<QWidget*>(QString::fromUtf8(name))->isHidden(); }
+    bool On(const QString& name) const { return findChild<QWidget*>(name)->isEnabled(); }
+    // Of the two overlapping buttons, the one in front.
+    QString Front() const {
+        const QObjectList& children = this->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            const QString name = (*it)->objectName();
+            if (name == QStringLiteral("Button1") || name == QStringLiteral("Button2")) return name;
+        }
+        return {};
+    }
+};
+
+TEST(LessonEditModeTest, EachPolicyTogglesItsOwnControls) {
+    ui::testkit::EnsureApplication();
+    struct State {
+        bool next, again, pn, gb, pb2, complete;
+        const char* front;
+    };
+    struct Case {
+        const LessonPolicy* policy;
+        State editing, lesson;
+    };
+    for (const Case& c : {
+             Case{&Dumo04Policy(), {false, false, false, false, true, true, "Button2"}, {true, true, true, false, true, true, "Button1"}},
+             Case{&Dumo02Policy(), {false, false, true, true, true, true, "Button2"}, {true, false, true, false, true, true, "Button1"}},
+             Case{&Dumo06Policy(), {false, false, false, true, false, false, "Button2"}, {true, true, true, false, true, true, "Button1"}},
+         }) {
+        auto* owned = new EditModeForm(*c.policy);
+        EditModeForm& form = *owned;
+        LessonShell shell(*c.policy);
+        LessonShell::StackEditButtons(form);
+        EXPECT_EQ(form.findChild<ui::TButton*>(QStringLiteral("Button2"))->Left(), 40);
+        for (bool editing : {true, false}) {
+            shell.SetEditMode(form, editing);
+            const State& want = editing ? c.editing : c.lesson;
+            const std::string where = c.policy->folderName.toStdString() + (editing ? " editing" : " lesson");
+            EXPECT_EQ(form.On(c.policy->nextButtonName), want.next) << where;
+            EXPECT_EQ(form.On(c.policy->againButtonName), want.again) << where;
+            EXPECT_EQ(form.Shown("PN"), want.pn) << where;
+            EXPECT_EQ(form.Shown("GB"), want.gb) << where;
+            EXPECT_EQ(form.Shown("PB2"), want.pb2) << where;
+            EXPECT_EQ(form.Shown("btComplete"), want.complete) << where;
+            EXPECT_EQ(form.Front(), QString::fromUtf8(want.front)) << where;
+        }
+        form.Free();
+    }
+}
+
+TEST(LessonLayoutTest, ScaleFollowsThePolicysHeightAndLayoutRunsOnce) {
+    ui::testkit::EnsureApplication();
+    auto* form = new ui::TForm(QStringLiteral("Lesson"));
+    form->SetClientSize(800, 512);
+    EXPECT_EQ(LessonShell(Dumo01Policy()).Scale(*form, 100), 100 * form->ClientHeight() / 1024);
+    EXPECT_EQ(LessonShell(Dumo02Policy()).Scale(*form, 100), 100 * form->Height() / 1024);
+    EXPECT_EQ(LessonShell(Dumo01Policy()).Scale(*form, -33), -33 * form->ClientHeight() / 1024) << "truncated toward zero";
+
+    int layouts = 0;
+    LessonShell(Dumo01Policy()).LayOutOnce(*form, [&] { ++layouts; });
+    ui::testkit::RunModal(*form, [&] {
+        form->SetClientSize(700, 500);
+        ui::testkit::ProcessEvents();
+        form->Close();
+    });
+    EXPECT_EQ(layouts, 1);
+
+    auto* panel = new ui::TPanel(form, QStringLiteral("PN"));
+    LessonShell::PlaceLessonPanel(*form, *panel);
+    EXPECT_EQ(panel->BoundsRect(), ui::Rect(144, 38, form->Width() - 32, form->Height() - 48));
+    form->Free();
+}
+
+}  // namespace
+}  // namespace velmora::lessons

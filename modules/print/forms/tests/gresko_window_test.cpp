@@ -334,5 +334,18 @@ TEST_F(GreskoPrintTest, AllPagesAndSingleSheetJobs) {
     });
 }
 
+TEST_F(GreskoPrintTest, AJobThatCannotStartLeavesThePreviewsPainting) {
+    TTBPR& window = Open();
+    Run([&] {
+        services.dialogs.PrintAnswers.push_back(true);
+        services.dialogs.PrintToFile = PathIn("no/such/folder/job.pdf");
+        window.bt1->Click();
+        EXPECT_EQ(services.messages.exceptions.size(), 1);
+        EXPECT_FALSE(ui::Printer().Printing());
+        EXPECT_TRUE(static_cast<bool>(window.PB[0]->OnPaint));
+        EXPECT_EQ(window.current, 0);
+    });
+}
+
 }  // namespace
 }  // namespace velmora::print::testing

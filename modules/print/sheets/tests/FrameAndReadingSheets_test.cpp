@@ -173,6 +173,12 @@ TEST(SheetText, ReadingsAreHalfBoxedAndSpacedOverTheWordList) {
         EXPECT_EQ(two.count(kBoxCharacter), 1);
     }
     EXPECT_EQ(SpacedReading(QStringLiteral("もく/よう/び")), QStringLiteral(" も く よ う び"));
+    // Readings as the page holds them: "・" between the characters' readings, items missing.
+    const QStringList readings = {QStringLiteral("もく・よう・び"), QStringLiteral("げつようび")};
+    EXPECT_EQ(SheetReading(readings, 0), QStringLiteral("もく/よう/び"));
+    EXPECT_EQ(SheetReading(readings, 1), QStringLiteral("げつようび"));
+    EXPECT_EQ(SheetReading(readings, 2), QString());
+    EXPECT_EQ(MaskReading(SheetReading(readings, 2)).count(kBoxCharacter), 0);
     EXPECT_EQ(MaskReading(QString()), QString());
 }
 

@@ -38,18 +38,23 @@ protected:
         previousFolder_ = buffer;
         ASSERT_EQ(::chdir(folder.Path().c_str()), 0);
         folder.WriteLines("traces/KJBlock.txt", {"あ", "x,1", "い", "x,1", "う", "x,2"});
-        // The clock moves one millisecond per reading, so the paced fade frames end.
+        // The clock moves one millisecond per reading, as a real one does between two calls.
         services.clock.AutoAdvance = 1;
     }
 
     void TearDown() override {
+        FreeForms();
+        (void)::chdir(previousFolder_.c_str());
+    }
+
+    // Destroys the three forms as the entry does after the task screen closed.
+    static void FreeForms() {
         if (BolventSub != nullptr) BolventSub->Free();
         if (Bolvent != nullptr) Bolvent->Free();
         if (BolventPar != nullptr) BolventPar->Free();
         BolventSub = nullptr;
         Bolvent = nullptr;
         BolventPar = nullptr;
-        (void)::chdir(previousFolder_.c_str());
     }
 
     void WriteTrace(const std::string& character, const std::vector<Stroke4000>& strokes) {
@@ -74,6 +79,13 @@ protected:
 
     // Clicks a control where the user would: at its centre, through the window's hit testing.
     static void ClickOn(ui::TControl* control) { ui::testkit::Click(control->Widget()); }
+
+    // Clicks "スタート"/"つぎのもんだい" or "もういちど" and lets the presentation of the item run
+    // its course on the fake clock, as the child waits for it.
+    void Present(ui::TControl* button) {
+        ClickOn(button);
+        services.clock.RunTimers();
+    }
 
     // A stroke written at the fake clock's current time plus `startMs` after the item began,
     // one millisecond per further point.

@@ -1,5 +1,8 @@
 // The task screen's layout in units of its client height, its background, the ring and the
 // model's line styles and start and end marks.
+#include <cstdlib>
+#include <string>
+
 #include "BolventFixture.h"
 
 namespace velmora::tracing::testing {
@@ -15,50 +18,118 @@ protected:
     }
 };
 
-TEST_F(ScreenLayoutTest, ControlsArePlacedInHeightUnits) {
+TEST_F(ScreenLayoutTest, TheTaskScreenOpensMaximisedWithTheWritingAreaCentred) {
     TBolvent& form = Open(QStringLiteral("あ"));
     Run([&] {
-        const auto S = [&](int v) { return form.S(v); };
         EXPECT_EQ(form.WindowState(), ui::wsMaximized);
-        EXPECT_EQ(form.PN1->BoundsRect(), ui::Rect((form.ClientWidth() - S(720)) / 2, (form.ClientHeight() - S(720)) / 2,
-                                                   (form.ClientWidth() - S(720)) / 2 + S(720),
-                                                   (form.ClientHeight() - S(720)) / 2 + S(720)));
-        // The paint box fills the panel inside its bevel of 3; the layers have its size.
-        EXPECT_EQ(form.PB1->Width(), S(720) - 6);
-        for (const ui::TBitmap* layer : {&form.backgroundBitmap, &form.modelBitmap, &form.inkBitmap, &form.markBitmap}) {
-            EXPECT_EQ(layer->Width(), form.PB1->Width());
-            EXPECT_EQ(layer->Height(), form.PB1->Height());
-        }
-        struct Case {
-            ui::TControl* control;
-            ui::TRect bounds;
-        };
-        const int gb = S(300);
-        // Sums of separately scaled terms, each truncated on its own.
-        const int repreTop = S(120) + S(10) + S(10);
-        const int delTop = repreTop + S(120) + S(50);
-        const Case cases[] = {
-            {form.GB, ui::Rect(form.ClientWidth() - gb - S(5), S(5), form.ClientWidth() - S(5), S(5) + S(850))},
-            {form.btStart, ui::Rect((gb - S(250)) / 2, S(10), (gb - S(250)) / 2 + S(250), S(10) + S(120))},
-            {form.btCompl, ui::Rect((gb - S(250)) / 2, S(10), (gb - S(250)) / 2 + S(250), S(10) + S(120))},
-            {form.btRepre, ui::Rect((gb - S(250)) / 2, repreTop, (gb - S(250)) / 2 + S(250), repreTop + S(120))},
-            {form.btDel, ui::Rect((gb - S(200)) / 2, delTop, (gb - S(200)) / 2 + S(200), delTop + S(100))},
-            {form.btPar, ui::Rect(S(5), S(5), S(5) + S(250), S(5) + S(120))},
-        };
-        for (const Case& c : cases) EXPECT_EQ(c.control->BoundsRect(), c.bounds) << c.control->Name().toStdString();
-        EXPECT_EQ(form.btCor->Top(), form.Label2->Top() + form.Label2->Height() + S(20));
-        EXPECT_EQ(form.btInc->Top(), form.btCor->Top() + S(100) + S(5));
-        EXPECT_EQ(form.Label1->Left(), (gb - form.Label1->Width()) / 2);
-        EXPECT_EQ(form.btStart->Font().Height(), S(-40));
-        EXPECT_EQ(form.lbL->Left(), form.PN1->Left() + form.PN1->Width() + 40);
-        EXPECT_EQ(form.lbL->Font().Height(), S(80));
-        // The ring: red on white around the centre, white in the middle.
-        const int m = form.markBitmap.Width();
-        EXPECT_EQ(form.markBitmap.Canvas().Pixel(m / 2 - m / 3 + 2, m / 2), ui::clRed);
-        EXPECT_EQ(form.markBitmap.Canvas().Pixel(m / 2, m / 2), ui::clWhite);
-        EXPECT_EQ(form.markBitmap.Canvas().Pixel(2, 2), ui::clWhite);
+        const ui::TRect panel = form.PN1->BoundsRect();
+        EXPECT_EQ(panel.Right - panel.Left, panel.Bottom - panel.Top);
+        EXPECT_LE(std::abs(panel.Left + panel.Right - form.ClientWidth()), 1);
+        EXPECT_LE(std::abs(panel.Top + panel.Bottom - form.ClientHeight()), 1);
         form.btEnd->Click();
     });
+}
+
+// The layout worked out by hand for two client sizes, S(v) = v × height / 1024 truncated toward
+// zero, with each term of a sum scaled on its own.
+struct LayoutCase {
+    int clientWidth;
+    int clientHeight;
+    ui::TRect panel;
+    int paintBoxWidth;
+    ui::TRect groupBox;
+    ui::TRect start;  // also "こたえあわせ"
+    ui::TRect repeat;
+    ui::TRect erase;
+    int label1Top;
+    int label2Gap;     // S(3)
+    int teacherGap;    // S(20), above "正解"
+    int incorrectGap;  // S(100) + S(5), from "正解" to "不正解"
+    int teacherLeft;
+    int teacherWidth;
+    int teacherHeight;
+    ui::TRect settings;
+    int buttonFont;  // S(-40)
+    int labelFont;   // S(-20)
+    int resultFont;  // S(80)
+    int resultLeft;
+    int penWidth;    // S(20)
+    int ringLeft;    // w/2 - w/3 of the ring's bitmap
+    int ringRight;   // w/2 + w/3
+};
+
+const LayoutCase kLayouts[] = {
+    // S(v) = 3v/4: S(720) 540, S(300) 225, S(850) 637, S(250) 187, S(120) 90, S(200) 150,
+    // S(100) 75, S(50) 37, S(10) 7, S(5) 3, S(3) 2, S(20) 15.
+    {1024, 768, {242, 114, 782, 654}, 534, {796, 3, 1021, 640}, {19, 7, 206, 97}, {19, 104, 206, 194},
+     {37, 231, 187, 306}, 396, 2, 15, 78, 37, 150, 75, {3, 3, 190, 93}, -30, -15, 60, 822, 15, 89, 445},
+    // S(v) = 600v/1024: S(720) 421, S(300) 175, S(850) 498, S(250) 146, S(120) 70, S(200) 117,
+    // S(100) 58, S(50) 29, S(10) 5, S(5) 2, S(3) 1, S(20) 11; S(-40) is -23, not -24.
+    {800, 600, {189, 89, 610, 510}, 415, {623, 2, 798, 500}, {14, 5, 160, 75}, {14, 80, 160, 150},
+     {29, 179, 146, 237}, 307, 1, 11, 60, 29, 117, 58, {2, 2, 148, 72}, -23, -11, 46, 650, 11, 69, 345},
+};
+
+TEST_F(ScreenLayoutTest, ControlsArePlacedInHeightUnits) {
+    for (const LayoutCase& c : kLayouts) {
+        SCOPED_TRACE(std::to_string(c.clientWidth) + "x" + std::to_string(c.clientHeight));
+        TBolvent& form = Open(QStringLiteral("あ"));
+        form.SetWindowState(ui::wsNormal);
+        form.SetClientSize(c.clientWidth, c.clientHeight);
+        Run([&] {
+            ASSERT_EQ(form.ClientWidth(), c.clientWidth);
+            ASSERT_EQ(form.ClientHeight(), c.clientHeight);
+            EXPECT_EQ(form.PN1->BoundsRect(), c.panel);
+            // The paint box fills the panel inside its bevel of 3; the layers have its size.
+            EXPECT_EQ(form.PB1->Width(), c.paintBoxWidth);
+            EXPECT_EQ(form.PB1->Height(), c.paintBoxWidth);
+            for (const ui::TBitmap* layer : {&form.backgroundBitmap, &form.modelBitmap, &form.inkBitmap, &form.markBitmap}) {
+                EXPECT_EQ(layer->Width(), c.paintBoxWidth);
+                EXPECT_EQ(layer->Height(), c.paintBoxWidth);
+            }
+            EXPECT_EQ(form.GB->BoundsRect(), c.groupBox);
+            EXPECT_EQ(form.btStart->BoundsRect(), c.start);
+            EXPECT_EQ(form.btCompl->BoundsRect(), c.start);
+            EXPECT_EQ(form.btRepre->BoundsRect(), c.repeat);
+            EXPECT_EQ(form.btDel->BoundsRect(), c.erase);
+            EXPECT_EQ(form.btPar->BoundsRect(), c.settings);
+
+            // The labels take the size of their text; each is centred in the group box.
+            const int gbWidth = c.groupBox.Right - c.groupBox.Left;
+            EXPECT_EQ(form.Label1->Top(), c.label1Top);
+            EXPECT_EQ(form.Label1->Left(), (gbWidth - form.Label1->Width()) / 2);
+            EXPECT_EQ(form.Label2->Top(), c.label1Top + form.Label1->Height() + c.label2Gap);
+            EXPECT_EQ(form.Label2->Left(), (gbWidth - form.Label2->Width()) / 2);
+            const int correctTop = form.Label2->Top() + form.Label2->Height() + c.teacherGap;
+            EXPECT_EQ(form.btCor->BoundsRect(), ui::Rect(c.teacherLeft, correctTop, c.teacherLeft + c.teacherWidth,
+                                                         correctTop + c.teacherHeight));
+            const int incorrectTop = correctTop + c.incorrectGap;
+            EXPECT_EQ(form.btInc->BoundsRect(), ui::Rect(c.teacherLeft, incorrectTop, c.teacherLeft + c.teacherWidth,
+                                                         incorrectTop + c.teacherHeight));
+
+            for (ui::TButton* b : {form.btStart, form.btCompl, form.btRepre, form.btDel, form.btCor, form.btInc,
+                                   form.btPar}) {
+                EXPECT_EQ(b->Font().Height(), c.buttonFont) << b->Name().toStdString();
+            }
+            EXPECT_EQ(form.Label1->Font().Height(), c.labelFont);
+            EXPECT_EQ(form.Label2->Font().Height(), c.labelFont);
+            EXPECT_EQ(form.lbL->Font().Height(), c.resultFont);
+            EXPECT_EQ(form.lbL->Left(), c.resultLeft);
+            EXPECT_EQ(form.PB1->Canvas().Pen.Width, c.penWidth);
+            EXPECT_EQ(form.inkBitmap.Canvas().Pen.Width, c.penWidth);
+
+            // The ring: red on white around the centre, white in the middle and the corners.
+            const int m = c.paintBoxWidth;
+            const ui::TCanvas& mark = form.markBitmap.Canvas();
+            EXPECT_EQ(mark.Pixel(c.ringLeft + 2, m / 2), ui::clRed);
+            EXPECT_EQ(mark.Pixel(c.ringRight - 3, m / 2), ui::clRed);
+            EXPECT_EQ(mark.Pixel(m / 2, c.ringLeft + 2), ui::clRed);
+            EXPECT_EQ(mark.Pixel(c.ringLeft - 12, m / 2), ui::clWhite);
+            EXPECT_EQ(mark.Pixel(m / 2, m / 2), ui::clWhite);
+            EXPECT_EQ(mark.Pixel(2, 2), ui::clWhite);
+            form.btEnd->Click();
+        });
+        FreeForms();
+    }
 }
 
 TEST_F(ScreenLayoutTest, BackgroundFollowsTheSettingsWhenTheyAreDone) {
@@ -110,7 +181,7 @@ TEST_F(ScreenLayoutTest, LineStylesAndStartEndMarks) {
         for (const Case& c : cases) {
             c.style->SetDown(true);
             BolventPar->cbSEP->SetChecked(c.marks);
-            ClickOn(firstItem ? form.btStart : form.btRepre);
+            Present(firstItem ? form.btStart : form.btRepre);
             firstItem = false;
             ui::TCanvas& model = form.modelBitmap.Canvas();
             EXPECT_EQ(model.Pixel(middle.X, middle.Y), 0x96C8FFu);

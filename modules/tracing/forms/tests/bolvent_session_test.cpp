@@ -30,7 +30,7 @@ protected:
 TEST_F(TaskSessionTest, SettingsDoneInTheMiddleOfAnItemLeavesNoItemBehind) {
     TBolvent& form = Open(QStringLiteral("あ"));
     Run([&] {
-        ClickOn(form.btStart);
+        Present(form.btStart);
         Write(InkStroke(), 200);
         ASSERT_EQ(form.inkStrokes.size(), 1u);
         BolventPar->MM1->SetText(QStringLiteral("いあ"));
@@ -53,7 +53,7 @@ TEST_F(TaskSessionTest, SettingsDoneInTheMiddleOfAnItemLeavesNoItemBehind) {
         EXPECT_TRUE(form.inkStrokes.empty());
 
         // The first click after the change starts the new list at its first item.
-        ClickOn(form.btStart);
+        Present(form.btStart);
         EXPECT_EQ(form.tasks[static_cast<std::size_t>(form.taskIndex)].character, "い");
         EXPECT_EQ(form.Caption(), QStringLiteral("ひらがな・漢字のなぞり書き課題 (1/2)"));
         form.btEnd->Click();
@@ -63,7 +63,7 @@ TEST_F(TaskSessionTest, SettingsDoneInTheMiddleOfAnItemLeavesNoItemBehind) {
 TEST_F(TaskSessionTest, SettingsCancelChangesNothingAndEndClosesTheTask) {
     TBolvent& form = Open(QStringLiteral("あ"));
     const ui::TModalResult result = Run([&] {
-        ClickOn(form.btStart);
+        Present(form.btStart);
         Write(InkStroke(), 200);
         LeaveSettingsWith(BolventPar->btCancel);
         EXPECT_EQ(form.inkStrokes.size(), 1u);
@@ -100,7 +100,7 @@ TEST_F(TaskSessionTest, WithoutAUsableEngineChecksGiveNoFeedbackButAreSaved) {
         const std::size_t recordsBefore = RecordFiles(".txt").size();
         TBolvent& form = Open(QStringLiteral("あ"), c.enginePath);
         Run([&] {
-            ClickOn(form.btStart);
+            Present(form.btStart);
             Write(InkStroke(), 10);
             ClickOn(form.btCompl);
             EXPECT_FALSE(form.lbL->Visible());
@@ -129,11 +129,11 @@ TEST_F(TaskSessionTest, RecordsStayInTheirFolderAndNeverReplaceEachOther) {
     BolventSub->edSub->SetText(QStringLiteral("../../はなこ"));
     BolventSub->Memo1->SetText(QStringLiteral("2年\r\n左利き"));
     Run([&] {
-        ClickOn(form.btStart);
+        Present(form.btStart);
         for (int check = 0; check < 3; ++check) {
             Write(InkStroke(), 300);
             ClickOn(form.btCompl);
-            ClickOn(form.btRepre);
+            Present(form.btRepre);
         }
         form.btEnd->Click();
     });
@@ -161,11 +161,11 @@ TEST_F(TaskSessionTest, ARecordThatCannotBeSavedIsReportedAndTheTaskGoesOn) {
     folder.WriteBytes("_Bolvent", "not a folder");
     TBolvent& form = Open(QStringLiteral("あ"));
     Run([&] {
-        ClickOn(form.btStart);
+        Present(form.btStart);
         Write(InkStroke(), 300);
         ClickOn(form.btCompl);
         EXPECT_EQ(services.messages.exceptions.size(), 1);
-        ClickOn(form.btStart);  // in front again
+        Present(form.btStart);  // in front again
         EXPECT_EQ(form.btStart->Caption(), QStringLiteral("つぎのもんだい"));
         EXPECT_TRUE(form.btCompl->Enabled());
         form.btEnd->Click();
@@ -206,7 +206,7 @@ TEST_F(TaskSessionTest, BrokenTraceIsReportedAndTheItemCanStillBeChecked) {
     engine.ScriptResultText(platform::Utf8ToCp932("あ").c_str());
     TBolvent& form = Open(QStringLiteral("あ"));
     Run([&] {
-        ClickOn(form.btStart);
+        Present(form.btStart);
         ASSERT_EQ(services.messages.messages.size(), 1);
         EXPECT_TRUE(services.messages.messages[0].contains(QStringLiteral("あ.txt")));
         EXPECT_TRUE(form.modelStrokes.empty());

@@ -51,10 +51,12 @@ TEST_F(TracingItemTest, MatchDrawsTheRingPlaysTheChimeAndSavesTheItem) {
     TBolvent& form = Open(QStringLiteral("あ"));
     Run([&] {
         EXPECT_EQ(engine.CallNames(), kSwitchesOff);
-        ClickOn(form.btStart);
+        Present(form.btStart);
         EXPECT_EQ(form.Caption(), QStringLiteral("ひらがな・漢字のなぞり書き課題 (1/1)"));
-        ASSERT_FALSE(services.clock.sleeps.empty());
-        EXPECT_EQ(services.clock.sleeps, std::vector<std::uint32_t>{500});
+        // Presented from timers, never by sleeping: half a second, five fade frames 50 ms apart,
+        // then the item takes input.
+        EXPECT_TRUE(services.clock.sleeps.empty());
+        EXPECT_EQ(services.clock.timers, (std::vector<std::uint32_t>{500, 50, 50, 50, 50, 0}));
         // The one model stroke in the first stroke's colour, faded in to full colour.
         EXPECT_EQ(At(Area(), ModelPoint()), Color(0x96C8FF));
 
@@ -73,8 +75,8 @@ TEST_F(TracingItemTest, MatchDrawsTheRingPlaysTheChimeAndSavesTheItem) {
         EXPECT_FALSE(form.btDel->Enabled());
         EXPECT_EQ(form.btStart->Caption(), QStringLiteral("つぎのもんだい"));
         // "つぎのもんだい" is in front again: a click there reaches it, not "こたえあわせ".
-        ClickOn(form.btStart);
-        EXPECT_EQ(services.clock.sleeps.size(), 2u);
+        Present(form.btStart);
+        EXPECT_EQ(services.clock.timers.size(), 12u);
         form.btEnd->Click();
     });
 
@@ -122,7 +124,7 @@ TEST_F(TracingItemTest, OnlyTheFirstRecognisedCharacterDecides) {
     const Case cases[] = {{"あ", true}, {"あい", true}, {"いあ", false}, {"", false}, {"ア", false}};
     TBolvent& form = Open(QStringLiteral("あ"));
     Run([&] {
-        ClickOn(form.btStart);
+        Present(form.btStart);
         for (const Case& c : cases) {
             engine.ScriptResultText(platform::Utf8ToCp932(c.recognised).c_str());
             Write(InkStroke(), 100);
@@ -133,7 +135,7 @@ TEST_F(TracingItemTest, OnlyTheFirstRecognisedCharacterDecides) {
             EXPECT_EQ(form.lbL->Caption(), first) << c.recognised;
             EXPECT_EQ(At(Area(), RingPoint()) == QColor(Qt::red), c.match) << c.recognised;
             // "もういちど": the same item again, ink and label gone, model back.
-            ClickOn(form.btRepre);
+            Present(form.btRepre);
             EXPECT_TRUE(form.inkStrokes.empty());
             EXPECT_FALSE(form.lbL->Visible());
             EXPECT_NE(At(Area(), RingPoint()), QColor(Qt::red));
@@ -149,7 +151,7 @@ TEST_F(TracingItemTest, OnlyTheFirstRecognisedCharacterDecides) {
 TEST_F(TracingItemTest, RepaintsAndDeletionKeepTheModelUnderTheInk) {
     TBolvent& form = Open(QStringLiteral("あ"));
     Run([&] {
-        ClickOn(form.btStart);
+        Present(form.btStart);
         const std::vector<TPoint> low = InkStroke(2400);
         const std::vector<TPoint> lower = InkStroke(3200);
         Write(low, 100);
@@ -182,7 +184,7 @@ TEST_F(TracingItemTest, CaptureTakesLeftDragsOnlyWhileAnItemIsOpen) {
     Run([&] {
         ui::testkit::Drag(form.PB1->Widget(), InkStroke());  // before the first item
         EXPECT_TRUE(form.inkStrokes.empty());
-        ClickOn(form.btStart);
+        Present(form.btStart);
         ui::testkit::Click(form.PB1->Widget(), InkStroke()[0]);  // press and release, no movement
         ui::testkit::Drag(form.PB1->Widget(), InkStroke(), Qt::RightButton);
         EXPECT_TRUE(form.inkStrokes.empty());
@@ -206,14 +208,14 @@ TEST_F(TracingItemTest, ItemsFollowTheListThenAShuffledOrder) {
         const QString base = QStringLiteral("ひらがな・漢字のなぞり書き課題 (%1/3)");
         std::vector<std::string> firstPass;
         for (int item = 1; item <= 3; ++item) {
-            ClickOn(form.btStart);
+            Present(form.btStart);
             EXPECT_EQ(form.Caption(), base.arg(item));
             EXPECT_TRUE(form.btRepre->Enabled());
             firstPass.push_back(form.tasks[static_cast<std::size_t>(form.taskIndex)].character);
             ClickOn(form.btCompl);
         }
         EXPECT_EQ(firstPass, (std::vector<std::string>{"あ", "い", "う"}));
-        ClickOn(form.btStart);
+        Present(form.btStart);
         EXPECT_EQ(form.Caption(), base.arg(1));
         EXPECT_EQ(form.taskIndex, 0);
         std::vector<std::string> secondPass;
@@ -233,7 +235,7 @@ TEST_F(TracingItemTest, StrokeColoursAndDottedLines) {
     TBolvent& form = Open(QStringLiteral("えお"));
     BolventPar->cbSEP->SetChecked(false);
     Run([&] {
-        ClickOn(form.btStart);
+        Present(form.btStart);
         const QImage model = form.modelBitmap.Image();
         EXPECT_EQ(At(model, Scaled(2000, 400)), Color(0x96C8FF));
         EXPECT_EQ(At(model, Scaled(2000, 2000)), Color(0xFFBBBB));
@@ -241,7 +243,7 @@ TEST_F(TracingItemTest, StrokeColoursAndDottedLines) {
 
         ClickOn(form.btCompl);
         BolventPar->sbS2->SetDown(true);
-        ClickOn(form.btStart);
+        Present(form.btStart);
         const QImage dots = form.modelBitmap.Image();
         for (int j = 1; j < 13; ++j) {
             const TPoint middle = Scaled(400 + 240 * j - 120, 2000);
@@ -258,9 +260,12 @@ TEST_F(TracingItemTest, LookAndWriteHidesTheModelAfterEveryDuration) {
     Run([&] {
         for (int k = 0; k <= 4; ++k) {
             BolventPar->cmB1->SetItemIndex(k);
-            services.clock.sleeps.clear();
-            ClickOn(k == 0 ? form.btStart : form.btRepre);
-            EXPECT_EQ(services.clock.sleeps, (std::vector<std::uint32_t>{500, 1000u + 1000u * k})) << k;
+            services.clock.timers.clear();
+            Present(k == 0 ? form.btStart : form.btRepre);
+            const std::uint32_t shown = 1000u + 1000u * static_cast<std::uint32_t>(k);
+            EXPECT_EQ(services.clock.timers,
+                      (std::vector<std::uint32_t>{500, 50, 50, 50, 50, shown, 50, 50, 50, 50, 0})) << k;
+            EXPECT_TRUE(services.clock.sleeps.empty());
             const QColor background = At(form.backgroundBitmap.Image(), ModelPoint());
             EXPECT_EQ(At(Area(), ModelPoint()), background) << k;
             EXPECT_EQ(At(ui::testkit::Grab(form.PB1->Widget()), ModelPoint()), background) << k;
@@ -272,10 +277,63 @@ TEST_F(TracingItemTest, LookAndWriteHidesTheModelAfterEveryDuration) {
     EXPECT_EQ(Cp932Lines(RecordFiles(".txt").front())[2], "見本刺激の条件,見て覚えて書く_太線_始終点あり");
 }
 
-TEST_F(TracingItemTest, TeacherButtonsOnlyPlayTheirSound) {
+TEST_F(TracingItemTest, TheModelFadesInFromTimersWhileTheScreenTakesNoInput) {
+    services.clock.AutoAdvance = 0;
+    TBolvent& form = Open(QStringLiteral("あ"));
+    Run([&] {
+        const TPoint onModel = Scaled(1200, 800);  // off the cross lines
+        ClickOn(form.btStart);
+        const QColor background = At(form.backgroundBitmap.Image(), onModel);
+        // Half a second of nothing: no model yet, and neither the writing area nor a button
+        // takes the child's input.
+        EXPECT_EQ(At(Area(), onModel), background);
+        ui::testkit::Drag(form.PB1->Widget(), InkStroke());
+        ClickOn(form.btCor);
+        ClickOn(form.btRepre);
+        EXPECT_TRUE(form.inkStrokes.empty());
+        EXPECT_TRUE(services.sound.played.empty());
+        services.clock.RunTimersFor(499);
+        EXPECT_EQ(At(Area(), onModel), background);
+
+        // Each frame blends the first stroke's colour (255, 200, 150) i/5 of the way from white:
+        // frame 1 gives (255, 244, 234), frame 3 (255, 222, 192).
+        services.clock.RunTimersFor(1);
+        EXPECT_EQ(At(Area(), onModel), QColor(255, 244, 234));
+        services.clock.RunTimersFor(100);
+        EXPECT_EQ(At(Area(), onModel), QColor(255, 222, 192));
+        EXPECT_FALSE(form.btCompl->Enabled());
+        EXPECT_FALSE(form.btRepre->Enabled());
+
+        // Frame 5 at 700 ms is the full colour, and then the item takes input.
+        services.clock.RunTimersFor(99);
+        EXPECT_FALSE(form.btCompl->Enabled());
+        services.clock.RunTimersFor(1);
+        EXPECT_EQ(At(Area(), onModel), Color(0x96C8FF));
+        EXPECT_TRUE(form.btCompl->Enabled());
+        EXPECT_EQ(form.itemStartTime, 700u);
+        EXPECT_EQ(services.clock.RunTimers(), 0);
+        Write(InkStroke(), 200);
+        EXPECT_EQ(form.inkStrokes.size(), 1u);
+        form.btEnd->Click();
+    });
+}
+
+TEST_F(TracingItemTest, ClosingTheScreenDuringThePresentationEndsIt) {
     TBolvent& form = Open(QStringLiteral("あ"));
     Run([&] {
         ClickOn(form.btStart);
+        services.clock.RunTimersFor(550);
+        form.btEnd->Click();
+    });
+    FreeForms();
+    // The frames still due belonged to the screen and go with it.
+    EXPECT_EQ(services.clock.RunTimers(), 0);
+}
+
+TEST_F(TracingItemTest, TeacherButtonsOnlyPlayTheirSound) {
+    TBolvent& form = Open(QStringLiteral("あ"));
+    Run([&] {
+        Present(form.btStart);
         Write(InkStroke(), 10);
         ClickOn(form.btCor);
         ClickOn(form.btInc);

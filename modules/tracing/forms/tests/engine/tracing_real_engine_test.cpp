@@ -129,7 +129,7 @@ TEST_F(RealEngineTracingTest, TheModelCharacterWrittenMatches) {
     TBolvent& form = OpenOnRealEngine(QStringLiteral("水"));
     ASSERT_TRUE(form.RecognizerReady()) << "the engine did not load the built models";
     Run([&] {
-        ClickOn(form.btStart);
+        Present(form.btStart);
         ASSERT_EQ(form.modelStrokes.size(), 4u) << "the model comes from the KanjiVG trace";
         const auto ink = OnWritingArea(KanjiVgTrace("水"));
         const std::vector<TPoint> ring = RingPointsClearOf(ink);
@@ -154,7 +154,7 @@ TEST_F(RealEngineTracingTest, AnotherCharacterWrittenShowsWhatWasRead) {
     TBolvent& form = OpenOnRealEngine(QStringLiteral("水"));
     ASSERT_TRUE(form.RecognizerReady()) << "the engine did not load the built models";
     Run([&] {
-        ClickOn(form.btStart);
+        Present(form.btStart);
         const auto ink = OnWritingArea(KanjiVgTrace("山"));
         const std::vector<TPoint> ring = RingPointsClearOf(ink);
         ASSERT_GE(ring.size(), 4u);
@@ -168,6 +168,34 @@ TEST_F(RealEngineTracingTest, AnotherCharacterWrittenShowsWhatWasRead) {
         form.btEnd->Click();
     });
     EXPECT_EQ(RecordSummary(), ExpectedSummary("水", form.inkStrokes));
+}
+
+// Kanji whose katakana look-alike the set also knows: a perfect tracing is accepted whichever of
+// the two the engine reads, and the label keeps what it read.
+TEST_F(RealEngineTracingTest, KanjiTracedAlongTheirModelAreAcceptedBesideTheirKatakanaLookAlikes) {
+    const std::vector<std::pair<std::string, std::string>> items = {{"力", "カ"}, {"二", "ニ"}, {"口", "ロ"}, {"工", "エ"}, {"夕", "タ"}};
+    QString chars;
+    for (const auto& [kanji, katakana] : items) {
+        ASSERT_TRUE(InModelSet(platform::DecodeUtf8(kanji).at(0)) && InModelSet(platform::DecodeUtf8(katakana).at(0))) << kanji;
+        WriteTrace(kanji, KanjiVgTrace(kanji));
+        chars += QString::fromStdString(kanji);
+    }
+    TBolvent& form = OpenOnRealEngine(chars);
+    ASSERT_TRUE(form.RecognizerReady()) << "the engine did not load the built models";
+    Run([&] {
+        for (const auto& [kanji, katakana] : items) {
+            services.sound.played.clear();
+            ClickOn(form.btStart);
+            WriteAll(OnWritingArea(KanjiVgTrace(kanji)));
+            ClickOn(form.btCompl);
+            const QString read = form.lbL->Caption();
+            EXPECT_TRUE(read == QString::fromStdString(kanji) || read == QString::fromStdString(katakana))
+                << kanji << " read as " << read.toStdString();
+            EXPECT_EQ(services.sound.played, QStringList{"snd1.wav"}) << kanji << " read as " << read.toStdString();
+            EXPECT_FALSE(form.lbL->Visible()) << kanji;
+        }
+        form.btEnd->Click();
+    });
 }
 
 }  // namespace

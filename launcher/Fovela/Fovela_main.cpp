@@ -2,6 +2,7 @@
 
 #include "GuideDocuments.h"
 #include "ModuleEntries.h"
+#include "SharedTasks.h"
 #include "modules/shared/OpenDocument.h"
 #include "platform/core/Paths.h"
 
@@ -75,16 +76,8 @@ void TForm1::bt10Click(ui::TObject* Sender) {
     EvokeDumo(AdviceCode);
   } else if (tag == 4) {
     EvokePR(AdviceCode);
-  } else if (tag == 5) {
-    EvokeRistel("0", "0", 0);
-  } else if (tag == 7) {
-    EvokeNuvak();
-  } else if (tag == 8) {
-    EvokeWrite();
-  } else if (tag == 9) {
-    EvokeBolvent();
-  } else if (tag == 10) {
-    EvokeDumo01();
+  } else {
+    CallSharedTask(tag);
   }
 }
 

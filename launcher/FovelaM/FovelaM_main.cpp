@@ -5,6 +5,7 @@
 
 #include "GuideDocuments.h"
 #include "ModuleEntries.h"
+#include "SharedTasks.h"
 #include "modules/shared/OpenDocument.h"
 #include "platform/core/Paths.h"
 
@@ -193,20 +194,7 @@ void TForm1::PaintBox1MouseEnter(ui::TObject* Sender) {
   for (int i = 0; i < kTileCount; ++i) Panels[i]->SetBevelWidth(i == entered ? 2 : 1);
 }
 
-void TForm1::btClick(ui::TObject* Sender) {
-  const int tag = Sender != nullptr ? Sender->Tag : 0;
-  if (tag == 5) {
-    EvokeRistel("0", "0", 0);
-  } else if (tag == 7) {
-    EvokeNuvak();
-  } else if (tag == 8) {
-    EvokeWrite();
-  } else if (tag == 9) {
-    EvokeBolvent();
-  } else if (tag == 10) {
-    EvokeDumo01();
-  }
-}
+void TForm1::btClick(ui::TObject* Sender) { CallSharedTask(Sender != nullptr ? Sender->Tag : 0); }
 
 void TForm1::btCloseClick(ui::TObject*) { Close(); }
 

@@ -35,4 +35,22 @@ class MenuFixture : public ::testing::Test {
   QTemporaryDir folder_;
 };
 
+// The menu's form created as the start-up creates it, looking for its documents in the fixture's
+// folder, and shown.
+template <class Form>
+class MenuFormFixture : public MenuFixture {
+ protected:
+  void SetUp() override {
+    MenuFixture::SetUp();
+    form = new Form();
+    form->DoCreate();
+    form->ProgramFolder = Folder();
+    form->Show();
+    velmora::ui::testkit::ProcessEvents();
+  }
+  void TearDown() override { form->Free(); }
+
+  Form* form = nullptr;
+};
+
 }  // namespace launcher_test

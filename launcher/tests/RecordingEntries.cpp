@@ -22,7 +22,12 @@ void Record(std::string call) {
   }
 }
 
-std::string Quoted(const char* text) { return text == nullptr ? "null" : "\"" + std::string(text) + "\""; }
+std::string Quoted(const char* text) {
+  if (text == nullptr) return "null";
+  std::string quoted = "\"";
+  quoted.append(text).push_back('"');
+  return quoted;
+}
 
 }  // namespace
 }  // namespace launcher_test

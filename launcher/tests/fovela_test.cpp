@@ -9,20 +9,9 @@ namespace {
 namespace tk = velmora::ui::testkit;
 using velmora::launcher::TForm1;
 
-class FovelaMenu : public MenuFixture {
+class FovelaMenu : public MenuFormFixture<TForm1> {
  protected:
-  void SetUp() override {
-    MenuFixture::SetUp();
-    form = new TForm1();
-    form->DoCreate();
-    form->ProgramFolder = Folder();
-    form->Show();
-    tk::ProcessEvents();
-  }
-  void TearDown() override { form->Free(); }
   velmora::ui::TButton* Button(const char* name) { return tk::Find<velmora::ui::TButton>(form, QString::fromLatin1(name)); }
-
-  TForm1* form = nullptr;
 };
 
 TEST_F(FovelaMenu, TheFormKeepsItsDesignedLayoutAtTheTopLeftCorner) {

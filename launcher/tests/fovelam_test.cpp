@@ -10,17 +10,8 @@ namespace tk = velmora::ui::testkit;
 using velmora::launcher::TForm1;
 using velmora::ui::TRect;
 
-class TileMenu : public MenuFixture {
+class TileMenu : public MenuFormFixture<TForm1> {
  protected:
-  void SetUp() override {
-    MenuFixture::SetUp();
-    form = new TForm1();
-    form->DoCreate();
-    form->ProgramFolder = Folder();
-    form->Show();
-    tk::ProcessEvents();
-  }
-  void TearDown() override { form->Free(); }
   // Docks to a work area that leaves the form this client height inside its frame.
   void DockTo(int clientHeight) {
     form->DockToWorkArea({0, 0, 1280, clientHeight + form->Height() - form->ClientHeight()});
@@ -30,8 +21,6 @@ class TileMenu : public MenuFixture {
     const QImage image = tk::Grab(form->PaintBoxes[tile]);
     return image.pixelColor(x, y);
   }
-
-  TForm1* form = nullptr;
 };
 
 TEST_F(TileMenu, OpensDockedAtTheLeftOfTheWorkAreaAtFullHeight) {

@@ -15,6 +15,11 @@ class ProgramCopy : public ::testing::Test {
       const QDir from(source);
       for (const QString& name : from.entryList(QDir::Files)) {
         if (!name.endsWith(QLatin1String(".so")) && name != QLatin1String("Fovela") && name != QLatin1String("FovelaM")) continue;
+        // The program folder's own libraries come first; the test build adds only what it lacks.
+        if (source != QStringLiteral(VELMORA_DIST_DIR) && QFile::exists(dir_.filePath(name)) &&
+            QFile::exists(QDir(QStringLiteral(VELMORA_DIST_DIR)).filePath(name))) {
+          continue;
+        }
         QFile::remove(dir_.filePath(name));
         ASSERT_TRUE(QFile::copy(from.filePath(name), dir_.filePath(name))) << name.toStdString();
       }
@@ -49,7 +54,9 @@ class ProgramCopy : public ::testing::Test {
   }
   void Replace(const QString& library, const QString& with) {
     ASSERT_TRUE(QFile::remove(dir_.filePath(library)));
-    if (!with.isEmpty()) ASSERT_TRUE(QFile::copy(with, dir_.filePath(library)));
+    if (!with.isEmpty()) {
+      ASSERT_TRUE(QFile::copy(with, dir_.filePath(library)));
+    }
   }
   QTemporaryDir dir_;
 };

@@ -1,6 +1,7 @@
 #include "ModelBuild.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include "LineModelStandIns.h"
 #include "ModelFolderWriter.h"
@@ -40,6 +41,33 @@ std::vector<onlinetraining::TrainingClass> OnlineTrainingClasses(const BuildSett
         progress.Advance();
     }
     return out;
+}
+
+// Small kana and their large forms, pairwise: the same shape at two sizes.
+constexpr std::u32string_view kSmallAndLargeKana =
+    U"ぁあぃいぅうぇえぉおっつゃやゅゆょよゎわァアィイゥウェエォオッツャヤュユョヨヮワヵカヶケ";
+
+// The online frame scales every pattern to the same size, and the lattice hands the recognizer a
+// box made from the ink itself: to the classifier a small kana and its large form are one shape
+// (KanjiVG draws the small form as a scaled copy), which only the box's size and position scores
+// tell apart. Both classes of such a pair are trained on the same input, the large form's
+// reference and the pair's samples together, so that neither wins on shape alone.
+void PoolSmallAndLargeKanaSamples(const std::vector<CharacterClass>& classes,
+                                  std::vector<onlinetraining::TrainingClass>& training) {
+    for (std::size_t i = 0; i + 1 < kSmallAndLargeKana.size(); i += 2) {
+        const auto find = [&](char32_t c) {
+            for (std::size_t k = 0; k < classes.size(); ++k)
+                if (classes[k].codePoint == c) return static_cast<int>(k);
+            return -1;
+        };
+        const int small = find(kSmallAndLargeKana[i]), large = find(kSmallAndLargeKana[i + 1]);
+        if (small < 0 || large < 0) continue;
+        auto& smallClass = training[static_cast<std::size_t>(small)];
+        auto& largeClass = training[static_cast<std::size_t>(large)];
+        largeClass.samples.insert(largeClass.samples.end(), smallClass.samples.begin(), smallClass.samples.end());
+        smallClass.samples = largeClass.samples;
+        smallClass.reference = largeClass.reference;
+    }
 }
 
 }  // namespace
@@ -91,7 +119,8 @@ BuildResult BuildModels(const BuildSettings& settings) {
 
     // Class c of the online model is result.classes[c] too: both number in class-index order.
     progress.Start("online samples", classCount);
-    const auto onlineClasses = OnlineTrainingClasses(settings, result.classes, models, progress);
+    auto onlineClasses = OnlineTrainingClasses(settings, result.classes, models, progress);
+    PoolSmallAndLargeKanaSamples(result.classes, onlineClasses);
     progress.Finish();
     onlinetraining::OnlineTrainingSettings online;
     online.seed = settings.seed;

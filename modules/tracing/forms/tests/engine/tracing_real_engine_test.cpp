@@ -185,7 +185,7 @@ TEST_F(RealEngineTracingTest, KanjiTracedAlongTheirModelAreAcceptedBesideTheirKa
     Run([&] {
         for (const auto& [kanji, katakana] : items) {
             services.sound.played.clear();
-            ClickOn(form.btStart);
+            Present(form.btStart);
             WriteAll(OnWritingArea(KanjiVgTrace(kanji)));
             ClickOn(form.btCompl);
             const QString read = form.lbL->Caption();

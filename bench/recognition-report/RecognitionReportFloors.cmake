@@ -1,0 +1,44 @@
+# The tracing check's accuracy per group on the full models in the program folder, against floors a
+# few points under what it measured there (seeded samples: the same models give the same figures).
+# Skipped (the test's skip pattern matches the message) when the program folder holds no full model set.
+cmake_minimum_required(VERSION 3.25)
+if(NOT EXISTS "${MODELS}/model-builder.stamp" OR NOT EXISTS "${MODELS}/line-models.stamp")
+  message("no full model set in ${MODELS} (cmake --build build --target models builds it)")
+  return()
+endif()
+execute_process(COMMAND "${REPORT}" "${MODELS}" --samples 2 --per-group 40 --no-peer --kanjivg "${KANJIVG}"
+                RESULT_VARIABLE ran OUTPUT_VARIABLE printed ERROR_VARIABLE complaint)
+if(NOT ran EQUAL 0)
+  message(FATAL_ERROR "the report failed: ${ran} ${complaint}")
+endif()
+string(REPLACE "\n" ";" lines "${printed}")
+
+# Floors in tenths of a percent of the tracing check's verdict (its "with look-alikes right"
+# column, the ninth cell of a group row).
+set(floors "basic hiragana=720" "dakuten and handakuten kana=850" "small kana=750" "basic katakana=630"
+           "school-grade kanji=930" "JIS level-1 kanji=910")
+foreach(entry IN LISTS floors)
+  string(REGEX MATCH "^([^=]+)=([0-9]+)$" matched "${entry}")
+  set(label "${CMAKE_MATCH_1}")
+  set(floor "${CMAKE_MATCH_2}")
+  set(row "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^\\| ${label} \\|")
+      set(row "${line}")
+    endif()
+  endforeach()
+  if(row STREQUAL "")
+    message(FATAL_ERROR "no row '${label}' in the report")
+  endif()
+  string(REGEX REPLACE "^\\| | \\|$" "" row "${row}")
+  string(REPLACE " | " ";" cells "${row}")
+  list(GET cells 8 verdict)
+  if(NOT verdict MATCHES "^([0-9]+)\\.([0-9]) %$")
+    message(FATAL_ERROR "${label}: not a rate: '${verdict}'")
+  endif()
+  math(EXPR tenths "${CMAKE_MATCH_1} * 10 + ${CMAKE_MATCH_2}")
+  if(tenths LESS floor)
+    message(FATAL_ERROR "${label}: the tracing check reads ${verdict}, under its floor of ${floor} tenths")
+  endif()
+  message("${label}: ${verdict} (floor ${floor} tenths)")
+endforeach()

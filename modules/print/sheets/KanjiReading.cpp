@@ -7,6 +7,9 @@ namespace {
 
 constexpr int kMaxWords = 5;
 constexpr int kMaxRows = 4;
+constexpr double kWordListLeftMm = 125;
+// Between the end of the instructions and the word list.
+constexpr double kInstructionGapMm = 2;
 
 }  // namespace
 
@@ -44,20 +47,20 @@ bool SheetRenderer::DrawKanjiReading(ui::TCanvas& canvas, int width, int height,
     canvas.Brush.Color = ui::clWhite;
     UseFontMm(canvas, FontRole::Title, 7);
     TextAtMm(canvas, 20, 115, QStringLiteral("■ことば・さがしに挑戦！"));
-    UseFontMm(canvas, FontRole::Instructions, 5);
-    TextAtMm(canvas, 30, 123,
-             vertical ? QStringLiteral("下のことばが３個ずつ 左にかくれています。")
-                      : QStringLiteral("右のことばが３個ずつ 下にかくれています。"));
-    TextAtMm(canvas, 30, 128, QStringLiteral("見つけたら、○をして、ふりがなを書いてください。"));
+    // Two lines at 5 mm from 30 mm run into the word list at 125 mm in our fixed-pitch face,
+    // where the proportional one ended before it: the lines are drawn at the largest height up to
+    // 5 mm at which the longer one ends a gap before the list.
+    const QString searchInstruction = vertical ? QStringLiteral("下のことばが３個ずつ 左にかくれています。")
+                                               : QStringLiteral("右のことばが３個ずつ 下にかくれています。");
+    const QString markInstruction = QStringLiteral("見つけたら、○をして、ふりがなを書いてください。");
+    UseFont(canvas, FontRole::Instructions,
+            FitHeight(canvas, FontRole::Instructions, MmToPx(5), {searchInstruction, markInstruction},
+                      MmToPx(kWordListLeftMm - kInstructionGapMm) - MmToPx(30)));
+    TextAtMm(canvas, 30, 123, searchInstruction);
+    TextAtMm(canvas, 30, 128, markInstruction);
 
-    // Instructions that run into the word list give way to it: the list stands on white down to
-    // the foot of the second instruction line.
-    const int instructionsFoot = MmToPx(128) + canvas.TextHeight(QStringLiteral("見"));
     const QString list = words.join(kWordGap);
     UseFont(canvas, FontRole::Instructions, FitBodyHeight(canvas, FontRole::Instructions, list, 125, width));
-    canvas.Brush.Color = ui::clWhite;
-    canvas.FillRect(ui::Rect(MmToPx(125), MmToPx(122), MmToPx(125) + canvas.TextWidth(list),
-                             std::max(instructionsFoot, MmToPx(122) + canvas.TextHeight(list))));
     TextAtMm(canvas, 125, 122, list);
 
     // Readings above the list, each over its word as the list stands at 8 mm.

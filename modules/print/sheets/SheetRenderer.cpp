@@ -2,6 +2,7 @@
 // seven worksheets share, and the dispatch by sheet number.
 #include "SheetRenderer.h"
 
+#include <QFontMetrics>
 #include <QPrinterInfo>
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,9 @@ const char* FontName(int role, bool vertical) {
 
 constexpr double kPageNameSizeMm = 3.5;
 constexpr double kBodyStartMm = 8.0;
+// Where the baseline of a Japanese face lies in its em box, from the box's top: the ideographic
+// em box of these faces spans 0.88 em above the baseline and 0.12 em below it.
+constexpr double kEmBoxAscent = 0.88;
 
 }  // namespace
 
@@ -73,22 +77,36 @@ void SheetRenderer::UseFont(ui::TCanvas& canvas, FontRole role, int heightPx) co
     canvas.Font.SetHeight(-std::max(heightPx, 1));
 }
 
+int SheetRenderer::EmBoxOffset(const ui::TCanvas& canvas) {
+    const double em = std::abs(canvas.Font.Height());
+    const QFontMetrics metrics(canvas.Font.ToQFont());
+    // A vertical face turns each glyph about the middle of its cell: that middle goes to the
+    // middle of the em box.
+    if (canvas.Font.IsVertical()) return static_cast<int>(std::lround((em - metrics.ascent() - metrics.descent()) / 2));
+    return static_cast<int>(std::lround(kEmBoxAscent * em)) - metrics.ascent();
+}
+
 void SheetRenderer::Text(ui::TCanvas& canvas, int x, int y, const QString& text) const {
     const ui::TBrushStyle style = canvas.Brush.Style;
     canvas.Brush.Style = ui::bsClear;
-    canvas.TextOut(x, y, text);
+    canvas.TextOut(x, y + EmBoxOffset(canvas), text);
     canvas.Brush.Style = style;
+}
+
+int SheetRenderer::FitHeight(ui::TCanvas& canvas, FontRole role, int startPx, const QStringList& texts,
+                             int maxWidth) const {
+    // Stops at one pixel: a text that never fits is drawn at that size.
+    for (int height = startPx;; --height) {
+        UseFont(canvas, role, height);
+        const bool fits = std::all_of(texts.begin(), texts.end(),
+                                      [&](const QString& text) { return canvas.TextWidth(text) <= maxWidth; });
+        if (fits || height <= 1) return height;
+    }
 }
 
 int SheetRenderer::FitBodyHeight(ui::TCanvas& canvas, FontRole role, const QString& probe, double marginMm,
                                  int width) const {
-    int height = MmToPx(kBodyStartMm);
-    // Stops at one pixel: a probe that never fits is drawn at that size.
-    for (;;) {
-        UseFont(canvas, role, height);
-        if (MmToPx(marginMm) + canvas.TextWidth(probe) <= width || height <= 1) return height;
-        --height;
-    }
+    return FitHeight(canvas, role, MmToPx(kBodyStartMm), {probe}, width - MmToPx(marginMm));
 }
 
 void SheetRenderer::DrawQuizRow(ui::TCanvas& canvas, const std::vector<std::int32_t>& order, int wordCount, int y,

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -96,12 +97,22 @@ private:
     void DrawPageName(ui::TCanvas& canvas, int width);
     void UseFont(ui::TCanvas& canvas, FontRole role, int heightPx) const;
     void UseFontMm(ui::TCanvas& canvas, FontRole role, double mm) const { UseFont(canvas, role, MmToPx(mm)); }
-    // Text with a clear brush: the faces standing in for the Windows ones have cells taller than
-    // their character height, and a filled cell would cut into the line above or below.
+    // Text with a clear brush, placed so that the em box of its characters (one character height
+    // tall) has its top-left corner at (x, y). The faces standing in for the Windows ones have
+    // cells taller than their character height, with room above the em box that would push the
+    // characters down onto the lines the sheets draw under them; a filled cell would also cut
+    // into the line above or below.
     void Text(ui::TCanvas& canvas, int x, int y, const QString& text) const;
+    // Pixels from the top of the current font's cell down to the top of its em box, negated.
+    static int EmBoxOffset(const ui::TCanvas& canvas);
     void TextAtMm(ui::TCanvas& canvas, double x, double y, const QString& text) const {
         Text(canvas, MmToPx(x), MmToPx(y), text);
     }
+    // The largest character height from `startPx` down to 1 pixel at which every text is at most
+    // `maxWidth` wide.
+    int FitHeight(ui::TCanvas& canvas, FontRole role, int startPx, const QStringList& texts, int maxWidth) const;
+    // The character height of the current font (the height of its em box) in pixels.
+    static int CharacterHeight(const ui::TCanvas& canvas) { return std::abs(canvas.Font.Height()); }
     // The largest character height from 8 mm down to 1 pixel at which margin + probe fits width.
     int FitBodyHeight(ui::TCanvas& canvas, FontRole role, const QString& probe, double marginMm, int width) const;
     // One fill-in row of either quiz, from 25 mm at `y`: the words that the first `wordCount`

@@ -115,6 +115,15 @@ TEST_F(SheetTest, VerticalSheetsTurnTheirGlyphs) {
     }
 }
 
+// The black pixels of `area`, cut to their bounding box (null when there are none).
+QImage BlackInk(const QImage& image, const QRect& area) {
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) == qRgb(0, 0, 0)) box |= QRect(x, y, 1, 1);
+    return box.isEmpty() ? QImage() : image.copy(box);
+}
+
 TEST_F(SheetTest, QuizBoxesOneCharacterPerWord) {
     // One-character words always become the box; the rows follow the word orders, skipping
     // entries that are not word indexes.
@@ -127,18 +136,18 @@ TEST_F(SheetTest, QuizBoxesOneCharacterPerWord) {
         const double y = 65 + 27.0 * r;
         EXPECT_EQ(At(24.6, y), r % 2 == 0 ? kBoxGrey : ui::clWhite) << r;
     }
-    // What stands in the box is the box character: draw it the same way and compare.
+    // What stands in the box is the box character: draw it in the same font and compare the
+    // glyphs' black ink, wherever each stands.
     ui::TBitmap expected(kWidth, kHeight);
     ui::TCanvas& c = expected.Canvas();
     c.Font.SetName(QStringLiteral("HG教科書体"));
     c.Font.SetHeight(-Px(9));
     c.Brush.Color = kBoxGrey;
-    c.TextOut(Px(25), Px(65) + Px(1), kBoxCharacter);
-    const int w = c.TextWidth(kBoxCharacter);
-    int differing = 0;
-    for (int y = Px(66); y < Px(66) + Px(9); ++y)
-        for (int x = Px(25); x < Px(25) + w; ++x) differing += AtPx(x, y) != expected.Canvas().Pixel(x, y);
-    EXPECT_EQ(differing, 0);
+    c.TextOut(Px(25), Px(65), kBoxCharacter);
+    const QRect area(Px(24), Px(63), Px(12), Px(16));
+    const QImage shown = BlackInk(bitmap->Image(), area);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_TRUE(shown == BlackInk(expected.Image(), area));
     // No arrow after the last word of a row.
     EXPECT_EQ(Count(30, 60, 200, 80, ui::clGray), 0);
 }
@@ -200,6 +209,41 @@ TEST_F(SheetTest, KanjiReadingUsesFiveWordsFourRowsAndTheVerticalUnderline) {
     ASSERT_TRUE(Render(kKanjiReading, page, true));
     EXPECT_EQ(At(125.5, 121), ui::clGray);
     EXPECT_NE(At(125.5, 130), ui::clGray);
+}
+
+TEST_F(SheetTest, WordsStandOnTheirUnderlines) {
+    // A text drawn at y has its em box, one character height tall, from y down: the characters'
+    // feet end above the line drawn a character height below, and nothing reaches past it.
+    const struct {
+        int sheet;
+        bool vertical;
+        double left, right;     // across the words
+        double inkTop, inkBottom;  // inside the characters' em boxes
+        double line;            // the underline under the words (horizontal) or the words' foot
+    } cases[] = {
+        {kHiraganaSearch, false, 31, 150, 56, 62, 63},
+        {kHiraganaSearch, true, 31, 150, 56, 62, 63},
+        {kHiraganaQuiz, false, 31, 120, 46, 51, 52},
+        {kKanjiReading, false, 126, 280, 123, 129, 130},
+    };
+    const PRINT_DATA page = DefaultPage();
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Render(c.sheet, page, c.vertical));
+        EXPECT_GT(Ink(c.left, c.inkTop, c.right, c.inkBottom), 500) << c.sheet << " " << c.vertical;
+        EXPECT_EQ(Ink(c.left, c.line + 0.5, c.right, c.line + 3), 0) << c.sheet << " " << c.vertical;
+    }
+}
+
+TEST_F(SheetTest, ReadingSheetInstructionsEndBeforeTheWordList) {
+    // Both instruction lines are drawn whole, ending before the word list at 125 mm, and the
+    // list is not covered by them.
+    PRINT_DATA page = DefaultPage();
+    for (const bool vertical : {false, true}) {
+        ASSERT_TRUE(Render(kKanjiReading, page, vertical));
+        EXPECT_GT(Ink(95, 123, 123, 127.5), 20) << vertical;
+        EXPECT_GT(Ink(105, 128, 123, 133), 20) << vertical;
+        EXPECT_EQ(Ink(123.5, 123, 124.9, 134), 0) << vertical;
+    }
 }
 
 TEST_F(SheetTest, QuizSizeLoopEndsForWordsThatNeverFit) {

@@ -19,8 +19,8 @@
 #include "RecognizerSession.h"
 #include "StrokeTrace.h"
 #include "TestModelSet.h"
-#include "TempDirectory.h"
 #include "platform/core/TextEncoding.h"
+#include "platform/testing/TempFolder.h"
 
 namespace velmora::tracing::testing {
 namespace {
@@ -126,7 +126,7 @@ TEST(ShippedTracesCheck, EveryShippedTracePassesWithTheFullModels) {
 
 TEST(ShippedTracesCheck, TheShippedTracesOfTheSmallSetsCharactersPass) {
     const auto& set = modelbuilder::testing::SharedSmallModelSet();
-    velmora::testing::TempDirectory folder;
+    velmora::testing::TempFolder folder;
     const fs::path recog = fs::path(folder.Path()) / "Recog";
     set.CopyInto(recog.string());
     // A copy, not a link: the engine takes the folder of its own file as its model folder.

@@ -37,8 +37,10 @@ CharacterPattern SampleCharacter(unsigned seed) {
         const double angle = s * 0.7;
         for (int i = 0; i < 40; ++i) {
             const double t = i / 39.0;
-            stroke.points.push_back({static_cast<std::int32_t>(200 + 150 * std::cos(angle) * (t - 0.5) + 20 * std::sin(6 * t) + jitter(random)),
-                                     static_cast<std::int32_t>(200 + 150 * std::sin(angle) * (t - 0.5) + s * 12 + jitter(random))});
+            stroke.points.push_back(
+                {static_cast<std::int32_t>(200 + 150 * std::cos(angle) * (t - 0.5) + 20 * std::sin(6 * t) +
+                                           jitter(random)),
+                 static_cast<std::int32_t>(200 + 150 * std::sin(angle) * (t - 0.5) + s * 12 + jitter(random))});
         }
         pattern.strokes.push_back(std::move(stroke));
     }
@@ -105,7 +107,8 @@ OfflineModel RandomModel() {
     model.index = OfflineIndex::Empty();
     for (int c = 0; c < kClasses; ++c) {
         const int index = 300 + c;
-        const auto code = static_cast<std::uint16_t>(((0x81 + (index - 300) / 189) << 8) | (0x40 + (index - 300) % 189));
+        const auto code =
+            static_cast<std::uint16_t>(((0x81 + (index - 300) / 189) << 8) | (0x40 + (index - 300) % 189));
         model.index.codes.push_back(code);
         model.index.characters.push_back(0);
         model.index.classIndexMap[SjisToClassIndex(code)] = static_cast<std::int16_t>(c);
@@ -187,7 +190,8 @@ BENCHMARK(BM_MatchCoarseMeansKeptBuffers)->Unit(benchmark::kMicrosecond);
 
 // The model files live in a temporary resource directory for the whole run.
 struct ModelDirectory {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / ("bench_features_" + std::to_string(::getpid()));
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("bench_features_" + std::to_string(::getpid()));
     std::unique_ptr<MQDFOfflineRecognizer> recognizer;
     ModelDirectory() {
         std::filesystem::create_directories(path);

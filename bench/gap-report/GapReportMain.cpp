@@ -50,7 +50,8 @@ Options ParseOptions(int argc, char** argv) {
             return argv[++i];
         };
         if (ParseLineTextOption(arg, value, options)) continue;
-        if (arg.empty() || arg[0] == '-' || !options.modelFile.empty()) throw std::invalid_argument("unknown option " + arg);
+        if (arg.empty() || arg[0] == '-' || !options.modelFile.empty())
+            throw std::invalid_argument("unknown option " + arg);
         options.modelFile = arg;
     }
     if (options.modelFile.empty()) throw std::invalid_argument("no segment model named");
@@ -75,10 +76,12 @@ LineCuts CutLine(const linemodels::SyntheticLine& line, const segmentation::GapC
 std::string Row(const std::string& name, const GapCounts& c) {
     const double lines = c.lines ? static_cast<double>(c.lines) : 1.0;
     char row[512];
-    std::snprintf(row, sizeof row, "| %s | %ld | %ld | %ld | %ld | %ld | %ld | %ld | %ld | %ld | %ld | %ld | %ld | %.1f | %.2f | %.1f |\n",
-                  name.c_str(), c.lines, c.characters, c.Boundaries(), c.unproposedBoundaries, c.cuts[1], c.cuts[0],
-                  c.confident[1], c.confident[0], c.wide[1], c.wide[0], c.certain[1], c.certain[0], c.blocks / lines,
-                  c.sets / lines, c.nodes / lines);
+    std::snprintf(
+        row, sizeof row,
+        "| %s | %ld | %ld | %ld | %ld | %ld | %ld | %ld | %ld | %ld | %ld | %ld | %ld | %.1f | %.2f | %.1f |\n",
+        name.c_str(), c.lines, c.characters, c.Boundaries(), c.unproposedBoundaries, c.cuts[1], c.cuts[0],
+        c.confident[1], c.confident[0], c.wide[1], c.wide[0], c.certain[1], c.certain[0], c.blocks / lines,
+        c.sets / lines, c.nodes / lines);
     return row;
 }
 

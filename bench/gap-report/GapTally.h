@@ -19,8 +19,8 @@ struct LabelledCut {
 
 struct LineCuts {
     int characters = 0;
-    int unproposedBoundaries = 0;  // glyph starts that no cut was proposed for
-    std::vector<LabelledCut> cuts;   // in stroke order
+    int unproposedBoundaries = 0;   // glyph starts that no cut was proposed for
+    std::vector<LabelledCut> cuts;  // in stroke order
 };
 
 // Counts indexed by the label: [0] cuts inside a glyph, [1] glyph boundaries.

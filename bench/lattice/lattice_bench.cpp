@@ -110,7 +110,8 @@ ContextDictionary CandidateContext() {
     }
     for (std::size_t i = 0; i < kBigramTableSize; ++i) t.bigramTable[i] = -1.0f - static_cast<float>(i % 7);
     for (std::size_t i = 0; i < kTrigramTableSize; ++i) t.trigramTable[i] = -0.5f - static_cast<float>(i % 5);
-    const std::string base = (std::filesystem::temp_directory_path() / ("lattice_bench_context_" + std::to_string(getpid()))).string();
+    const std::string base =
+        (std::filesystem::temp_directory_path() / ("lattice_bench_context_" + std::to_string(getpid()))).string();
     if (!WriteContextDictionaryImage(base + ".mmf", t)) return {};
     ContextDictionary dictionary(base);
     std::filesystem::remove(base + ".mmf");

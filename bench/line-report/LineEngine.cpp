@@ -29,9 +29,11 @@ std::uint16_t FirstCode(const char* sjis) {
 }  // namespace
 
 LineEngine::LineEngine(const std::string& modelDir) {
-    if (VelmoraInitializeDirectory(modelDir.c_str()) != 0) throw std::runtime_error("cannot use the model folder " + modelDir);
+    if (VelmoraInitializeDirectory(modelDir.c_str()) != 0)
+        throw std::runtime_error("cannot use the model folder " + modelDir);
     if (VelmoraInitialize() != 1)
-        throw std::runtime_error("the models in " + modelDir + " do not load, error " + std::to_string(VelmoraGetErrorCode()));
+        throw std::runtime_error("the models in " + modelDir + " do not load, error " +
+                                 std::to_string(VelmoraGetErrorCode()));
     engine_ = VelmoraCreateRecognizer();
     context_ = engine_ ? VelmoraCreateRecognitionContext(engine_) : nullptr;
     if (!context_) {

@@ -105,20 +105,22 @@ std::string MisreadTable(const std::vector<Misreading>& misread) {
 }
 
 void NoteMisreading(std::vector<Misreading>& list, const LineText& text, const Reading& reading) {
-    if (reading.codes != text.codes && list.size() < kListedMisreadings) list.push_back({text.kind, text.codes, reading.codes});
+    if (reading.codes != text.codes && list.size() < kListedMisreadings)
+        list.push_back({text.kind, text.codes, reading.codes});
 }
 
 std::string KindTable(const std::map<TextKind, LineTally>& byKind) {
-    std::string table = "| kind | lines | characters | CER | exact lines | ms per line | ms per 10 characters |\n"
-                        "|---|---|---|---|---|---|---|\n";
+    std::string table =
+        "| kind | lines | characters | CER | exact lines | ms per line | ms per 10 characters |\n"
+        "|---|---|---|---|---|---|---|\n";
     for (const TextKind kind : kTextKinds) {
         const auto it = byKind.find(kind);
         if (it == byKind.end()) continue;
         const LineCounts c = it->second.Total();
         char row[256];
-        std::snprintf(row, sizeof row, "| %s | %d | %lld | %s | %s | %.1f | %.1f |\n", TextKindName(kind).c_str(), c.lines,
-                      c.characters, Percent(c.ErrorRate()).c_str(), Percent(c.ExactShare()).c_str(), c.MillisecondsPerLine(),
-                      c.MillisecondsPerTenCharacters());
+        std::snprintf(row, sizeof row, "| %s | %d | %lld | %s | %s | %.1f | %.1f |\n", TextKindName(kind).c_str(),
+                      c.lines, c.characters, Percent(c.ErrorRate()).c_str(), Percent(c.ExactShare()).c_str(),
+                      c.MillisecondsPerLine(), c.MillisecondsPerTenCharacters());
         table += row;
     }
     return table;
@@ -127,9 +129,11 @@ std::string KindTable(const std::map<TextKind, LineTally>& byKind) {
 std::string Verdict(const LineTally& tally) {
     const LineCounts all = tally.Total();
     const auto ten = tally.ByLength().find(10);
-    const double tenMs = ten != tally.ByLength().end() ? ten->second.MillisecondsPerLine() : all.MillisecondsPerTenCharacters();
+    const double tenMs =
+        ten != tally.ByLength().end() ? ten->second.MillisecondsPerLine() : all.MillisecondsPerTenCharacters();
     char text[256];
-    std::snprintf(text, sizeof text, "CER %s (target at most %s: %s); a 10-character line %.1f ms (target at most %.0f ms: %s)\n",
+    std::snprintf(text, sizeof text,
+                  "CER %s (target at most %s: %s); a 10-character line %.1f ms (target at most %.0f ms: %s)\n",
                   Percent(all.ErrorRate()).c_str(), Percent(kTargetErrorRate).c_str(),
                   all.ErrorRate() <= kTargetErrorRate ? "met" : "not met", tenMs, kTargetTenCharacterMilliseconds,
                   tenMs <= kTargetTenCharacterMilliseconds ? "met" : "not met");
@@ -144,15 +148,17 @@ std::string Report(const Options& options, const Results& r) {
                       ". The ink is drawn under this seed, never the line models' own; kana words and kanji "
                       "compounds are entries of the word lists the context dictionary learns from, phrases join "
                       "such words with particles into texts the lists do not hold.\n\n";
-    out += "## Free lines (no writing boxes)\n\n" + r.freeAll.Table() + "\n" + KindTable(r.free) + "\n" + Verdict(r.freeAll);
+    out += "## Free lines (no writing boxes)\n\n" + r.freeAll.Table() + "\n" + KindTable(r.free) + "\n" +
+           Verdict(r.freeAll);
     out += "\n### First misread free lines\n\n" + MisreadTable(r.freeMisread);
-    out += "\n## Boxed lines (one writing box per character)\n\n" + r.boxedAll.Table() + "\n" + KindTable(r.boxed) + "\n" +
-           Verdict(r.boxedAll);
+    out += "\n## Boxed lines (one writing box per character)\n\n" + r.boxedAll.Table() + "\n" + KindTable(r.boxed) +
+           "\n" + Verdict(r.boxedAll);
     out += "\n### First misread boxed lines\n\n" + MisreadTable(r.boxedMisread);
     const BoxedCharacters& c = r.characters;
     const auto share = [&](int right) { return Percent(c.samples ? static_cast<double>(right) / c.samples : 0.0); };
     out += "\n## Boxed single characters\n\n| call | samples | top-1 |\n|---|---|---|\n";
-    out += "| global family (through the lattice) | " + std::to_string(c.samples) + " | " + share(c.globalRight) + " |\n";
+    out +=
+        "| global family (through the lattice) | " + std::to_string(c.samples) + " | " + share(c.globalRight) + " |\n";
     out += "| one-character call | " + std::to_string(c.samples) + " | " + share(c.oneCharacterRight) + " |\n";
     return out;
 }
@@ -194,7 +200,8 @@ int Run(const Options& options) {
     std::cout << report;
     if (!options.outFile.empty()) {
         const std::vector<std::uint8_t> bytes(report.begin(), report.end());
-        if (!WriteFileAtomically(options.outFile, bytes)) throw std::runtime_error(options.outFile + ": cannot be written");
+        if (!WriteFileAtomically(options.outFile, bytes))
+            throw std::runtime_error(options.outFile + ": cannot be written");
     }
     return 0;
 }

@@ -18,8 +18,8 @@ std::string Fixed(double value, int decimals) {
 
 std::string Row(const std::string& label, const LineCounts& c) {
     return "| " + label + " | " + std::to_string(c.lines) + " | " + std::to_string(c.characters) + " | " +
-           Percent(c.ErrorRate()) + " | " + Percent(c.ExactShare()) + " | " + Fixed(c.MillisecondsPerLine(), 1) + " | " +
-           Fixed(c.MillisecondsPerTenCharacters(), 1) + " |\n";
+           Percent(c.ErrorRate()) + " | " + Percent(c.ExactShare()) + " | " + Fixed(c.MillisecondsPerLine(), 1) +
+           " | " + Fixed(c.MillisecondsPerTenCharacters(), 1) + " |\n";
 }
 
 }  // namespace
@@ -51,7 +51,8 @@ std::vector<std::uint16_t> SjisCodes(const char* text) {
     return codes;
 }
 
-void LineCounts::Add(const std::vector<std::uint16_t>& written, const std::vector<std::uint16_t>& read, double elapsed) {
+void LineCounts::Add(const std::vector<std::uint16_t>& written, const std::vector<std::uint16_t>& read,
+                     double elapsed) {
     ++lines;
     characters += static_cast<long long>(written.size());
     const int distance = EditDistance(written, read);
@@ -79,8 +80,9 @@ LineCounts LineTally::Total() const {
 }
 
 std::string LineTally::Table() const {
-    std::string table = "| length | lines | characters | CER | exact lines | ms per line | ms per 10 characters |\n"
-                        "|---|---|---|---|---|---|---|\n";
+    std::string table =
+        "| length | lines | characters | CER | exact lines | ms per line | ms per 10 characters |\n"
+        "|---|---|---|---|---|---|---|\n";
     for (const auto& [length, counts] : byLength_) table += Row(std::to_string(length), counts);
     return table + Row("all", Total());
 }

@@ -27,7 +27,9 @@ struct LineCounts {
     double ErrorRate() const { return characters ? static_cast<double>(edits) / static_cast<double>(characters) : 0.0; }
     double ExactShare() const { return lines ? static_cast<double>(exact) / lines : 0.0; }
     double MillisecondsPerLine() const { return lines ? 1000.0 * seconds / lines : 0.0; }
-    double MillisecondsPerTenCharacters() const { return characters ? 10000.0 * seconds / static_cast<double>(characters) : 0.0; }
+    double MillisecondsPerTenCharacters() const {
+        return characters ? 10000.0 * seconds / static_cast<double>(characters) : 0.0;
+    }
 };
 
 // Counts by line length, with the total row.

@@ -12,9 +12,9 @@ namespace {
 
 using linemodels::WeightedWord;
 
-constexpr int kMaxPhrasePiece = 4;     // longest word joined into a phrase
+constexpr int kMaxPhrasePiece = 4;  // longest word joined into a phrase
 constexpr double kParticleChance = 0.7;
-constexpr int kPhraseAttempts = 200;   // per phrase, before the length is given up
+constexpr int kPhraseAttempts = 200;  // per phrase, before the length is given up
 // Case and binding particles that follow a noun, as Shift-JIS codes: は が を に で と の も へ.
 constexpr std::uint16_t kParticles[] = {0x82CD, 0x82AA, 0x82F0, 0x82C9, 0x82C5, 0x82C6, 0x82CC, 0x82E0, 0x82D6};
 
@@ -56,9 +56,12 @@ void PickDistinct(const WeightedBucket& bucket, TextKind kind, int count, modelb
 
 std::string TextKindName(TextKind kind) {
     switch (kind) {
-        case TextKind::KanaWord: return "kana words";
-        case TextKind::KanjiCompound: return "kanji compounds";
-        case TextKind::Phrase: return "phrases";
+        case TextKind::KanaWord:
+            return "kana words";
+        case TextKind::KanjiCompound:
+            return "kanji compounds";
+        case TextKind::Phrase:
+            return "phrases";
     }
     return "?";
 }
@@ -75,7 +78,8 @@ std::vector<LineText> PickLineTexts(const std::vector<WeightedWord>& words, cons
     std::set<std::vector<std::uint16_t>> listed;
     for (const WeightedWord& word : words) {
         const auto& codes = word.codes;
-        if (codes.empty() || !std::all_of(codes.begin(), codes.end(), [&](std::uint16_t c) { return drawable.count(c) > 0; }))
+        if (codes.empty() ||
+            !std::all_of(codes.begin(), codes.end(), [&](std::uint16_t c) { return drawable.count(c) > 0; }))
             continue;
         listed.insert(codes);
         const int length = static_cast<int>(codes.size());
@@ -95,12 +99,14 @@ std::vector<LineText> PickLineTexts(const std::vector<WeightedWord>& words, cons
         // Phrases: words of up to four characters, each but the last followed by a particle now
         // and then, cut to the length; a phrase that happens to be a listed entry is drawn again.
         std::set<std::vector<std::uint16_t>> taken;
-        for (int attempt = 0; static_cast<int>(taken.size()) < request.perLengthAndKind && attempt < kPhraseAttempts; ++attempt) {
+        for (int attempt = 0; static_cast<int>(taken.size()) < request.perLengthAndKind && attempt < kPhraseAttempts;
+             ++attempt) {
             std::vector<std::uint16_t> codes;
             bool afterWord = false;
             while (static_cast<int>(codes.size()) < length) {
                 if (afterWord && !particles.empty() && random.Chance(kParticleChance)) {
-                    codes.push_back(particles[static_cast<std::size_t>(random.UniformInt(0, static_cast<int>(particles.size()) - 1))]);
+                    codes.push_back(particles[static_cast<std::size_t>(
+                        random.UniformInt(0, static_cast<int>(particles.size()) - 1))]);
                     afterWord = false;
                     continue;
                 }
@@ -143,7 +149,8 @@ bool ParseLineTextOption(const std::string& arg, const std::function<std::string
 }
 
 void CheckLineTextOptions(const LineTextOptions& options) {
-    if (options.texts.maxLength < options.texts.minLength) throw std::invalid_argument("--max-length is below --min-length");
+    if (options.texts.maxLength < options.texts.minLength)
+        throw std::invalid_argument("--max-length is below --min-length");
 }
 
 }  // namespace velmora::report

@@ -36,11 +36,13 @@ OnlineTemplateImage RandomModel(int classes, int templatesPerClass, int points) 
     std::mt19937 random(7);
     OnlineParameters parameters;
     for (std::size_t i = 0; i < kSetAPositionEntries; ++i) {
-        parameters.setA.positionMeans[i] = {static_cast<std::int16_t>(random() % 300), static_cast<std::int16_t>(random() % 300)};
+        parameters.setA.positionMeans[i] = {static_cast<std::int16_t>(random() % 300),
+                                            static_cast<std::int16_t>(random() % 300)};
         parameters.setA.positionForms[i] = {-0.002f, -0.002f, 0.0001f, -2.0f};
     }
     for (std::size_t i = 0; i < kSetAPairEntries; ++i) {
-        parameters.setA.pairMeans[i] = {static_cast<std::int16_t>(random() % 60 - 30), static_cast<std::int16_t>(random() % 60 - 30)};
+        parameters.setA.pairMeans[i] = {static_cast<std::int16_t>(random() % 60 - 30),
+                                        static_cast<std::int16_t>(random() % 60 - 30)};
         parameters.setA.pairForms[i] = {-0.004f, -0.004f, 0.0f, -1.5f};
     }
     for (auto& row : parameters.transitions) row.step = {-2.0f, -0.3f, -1.8f};
@@ -99,9 +101,11 @@ struct KanjiModel {
         std::mt19937 random(11);
         OnlineParameters parameters;
         for (std::size_t i = 0; i < kSetBEntries; ++i) {
-            parameters.setB.positionMeans[i] = {static_cast<std::int16_t>(random() % 300), static_cast<std::int16_t>(random() % 300)};
+            parameters.setB.positionMeans[i] = {static_cast<std::int16_t>(random() % 300),
+                                                static_cast<std::int16_t>(random() % 300)};
             parameters.setB.positionForms[i] = {-0.002f, -0.002f, 0.0001f, -2.0f};
-            parameters.setB.pairMeans[i] = {static_cast<std::int16_t>(random() % 60 - 30), static_cast<std::int16_t>(random() % 60 - 30)};
+            parameters.setB.pairMeans[i] = {static_cast<std::int16_t>(random() % 60 - 30),
+                                            static_cast<std::int16_t>(random() % 60 - 30)};
             parameters.setB.pairForms[i] = {-0.004f, -0.004f, 0.0f, -1.5f};
         }
         for (auto& row : parameters.transitions) row.step = {-2.0f, -0.3f, -1.8f};

@@ -10,7 +10,8 @@ namespace {
 
 class OfflineClassifierColumn : public CandidateRecognizer {
 public:
-    explicit OfflineClassifierColumn(const std::string& modelDir) : recognizer_(modelbuilder::LoadOfflineRecognizer(modelDir)) {}
+    explicit OfflineClassifierColumn(const std::string& modelDir)
+        : recognizer_(modelbuilder::LoadOfflineRecognizer(modelDir)) {}
 
     std::string Name() const override { return "offline classifier"; }
     int CandidateCount() const override { return 10; }

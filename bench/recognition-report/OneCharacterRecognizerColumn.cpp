@@ -32,7 +32,8 @@ public:
         const std::vector<RawPoint> points = modelbuilder::PenCharacterToPoints(pen);
         // The writing box spans pixels 0 to boxSize - 1, as in the model build's samples.
         recognizer_->SetCharacterBox(pen.boxSize - 1, pen.boxSize - 1, 0, 0);
-        if (!recognizer_->RecognizePointList(RawPointList{points.data(), static_cast<std::int32_t>(points.size())})) return {};
+        if (!recognizer_->RecognizePointList(RawPointList{points.data(), static_cast<std::int32_t>(points.size())}))
+            return {};
         std::vector<std::string> texts;
         for (const RecognizerCandidate& candidate : recognizer_->Candidates()) {
             if (candidate.code == 0) break;  // no further candidates

@@ -103,7 +103,8 @@ double ModelMegabytes(const std::string& dir) {
     return bytes / (1024.0 * 1024.0);
 }
 
-ColumnScores RunColumn(CandidateRecognizer& recognizer, const std::vector<ReportSample>& samples, std::size_t groupCount) {
+ColumnScores RunColumn(CandidateRecognizer& recognizer, const std::vector<ReportSample>& samples,
+                       std::size_t groupCount) {
     ColumnScores column;
     column.name = recognizer.Name();
     column.candidateCount = recognizer.CandidateCount();
@@ -122,18 +123,21 @@ int Run(const Options& options) {
     tables.listConfusions = options.confusions;
     double peakBefore = PeakMegabytes();
     const double initializeSeconds = InitializeVelmora(options.modelDir);
-    tables.resources.push_back({"Velmora", initializeSeconds, ModelMegabytes(options.modelDir), PeakMegabytes(), PeakMegabytes() - peakBefore});
+    tables.resources.push_back({"Velmora", initializeSeconds, ModelMegabytes(options.modelDir), PeakMegabytes(),
+                                PeakMegabytes() - peakBefore});
     const double createSeconds = CreateVelmoraRecognizer();
     tables.notes.push_back("Model folder " + options.modelDir + "; the handle family's engine loaded in " +
                            std::to_string(static_cast<int>(createSeconds * 1000)) + " ms.");
 
     PeerLoad peer;
     peakBefore = PeakMegabytes();
-    if (options.peer) peer = LoadZinnia(options.zinniaModel);
-    else peer.absentReason = "the peer was switched off (--no-peer)";
+    if (options.peer)
+        peer = LoadZinnia(options.zinniaModel);
+    else
+        peer.absentReason = "the peer was switched off (--no-peer)";
     if (peer.column)
-        tables.resources.push_back({peer.column->Name(), peer.loadSeconds, peer.modelBytes / (1024.0 * 1024.0), PeakMegabytes(),
-                                    PeakMegabytes() - peakBefore});
+        tables.resources.push_back({peer.column->Name(), peer.loadSeconds, peer.modelBytes / (1024.0 * 1024.0),
+                                    PeakMegabytes(), PeakMegabytes() - peakBefore});
     else
         tables.notes.push_back("Peer column skipped: " + peer.absentReason + ".");
 
@@ -148,23 +152,26 @@ int Run(const Options& options) {
     // After the plain global column: the check's category switches stay in the default context.
     auto tracing = MakeTracingCheckColumn();
     tables.columns.push_back(RunColumn(*tracing, samples, tables.groups.size()));
-    tables.notes.push_back("The tracing check column calls the global family as the tracing task does (its category "
-                           "switches; each sample scaled onto a 720-pixel writing area with a point every 4 pixels of "
-                           "its path, as a mouse capture records it; the whole area as one box; every third point "
-                           "sent); its \"with look-alikes right\" figure is the task's verdict.");
+    tables.notes.push_back(
+        "The tracing check column calls the global family as the tracing task does (its category "
+        "switches; each sample scaled onto a 720-pixel writing area with a point every 4 pixels of "
+        "its path, as a mouse capture records it; the whole area as one box; every third point "
+        "sent); its \"with look-alikes right\" figure is the task's verdict.");
     auto handle = MakeHandleFamilyColumn();
     tables.columns.push_back(RunColumn(*handle, samples, tables.groups.size()));
     handle.reset();
     auto oneCharacter = MakeOneCharacterRecognizerColumn(options.modelDir);
     tables.columns.push_back(RunColumn(*oneCharacter, samples, tables.groups.size()));
     oneCharacter.reset();
-    tables.notes.push_back("The one-character recognizer column is the engine's recognizer itself (both classifiers and "
-                           "their fusion, the writing box as reference size, not through the interface): the handle "
-                           "family reorders these candidates by where the ink lies in its line.");
+    tables.notes.push_back(
+        "The one-character recognizer column is the engine's recognizer itself (both classifiers and "
+        "their fusion, the writing box as reference size, not through the interface): the handle "
+        "family reorders these candidates by where the ink lies in its line.");
     auto offline = MakeOfflineClassifierColumn(options.modelDir);
     tables.columns.push_back(RunColumn(*offline, samples, tables.groups.size()));
-    tables.notes.push_back("The offline classifier column is the engine's offline models alone (first stage and fine "
-                           "rescoring, not through the interface), for reference.");
+    tables.notes.push_back(
+        "The offline classifier column is the engine's offline models alone (first stage and fine "
+        "rescoring, not through the interface), for reference.");
     if (peer.column) tables.columns.push_back(RunColumn(*peer.column, samples, tables.groups.size()));
     CloseVelmora();
 

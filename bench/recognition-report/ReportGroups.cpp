@@ -16,7 +16,9 @@ namespace {
 
 using modelbuilder::CharacterClass;
 
-bool InSjisRange(const CharacterClass& k, std::uint16_t first, std::uint16_t last) { return k.sjis >= first && k.sjis <= last; }
+bool InSjisRange(const CharacterClass& k, std::uint16_t first, std::uint16_t last) {
+    return k.sjis >= first && k.sjis <= last;
+}
 
 // Kana apart from the basic ones, which children learn first.
 constexpr std::u32string_view kSmallKana = U"ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ";
@@ -24,7 +26,9 @@ constexpr std::u32string_view kVoicedKana =
     U"がぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽゔガギグゲゴザジズゼゾダヂヅデドバビブベボパピプペポヴ";
 constexpr std::u32string_view kObsoleteKana = U"ゐゑヰヱ";  // in no group
 
-bool IsOneOf(const CharacterClass& k, std::u32string_view set) { return set.find(k.codePoint) != std::u32string_view::npos; }
+bool IsOneOf(const CharacterClass& k, std::u32string_view set) {
+    return set.find(k.codePoint) != std::u32string_view::npos;
+}
 
 // The kanji of school grades 1 to 6: every picker list after the hiragana one.
 std::set<char32_t> SchoolGradeKanji() {
@@ -37,7 +41,8 @@ std::set<char32_t> SchoolGradeKanji() {
 std::vector<CharacterClass> Spread(const std::vector<CharacterClass>& all, int limit) {
     if (limit <= 0 || all.size() <= static_cast<std::size_t>(limit)) return all;
     std::vector<CharacterClass> kept;
-    for (int i = 0; i < limit; ++i) kept.push_back(all[all.size() * static_cast<std::size_t>(i) / static_cast<std::size_t>(limit)]);
+    for (int i = 0; i < limit; ++i)
+        kept.push_back(all[all.size() * static_cast<std::size_t>(i) / static_cast<std::size_t>(limit)]);
     return kept;
 }
 
@@ -45,7 +50,9 @@ std::vector<CharacterClass> Spread(const std::vector<CharacterClass>& all, int l
 
 std::vector<ReportGroup> MakeReportGroups(const std::vector<CharacterClass>& classes, int limitPerGroup) {
     const std::set<char32_t> school = SchoolGradeKanji();
-    const auto isKana = [](const CharacterClass& k) { return InSjisRange(k, 0x829F, 0x82F1) || InSjisRange(k, 0x8340, 0x8396); };
+    const auto isKana = [](const CharacterClass& k) {
+        return InSjisRange(k, 0x829F, 0x82F1) || InSjisRange(k, 0x8340, 0x8396);
+    };
     const auto isBasic = [](const CharacterClass& k) {
         return !IsOneOf(k, kSmallKana) && !IsOneOf(k, kVoicedKana) && !IsOneOf(k, kObsoleteKana);
     };

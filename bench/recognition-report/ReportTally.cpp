@@ -62,7 +62,8 @@ std::string AccuracyTable(const ReportTables& tables) {
         const int samples = tables.columns.empty() ? 0
                             : total                ? tables.columns[0].Total().samples
                                                    : tables.columns[0].groups[g].samples;
-        std::vector<std::string> row{total ? "all" : tables.groups[g].name, std::to_string(groupCharacters), std::to_string(samples)};
+        std::vector<std::string> row{total ? "all" : tables.groups[g].name, std::to_string(groupCharacters),
+                                     std::to_string(samples)};
         for (const ColumnScores& column : tables.columns) {
             const auto cells = ScoreCells(column, total ? column.Total() : column.groups[g]);
             row.insert(row.end(), cells.begin(), cells.end());
@@ -102,7 +103,8 @@ std::string ResourceTable(const ReportTables& tables) {
     for (const ResourceRow& r : tables.resources)
         rows.push_back({r.name, Fixed(r.loadSeconds * 1000, 1), Fixed(r.modelMegabytes, 2), Fixed(r.peakMegabytes, 1),
                         Fixed(r.growthMegabytes, 1)});
-    return Table({"Recognizer", "Model load (ms)", "Model on disk (MB)", "Peak memory after load (MB)", "Peak growth by the load (MB)"},
+    return Table({"Recognizer", "Model load (ms)", "Model on disk (MB)", "Peak memory after load (MB)",
+                  "Peak growth by the load (MB)"},
                  rows);
 }
 
@@ -188,7 +190,8 @@ void Score(ColumnScores& column, const ReportSample& sample, const std::vector<s
 }
 
 std::string FormatMarkdown(const ReportTables& tables) {
-    std::string out = "# Recognition report\n\n## Accuracy (boxed, one character at a time)\n\n" + AccuracyTable(tables);
+    std::string out =
+        "# Recognition report\n\n## Accuracy (boxed, one character at a time)\n\n" + AccuracyTable(tables);
     out += "## Samples inside their box\n\n" + InsideBoxTable(tables);
     out += "## Look-alike confusions (top-1 answers)\n\n" + LookAlikeTable(tables);
     if (tables.listConfusions) out += "## All top-1 errors\n\n" + ConfusionTable(tables);

@@ -19,7 +19,7 @@ struct GroupScore {
 
 struct ColumnScores {
     std::string name;
-    int candidateCount = 1;  // top-10 is shown only for columns with more than one candidate
+    int candidateCount = 1;          // top-10 is shown only for columns with more than one candidate
     std::vector<GroupScore> groups;  // per report group
     GroupScore insideBox;            // all groups, the samples whose strokes lie in their box
     double seconds = 0;              // recognition time over all samples, one thread

@@ -113,7 +113,8 @@ private:
 class HandleFamilyColumn : public CandidateRecognizer {
 public:
     HandleFamilyColumn() : context_(VelmoraCreateRecognitionContext(g_engine)) {
-        if (!context_) throw std::runtime_error("no recognition context, error " + std::to_string(VelmoraGetErrorCode()));
+        if (!context_)
+            throw std::runtime_error("no recognition context, error " + std::to_string(VelmoraGetErrorCode()));
         for (int i = 0; i < kCandidates; ++i) texts_[i] = storage_[i];
     }
     ~HandleFamilyColumn() override { VelmoraCloseRecognitionContext(context_); }
@@ -147,10 +148,12 @@ private:
 }  // namespace
 
 double InitializeVelmora(const std::string& modelDir) {
-    if (VelmoraInitializeDirectory(modelDir.c_str()) != 0) throw std::runtime_error("cannot use the model folder " + modelDir);
+    if (VelmoraInitializeDirectory(modelDir.c_str()) != 0)
+        throw std::runtime_error("cannot use the model folder " + modelDir);
     const auto start = std::chrono::steady_clock::now();
     if (VelmoraInitialize() != 1)
-        throw std::runtime_error("the models in " + modelDir + " do not load, error " + std::to_string(VelmoraGetErrorCode()));
+        throw std::runtime_error("the models in " + modelDir + " do not load, error " +
+                                 std::to_string(VelmoraGetErrorCode()));
     return SecondsSince(start);
 }
 

@@ -14,7 +14,8 @@ constexpr int kCandidates = 10;
 
 class ZinniaColumn : public CandidateRecognizer {
 public:
-    explicit ZinniaColumn(zinnia_recognizer_t* recognizer) : recognizer_(recognizer), character_(zinnia_character_new()) {}
+    explicit ZinniaColumn(zinnia_recognizer_t* recognizer)
+        : recognizer_(recognizer), character_(zinnia_character_new()) {}
     ~ZinniaColumn() override {
         zinnia_character_destroy(character_);
         zinnia_recognizer_destroy(recognizer_);
@@ -60,7 +61,8 @@ PeerLoad LoadZinnia(const std::string& modelPath) {
     zinnia_recognizer_t* recognizer = zinnia_recognizer_new();
     const auto start = std::chrono::steady_clock::now();
     if (!zinnia_recognizer_open(recognizer, modelPath.c_str())) {
-        load.absentReason = std::string("zinnia cannot open ") + modelPath + ": " + zinnia_recognizer_strerror(recognizer);
+        load.absentReason =
+            std::string("zinnia cannot open ") + modelPath + ": " + zinnia_recognizer_strerror(recognizer);
         zinnia_recognizer_destroy(recognizer);
         return load;
     }

@@ -16,8 +16,7 @@ namespace velmora {
 
 class ByteCursor {
 public:
-    ByteCursor(std::span<const std::uint8_t> data, std::string name)
-        : data_(data), name_(std::move(name)) {}
+    ByteCursor(std::span<const std::uint8_t> data, std::string name) : data_(data), name_(std::move(name)) {}
 
     std::size_t Position() const { return pos_; }
     std::size_t Remaining() const { return data_.size() - pos_; }

@@ -21,8 +21,7 @@ void ReportMessage(const std::string& text, const std::string& caption) {
         hook(text, caption);
         return;
     }
-    std::fprintf(stderr, "VelmoraRecognizer: %s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ",
-                 text.c_str());
+    std::fprintf(stderr, "VelmoraRecognizer: %s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
 }
 
 DiagnosticsHook SetDiagnosticsHook(DiagnosticsHook hook) {

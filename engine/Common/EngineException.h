@@ -11,7 +11,8 @@ public:
     EngineException(const char* kind, int line, const char* file, const std::string& detail = {})
         : std::runtime_error(std::string(kind) + " at " + file + ":" + std::to_string(line) +
                              (detail.empty() ? "" : ": " + detail)),
-          line_(line), file_(file) {}
+          line_(line),
+          file_(file) {}
     int line() const { return line_; }
     const char* file() const { return file_; }
 

@@ -12,7 +12,8 @@ class RowMatrix {
 public:
     RowMatrix() = default;
     RowMatrix(int rows, int columns)
-        : rows_(rows > 0 ? rows : 0), columns_(columns > 0 ? columns : 0),
+        : rows_(rows > 0 ? rows : 0),
+          columns_(columns > 0 ? columns : 0),
           elements_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_)) {}
 
     int Rows() const { return rows_; }

@@ -58,15 +58,17 @@ public:
     }
 
     static void Tridiagonalize(RowMatrix<Real>& w, int n, RowMatrix<Real>& v) {
-        std::vector<Real> x(static_cast<std::size_t>(n)), u(static_cast<std::size_t>(n)), p(static_cast<std::size_t>(n)),
-            q(static_cast<std::size_t>(n));
+        std::vector<Real> x(static_cast<std::size_t>(n)), u(static_cast<std::size_t>(n)),
+            p(static_cast<std::size_t>(n)), q(static_cast<std::size_t>(n));
         for (int i = 0; i + 2 < n; ++i) {
             for (int j = 0; j < n; ++j) x[static_cast<std::size_t>(j)] = w[i][j];
             if (HouseholderVector(x.data(), n, i, u.data()) == 1) continue;
             ApplyReflection(v, u.data(), n, i);
             MultiplyMatrixVector(w, u.data(), n, p.data());
             const Real kappa = Dot(u.data(), p.data(), n);
-            for (int j = 0; j < n; ++j) q[static_cast<std::size_t>(j)] = p[static_cast<std::size_t>(j)] - kappa * u[static_cast<std::size_t>(j)];
+            for (int j = 0; j < n; ++j)
+                q[static_cast<std::size_t>(j)] =
+                    p[static_cast<std::size_t>(j)] - kappa * u[static_cast<std::size_t>(j)];
             for (int r = 0; r < n; ++r)
                 for (int c = 0; c < n; ++c)
                     w[r][c] -= 2 * u[static_cast<std::size_t>(r)] * q[static_cast<std::size_t>(c)] +
@@ -195,7 +197,8 @@ private:
     // with a strict comparison (equal eigenvalues: the higher position first). The running
     // maximum starts below every value, so negative eigenvalues are selected too.
     template <typename VectorSink>
-    static Real Select(const RowMatrix<Real>& w, const RowMatrix<Real>& v, int n, int k, Real* values, VectorSink sink) {
+    static Real Select(const RowMatrix<Real>& w, const RowMatrix<Real>& v, int n, int k, Real* values,
+                       VectorSink sink) {
         std::vector<bool> taken(static_cast<std::size_t>(n), false);
         Real sum = 0;
         for (int i = 0; i < k; ++i) {

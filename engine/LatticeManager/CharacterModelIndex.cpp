@@ -19,8 +19,10 @@ std::int32_t SjisToStructureIndex(std::uint16_t code) {
     // Lead bytes 0xA0 ... 0xDF (single-byte katakana) start no two-byte code: they take the
     // fallback instead of landing on the indexes of lead bytes 0x81 ... 0x9F.
     std::int32_t index = -1;
-    if (lead <= 0x9F) index = (lead - 0x81) * 189 + (trail - 0x40);
-    else if (lead >= 0xE0) index = (lead - 0xE0) * 189 + 5859 + (trail - 0x40);
+    if (lead <= 0x9F)
+        index = (lead - 0x81) * 189 + (trail - 0x40);
+    else if (lead >= 0xE0)
+        index = (lead - 0xE0) * 189 + 5859 + (trail - 0x40);
     if (index >= 0 && index < kStructureIndexCount) return index;
     return code > 0x8153 ? kStructureIndexCount - 1 : 20;
 }

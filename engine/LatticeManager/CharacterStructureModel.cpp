@@ -25,19 +25,18 @@ struct Run {
 // The expected size class (0, 1, 2) and vertical position (-1, 0, 1) of each position class
 // 0 ... 379, as runs in class order.
 constexpr Run kSizeClassRuns[] = {
-    {0, 5}, {1, 2}, {2, 2}, {1, 1}, {2, 2}, {1, 1}, {2, 1}, {1, 2}, {2, 1}, {1, 2}, {2, 7}, {1, 1}, {0, 4},
-    {2, 12}, {1, 2}, {2, 3}, {1, 1}, {2, 13}, {0, 2}, {2, 59}, {1, 1}, {2, 1}, {1, 1}, {2, 1}, {1, 1}, {2, 7},
-    {1, 3}, {2, 2}, {1, 2}, {2, 1}, {1, 4}, {2, 1}, {1, 2}, {2, 1}, {1, 1}, {2, 1}, {1, 1}, {2, 1}, {1, 1},
-    {2, 1}, {1, 1}, {2, 25}, {1, 1}, {2, 31}, {1, 1}, {2, 1}, {1, 1}, {2, 1}, {1, 1}, {2, 6}, {1, 1}, {2, 5},
-    {1, 1}, {2, 1}, {1, 1}, {2, 1}, {1, 1}, {2, 1}, {1, 1}, {2, 1}, {1, 1}, {2, 25}, {1, 1}, {2, 31}, {1, 1},
-    {2, 1}, {1, 1}, {2, 1}, {1, 1}, {2, 6}, {1, 1}, {2, 6}, {1, 2}, {2, 62}};
+    {0, 5},  {1, 2}, {2, 2},  {1, 1}, {2, 2},  {1, 1}, {2, 1},  {1, 2}, {2, 1}, {1, 2},  {2, 7}, {1, 1},  {0, 4},
+    {2, 12}, {1, 2}, {2, 3},  {1, 1}, {2, 13}, {0, 2}, {2, 59}, {1, 1}, {2, 1}, {1, 1},  {2, 1}, {1, 1},  {2, 7},
+    {1, 3},  {2, 2}, {1, 2},  {2, 1}, {1, 4},  {2, 1}, {1, 2},  {2, 1}, {1, 1}, {2, 1},  {1, 1}, {2, 1},  {1, 1},
+    {2, 1},  {1, 1}, {2, 25}, {1, 1}, {2, 31}, {1, 1}, {2, 1},  {1, 1}, {2, 1}, {1, 1},  {2, 6}, {1, 1},  {2, 5},
+    {1, 1},  {2, 1}, {1, 1},  {2, 1}, {1, 1},  {2, 1}, {1, 1},  {2, 1}, {1, 1}, {2, 25}, {1, 1}, {2, 31}, {1, 1},
+    {2, 1},  {1, 1}, {2, 1},  {1, 1}, {2, 6},  {1, 1}, {2, 6},  {1, 2}, {2, 62}};
 constexpr Run kVerticalPositionRuns[] = {
-    {-1, 4}, {0, 1}, {-1, 2}, {0, 2}, {1, 2}, {-1, 1}, {0, 15}, {1, 4}, {0, 12}, {1, 1}, {-1, 1}, {1, 1},
-    {-1, 1}, {0, 15}, {1, 2}, {0, 74}, {-1, 1}, {0, 10}, {-1, 1}, {0, 1}, {-1, 1}, {0, 1}, {-1, 1}, {0, 1},
-    {-1, 1}, {0, 1}, {-1, 1}, {0, 25}, {-1, 1}, {0, 31}, {-1, 1}, {0, 1}, {-1, 1}, {0, 1}, {-1, 1}, {0, 6},
-    {-1, 1}, {0, 5}, {-1, 1}, {0, 1}, {-1, 1}, {0, 1}, {-1, 1}, {0, 1}, {-1, 1}, {0, 1}, {-1, 1}, {0, 25},
-    {-1, 1}, {0, 8}, {-1, 1}, {0, 11}, {-1, 1}, {0, 10}, {-1, 1}, {0, 1}, {-1, 1}, {0, 1}, {-1, 2}, {0, 5},
-    {-1, 1}, {0, 6}, {-1, 1}, {0, 63}};
+    {-1, 4}, {0, 1},  {-1, 2}, {0, 2},  {1, 2},  {-1, 1}, {0, 15}, {1, 4},  {0, 12}, {1, 1},  {-1, 1}, {1, 1},  {-1, 1},
+    {0, 15}, {1, 2},  {0, 74}, {-1, 1}, {0, 10}, {-1, 1}, {0, 1},  {-1, 1}, {0, 1},  {-1, 1}, {0, 1},  {-1, 1}, {0, 1},
+    {-1, 1}, {0, 25}, {-1, 1}, {0, 31}, {-1, 1}, {0, 1},  {-1, 1}, {0, 1},  {-1, 1}, {0, 6},  {-1, 1}, {0, 5},  {-1, 1},
+    {0, 1},  {-1, 1}, {0, 1},  {-1, 1}, {0, 1},  {-1, 1}, {0, 1},  {-1, 1}, {0, 25}, {-1, 1}, {0, 8},  {-1, 1}, {0, 11},
+    {-1, 1}, {0, 10}, {-1, 1}, {0, 1},  {-1, 1}, {0, 1},  {-1, 2}, {0, 5},  {-1, 1}, {0, 6},  {-1, 1}, {0, 63}};
 constexpr int kTabledClassCount = 380;
 
 template <std::size_t N>
@@ -102,9 +101,9 @@ double PositionScore(const PositionGaussian& g, float p0, float p1) {
     // ln 6.2831852 as the trained models have it.
     const double proj0 = d0 * g.eigenvectors[0][0] + d1 * g.eigenvectors[0][1];
     const double proj1 = d0 * g.eigenvectors[1][0] + d1 * g.eigenvectors[1][1];
-    const double score = std::log(1.0 / 11) - 0.5 * (2 * std::log(6.2831852) +
-                                                     std::log(g.eigenvalues[0] * g.eigenvalues[1]) +
-                                                     proj0 * proj0 / g.eigenvalues[0] + proj1 * proj1 / g.eigenvalues[1]);
+    const double score =
+        std::log(1.0 / 11) - 0.5 * (2 * std::log(6.2831852) + std::log(g.eigenvalues[0] * g.eigenvalues[1]) +
+                                    proj0 * proj0 / g.eigenvalues[0] + proj1 * proj1 / g.eigenvalues[1]);
     return std::max(score, kLowestModelScore);
 }
 
@@ -152,9 +151,8 @@ int CharacterStructureModel::ExpectedPositionClass(std::uint16_t code) const {
     return value == -1 ? 0 : value == 0 ? 1 : 2;
 }
 
-void CharacterStructureModel::StructureScores(const Stroke* strokes, int strokeCount, int characterSize,
-                                              int lineCentre, const std::uint16_t* codes, double* out,
-                                              int count) const {
+void CharacterStructureModel::StructureScores(const Stroke* strokes, int strokeCount, int characterSize, int lineCentre,
+                                              const std::uint16_t* codes, double* out, int count) const {
     Box ink = Box::Empty();
     std::vector<std::pair<int, int>> columns, rows;
     for (int i = 0; i < strokeCount; ++i) {

@@ -35,7 +35,8 @@ LatticeManager::LatticeManager(InkSetList* inkSets)
 }
 
 LatticeManager::LatticeManager(InkSetList* inkSets, CharacterStructureModel structureModel,
-                               std::unique_ptr<InkSegmenter> segmenter, std::unique_ptr<HypothesisRecognizer> recognizer)
+                               std::unique_ptr<InkSegmenter> segmenter,
+                               std::unique_ptr<HypothesisRecognizer> recognizer)
     : segmenter_(std::move(segmenter)),
       inkSets_(inkSets),
       structureModel_(std::move(structureModel)),
@@ -65,7 +66,8 @@ void LatticeManager::SetHeavySegmentation(bool on) {
 }
 
 InkSet* LatticeManager::BoundInkSet(int inkSetIndex) {
-    if (!ok_ || !inkSets_ || inkSetIndex < 0 || static_cast<std::size_t>(inkSetIndex) >= inkSets_->size()) return nullptr;
+    if (!ok_ || !inkSets_ || inkSetIndex < 0 || static_cast<std::size_t>(inkSetIndex) >= inkSets_->size())
+        return nullptr;
     InkSet& inkSet = (*inkSets_)[inkSetIndex];
     return inkSet.strokes.empty() ? nullptr : &inkSet;
 }
@@ -109,7 +111,8 @@ void LatticeManager::ScoreNodes(SegmentationLattice& lattice, InkSet& inkSet) {
             // Cut terms are recomputed on every run: weights and cut values may have changed.
             const NodeWeights& w = weights_;
             for (int j = 0; j < node.candidateCount; ++j)
-                node.total[j] = node.score[j] + w[8] * node.startCutLogProbability + w[9] * node.bridgedJoinLogProbability;
+                node.total[j] =
+                    node.score[j] + w[8] * node.startCutLogProbability + w[9] * node.bridgedJoinLogProbability;
             node.scored = true;
         }
     }

@@ -16,11 +16,11 @@ constexpr double kNoAccumulatedScore = -99999.0;
 
 enum NodeKind : std::int32_t {
     StartNode = 0,
-    LineFirstNode = 1,      // first block of a set that follows a line start
-    CutFirstNode = 2,       // first block of a set that follows a certain cut
-    InnerNode = 3,          // later block, not ending at the set's last block
-    SetEndNode = 4,         // later block, ending at the set's last block, no line start after it
-    LineEndNode = 5,        // as SetEndNode, followed by a line start or the end of the ink
+    LineFirstNode = 1,  // first block of a set that follows a line start
+    CutFirstNode = 2,   // first block of a set that follows a certain cut
+    InnerNode = 3,      // later block, not ending at the set's last block
+    SetEndNode = 4,     // later block, ending at the set's last block, no line start after it
+    LineEndNode = 5,    // as SetEndNode, followed by a line start or the end of the ink
     EndNode = 6,
 };
 
@@ -55,8 +55,8 @@ struct LatticeNode {
     std::int32_t lastStroke = 0;
     std::int32_t blockCount = 0;
     std::uint8_t candidateBytes[2 * kCandidateSlots + 1] = {};  // Shift-JIS pairs, high byte first
-    double score[kCandidateSlots] = {};  // recognition and structure score of each candidate
-    double total[kCandidateSlots] = {};  // score plus the node's cut terms: what the search adds up
+    double score[kCandidateSlots] = {};                         // recognition and structure score of each candidate
+    double total[kCandidateSlots] = {};         // score plus the node's cut terms: what the search adds up
     std::uint16_t codes[kCandidateSlots] = {};  // best first; 0 ends the list
     std::int32_t candidateCount = kLatticeCandidateCount;
     std::array<SearchCell, kLatticeCandidateCount> cells;

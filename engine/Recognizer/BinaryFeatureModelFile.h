@@ -18,11 +18,11 @@ struct PairGaussian {
 };
 
 struct BinaryFeatureTables {
-    std::vector<std::int16_t> classes;     // 8238 entries
-    std::vector<std::int8_t> groups;       // n entries
-    std::int32_t groupCount = 0;           // m
-    std::vector<std::int8_t> pairTable;    // m x m entries
-    std::vector<PairGaussian> gaussians;   // K entries
+    std::vector<std::int16_t> classes;    // 8238 entries
+    std::vector<std::int8_t> groups;      // n entries
+    std::int32_t groupCount = 0;          // m
+    std::vector<std::int8_t> pairTable;   // m x m entries
+    std::vector<PairGaussian> gaussians;  // K entries
 };
 
 // Raises ModelFileError for a missing, truncated or inconsistent file: negative counts, a class

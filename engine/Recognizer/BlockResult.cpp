@@ -5,8 +5,7 @@
 namespace velmora {
 
 void BuildBlockResult(std::span<const BlockHypothesis> kept, std::span<const int> pathBlocks,
-                      const CharacterCodeConverter& converter, BlockResultStorage& storage,
-                      RecognitionResult& result) {
+                      const CharacterCodeConverter& converter, BlockResultStorage& storage, RecognitionResult& result) {
     storage.blocks.assign(kept.size() + 1, CharacterBlock{});
     for (std::size_t b = 0; b < kept.size(); ++b) {
         const BlockHypothesis& h = kept[b];

@@ -40,7 +40,6 @@ struct BlockResultStorage {
 // order, the index of its hypothesis in kept. The result's cursor is set to the first block: a
 // cursor into the previous block list would point into released storage.
 void BuildBlockResult(std::span<const BlockHypothesis> kept, std::span<const int> pathBlocks,
-                      const CharacterCodeConverter& converter, BlockResultStorage& storage,
-                      RecognitionResult& result);
+                      const CharacterCodeConverter& converter, BlockResultStorage& storage, RecognitionResult& result);
 
 }  // namespace velmora

@@ -60,8 +60,10 @@ int ContextDictionary::FindCode(std::uint16_t code, std::span<const std::uint16_
     while (low <= high) {
         const int middle = (low + high) / 2;
         if (run[middle] == code) return middle;
-        if (run[middle] < code) low = middle + 1;
-        else high = middle - 1;
+        if (run[middle] < code)
+            low = middle + 1;
+        else
+            high = middle - 1;
     }
     return -1;
 }
@@ -75,8 +77,10 @@ int ContextDictionary::InsertPosition(std::uint16_t code, std::span<const std::u
             ReportMessage("ContextError", "");
             return middle;
         }
-        if (run[middle] < code) low = middle + 1;
-        else high = middle - 1;
+        if (run[middle] < code)
+            low = middle + 1;
+        else
+            high = middle - 1;
     }
     return low;
 }
@@ -173,8 +177,7 @@ void ContextDictionary::InsertTrigram(std::uint16_t a, std::uint16_t b, std::uin
     } else {
         if (t.level1ChildCounts[first] == kMaxChildren) return;
         second = runStart + InsertPosition(b, run);
-        const std::int32_t start =
-            second == 0 ? 0 : t.level2ChildStarts[second - 1] + t.level2ChildCounts[second - 1];
+        const std::int32_t start = second == 0 ? 0 : t.level2ChildStarts[second - 1] + t.level2ChildCounts[second - 1];
         InsertAt(t.level2Codes, second, b);
         InsertAt(t.level2InnerBigrams, second, defaultInnerBigram_);
         InsertAt(t.level2InitialBigrams, second, defaultInitialBigram_);

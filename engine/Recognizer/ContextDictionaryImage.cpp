@@ -52,8 +52,7 @@ std::size_t CheckRuns(const std::vector<Count>& counts, const std::vector<std::i
 }  // namespace
 
 ContextDictionaryTables DecodeContextDictionaryImage(std::vector<std::uint8_t> bytes, const std::string& name) {
-    const ModelImage image =
-        ModelImage::FromBytes(std::move(bytes), name, kContextImageHeaderSize, kBodySize * 4);
+    const ModelImage image = ModelImage::FromBytes(std::move(bytes), name, kContextImageHeaderSize, kBodySize * 4);
     ContextDictionaryTables t;
     const auto level1Count = static_cast<std::int16_t>(image.HeaderWord(kLevel1Count * 4) & 0xFFFF);
     if (level1Count < 0) image.Fail("negative level-1 entry count");
@@ -95,8 +94,8 @@ std::vector<std::uint8_t> EncodeContextDictionaryImage(const ContextDictionaryTa
         throw ModelFileError("context image", "level-1 tables differ in length");
     const std::size_t l2 = t.level2Codes.size();
     if (CheckRuns(t.level1ChildCounts, t.level1ChildStarts, "context image", "level 1") != l2 ||
-        t.level2InnerBigrams.size() != l2 || t.level2InitialBigrams.size() != l2 ||
-        t.level2ChildCounts.size() != l2 || t.level2ChildStarts.size() != l2)
+        t.level2InnerBigrams.size() != l2 || t.level2InitialBigrams.size() != l2 || t.level2ChildCounts.size() != l2 ||
+        t.level2ChildStarts.size() != l2)
         throw ModelFileError("context image", "level-2 tables differ in length");
     if (CheckRuns(t.level2ChildCounts, t.level2ChildStarts, "context image", "level 2") != t.level3Codes.size() ||
         t.level3Values.size() != t.level3Codes.size())

@@ -14,12 +14,22 @@
 
 namespace velmora {
 
-inline RecognitionEngine* ToEngine(VelmoraRecognizerHandle handle) { return reinterpret_cast<RecognitionEngine*>(handle); }
-inline RecognitionContext* ToContext(VelmoraContextHandle handle) { return reinterpret_cast<RecognitionContext*>(handle); }
-inline ContextDictionary* ToDictionary(VelmoraDictionaryHandle handle) { return reinterpret_cast<ContextDictionary*>(handle); }
+inline RecognitionEngine* ToEngine(VelmoraRecognizerHandle handle) {
+    return reinterpret_cast<RecognitionEngine*>(handle);
+}
+inline RecognitionContext* ToContext(VelmoraContextHandle handle) {
+    return reinterpret_cast<RecognitionContext*>(handle);
+}
+inline ContextDictionary* ToDictionary(VelmoraDictionaryHandle handle) {
+    return reinterpret_cast<ContextDictionary*>(handle);
+}
 inline RecognitionFilter* ToFilter(VelmoraFilterHandle handle) { return reinterpret_cast<RecognitionFilter*>(handle); }
-inline VelmoraRecognizerHandle ToHandle(RecognitionEngine* engine) { return reinterpret_cast<VelmoraRecognizerHandle>(engine); }
-inline VelmoraContextHandle ToHandle(RecognitionContext* context) { return reinterpret_cast<VelmoraContextHandle>(context); }
+inline VelmoraRecognizerHandle ToHandle(RecognitionEngine* engine) {
+    return reinterpret_cast<VelmoraRecognizerHandle>(engine);
+}
+inline VelmoraContextHandle ToHandle(RecognitionContext* context) {
+    return reinterpret_cast<VelmoraContextHandle>(context);
+}
 inline VelmoraDictionaryHandle ToHandle(ContextDictionary* dictionary) {
     return reinterpret_cast<VelmoraDictionaryHandle>(dictionary);
 }

@@ -158,7 +158,8 @@ VELMORA_API int VelmoraGetPrivateCharacterRegisterCount(void) {
 }
 
 VELMORA_API PrivateCharacterEntry* VelmoraGetOnePrivateCharacterRegister(int index) {
-    return Quietly<PrivateCharacterEntry*>(nullptr, [&](RecognitionContext& c) { return c.GetPrivateCharacter(index); });
+    return Quietly<PrivateCharacterEntry*>(nullptr,
+                                           [&](RecognitionContext& c) { return c.GetPrivateCharacter(index); });
 }
 
 VELMORA_API PrivateCharacterList* VelmoraGetPrivateCharacterRegister(void) {

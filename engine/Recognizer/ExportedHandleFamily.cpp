@@ -57,7 +57,7 @@ int Nothing() {
 
 VELMORA_API VelmoraFilterHandle VelmoraCreateRecognitionFilterWithCategory(VelmoraRecognizerHandle engine,
                                                                            int category) {
-    return Guarded<VelmoraFilterHandle>(nullptr, [&] () -> VelmoraFilterHandle {
+    return Guarded<VelmoraFilterHandle>(nullptr, [&]() -> VelmoraFilterHandle {
         if (!engine) {
             SetErrorCode(kBadArgument);
             return nullptr;
@@ -70,7 +70,7 @@ VELMORA_API VelmoraFilterHandle VelmoraCreateRecognitionFilterWithCategory(Velmo
 
 VELMORA_API VelmoraFilterHandle VelmoraCreateRecognitionFilterWithCharacters(VelmoraRecognizerHandle engine,
                                                                              const char* utf8Chars[], int count) {
-    return Guarded<VelmoraFilterHandle>(nullptr, [&] () -> VelmoraFilterHandle {
+    return Guarded<VelmoraFilterHandle>(nullptr, [&]() -> VelmoraFilterHandle {
         std::vector<std::uint16_t> codes;
         if (engine) codes = CodesOf(*ToEngine(engine), utf8Chars, count);
         if (codes.empty()) {
@@ -214,12 +214,14 @@ VELMORA_API int VelmoraOneCharacterRecognize(VelmoraContextHandle context, char*
 
 VELMORA_API int VelmoraRegisterPrivateCharacter(VelmoraContextHandle context, int code, int value) {
     if (!context) return Answer(kBadArgument);
-    return Guarded(4, [&] { return Answer(ToContext(context)->RegisterPrivateCharacter(code, value) ? kSuccess : kRefused); });
+    return Guarded(
+        4, [&] { return Answer(ToContext(context)->RegisterPrivateCharacter(code, value) ? kSuccess : kRefused); });
 }
 
 VELMORA_API int VelmoraUnregisterPrivateCharacter(VelmoraContextHandle context, int code) {
     if (!context) return Answer(kBadArgument);
-    return Guarded(4, [&] { return Answer(ToContext(context)->UnregisterPrivateCharacter(code) ? kSuccess : kRefused); });
+    return Guarded(4,
+                   [&] { return Answer(ToContext(context)->UnregisterPrivateCharacter(code) ? kSuccess : kRefused); });
 }
 
 VELMORA_API int VelmoraGetPrivateCharacterCount(VelmoraContextHandle context) {

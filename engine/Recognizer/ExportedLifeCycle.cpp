@@ -126,7 +126,7 @@ VELMORA_API int VelmoraSetThreadingMode(int mode) {
 }
 
 VELMORA_API VelmoraRecognizerHandle VelmoraCreateRecognizer(void) {
-    return Guarded<VelmoraRecognizerHandle>(nullptr, [] () -> VelmoraRecognizerHandle {
+    return Guarded<VelmoraRecognizerHandle>(nullptr, []() -> VelmoraRecognizerHandle {
         std::unique_ptr<RecognitionEngine> engine;
         if (FailsToLoad([&] { engine = std::make_unique<RecognitionEngine>(); }) || engine->Failed()) {
             SetErrorCode(kLoadFailure);
@@ -150,7 +150,7 @@ VELMORA_API int VelmoraCloseRecognizer(VelmoraRecognizerHandle engine) {
 }
 
 VELMORA_API VelmoraContextHandle VelmoraCreateRecognitionContext(VelmoraRecognizerHandle engine) {
-    return Guarded<VelmoraContextHandle>(nullptr, [&] () -> VelmoraContextHandle {
+    return Guarded<VelmoraContextHandle>(nullptr, [&]() -> VelmoraContextHandle {
         if (!engine) {
             SetErrorCode(kBadArgument);
             return nullptr;
@@ -174,7 +174,7 @@ VELMORA_API int VelmoraCloseRecognitionContext(VelmoraContextHandle context) {
 }
 
 VELMORA_API VelmoraDictionaryHandle VelmoraCreateDictionary(VelmoraRecognizerHandle engine, const char* path) {
-    return Guarded<VelmoraDictionaryHandle>(nullptr, [&] () -> VelmoraDictionaryHandle {
+    return Guarded<VelmoraDictionaryHandle>(nullptr, [&]() -> VelmoraDictionaryHandle {
         if (!engine || !path) {
             SetErrorCode(kBadArgument);
             return nullptr;

@@ -20,7 +20,8 @@ InkPlacement ClassifyInkPlacement(const Box& ink, std::int16_t lineTop, std::int
     if (placement.reference < 1) placement.reference = 1;
     const float reference = static_cast<float>(placement.reference);
     const float relativeSize = static_cast<float>(size) / reference;
-    const float relativePosition = (static_cast<float>(ink.top + ink.bottom) * 0.5f - static_cast<float>(centre)) / reference;
+    const float relativePosition =
+        (static_cast<float>(ink.top + ink.bottom) * 0.5f - static_cast<float>(centre)) / reference;
     placement.sizeClass = relativeSize <= 0.3 ? 0 : relativeSize <= 0.5 ? 1 : 2;
     placement.positionClass = relativePosition >= 0.15 ? 0 : relativePosition > -0.15 ? 1 : 2;
     return placement;

@@ -186,8 +186,8 @@ bool RecognitionContext::RegisterNewCharacter(int characterBytes, int code) {
 bool RecognitionContext::RegisterCharacterSample(int code) {
     if (!PrepareInk()) return false;
     const InkSet& ink = FirstInkSet();
-    return engine_.Lattice().CharacterRecognizer().RegisterCharacterSample(
-        ink.strokes.data(), static_cast<int>(ink.strokes.size()), code);
+    return engine_.Lattice().CharacterRecognizer().RegisterCharacterSample(ink.strokes.data(),
+                                                                           static_cast<int>(ink.strokes.size()), code);
 }
 
 void RecognitionContext::RecognizeAsOneCharacter(InkSet& ink, OneCharacterCandidates& out) {
@@ -215,7 +215,8 @@ TextResult* RecognitionContext::RecognizeOneCharacter() {
     int distances[kCandidateCount];
     for (int i = 0; i < kCandidateCount; ++i) {
         const std::uint16_t code = candidates.codes[i];
-        distances[i] = PlacementDistance(structure.ExpectedSizeClass(code), structure.ExpectedPositionClass(code), placement);
+        distances[i] =
+            PlacementDistance(structure.ExpectedSizeClass(code), structure.ExpectedPositionClass(code), placement);
     }
     ReorderByPlacement(candidates.scores, candidates.codes, distances);
 
@@ -312,10 +313,18 @@ const char* RecognitionContext::GetSegmentationResult() {
     if (!inkSets_.empty()) {
         for (const Stroke& stroke : inkSets_.front().strokes) {
             switch (stroke.cutKind) {
-                case CandidateCut: segmentation_.push_back(1); break;
-                case CertainCut: segmentation_.push_back(2); break;
-                case LineStart: segmentation_.push_back(3); break;
-                default: segmentation_.push_back(0); break;
+                case CandidateCut:
+                    segmentation_.push_back(1);
+                    break;
+                case CertainCut:
+                    segmentation_.push_back(2);
+                    break;
+                case LineStart:
+                    segmentation_.push_back(3);
+                    break;
+                default:
+                    segmentation_.push_back(0);
+                    break;
             }
         }
     }
@@ -326,7 +335,8 @@ const char* RecognitionContext::GetSegmentationResult() {
 RecognitionResult* RecognitionContext::GetCharacterBlocks() {
     if (!outcome_.hasBlocks) return nullptr;
     const SelectedHypotheses& selected = outcome_.blocks;
-    BuildBlockResult(selected.kept, selected.pathBlocks, engine_.Lattice().CodeConverter(), blockStorage_, blockResult_);
+    BuildBlockResult(selected.kept, selected.pathBlocks, engine_.Lattice().CodeConverter(), blockStorage_,
+                     blockResult_);
     return &blockResult_;
 }
 

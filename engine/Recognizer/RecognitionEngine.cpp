@@ -4,12 +4,12 @@ namespace velmora {
 
 // Pairs combine into a + b x (blocks - 1): online score, s1, s2, s3, then the start cut and the
 // bridged joins, then the offline score.
-const NodeWeights kNodeWeightsWithoutBox = {
-    -0.2360207595088, -0.20589251646348, 0.747933, -0.127463, 1.442243,         -0.033949,
-    -0.004738,        0.062267,          1.080499, 0.322308,  -0.0356339389434, -0.0307920615821};
-const NodeWeights kNodeWeightsWithBox = {
-    -0.72931201150192, -0.53740413881224, 1.957625, -0.106356, 2.063553,         -0.068336,
-    -0.051673,         0.080426,          2.081038, 1.707783,  -0.0750630037332, -0.0701785063784};
+const NodeWeights kNodeWeightsWithoutBox = {-0.2360207595088, -0.20589251646348, 0.747933,         -0.127463,
+                                            1.442243,         -0.033949,         -0.004738,        0.062267,
+                                            1.080499,         0.322308,          -0.0356339389434, -0.0307920615821};
+const NodeWeights kNodeWeightsWithBox = {-0.72931201150192, -0.53740413881224, 1.957625,         -0.106356,
+                                         2.063553,          -0.068336,         -0.051673,        0.080426,
+                                         2.081038,          1.707783,          -0.0750630037332, -0.0701785063784};
 // Context weight intercept and slope, geometry weight intercept and slope, bias per character.
 const SearchWeights kSearchWeightsWithoutBox = {0.904495, 0.022469, 0.480194, -0.004057, 0.929023};
 const SearchWeights kSearchWeightsWithBox = {2.521117, 0.120679, 0.670847, 0.09748, 0.866793};

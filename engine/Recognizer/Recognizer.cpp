@@ -125,7 +125,8 @@ void Recognizer::ScoreNode(LatticeNode& node, bool withContext) {
         for (LatticeNode* p : node.predecessors) {
             if (!p->valid) continue;
             const float shift = static_cast<float>(node.lineCentre - p->lineCentre);
-            const float f0 = (static_cast<float>(p->unionBox.top) + shift - static_cast<float>(node.unionBox.top)) / height;
+            const float f0 =
+                (static_cast<float>(p->unionBox.top) + shift - static_cast<float>(node.unionBox.top)) / height;
             const float f1 =
                 (static_cast<float>(p->unionBox.bottom) + shift - static_cast<float>(node.unionBox.bottom)) / height;
             const int predecessorCandidates = std::clamp(p->candidateCount, 0, kLatticeCandidateCount);
@@ -174,7 +175,8 @@ void Recognizer::ScoreNode(LatticeNode& node, bool withContext) {
             keptEntries[at] = static_cast<int>(e);
         }
     }
-    for (int i = 0; i < kKeptEntryCount && keptCells[i] >= 0; ++i) node.cells[keptCells[i]].kept.push_back(keptEntries[i]);
+    for (int i = 0; i < kKeptEntryCount && keptCells[i] >= 0; ++i)
+        node.cells[keptCells[i]].kept.push_back(keptEntries[i]);
 }
 
 void Recognizer::TraceBack(const LatticeNode& endNode) {

@@ -29,8 +29,8 @@ struct PathCharacter {
     std::int32_t firstStroke = 0;
     std::int32_t lastStroke = 0;
     std::uint8_t candidateBytes[2 * kCandidateCount] = {};  // Shift-JIS, high byte first
-    double total[kCandidateCount] = {};                      // the scores the search adds up
-    std::uint16_t codes[kCandidateCount] = {};               // 0 ends the list
+    double total[kCandidateCount] = {};                     // the scores the search adds up
+    std::uint16_t codes[kCandidateCount] = {};              // 0 ends the list
     Box unionBox;
     std::int32_t selected = 0;
     bool endsLine = false;

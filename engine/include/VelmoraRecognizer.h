@@ -69,8 +69,8 @@ typedef struct CharacterBlock {
 } CharacterBlock;
 
 typedef struct RecognitionResult {
-    char* text;         /* UTF-8 texts of the selected candidates in reading order */
-    int16_t* blockIds;  /* block index of each recognised character, then -1 */
+    char* text;        /* UTF-8 texts of the selected candidates in reading order */
+    int16_t* blockIds; /* block index of each recognised character, then -1 */
     CharacterBlock* blocks;
     CharacterBlock* cursor;
     int32_t blockCount; /* blocks before the end marker */

@@ -15,7 +15,8 @@ inline std::string DescribeBlocks(const RecognitionResult* result) {
         const CharacterBlock& block = result->blocks[b];
         out += " [" + std::to_string(block.firstStroke) + "-" + std::to_string(block.lastStroke) + " " +
                std::to_string(block.left) + "," + std::to_string(block.right) + " #" + std::to_string(block.selected);
-        for (const CandidateRecord& c : block.candidates) out += " " + std::to_string(c.code) + ":" + std::to_string(c.score);
+        for (const CandidateRecord& c : block.candidates)
+            out += " " + std::to_string(c.code) + ":" + std::to_string(c.score);
         out += "]";
     }
     return out;

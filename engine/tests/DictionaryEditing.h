@@ -18,7 +18,8 @@ inline bool AddClass(MQDFDictionary& dictionary, std::span<const std::int16_t> m
                      std::span<const std::int32_t> eigenvalues, std::span<const std::int16_t> eigenvectors,
                      std::int32_t residual, const std::string& fileName) {
     return CommitDictionaryEdit(
-        dictionary, [&](const MqdfTables& t) { return TablesWithNewClass(t, mean, eigenvalues, eigenvectors, residual); },
+        dictionary,
+        [&](const MqdfTables& t) { return TablesWithNewClass(t, mean, eigenvalues, eigenvectors, residual); },
         fileName);
 }
 
@@ -32,7 +33,8 @@ inline bool AddPrototype(MQDFDictionary& dictionary, std::span<const std::int16_
 }
 
 inline bool RemoveClass(MQDFDictionary& dictionary, std::int32_t cls, const std::string& fileName) {
-    return CommitDictionaryEdit(dictionary, [&](const MqdfTables& t) { return TablesWithoutClass(t, cls); }, fileName);
+    return CommitDictionaryEdit(
+        dictionary, [&](const MqdfTables& t) { return TablesWithoutClass(t, cls); }, fileName);
 }
 
 inline std::vector<std::uint8_t> Streamed(const MQDFDictionary& dictionary) {

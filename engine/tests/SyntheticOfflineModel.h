@@ -46,7 +46,8 @@ inline CompressionMatrix PlaneAverages(int rows) {
     m.weights.assign(static_cast<std::size_t>(rows) * kOfflineFeatureCount, 0.0);
     for (int r = 0; r < rows; ++r) {
         if (r < 8) {
-            for (int j = 0; j < 64; ++j) m.weights[static_cast<std::size_t>(r) * kOfflineFeatureCount + r * 64 + j] = 1.0 / 8;
+            for (int j = 0; j < 64; ++j)
+                m.weights[static_cast<std::size_t>(r) * kOfflineFeatureCount + r * 64 + j] = 1.0 / 8;
         } else {
             m.weights[static_cast<std::size_t>(r) * kOfflineFeatureCount + 512 + 2 + 3 * (r - 8)] = 1.0;
         }
@@ -122,6 +123,5 @@ inline OfflineModel SyntheticOfflineModel(int classes) {
     }
     return model;
 }
-
 
 }  // namespace velmora::testing

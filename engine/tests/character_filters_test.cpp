@@ -31,11 +31,16 @@ TEST(ShiftJisCodeConverter, ConvertsSingleTwoByteCharacters) {
         std::uint16_t code;
     };
     const Case cases[] = {
-        {"あ", 0x82A0}, {"漢", 0x8ABF}, {"、", 0x8141}, {"Ａ", 0x8260},
+        {"あ", 0x82A0},
+        {"漢", 0x8ABF},
+        {"、", 0x8141},
+        {"Ａ", 0x8260},
         {"A", 0},                 // single-byte in Shift-JIS
         {"\xF0\x9F\x98\x80", 0},  // not in the character set
         {"あい", 0},              // more than one character
-        {"", 0}, {nullptr, 0}, {"\xE3\x81", 0},  // cut UTF-8
+        {"", 0},
+        {nullptr, 0},
+        {"\xE3\x81", 0},  // cut UTF-8
     };
     for (const Case& c : cases) EXPECT_EQ(converter.Utf8ToCode(c.utf8), c.code) << (c.utf8 ? c.utf8 : "null");
     char text[5];

@@ -102,7 +102,8 @@ TEST_F(ContextDictionaryTest, OnePreparedPrefixServesEveryThirdCharacter) {
             for (const std::uint16_t b : codes) {
                 const ContextDictionary::Prefix prefix = dictionary->PreparePrefix(a, b);
                 for (const std::uint16_t c : codes)
-                    EXPECT_EQ(dictionary->LogProbability(prefix, c, dictionary->FindFirst(c)), dictionary->LogProbability(a, b, c))
+                    EXPECT_EQ(dictionary->LogProbability(prefix, c, dictionary->FindFirst(c)),
+                              dictionary->LogProbability(a, b, c))
                         << std::hex << a << " " << b << " " << c;
             }
         }
@@ -217,8 +218,8 @@ TEST_F(ContextDictionaryTest, WrittenLayoutCarriesCountsThatAgreeWithTheTree) {
     EXPECT_EQ(static_cast<std::size_t>(l1), t.level1Codes.size());
     EXPECT_EQ(static_cast<std::size_t>(l2), t.level2Codes.size());
     EXPECT_EQ(static_cast<std::size_t>(l3), t.level3Codes.size());
-    const std::size_t expectedSize = 11 + 4 + 2 + 4 + 4 + 4 * l1 + 4 * l1 + 262144 + 1024 + 2 * l1 + 2 * l1 +
-                                     4 * l1 + 2 * l2 + 2 * l2 + 2 * l2 + 4 * l2 + 2 * l2 + 2 * l3 + l3;
+    const std::size_t expectedSize = 11 + 4 + 2 + 4 + 4 + 4 * l1 + 4 * l1 + 262144 + 1024 + 2 * l1 + 2 * l1 + 4 * l1 +
+                                     2 * l2 + 2 * l2 + 2 * l2 + 4 * l2 + 2 * l2 + 2 * l3 + l3;
     EXPECT_EQ(bytes->size(), expectedSize);
     cursor.Skip(8 * l1 + 262144 + 1024);
     EXPECT_EQ(cursor.ReadArray<std::uint16_t>(l1), t.level1Codes);
@@ -260,8 +261,8 @@ TEST(ContextDictionaryImage, RoundTrips) {
 
 TEST(ContextDictionaryImage, TruncatedImagesAreRejected) {
     const auto bytes = EncodeContextDictionaryImage(FixtureTables());
-    for (std::size_t length : {std::size_t{0}, std::size_t{40}, std::size_t{67}, std::size_t{68},
-                               bytes.size() / 2, bytes.size() - 1}) {
+    for (std::size_t length :
+         {std::size_t{0}, std::size_t{40}, std::size_t{67}, std::size_t{68}, bytes.size() / 2, bytes.size() - 1}) {
         std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
         EXPECT_THROW(DecodeContextDictionaryImage(cut, "cut"), ModelFileError) << "length " << length;
     }

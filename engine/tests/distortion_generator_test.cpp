@@ -163,7 +163,8 @@ protected:
 TEST_F(DistortionGeneratorOutput, LastSlotIsTheNormalisedInput) {
     ASSERT_EQ(out.size(), 301u);
     EXPECT_EQ(AllPoints(out[300]), AllPoints(normalised));
-    EXPECT_EQ(AllPoints(out[300]).front(), (PatternPoint{26, 26}));  // box 91 x 91: s = 250 / 91, x0 = y0 = trunc(150 - 45 s)
+    EXPECT_EQ(AllPoints(out[300]).front(),
+              (PatternPoint{26, 26}));  // box 91 x 91: s = 250 / 91, x0 = y0 = trunc(150 - 45 s)
 }
 
 TEST_F(DistortionGeneratorOutput, EverySlotKeepsStrokesAndFitsTheBox) {

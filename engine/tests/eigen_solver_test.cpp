@@ -31,7 +31,8 @@ RowMatrix<Real> RandomSymmetric(int n, unsigned seed, double scale) {
 
 // A v = lambda v for every pair, unit and mutually orthogonal vectors, descending values.
 template <typename Real>
-void ExpectEigenDecomposition(const RowMatrix<Real>& a, int n, const Real* values, const Real* vectors, double tolerance) {
+void ExpectEigenDecomposition(const RowMatrix<Real>& a, int n, const Real* values, const Real* vectors,
+                              double tolerance) {
     for (int i = 0; i < n; ++i) {
         const Real* v = vectors + static_cast<std::size_t>(i) * n;
         std::vector<Real> av(static_cast<std::size_t>(n));

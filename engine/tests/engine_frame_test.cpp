@@ -41,7 +41,8 @@ TEST_F(EngineFrameTest, TheEngineBindsInkEverywhere) {
     EXPECT_EQ(engine.InkSets(), &ink);
     const std::int32_t boundaries[] = {0};
     engine.Lattice().SetCommittedBoundaries(0, boundaries, 1);
-    EXPECT_EQ(ink[0].committedBoundaries, (std::vector<std::int32_t>{0})) << "the lattice manager works on the bound ink";
+    EXPECT_EQ(ink[0].committedBoundaries, (std::vector<std::int32_t>{0}))
+        << "the lattice manager works on the bound ink";
 }
 
 TEST_F(EngineFrameTest, AContextsInkIsReleasedOnlyByThatContext) {

@@ -99,7 +99,8 @@ TEST(FastPaths, ByteMeanDistancesAreExactForSmallAndLargeVectors) {
             const int e = prototypes[i];
             std::int64_t sum = 0;
             for (int j = 0; j < kDimension; ++j) {
-                const std::int64_t d = 10 * std::int64_t{x[j]} - t.byteMeans[static_cast<std::size_t>(e * kDimension + j)];
+                const std::int64_t d =
+                    10 * std::int64_t{x[j]} - t.byteMeans[static_cast<std::size_t>(e * kDimension + j)];
                 sum += d * d;
             }
             const float scaled = static_cast<float>(sum);

@@ -21,7 +21,7 @@ using testing::MakePattern;
 
 TEST(BuildPattern, StartsStrokesAtStartPointsAndDropsLeadingPoints) {
     const RawPoint raw[] = {
-        {9, 9, kRawPointInside},  {1, 2, kRawPointStrokeStart}, {3, -4, kRawPointInside},
+        {9, 9, kRawPointInside},    {1, 2, kRawPointStrokeStart},  {3, -4, kRawPointInside},
         {5, 6, kRawPointStrokeEnd}, {-7, 8, kRawPointStrokeStart}, {-7, 8, kRawPointStrokeEnd},
     };
     const CharacterPattern pattern = BuildPattern({raw, 6});
@@ -88,14 +88,14 @@ TEST(ExtractFeaturePoints, FirstOfEqualDistancesIsTheSplitPoint) {
 TEST(ScaleLinearly, LongerSideSpans290OrFollowsTheReferenceSize) {
     struct Case {
         std::int16_t reference;
-        int width;        // of a character 100 high
-        int scaledSide;   // expected span of the longer side, ±1
+        int width;       // of a character 100 high
+        int scaledSide;  // expected span of the longer side, ±1
     };
     const Case cases[] = {
-        {0, 50, 287},     // no reference: a side of 100 to 290 units (its 99 steps to 287)
-        {150, 50, 191},   // reference above the side: as if the side were 150 (290·99/150)
-        {200, 50, 48},    // reference at least twice the side: as if it were 600 (290·99/600)
-        {199, 50, 144},   // just below twice: as if it were 199
+        {0, 50, 287},    // no reference: a side of 100 to 290 units (its 99 steps to 287)
+        {150, 50, 191},  // reference above the side: as if the side were 150 (290·99/150)
+        {200, 50, 48},   // reference at least twice the side: as if it were 600 (290·99/600)
+        {199, 50, 144},  // just below twice: as if it were 199
     };
     for (const Case& c : cases) {
         CharacterPattern pattern = MakePattern({{{1000, 2000}, {1000 + c.width - 1, 2099}}});
@@ -139,9 +139,9 @@ TEST(MappingFunction, MapsTheExtentsToZeroAndOne) {
             previous = f(x);
         }
     }
-    EXPECT_NEAR(MappingFunction::Fit(15, 50, 25)(50), 0.5, 1e-9);  // t = 0.375: centroid to 0.5
+    EXPECT_NEAR(MappingFunction::Fit(15, 50, 25)(50), 0.5, 1e-9);            // t = 0.375: centroid to 0.5
     EXPECT_GT(std::fabs(MappingFunction::Fit(10, 50, 30)(50) - 0.5), 0.01);  // t = 0.25 is clamped
-    EXPECT_EQ(MappingFunction::Fit(0, 7, 0)(123), 0.5);  // degenerate stripe
+    EXPECT_EQ(MappingFunction::Fit(0, 7, 0)(123), 0.5);                      // degenerate stripe
 }
 
 TEST(ProfileMoments, CentroidMassAndExtents) {
@@ -170,7 +170,10 @@ TEST(DirectionPlanes, StraightStrokesGoToTheirOwnPlane) {
         int plane;
     };
     const Case cases[] = {
-        {10, 5, 10, 40, 2}, {10, 40, 10, 5, 6}, {5, 20, 40, 20, 0}, {40, 20, 5, 20, 4},
+        {10, 5, 10, 40, 2},
+        {10, 40, 10, 5, 6},
+        {5, 20, 40, 20, 0},
+        {40, 20, 5, 20, 4},
     };
     for (const Case& c : cases) {
         DirectionPlanes planes(64);

@@ -15,9 +15,9 @@ TEST(SjisToClassIndex, MapsTheThreeRangesAndRejectsTheRest) {
         int index;
     };
     const Case cases[] = {
-        {0x8140, 300},   {0x9FFC, 6158},  {0xE040, 6159},  {0xEEED, 8978},  {0xEEFC, 8993},
-        {0xF040, 8978},  {0xF04F, 8993},  {0xF050, 8994},  {0xF9FC, 10867}, {0x817F, 363},
-        {0x82A0, 585},   {0xA0A0, 20000}, {0x8130, 20000}, {0x81FD, 20000}, {0xEF40, 20000},
+        {0x8140, 300},   {0x9FFC, 6158},  {0xE040, 6159},  {0xEEED, 8978},       {0xEEFC, 8993},
+        {0xF040, 8978},  {0xF04F, 8993},  {0xF050, 8994},  {0xF9FC, 10867},      {0x817F, 363},
+        {0x82A0, 585},   {0xA0A0, 20000}, {0x8130, 20000}, {0x81FD, 20000},      {0xEF40, 20000},
         {0x8040, 20000}, {0xFA40, 20000}, {0x0041, 20000}, {0xE0FC, 6159 + 188},
     };
     for (const Case& c : cases) EXPECT_EQ(SjisToClassIndex(c.code), c.index) << std::hex << c.code;
@@ -66,14 +66,14 @@ TEST(CandidateTree, KeepsTheSmallestKeysWithStableTies) {
     };
     const Case cases[] = {
         {3, {5, 1, 4, 2, 3}, {1, 3, 4}},
-        {3, {2, 2, 2, 2}, {0, 1, 2}},           // equal to the worst kept one: not taken
-        {2, {3, 1, 1, 0}, {3, 1}},              // equal keys keep their offer order
-        {4, {1, 2}, {0, 1}},                    // fewer pairs than the capacity
+        {3, {2, 2, 2, 2}, {0, 1, 2}},  // equal to the worst kept one: not taken
+        {2, {3, 1, 1, 0}, {3, 1}},     // equal keys keep their offer order
+        {4, {1, 2}, {0, 1}},           // fewer pairs than the capacity
         {1, {7, 9, 3, 3, 8}, {2}},
         {5, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, {9, 8, 7, 6, 5}},  // a degenerate (left-leaning) tree
         {5, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2, 3, 4}},
         {4, {5, 3, 8, 1, 4, 7, 9, 2, 6, 0}, {9, 3, 7, 1}},
-        {0, {1, 2, 3}, {}},                     // a tree without capacity takes nothing
+        {0, {1, 2, 3}, {}},  // a tree without capacity takes nothing
     };
     for (const Case& c : cases) EXPECT_EQ(Ids(OfferAll(c.capacity, c.keys)), c.ids) << c.capacity;
 }
@@ -119,9 +119,9 @@ TEST(BucketTopN, RanksByRoundedBucketsInInputOrder) {
     };
     const Case cases[] = {
         {{30000, 10000, 20000}, 3, {1, 2, 0}},
-        {{14999, 5000}, 2, {0, 1}},             // both round to bucket 1: input order
-        {{15000, 14999}, 2, {1, 0}},            // 15000 rounds up to bucket 2
-        {{-50000, 100, 4999}, 3, {0, 1, 2}},    // negative scores clamp to bucket 0
+        {{14999, 5000}, 2, {0, 1}},                        // both round to bucket 1: input order
+        {{15000, 14999}, 2, {1, 0}},                       // 15000 rounds up to bucket 2
+        {{-50000, 100, 4999}, 3, {0, 1, 2}},               // negative scores clamp to bucket 0
         {{2147483647, 21980000, 30000000}, 3, {0, 1, 2}},  // beyond the last bucket: clamped
         {{50000, 40000, 30000, 20000}, 2, {3, 2}},
         {{1, 2, 3}, 0, {}},

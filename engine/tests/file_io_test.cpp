@@ -12,7 +12,9 @@
 namespace velmora {
 namespace {
 
-std::vector<std::uint8_t> Filled(std::uint8_t value, std::size_t size) { return std::vector<std::uint8_t>(size, value); }
+std::vector<std::uint8_t> Filled(std::uint8_t value, std::size_t size) {
+    return std::vector<std::uint8_t>(size, value);
+}
 
 TEST(FileIO, TwoThreadsWritingOneFileLeaveOneWholeVersionAndNoTemporaryFile) {
     const testing::TempFolder folder;
@@ -30,9 +32,11 @@ TEST(FileIO, TwoThreadsWritingOneFileLeaveOneWholeVersionAndNoTemporaryFile) {
     EXPECT_EQ(failures, std::vector<int>(versions.size(), 0));
     const auto written = ReadWholeFile(path);
     ASSERT_TRUE(written.has_value());
-    EXPECT_TRUE(*written == versions[0] || *written == versions[1]) << "a mixed file of " << written->size() << " bytes";
+    EXPECT_TRUE(*written == versions[0] || *written == versions[1])
+        << "a mixed file of " << written->size() << " bytes";
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"ja_JP_w_offlineFine.res"});
 }
 

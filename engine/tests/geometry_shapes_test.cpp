@@ -11,7 +11,8 @@ namespace velmora {
 namespace {
 
 CPolygon Square(float left, float bottom, float side) {
-    const CPoint2D corners[4] = {{left, bottom}, {left + side, bottom}, {left + side, bottom + side}, {left, bottom + side}};
+    const CPoint2D corners[4] = {
+        {left, bottom}, {left + side, bottom}, {left + side, bottom + side}, {left, bottom + side}};
     return CPolygon(4, corners);
 }
 
@@ -56,8 +57,14 @@ TEST(GeometryShapes, PolygonAreaAndPointContainment) {
         float x, y;
         bool inside;
     } cases[] = {
-        {1, 1, true}, {2, 1, true} /* on an edge */, {0, 0, true} /* a vertex */, {3, 1, false},
-        {-1, 1, false}, {1, 2.5f, false}, {1, 0.0004f, true}, {-1, 0, false} /* ray along the bottom edge */,
+        {1, 1, true},
+        {2, 1, true} /* on an edge */,
+        {0, 0, true} /* a vertex */,
+        {3, 1, false},
+        {-1, 1, false},
+        {1, 2.5f, false},
+        {1, 0.0004f, true},
+        {-1, 0, false} /* ray along the bottom edge */,
     };
     for (const auto& c : cases) EXPECT_EQ(square.Contains({c.x, c.y}), c.inside) << c.x << "," << c.y;
     const CPoint2D diamond[] = {{0, -2}, {2, 0}, {0, 2}, {-2, 0}};

@@ -108,7 +108,7 @@ TEST(InkSet, ScalingShrinksTheWritingBoxesWithTheInk) {
     ink.ScaleCoordinates();
     const double f = 32767.0 / 60000.0;
     EXPECT_EQ(ink.writingBoxes[1], (Box{static_cast<std::int32_t>(f * 40000), 0, static_cast<std::int32_t>(f * 79999),
-                                         static_cast<std::int32_t>(f * 39999)}));
+                                        static_cast<std::int32_t>(f * 39999)}));
     ink.AssignStrokesToBoxes();
     EXPECT_EQ(ink.strokes[0].cutKind, LineStart);
     EXPECT_EQ(ink.strokes[1].cutKind, CertainCut) << "the second box starts a character";
@@ -135,8 +135,7 @@ TEST(InkSet, StrokesAreAssignedToTheFirstBoxHoldingTheirCentroid) {
         {"A B A B", {a, b}, {{50, 50}, {150, 50}, {50, 50}, {150, 50}}, {LineStart, CertainCut, NoCut, NoCut}},
         {"edge counts as inside", {a, b}, {{99, 99}, {100, 0}}, {LineStart, CertainCut}},
         {"earlier overlapping box wins", {a, {50, 0, 150, 99}}, {{60, 10}, {120, 10}}, {LineStart, CertainCut}},
-        {"outside every box follows all boxes", {a, b}, {{500, 500}, {50, 50}, {150, 50}},
-         {LineStart, NoCut, NoCut}},
+        {"outside every box follows all boxes", {a, b}, {{500, 500}, {50, 50}, {150, 50}}, {LineStart, NoCut, NoCut}},
         {"no boxes: one character", {}, {{1, 1}, {2, 2}}, {LineStart, NoCut}},
     };
     for (const Case& c : cases) {

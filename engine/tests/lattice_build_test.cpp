@@ -66,7 +66,9 @@ TEST(LatticeBlocks, CutKindsCloseBlocksAndHardCutsSetTheStartKind) {
          {{0, 0, CandidateCut, LineStart}, {1, 2, CandidateCut, LineStart}, {3, 3, LineStart, LineStart}}},
         {"a certain cut starts the next blocks",
          {LineStart, CertainCut, CandidateCut, LineStart},
-         {{0, 0, CertainCut, LineStart}, {1, 1, CandidateCut, CertainCut}, {2, 2, LineStart, CertainCut},
+         {{0, 0, CertainCut, LineStart},
+          {1, 1, CandidateCut, CertainCut},
+          {2, 2, LineStart, CertainCut},
           {3, 3, LineStart, LineStart}}},
     };
     for (const Case& c : cases) {
@@ -93,7 +95,8 @@ TEST(SegmentationLattice, ThreeBlocksGiveSixNodesWithTheirPredecessorsAndKinds) 
     EXPECT_EQ(set.groupStart, (std::vector<std::int32_t>{0, 3, 5}));
     const LatticeNode* start = &lattice.sets[0].nodes[0];
     EXPECT_EQ(start->kind, StartNode);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(set.Node(0, k).predecessors, (std::vector<LatticeNode*>{const_cast<LatticeNode*>(start)}));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(set.Node(0, k).predecessors, (std::vector<LatticeNode*>{const_cast<LatticeNode*>(start)}));
     EXPECT_EQ(set.Node(1, 0).predecessors, (std::vector<LatticeNode*>{&set.Node(0, 0)}));
     EXPECT_EQ(set.Node(1, 1).predecessors, (std::vector<LatticeNode*>{&set.Node(0, 0)}));
     EXPECT_EQ(set.Node(2, 0).predecessors, (std::vector<LatticeNode*>{&set.Node(0, 1), &set.Node(1, 0)}));

@@ -45,8 +45,7 @@ protected:
         context_ = std::make_unique<RecognitionContextWithoutThread>(*engine_);
     }
     void Write(std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i)
-            context_->AddStroke(kLine[i].data(), static_cast<int>(kLine[i].size()));
+        for (std::size_t i = from; i < to; ++i) context_->AddStroke(kLine[i].data(), static_cast<int>(kLine[i].size()));
     }
     std::string Text() {
         const TextResult* result = context_->GetRecognitionResult();

@@ -21,8 +21,9 @@ protected:
     LatticeScoringTest() {
         auto recognizer = std::make_unique<TableRecognizer>();
         recognizer_ = recognizer.get();
-        manager_ = std::make_unique<LatticeManager>(&inkSets_, testing::NeutralStructureModel(),
-                                                    std::make_unique<ScriptedSegmenter>(&kinds_), std::move(recognizer));
+        manager_ =
+            std::make_unique<LatticeManager>(&inkSets_, testing::NeutralStructureModel(),
+                                             std::make_unique<ScriptedSegmenter>(&kinds_), std::move(recognizer));
     }
     void AddBar(std::int32_t left, std::int32_t right) { inkSets_[0].strokes.push_back(BarStroke(left, right)); }
     LatticeSet& Set(int s) { return manager_->LatticeAt(0).sets[s]; }
@@ -79,11 +80,10 @@ TEST_F(LatticeScoringTest, EachWeightScalesItsOwnTerm) {
     const std::array<double, 3> s = StructureOf(Set(1).Node(0, 0), kA);
     const std::array<double, 3> s2 = StructureOf(Set(1).Node(0, 1), kI);
     const Case cases[] = {
-        {"online intercept", 0, -3.0, -5.0},       {"online slope", 1, 0.0, -5.0},
-        {"s1 intercept", 2, s[0], s2[0]},          {"s1 slope", 3, 0.0, s2[0]},
-        {"s2 intercept", 4, s[1], s2[1]},          {"s2 slope", 5, 0.0, s2[1]},
-        {"s3 intercept", 6, s[2], s2[2]},          {"s3 slope", 7, 0.0, s2[2]},
-        {"offline intercept", 10, -40.0, -70.0},   {"offline slope", 11, 0.0, -70.0},
+        {"online intercept", 0, -3.0, -5.0}, {"online slope", 1, 0.0, -5.0},   {"s1 intercept", 2, s[0], s2[0]},
+        {"s1 slope", 3, 0.0, s2[0]},         {"s2 intercept", 4, s[1], s2[1]}, {"s2 slope", 5, 0.0, s2[1]},
+        {"s3 intercept", 6, s[2], s2[2]},    {"s3 slope", 7, 0.0, s2[2]},      {"offline intercept", 10, -40.0, -70.0},
+        {"offline slope", 11, 0.0, -70.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +123,8 @@ TEST_F(LatticeScoringTest, CutTermsAreAddedToEveryCandidateAndRecomputedOnEveryR
     const LatticeNode& again = Set(1).Node(0, 1);
     EXPECT_EQ(recognizer_->recognized.size(), recognitions);  // nothing recognised again
     EXPECT_DOUBLE_EQ(again.score[0], -1.0);
-    EXPECT_DOUBLE_EQ(again.total[0], -1.0 + 2.0 * again.startCutLogProbability + 10.0 * again.bridgedJoinLogProbability);
+    EXPECT_DOUBLE_EQ(again.total[0],
+                     -1.0 + 2.0 * again.startCutLogProbability + 10.0 * again.bridgedJoinLogProbability);
 }
 
 TEST_F(LatticeScoringTest, ACandidateListEndsAtTheFirstEmptyCodeAndKeepsItsLengthLater) {

@@ -8,8 +8,8 @@ namespace {
 
 // Three characters on a line, the middle one of two strokes, and a second line below.
 const std::vector<std::vector<InkPoint>> kStrokes = {
-    {{0, 0}, {10, 50}, {20, 100}},  {{150, 0}, {160, 100}}, {{175, 10}, {195, 90}},
-    {{320, 0}, {380, 100}},         {{0, 300}, {60, 400}},  {{200, 300}, {260, 410}},
+    {{0, 0}, {10, 50}, {20, 100}}, {{150, 0}, {160, 100}}, {{175, 10}, {195, 90}},
+    {{320, 0}, {380, 100}},        {{0, 300}, {60, 400}},  {{200, 300}, {260, 410}},
 };
 
 TEST(CharacterSegmenterAdapter, GivesTheEngineInkWhatSegmentationWrites) {
@@ -45,7 +45,8 @@ TEST(CharacterSegmenterAdapter, GivesTheEngineInkWhatSegmentationWrites) {
             EXPECT_EQ(s.points[p].y, d.points[p].y);
         }
         EXPECT_EQ(s.cutKind, d.cutKind);
-        EXPECT_EQ(s.boundingBox, (Box{d.boundingBox.left, d.boundingBox.top, d.boundingBox.right, d.boundingBox.bottom}));
+        EXPECT_EQ(s.boundingBox,
+                  (Box{d.boundingBox.left, d.boundingBox.top, d.boundingBox.right, d.boundingBox.bottom}));
         EXPECT_EQ(s.pathLength, d.pathLength);
         EXPECT_EQ(s.gapMeasure, d.gapMeasure);
         EXPECT_EQ(s.crossingMeasure, d.crossingMeasure);

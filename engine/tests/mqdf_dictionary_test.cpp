@@ -478,7 +478,7 @@ TEST(MQDFDictionary, RestrictionRenumbersAndKeepsListedAddedPrototypes) {
     MQDFDictionary dictionary = MQDFDictionary::FromTables(ReadMqdfImage(WriteMqdfImage(t), "r.mmf"));
     const MQDFDictionary original = MQDFDictionary::FromTables(ReadMqdfImage(WriteMqdfImage(t), "r.mmf"));
     const Vec32 all = {0, 1, 2, 3, 4};
-    EXPECT_FALSE(testing::Restrict(dictionary, all.data(), 5));   // n = C
+    EXPECT_FALSE(testing::Restrict(dictionary, all.data(), 5));  // n = C
     EXPECT_FALSE(testing::Restrict(dictionary, all.data(), 0));
     const Vec32 bad = {7};
     EXPECT_FALSE(testing::Restrict(dictionary, bad.data(), 1));
@@ -508,7 +508,8 @@ protected:
 };
 
 TEST_F(MQDFDictionaryEdits, AddAndRemoveRewriteTheStreamedFile) {
-    MQDFDictionary dictionary = MQDFDictionary::FromTables(ReadMqdfImage(WriteMqdfImage(RandomMqdf(3, 2, 1, 8, 2)), "e"));
+    MQDFDictionary dictionary =
+        MQDFDictionary::FromTables(ReadMqdfImage(WriteMqdfImage(RandomMqdf(3, 2, 1, 8, 2)), "e"));
     const Vec16 mean = {11, 22};
     const Vec32 lambda = {300};
     const Vec16 vectors = {600, 800};
@@ -528,7 +529,8 @@ TEST_F(MQDFDictionaryEdits, AddAndRemoveRewriteTheStreamedFile) {
     // Class 0 lost its added prototype; the others moved one class down.
     EXPECT_EQ(dictionary.ClassCount(), 3);
     EXPECT_EQ(dictionary.Tables().indexMap, (Vec32{0, 1, 2, 0, 1}));
-    EXPECT_EQ(testing::Streamed(MQDFDictionary((directory_ / "fine.res").string(), false)), testing::Streamed(dictionary));
+    EXPECT_EQ(testing::Streamed(MQDFDictionary((directory_ / "fine.res").string(), false)),
+              testing::Streamed(dictionary));
 }
 
 TEST_F(MQDFDictionaryEdits, AFileThatCannotBeWrittenChangesNothing) {

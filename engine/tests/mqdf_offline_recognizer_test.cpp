@@ -112,8 +112,10 @@ TEST_F(OfflineRecognizerTest, BrokenFilesRaiseModelFileError) {
         void (*breakModel)(OfflineModel&);
     };
     const Case cases[] = {
-        {"too few compression rows", [](OfflineModel& m) { m.first = testing::PlaneAverages(testing::kFineDimension - 1); }},
-        {"coarse wider than fine", [](OfflineModel& m) { m.coarse = testing::MeanTables(4, testing::PlaneAverages(11), 11, false); }},
+        {"too few compression rows",
+         [](OfflineModel& m) { m.first = testing::PlaneAverages(testing::kFineDimension - 1); }},
+        {"coarse wider than fine",
+         [](OfflineModel& m) { m.coarse = testing::MeanTables(4, testing::PlaneAverages(11), 11, false); }},
         {"index map beyond the classes", [](OfflineModel& m) { m.index.classIndexMap[5000] = 9; }},
     };
     for (const Case& c : cases) {
@@ -133,7 +135,7 @@ TEST_F(OfflineRecognizerTest, CodeAndCharacterConversions) {
     Load(4);
     char text[5];
     EXPECT_EQ(recognizer_->CodeToUtf8(SyntheticCode(1), text), 3);
-    EXPECT_STREQ(text, "\xE3\x81\x82");  // あ
+    EXPECT_STREQ(text, "\xE3\x81\x82");                   // あ
     EXPECT_EQ(recognizer_->CodeToUtf8(0x889F, text), 0);  // a kanji without class
     EXPECT_STREQ(text, "");
     EXPECT_EQ(recognizer_->CodeToUtf8(0xA0A0, text), 0);  // no class index at all
@@ -145,8 +147,15 @@ TEST_F(OfflineRecognizerTest, CodeAndCharacterConversions) {
         int cls;
     };
     const Case cases[] = {
-        {"\xE3\x81\x82", 1}, {"\xE3\x81\x81", 0}, {"\xE4\xB8\x80", -1},  // 一 has no class
-        {"A", -1},           {"", 4},             {"\xF0\x9F\x98\x80", 4}, {"\x81", 4}, {"\xE3\x81", 4}, {"ab", 4},
+        {"\xE3\x81\x82", 1},
+        {"\xE3\x81\x81", 0},
+        {"\xE4\xB8\x80", -1},  // 一 has no class
+        {"A", -1},
+        {"", 4},
+        {"\xF0\x9F\x98\x80", 4},
+        {"\x81", 4},
+        {"\xE3\x81", 4},
+        {"ab", 4},
     };
     for (const Case& c : cases) EXPECT_EQ(recognizer_->Utf8ToClass(c.text), c.cls) << c.text;
     EXPECT_EQ(recognizer_->Utf8ToClass(nullptr), 4);
@@ -157,8 +166,12 @@ TEST(Utf8Index, NumbersCharactersOfUpToThreeBytes) {
         const char* text;
         int index;
     };
-    const Case cases[] = {{"A", 65}, {"\xC3\xA9", 0xE9 + 128}, {"\xE3\x81\x82", 0x3042 + 2240},
-                          {"\xEF\xBF\xBF", 0xFFFF + 2240}, {"\xC3", kInvalidUtf8Index}, {"\xC3\x41", kInvalidUtf8Index}};
+    const Case cases[] = {{"A", 65},
+                          {"\xC3\xA9", 0xE9 + 128},
+                          {"\xE3\x81\x82", 0x3042 + 2240},
+                          {"\xEF\xBF\xBF", 0xFFFF + 2240},
+                          {"\xC3", kInvalidUtf8Index},
+                          {"\xC3\x41", kInvalidUtf8Index}};
     for (const Case& c : cases) EXPECT_EQ(Utf8ToIndex(c.text), c.index) << c.text;
     EXPECT_EQ(PackedUtf8ToIndex(0xE38182), 0x3042 + 2240);
     EXPECT_EQ(PackedUtf8ToIndex(0xC3A9), 0xE9 + 128);
@@ -177,9 +190,9 @@ TEST(Projection, AddsOneHalfAndTruncatesTowardZero) {
     CompressionMatrix matrix;
     matrix.rows = 3;
     matrix.weights.assign(3 * kOfflineFeatureCount, 0.0);
-    matrix.weights[0] = -0.1;                             // 27 × −0.1 = −2.7 → −2
-    matrix.weights[kOfflineFeatureCount + 1] = 0.5;       // 5 × 0.5 = 2.5 → 3
-    matrix.weights[2 * kOfflineFeatureCount + 2] = 1e6;   // beyond int16: saturated
+    matrix.weights[0] = -0.1;                            // 27 × −0.1 = −2.7 → −2
+    matrix.weights[kOfflineFeatureCount + 1] = 0.5;      // 5 × 0.5 = 2.5 → 3
+    matrix.weights[2 * kOfflineFeatureCount + 2] = 1e6;  // beyond int16: saturated
     std::vector<std::int16_t> features(kOfflineFeatureCount, 0);
     features[0] = 27;
     features[1] = 5;
@@ -279,9 +292,9 @@ TEST_F(OfflineRecognizerTest, RestrictionKeepsTheMappedClasses) {
     EXPECT_EQ(recognizer_->ClassCount(), 2);
     EXPECT_EQ(recognizer_->ClassToCode(0), SyntheticCode(3));  // class-index order
     EXPECT_EQ(recognizer_->ClassToCode(1), SyntheticCode(5));
-    EXPECT_EQ(recognizer_->Utf8ToClass("\xE3\x81\x86"), 1);     // U+3046, class 5 before
-    for (auto which : {OfflineDictionary::Fine, OfflineDictionary::Coarse, OfflineDictionary::CoarseC,
-                       OfflineDictionary::CoarseDC})
+    EXPECT_EQ(recognizer_->Utf8ToClass("\xE3\x81\x86"), 1);  // U+3046, class 5 before
+    for (auto which :
+         {OfflineDictionary::Fine, OfflineDictionary::Coarse, OfflineDictionary::CoarseC, OfflineDictionary::CoarseDC})
         EXPECT_EQ(recognizer_->Dictionary(which).ClassCount(), 2);
     EXPECT_EQ(recognizer_->CandidateCount(), 2);
     auto classes = Primary(5);
@@ -324,7 +337,8 @@ TEST_F(OfflineRecognizerTest, PrivateClassesAreAddedAndRemovedInEveryDictionary)
     vectors[0] = 1000;
     vectors[testing::kFineDimension + 1] = 1000;
     const std::uint16_t code = 0xF040;
-    EXPECT_FALSE(recognizer_->AddCoarseClass(OfflineDictionary::Coarse, vector(OfflineDictionary::Coarse), {}, {}, 0, code));
+    EXPECT_FALSE(
+        recognizer_->AddCoarseClass(OfflineDictionary::Coarse, vector(OfflineDictionary::Coarse), {}, {}, 0, code));
     ASSERT_TRUE(recognizer_->AddFineClass(vector(OfflineDictionary::Fine), lambdas, vectors, 4000, code));
     EXPECT_EQ(recognizer_->ClassCount(), 5);
     EXPECT_EQ(recognizer_->ClassToCode(4), code);
@@ -341,8 +355,8 @@ TEST_F(OfflineRecognizerTest, PrivateClassesAreAddedAndRemovedInEveryDictionary)
 
     ASSERT_TRUE(recognizer_->RemoveClassForCode(code));
     EXPECT_EQ(recognizer_->ClassCount(), 4);
-    for (auto which : {OfflineDictionary::Fine, OfflineDictionary::Coarse, OfflineDictionary::CoarseC,
-                       OfflineDictionary::CoarseDC})
+    for (auto which :
+         {OfflineDictionary::Fine, OfflineDictionary::Coarse, OfflineDictionary::CoarseC, OfflineDictionary::CoarseDC})
         EXPECT_EQ(recognizer_->Dictionary(which).ClassCount(), 4);
     EXPECT_FALSE(recognizer_->RemoveClassForCode(code));
 }

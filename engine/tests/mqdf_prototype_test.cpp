@@ -37,8 +37,8 @@ TEST(MqdfPrototype, DiagonalSpreadGivesTheDiagonalEigenvector) {
     }
     const auto p = MakeMqdfPrototype(samples, 8, 2, 2);
     EXPECT_GT(p.eigenvalues[0], p.eigenvalues[1]);
-    EXPECT_EQ(p.eigenvalues[0], 1143);  // sum of squares 2 * 20 * 2 / 7 = 11.43
-    EXPECT_EQ(p.eigenvalues[1], 229);   // 8 * 2 / 7 = 2.29
+    EXPECT_EQ(p.eigenvalues[0], 1143);      // sum of squares 2 * 20 * 2 / 7 = 11.43
+    EXPECT_EQ(p.eigenvalues[1], 229);       // 8 * 2 / 7 = 2.29
     EXPECT_EQ(p.residual, 1143 + 229 - 1);  // total variance 13.71 rounds on its own
     // Components of +-0.7071: trunc(707.1 + 0.5) = 707, trunc(-707.1 + 0.5) = -706.
     for (auto c : p.eigenvectors) EXPECT_TRUE(c == 707 || c == -706) << c;
@@ -63,9 +63,9 @@ TEST(MqdfPrototype, LargeMeansStayInsideTheIntegerRange) {
 
 TEST(MqdfPrototype, RefusesInconsistentTables) {
     const std::vector<std::int16_t> samples(6, 1);
-    EXPECT_THROW(MakeMqdfPrototype(samples, 1, 6, 1), std::invalid_argument);   // one sample
-    EXPECT_THROW(MakeMqdfPrototype(samples, 3, 2, 3), std::invalid_argument);   // k > D
-    EXPECT_THROW(MakeMqdfPrototype(samples, 2, 2, 1), std::invalid_argument);   // size mismatch
+    EXPECT_THROW(MakeMqdfPrototype(samples, 1, 6, 1), std::invalid_argument);  // one sample
+    EXPECT_THROW(MakeMqdfPrototype(samples, 3, 2, 3), std::invalid_argument);  // k > D
+    EXPECT_THROW(MakeMqdfPrototype(samples, 2, 2, 1), std::invalid_argument);  // size mismatch
     EXPECT_NO_THROW(MakeMqdfPrototype(samples, 3, 2, 2));
 }
 

@@ -57,11 +57,17 @@ TEST(OfflineFastPaths, DistanceKernelsGiveThePlainSums) {
             std::uniform_int_distribution<int> anyWord(-16000, 16000);
             for (int j = 0; j < count; ++j) {
                 // pattern 0 random; 1 the largest positive differences; 2 the largest negative ones.
-                byteTarget[j] = static_cast<std::int16_t>(pattern == 0 ? anyTarget(random) : pattern == 1 ? kByteTargetLimit : -kByteTargetLimit);
-                wordTarget[j] = static_cast<std::int16_t>(pattern == 0 ? anyWord(random) : pattern == 1 ? 16383 : -16384);
+                byteTarget[j] = static_cast<std::int16_t>(pattern == 0   ? anyTarget(random)
+                                                          : pattern == 1 ? kByteTargetLimit
+                                                                         : -kByteTargetLimit);
+                wordTarget[j] = static_cast<std::int16_t>(pattern == 0   ? anyWord(random)
+                                                          : pattern == 1 ? 16383
+                                                                         : -16384);
                 for (std::size_t r = 0; r < bytes.size(); ++r) {
                     bytes[r][j] = static_cast<std::uint8_t>(pattern == 0 ? anyByte(random) : pattern == 1 ? 0 : 255);
-                    words[r][j] = static_cast<std::int16_t>(pattern == 0 ? anyWord(random) : pattern == 1 ? -16384 : 16383);
+                    words[r][j] = static_cast<std::int16_t>(pattern == 0   ? anyWord(random)
+                                                            : pattern == 1 ? -16384
+                                                                           : 16383);
                 }
             }
             std::vector<const std::uint8_t*> byteRows;
@@ -103,9 +109,9 @@ Matched ReferenceMatch(const MqdfTables& t, const Vec32& classes, const Vec16& x
     for (int i = 0; i < n; ++i) m.distances.push_back(MQDFDictionary::kUnmatchedDistance + i);
     m.prototypes.assign(static_cast<std::size_t>(n), -7);
     auto saturate = [](double v) {
-        return v >= 2147483648.0 ? std::numeric_limits<std::int32_t>::max()
-             : v < -2147483648.0 ? std::numeric_limits<std::int32_t>::min()
-                                 : static_cast<std::int32_t>(v);
+        return v >= 2147483648.0   ? std::numeric_limits<std::int32_t>::max()
+               : v < -2147483648.0 ? std::numeric_limits<std::int32_t>::min()
+                                   : static_cast<std::int32_t>(v);
     };
     std::vector<std::int64_t> target(static_cast<std::size_t>(D));
     const float step = static_cast<float>(255.0 / t.meanScale);
@@ -141,8 +147,8 @@ Matched ReferenceMatch(const MqdfTables& t, const Vec32& classes, const Vec16& x
         }
         if (bestE < 0) continue;
         const float factor = static_cast<float>(t.meanScale / 255.0);
-        const std::int32_t distance = t.meanLayout ? saturate(static_cast<float>(best) * (factor * factor))
-                                                   : saturate(static_cast<double>(best));
+        const std::int32_t distance =
+            t.meanLayout ? saturate(static_cast<float>(best) * (factor * factor)) : saturate(static_cast<double>(best));
         listed.push_back({bestE, distance});
     }
     auto bucket = [](std::int32_t d) { return std::clamp(static_cast<int>(d / 10000.0 + 0.5), 0, 2198); };
@@ -196,7 +202,8 @@ MqdfTables MqdfTablesWithAdded(int classes, int dimension, int eigenvectors, int
         cls(0, classes - 1);
     auto prototype = [&](Vec16& means, Vec16& vectors, Vec32& values, Vec32& residuals) {
         for (int j = 0; j < dimension; ++j) means.push_back(static_cast<std::int16_t>(mean(random)));
-        for (int j = 0; j < eigenvectors * dimension; ++j) vectors.push_back(static_cast<std::int16_t>(component(random)));
+        for (int j = 0; j < eigenvectors * dimension; ++j)
+            vectors.push_back(static_cast<std::int16_t>(component(random)));
         for (int v = 0; v < eigenvectors; ++v) values.push_back(lambda(random));
         residuals.push_back(lambda(random));
     };
@@ -280,9 +287,10 @@ TEST(OfflineFastPaths, MatchingAfterEditsEqualsThePlainComputation) {
     const std::string previous = GetResourceDirectory();
     ASSERT_TRUE(SetResourceDirectory(directory.Path().c_str()));
     std::mt19937 random(29);
-    MQDFDictionary mean = MQDFDictionary::FromTables(ReadMeanImage(WriteMeanImage(MeanTables(90, 48, 20, random)), "c"));
-    MQDFDictionary fine =
-        MQDFDictionary::FromTables(ReadMqdfImage(WriteMqdfImage(MqdfTablesWithAdded(90, 40, 3, 20, 3000, random)), "f"));
+    MQDFDictionary mean =
+        MQDFDictionary::FromTables(ReadMeanImage(WriteMeanImage(MeanTables(90, 48, 20, random)), "c"));
+    MQDFDictionary fine = MQDFDictionary::FromTables(
+        ReadMqdfImage(WriteMqdfImage(MqdfTablesWithAdded(90, 40, 3, 20, 3000, random)), "f"));
     Vec32 kept;
     for (int c = 0; c < 90; c += 2) kept.push_back(89 - c);
     for (MQDFDictionary* d : {&mean, &fine}) {
@@ -307,7 +315,8 @@ TEST(OfflineFastPaths, MatchingAfterEditsEqualsThePlainComputation) {
 TEST(OfflineFastPaths, CodebookProjectionsEqualTheExpandedPrototypes) {
     std::mt19937 random(47);
     for (const int dimension : {160, 37}) {
-        const MqdfTables image = ReadMqdfImage(WriteMqdfImage(MqdfTablesWithAdded(60, dimension, 10, 12, 3000, random)), "f");
+        const MqdfTables image =
+            ReadMqdfImage(WriteMqdfImage(MqdfTablesWithAdded(60, dimension, 10, 12, 3000, random)), "f");
         MqdfTables expanded = image;
         ExpandQuantizedBase(expanded);
         ASSERT_FALSE(expanded.quantized.has_value());
@@ -317,14 +326,16 @@ TEST(OfflineFastPaths, CodebookProjectionsEqualTheExpandedPrototypes) {
         for (int c = 0; c < 60; ++c) candidates.push_back(c);
         for (const Vec16& x : Targets(dimension, random)) {
             for (std::int32_t e = 0; e < gathered.PrototypeCount(); ++e) {
-                ASSERT_EQ(gathered.Distance(x, e), plain.Distance(x, e)) << dimension << " prototype " << e << " x[0] " << x[0];
+                ASSERT_EQ(gathered.Distance(x, e), plain.Distance(x, e))
+                    << dimension << " prototype " << e << " x[0] " << x[0];
                 ASSERT_EQ(gathered.FullDistance(x, e), plain.FullDistance(x, e)) << dimension << " prototype " << e;
             }
             for (std::int32_t c = 0; c < 60; ++c) ASSERT_EQ(gathered.ClassDistance(x, c), plain.ClassDistance(x, c));
             std::vector<std::uint32_t> gatheredClasses(35), plainClasses(35);
             std::vector<double> gatheredDistances(35), plainDistances(35);
-            ASSERT_EQ(gathered.ClassifyFine(gatheredClasses.data(), 60, 35, x, candidates.data(), gatheredDistances.data()),
-                      plain.ClassifyFine(plainClasses.data(), 60, 35, x, candidates.data(), plainDistances.data()));
+            ASSERT_EQ(
+                gathered.ClassifyFine(gatheredClasses.data(), 60, 35, x, candidates.data(), gatheredDistances.data()),
+                plain.ClassifyFine(plainClasses.data(), 60, 35, x, candidates.data(), plainDistances.data()));
             EXPECT_EQ(gatheredClasses, plainClasses);
             EXPECT_EQ(gatheredDistances, plainDistances);
         }
@@ -353,8 +364,21 @@ TEST(OfflineFastPaths, IntegerBucketsAndTheirRankingEqualTheRealQuotient) {
     const auto realBucket = [](std::int32_t score) {
         return std::clamp(static_cast<int>(score / 10000.0 + 0.5), 0, kScoreBucketCount - 1);
     };
-    std::vector<std::int32_t> scores = {std::numeric_limits<std::int32_t>::min(), -15001, -5000, -4999, -1, 0, 1,
-                                        4999, 5000, 5001, 14999, 15000, 21975000, 21985000, 21984999,
+    std::vector<std::int32_t> scores = {std::numeric_limits<std::int32_t>::min(),
+                                        -15001,
+                                        -5000,
+                                        -4999,
+                                        -1,
+                                        0,
+                                        1,
+                                        4999,
+                                        5000,
+                                        5001,
+                                        14999,
+                                        15000,
+                                        21975000,
+                                        21985000,
+                                        21984999,
                                         std::numeric_limits<std::int32_t>::max()};
     for (std::int32_t k = 0; k < 2300; k += 7)
         for (std::int32_t delta : {-1, 0, 1}) scores.push_back(k * 10000 + 5000 + delta);
@@ -421,7 +445,8 @@ TEST(OfflineFastPaths, SamplingTheInkedPixelsEqualsAScanOfTheGrid) {
         DirectionPlanes fresh(G);
         const int count = trial == 0 ? 0 : segments(random);
         for (int s = 0; s < count; ++s) {
-            const int x0 = coordinate(random), y0 = coordinate(random), x1 = coordinate(random), y1 = coordinate(random);
+            const int x0 = coordinate(random), y0 = coordinate(random), x1 = coordinate(random),
+                      y1 = coordinate(random);
             reused.DrawSegment(x0, y0, x1, y1);
             fresh.DrawSegment(x0, y0, x1, y1);
         }
@@ -445,7 +470,8 @@ TEST(OfflineFastPaths, SamplingTheInkedPixelsEqualsAScanOfTheGrid) {
                         for (int column = 0; column < n; ++column) {
                             const int cx = spacing / 2 + column * spacing, dx = x >= cx ? x - cx : cx - 1 - x;
                             if (dx >= extractor.KernelSize()) continue;
-                            expected[(static_cast<std::size_t>(d) * n + row) * n + column] += strength * extractor.Kernel(dy, dx);
+                            expected[(static_cast<std::size_t>(d) * n + row) * n + column] +=
+                                strength * extractor.Kernel(dy, dx);
                         }
                     }
                 }

@@ -14,10 +14,10 @@ namespace velmora {
 namespace {
 
 // A model with a few characters of each kind; classes are numbered in this order.
-constexpr std::uint16_t kA = 0x82A0;        // hiragana
-constexpr std::uint16_t kI = 0x82A2;        // hiragana
-constexpr std::uint16_t kKataA = 0x8341;    // katakana
-constexpr std::uint16_t kLongMark = 0x815B; // both kana categories
+constexpr std::uint16_t kA = 0x82A0;         // hiragana
+constexpr std::uint16_t kI = 0x82A2;         // hiragana
+constexpr std::uint16_t kKataA = 0x8341;     // katakana
+constexpr std::uint16_t kLongMark = 0x815B;  // both kana categories
 constexpr std::uint16_t kDigitOne = 0x8250;
 constexpr std::uint16_t kComma = 0x8141;    // punctuation
 constexpr std::uint16_t kKanji = 0x889F;    // JIS level 1
@@ -175,8 +175,8 @@ TEST_F(CharacterClassFilterTest, FixedCharacterSetsCountDistinctClasses) {
     };
     const Case cases[] = {
         {"", 0, {}},
-        {"\x82\xA0\x82\xA0\x82\xA2", 2, {kA, kI}},        // a repeated character counts once
-        {"\x83\x9F\x82\x50", 1, {kDigitOne}},              // a character without class is passed over
+        {"\x82\xA0\x82\xA0\x82\xA2", 2, {kA, kI}},  // a repeated character counts once
+        {"\x83\x9F\x82\x50", 1, {kDigitOne}},       // a character without class is passed over
         {"\x83\x9F", 0, {}},
     };
     for (const Case& c : cases) {

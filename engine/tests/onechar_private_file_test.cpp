@@ -79,8 +79,8 @@ TEST(PrivateCharacterFile, SlotsCoverTheUserDefinedAreaOnly) {
         int slot;
     };
     const Case cases[] = {
-        {0xF040, 0}, {0xF07E, 0x3E}, {0xF07F, -1}, {0xF080, 0x40}, {0xF0FC, 188}, {0xF140, 189},
-        {0xF9FC, 1889}, {0xF03F, -1}, {0xF0FD, -1}, {0xFA40, -1}, {0xEFFC, -1}, {0x82A0, -1},
+        {0xF040, 0},    {0xF07E, 0x3E}, {0xF07F, -1}, {0xF080, 0x40}, {0xF0FC, 188}, {0xF140, 189},
+        {0xF9FC, 1889}, {0xF03F, -1},   {0xF0FD, -1}, {0xFA40, -1},   {0xEFFC, -1},  {0x82A0, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(PrivateCharacterSlot(c.code), c.slot) << std::hex << c.code;
 }

@@ -21,10 +21,10 @@ namespace {
 using testing::HandDrawnCharacter;
 using testing::HandDrawnCharacters;
 
-constexpr std::uint16_t kOne = 0x88EA;     // kanji "one"
-constexpr std::uint16_t kTen = 0x8F5C;     // kanji "ten"
-constexpr std::uint16_t kMouth = 0x8CFB;   // kanji "mouth"
-constexpr std::uint16_t kKu = 0x82AD;      // hiragana
+constexpr std::uint16_t kOne = 0x88EA;    // kanji "one"
+constexpr std::uint16_t kTen = 0x8F5C;    // kanji "ten"
+constexpr std::uint16_t kMouth = 0x8CFB;  // kanji "mouth"
+constexpr std::uint16_t kKu = 0x82AD;     // hiragana
 constexpr std::uint16_t kDigitOne = 0x8250;
 
 const HandDrawnCharacter& Drawing(std::uint16_t code) {
@@ -37,7 +37,8 @@ const HandDrawnCharacter& Drawing(std::uint16_t code) {
 std::vector<Stroke> StrokesOf(const HandDrawnCharacter& character, int scale = 1, int shift = 0) {
     std::vector<Stroke> strokes(character.strokes.size());
     for (std::size_t s = 0; s < strokes.size(); ++s)
-        for (const InkPoint& p : character.strokes[s]) strokes[s].points.push_back({p.x * scale + shift, p.y * scale + shift});
+        for (const InkPoint& p : character.strokes[s])
+            strokes[s].points.push_back({p.x * scale + shift, p.y * scale + shift});
     return strokes;
 }
 
@@ -56,7 +57,8 @@ protected:
     }
     std::vector<std::uint16_t> Codes() const {
         std::vector<std::uint16_t> codes;
-        for (const RecognizerCandidate& c : recognizer_->Candidates()) codes.push_back(static_cast<std::uint16_t>(c.code));
+        for (const RecognizerCandidate& c : recognizer_->Candidates())
+            codes.push_back(static_cast<std::uint16_t>(c.code));
         return codes;
     }
     // The non-zero codes, as a set.
@@ -99,7 +101,8 @@ TEST_F(OneCharacterRecognizerTest, CandidatesCarryBothScoresAndTheirCombinationB
         ++made;
         EXPECT_GE(c.onlineScore, 0) << i;
         EXPECT_GE(c.offlineScore, 0) << i;
-        EXPECT_DOUBLE_EQ(c.combinedScore, CombineScores(static_cast<int>(c.onlineScore), static_cast<int>(c.offlineScore)));
+        EXPECT_DOUBLE_EQ(c.combinedScore,
+                         CombineScores(static_cast<int>(c.onlineScore), static_cast<int>(c.offlineScore)));
         if (i > 0) {
             EXPECT_LE(c.combinedScore, candidates[i - 1].combinedScore) << i;
         }
@@ -164,7 +167,8 @@ TEST_F(OneCharacterRecognizerTest, OnlyAdmittedCharactersAreCandidates) {
         for (const HandDrawnCharacter& character : HandDrawnCharacters()) {
             const std::set<std::uint16_t> made = Made(Recognize(character));
             ASSERT_FALSE(made.empty()) << c.what << " " << character.utf8;
-            for (std::uint16_t code : made) EXPECT_TRUE(c.allowed.count(code)) << c.what << " gave " << std::hex << code;
+            for (std::uint16_t code : made)
+                EXPECT_TRUE(c.allowed.count(code)) << c.what << " gave " << std::hex << code;
             if (c.allowed.count(character.code)) {
                 EXPECT_EQ(Codes()[0], character.code) << c.what << " " << character.utf8;
             }
@@ -238,7 +242,7 @@ TEST_F(OneCharacterRecognizerTest, FixedCharacterSetsRestrictBothModels) {
 TEST_F(OneCharacterRecognizerTest, AFixedSetWithoutKnownCharactersAdmitsNothingUntilTheNextFilterChange) {
     for (const char* text : {"", "\x82\xA0"}) {  // empty, and a hiragana the models do not know
         recognizer_->SetRecognitionCodes(text);
-            const std::vector<Stroke> strokes = StrokesOf(Drawing(kKu));
+        const std::vector<Stroke> strokes = StrokesOf(Drawing(kKu));
         ASSERT_TRUE(recognizer_->RecognizePointList([&] {
             RawPointList list;
             recognizer_->StrokesToPointList(strokes.data(), static_cast<int>(strokes.size()), list);
@@ -261,8 +265,13 @@ TEST_F(OneCharacterRecognizerTest, PointListMarksStrokesAndRepeatsLonePoints) {
     struct Expected {
         int x, y, state;
     };
-    const Expected expected[] = {{70000 - 65536, -70000 + 65536, 2}, {70000 - 65536, -70000 + 65536, 4},
-                                 {1, 2, 2}, {3, 4, 0}, {5, 6, 4}, {7, 8, 2}, {9, 10, 4}};
+    const Expected expected[] = {{70000 - 65536, -70000 + 65536, 2},
+                                 {70000 - 65536, -70000 + 65536, 4},
+                                 {1, 2, 2},
+                                 {3, 4, 0},
+                                 {5, 6, 4},
+                                 {7, 8, 2},
+                                 {9, 10, 4}};
     ASSERT_EQ(list.count, 7);
     for (int i = 0; i < list.count; ++i) {
         EXPECT_EQ(list.points[i].x, expected[i].x) << i;
@@ -298,7 +307,8 @@ TEST_F(OneCharacterRecognizerTest, WritesEveryClassifierFileIntoTheFolder) {
 TEST_F(OneCharacterRecognizerTest, AFileThatCannotBeWrittenRaises) {
     EXPECT_THROW(recognizer_->WriteDictionaries((models_.Path() + "/no/such/folder/").c_str()), RecognizerException);
     // A folder in the place of a file: the online model is written, the next file is not.
-    for (const char* blocked : {"ja_JP_w_offlineIndex.res", "ja_JP_w_offlineCoarseC.res", "ja_JP_w_privateCharacter.res"}) {
+    for (const char* blocked :
+         {"ja_JP_w_offlineIndex.res", "ja_JP_w_offlineCoarseC.res", "ja_JP_w_privateCharacter.res"}) {
         testing::TempFolder written;
         std::filesystem::create_directory(written.File(blocked));
         EXPECT_THROW(recognizer_->WriteDictionaries((written.Path() + "/").c_str()), RecognizerException) << blocked;
@@ -344,7 +354,8 @@ namespace {
 class PrivateCharacterCategoryTest : public testing::EngineFixture {
 protected:
     void Register(std::int32_t userValue) {
-        const std::vector<PrivateCharacterSample> samples{{{{{20, 20}, {80, 80}}, {{80, 20}, {20, 80}}}, kCross, userValue}};
+        const std::vector<PrivateCharacterSample> samples{
+            {{{{20, 20}, {80, 80}}, {{80, 20}, {20, 80}}}, kCross, userValue}};
         ASSERT_TRUE(WritePrivateCharacterFile(models_.File(kPrivateCharacterFileName), samples));
     }
     std::set<std::uint16_t> Candidates(VelmoraCharacterRecognizer& recognizer, std::uint16_t drawing) {

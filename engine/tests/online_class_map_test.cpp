@@ -13,8 +13,8 @@ using testing_online::ScratchDirectory;
 OnlineClassMap SampleMap() {
     OnlineClassMap map;
     map.fill(kNoClass);
-    map[300] = 0;                  // 0x8140
-    map[585] = 0x0102;             // 0x82A0
+    map[300] = 0;       // 0x8140
+    map[585] = 0x0102;  // 0x82A0
     map[kClassIndexCount - 1] = 32767;
     return map;
 }
@@ -43,8 +43,8 @@ TEST(OnlineClassMap, WritesAndReadsTheFile) {
 
 TEST(OnlineClassMap, RejectsFilesOfAnyOtherSize) {
     const auto good = SerializeOnlineClassMap(SampleMap());
-    for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{21734}, std::size_t{21735},
-                             std::size_t{21737}, std::size_t{21738}, std::size_t{43472}}) {
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{21734}, std::size_t{21735}, std::size_t{21737},
+                             std::size_t{21738}, std::size_t{43472}}) {
         std::vector<std::uint8_t> bytes(size, 0);
         std::copy_n(good.begin(), std::min(size, good.size()), bytes.begin());
         EXPECT_THROW(ParseOnlineClassMap(bytes, "map"), ModelFileError) << size;

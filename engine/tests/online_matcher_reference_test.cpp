@@ -254,7 +254,8 @@ TEST_F(MatcherAgainstReference, AlignmentsAndWeightedScoresAreIdentical) {
 TEST_F(MatcherAgainstReference, TightStateLimitsAgree) {
     for (int points = 0; points <= 12; ++points) {
         OnlineClassTemplates one{0x82A0, {std::vector<TemplatePoint>(static_cast<std::size_t>(points))}};
-        for (std::size_t p = 0; p < one.templates[0].size(); ++p) one.templates[0][p].transition = static_cast<std::uint16_t>(p);
+        for (std::size_t p = 0; p < one.templates[0].size(); ++p)
+            one.templates[0][p].transition = static_cast<std::uint16_t>(p);
         const OnlineTemplateImage small = ParseOnlineTemplateImage(
             BuildOnlineTemplateImage(std::span<const OnlineClassTemplates>(&one, 1), parameters), "small");
         for (std::size_t n = 0; n <= 14; ++n) {
@@ -263,8 +264,9 @@ TEST_F(MatcherAgainstReference, TightStateLimitsAgree) {
             std::vector<int> expectedStates, actualStates;
             const float expected = ReferenceMatch(records, strokeTemplate, false, small.parameters, MatchWeights{},
                                                   kUnmatchedScore, &expectedStates);
-            EXPECT_EQ(Bits(matcher.Align(records, strokeTemplate, false, small.parameters, MatchWeights{}, actualStates)),
-                      Bits(expected))
+            EXPECT_EQ(
+                Bits(matcher.Align(records, strokeTemplate, false, small.parameters, MatchWeights{}, actualStates)),
+                Bits(expected))
                 << points << " points, " << n << " records";
             EXPECT_EQ(actualStates, expectedStates) << points << " points, " << n << " records";
         }

@@ -25,7 +25,8 @@ struct OneTemplateModel {
     }
     float Match(const std::vector<FeatureRecord>& records, double threshold = kUnmatchedScore) {
         const OnlineClass& record = model.classes[0];
-        return matcher.Match(records, record.templates[0], record.IsKanji(), model.parameters, MatchWeights{}, threshold);
+        return matcher.Match(records, record.templates[0], record.IsKanji(), model.parameters, MatchWeights{},
+                             threshold);
     }
     float Align(const std::vector<FeatureRecord>& records, std::vector<int>& states) {
         const OnlineClass& record = model.classes[0];
@@ -38,10 +39,10 @@ struct OneTemplateModel {
 };
 
 const std::vector<std::vector<Stroke>> kPatterns = {
-    {{{0, 0}, {100, 0}}},                                        // one straight stroke
-    {{{0, 0}, {60, 0}, {60, 80}, {0, 80}}},                      // two corners
-    {{{0, 0}, {90, 10}}, {{45, -30}, {45, 70}}, {{10, 90}}},     // three strokes, the last a dot
-    {{{5, 5}}},                                                  // a single dot
+    {{{0, 0}, {100, 0}}},                                     // one straight stroke
+    {{{0, 0}, {60, 0}, {60, 80}, {0, 80}}},                   // two corners
+    {{{0, 0}, {90, 10}}, {{45, -30}, {45, 70}}, {{10, 90}}},  // three strokes, the last a dot
+    {{{5, 5}}},                                               // a single dot
 };
 
 TEST(TemplateMatcher, PatternMatchedAgainstItsOwnTemplateScoresEveryTermAtItsPeak) {
@@ -59,7 +60,8 @@ TEST(TemplateMatcher, ADifferentPatternScoresLower) {
     const auto own = FeaturesOf(kPatterns[1]);
     OneTemplateModel one(kHiraganaA, own);
     const float self = one.Match(own);
-    for (const auto& strokes : {kPatterns[0], kPatterns[2], std::vector<Stroke>{{{0, 0}, {60, 0}, {60, 80}, {30, 80}}}}) {
+    for (const auto& strokes :
+         {kPatterns[0], kPatterns[2], std::vector<Stroke>{{{0, 0}, {60, 0}, {60, 80}, {30, 80}}}}) {
         const float other = one.Match(FeaturesOf(strokes));
         EXPECT_GT(other, kUnmatchedScore);
         EXPECT_LT(other, self);
@@ -88,7 +90,7 @@ TEST(TemplateMatcher, NeedsTwoRecordsThreePointsAndHalfTheTemplatesSteps) {
         bool fits;
     };
     const Case cases[] = {
-        {1, 5, false}, {2, 2, false}, {2, 0, false}, {2, 3, true}, {2, 4, true}, {2, 6, true},
+        {1, 5, false}, {2, 2, false}, {2, 0, false}, {2, 3, true}, {2, 4, true},  {2, 6, true},
         {2, 7, false}, {3, 7, true},  {3, 9, false}, {4, 9, true}, {40, 3, true},
     };
     for (const Case& c : cases) {
@@ -107,7 +109,7 @@ TEST(TemplateMatcher, NeedsTwoRecordsThreePointsAndHalfTheTemplatesSteps) {
 TEST(TemplateMatcher, ShortPatternOnAnEvenTemplateIsForcedThroughSkips) {
     OneTemplateModel one(kHiraganaA, 6);  // every point uses means (0, 0) and the peak forms
     const std::vector<FeatureRecord> records = {{0, 0, 3, 4, 0, 0, 0}, {3, 4, 0, 0, 0, 0, 0}};
-    const float pair = kPairPeak - 0.02f * 9 - 0.02f * 16;        // the step (3, 4) against mean (0, 0)
+    const float pair = kPairPeak - 0.02f * 9 - 0.02f * 16;          // the step (3, 4) against mean (0, 0)
     const float position = kPositionPeak - 0.01f * 9 - 0.01f * 16;  // the record (3, 4) against mean (0, 0)
     float expected = kStepSkip;
     expected = expected + kStepSkip + pair;

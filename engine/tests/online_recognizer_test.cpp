@@ -140,10 +140,10 @@ TEST_F(OnlineRecognizerTest, PrefilterKeepsActiveClassesWithATemplateShortEnough
         std::vector<std::int16_t> expected;
     };
     const Case cases[] = {
-        {kPatterns[0], {1, -1}},     // two records: the 7-point template needs three
+        {kPatterns[0], {1, -1}},                      // two records: the 7-point template needs three
         {{{{0, 0}, {60, 0}, {60, 80}}}, {0, 1, -1}},  // three records: just enough for 7 points
-        {kPatterns[1], {0, 1, -1}},                  // four records
-        {{}, {-1}},                  // nothing written
+        {kPatterns[1], {0, 1, -1}},                   // four records
+        {{}, {-1}},                                   // nothing written
     };
     for (const Case& c : cases) {
         CharacterPattern pattern = PatternOf(c.strokes);
@@ -327,9 +327,8 @@ TEST_F(OnlineRecognizerTest, RestrictionRenumbersTheKeptClassesInClassIndexOrder
     marked[SjisToClassIndex(kKanjiNi)] = 2;
     marked[kFirstPrivateClassIndex + 3] = 40;
     std::vector<std::string> messages;
-    auto previous = SetDiagnosticsHook([&](const std::string& text, const std::string& caption) {
-        messages.push_back(text + "|" + caption);
-    });
+    auto previous = SetDiagnosticsHook(
+        [&](const std::string& text, const std::string& caption) { messages.push_back(text + "|" + caption); });
     recognizer->RestrictClasses(marked, 3);
     EXPECT_TRUE(messages.empty());
 

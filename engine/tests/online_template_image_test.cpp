@@ -121,8 +121,14 @@ TEST(OnlineTemplateImage, RejectsInconsistentImages) {
         {"class table offset outside", [](Bytes& b) { SetWord(b, online_image::kClassTableField, 1 << 30); }},
         {"negative class table offset", [](Bytes& b) { SetWord(b, online_image::kClassTableField, -12); }},
         {"parameter block past the body",
-         [](Bytes& b) { SetWord(b, online_image::kParameterBlockField, Word(b, online_image::kBodySizeField) - 57259); }},
-        {"negative template count", [](Bytes& b) { b[ClassEntry(b, 0) + 2] = 0xFF; b[ClassEntry(b, 0) + 3] = 0xFF; }},
+         [](Bytes& b) {
+             SetWord(b, online_image::kParameterBlockField, Word(b, online_image::kBodySizeField) - 57259);
+         }},
+        {"negative template count",
+         [](Bytes& b) {
+             b[ClassEntry(b, 0) + 2] = 0xFF;
+             b[ClassEntry(b, 0) + 3] = 0xFF;
+         }},
         {"template offset list outside", [](Bytes& b) { SetWord(b, ClassEntry(b, 0) + 4, 1 << 30); }},
         {"point counts outside", [](Bytes& b) { SetWord(b, ClassEntry(b, 0) + 8, -1); }},
         {"template points outside",
@@ -131,9 +137,15 @@ TEST(OnlineTemplateImage, RejectsInconsistentImages) {
         {"kanji transition row 255", [](Bytes& b) { b[FirstTemplatePoints(b, 1) + 9 * 2 + 8] = 255; }},
         {"kanji pair form 255", [](Bytes& b) { b[FirstTemplatePoints(b, 1) + 9 * 0 + 7] = 255; }},
         {"position mean 1200 in set A",
-         [](Bytes& b) { b[FirstTemplatePoints(b, 0) + 18] = 1200 & 0xFF; b[FirstTemplatePoints(b, 0) + 19] = 1200 >> 8; }},
+         [](Bytes& b) {
+             b[FirstTemplatePoints(b, 0) + 18] = 1200 & 0xFF;
+             b[FirstTemplatePoints(b, 0) + 19] = 1200 >> 8;
+         }},
         {"pair mean 1000 in set A",
-         [](Bytes& b) { b[FirstTemplatePoints(b, 0) + 4] = 1000 & 0xFF; b[FirstTemplatePoints(b, 0) + 5] = 1000 >> 8; }},
+         [](Bytes& b) {
+             b[FirstTemplatePoints(b, 0) + 4] = 1000 & 0xFF;
+             b[FirstTemplatePoints(b, 0) + 5] = 1000 >> 8;
+         }},
     };
     const Bytes good = SampleModel().Image();
     ASSERT_NO_THROW(ParseOnlineTemplateImage(good, "image"));
@@ -170,11 +182,22 @@ TEST(OnlineTemplateImage, WriterRefusesModelsTheReaderWouldReject) {
         std::function<void(OnlineModelBuilder&)> spoil;
     };
     const Case cases[] = {
-        {"kanji index 255", [](OnlineModelBuilder& b) { b.Classes().push_back({kFirstKanji, {{{255, 0, {}, {}, 0}}}}); }},
+        {"kanji index 255",
+         [](OnlineModelBuilder& b) {
+             b.Classes().push_back({kFirstKanji, {{{255, 0, {}, {}, 0}}}});
+         }},
         {"set A pair form 1000",
-         [](OnlineModelBuilder& b) { b.Classes().push_back({kHiraganaA, {{{0, 0, {}, {0, 1000, 0}, 0}}}}); }},
-        {"transition 255", [](OnlineModelBuilder& b) { b.Classes().push_back({kHiraganaA, {{{0, 0, {}, {}, 255}}}}); }},
-        {"256 points", [](OnlineModelBuilder& b) { b.Classes().push_back({kHiraganaA, {std::vector<TemplatePoint>(256)}}); }},
+         [](OnlineModelBuilder& b) {
+             b.Classes().push_back({kHiraganaA, {{{0, 0, {}, {0, 1000, 0}, 0}}}});
+         }},
+        {"transition 255",
+         [](OnlineModelBuilder& b) {
+             b.Classes().push_back({kHiraganaA, {{{0, 0, {}, {}, 255}}}});
+         }},
+        {"256 points",
+         [](OnlineModelBuilder& b) {
+             b.Classes().push_back({kHiraganaA, {std::vector<TemplatePoint>(256)}});
+         }},
         {"resized table", [](OnlineModelBuilder& b) { b.Parameters().setB.pairForms.pop_back(); }},
     };
     for (const Case& c : cases) {

@@ -109,7 +109,8 @@ public:
 
     // Writes "ja_JP_w_onlineFine.res.mmf" and "ja_JP_w_onlineIndex.res" into directory.
     void WriteFiles(const std::filesystem::path& directory) const {
-        ASSERT_TRUE(WriteFileAtomically((directory / (std::string(kOnlineTemplateFileName) + ".mmf")).string(), Image()));
+        ASSERT_TRUE(
+            WriteFileAtomically((directory / (std::string(kOnlineTemplateFileName) + ".mmf")).string(), Image()));
         ASSERT_TRUE(WriteOnlineClassMap((directory / kOnlineClassMapFileName).string(), classMap_));
     }
 

@@ -19,8 +19,8 @@
 namespace velmora {
 namespace {
 
-constexpr std::uint16_t kOne = 0x88EA;           // kanji "one", a class of the test models
-constexpr std::uint16_t kModelCross = 0xF040;    // a user-area code the test models already use
+constexpr std::uint16_t kOne = 0x88EA;         // kanji "one", a class of the test models
+constexpr std::uint16_t kModelCross = 0xF040;  // a user-area code the test models already use
 constexpr std::uint16_t kFirstFree = 0xF041;
 constexpr std::uint16_t kLastPrivate = 0xF9FC;
 
@@ -144,7 +144,8 @@ TEST_F(PrivateRegistrationTest, TheListAndTheFileKeepTheSampleAndItsUserValue) {
 }
 
 TEST_F(PrivateRegistrationTest, TheFileOfOneCharacterWithThreeAndFivePointsHoldsEightySixBytes) {
-    ASSERT_TRUE(Register({{{10, 10}, {50, 50}, {90, 10}}, {{10, 90}, {30, 70}, {50, 90}, {70, 70}, {90, 90}}}, kFirstFree, 1));
+    ASSERT_TRUE(
+        Register({{{10, 10}, {50, 50}, {90, 10}}, {{10, 90}, {30, 70}, {50, 90}, {70, 70}, {90, 90}}}, kFirstFree, 1));
     EXPECT_EQ(ModelFile(kPrivateCharacterFileName).size(), 86u);
 }
 
@@ -158,12 +159,9 @@ TEST_F(PrivateRegistrationTest, RefusedCodesAndSamplesChangeNothing) {
         int code;
         const char* why;
     } const cases[] = {
-        {kFirstFree, "already registered"},
-        {kModelCross, "the models already have a class for it"},
-        {0xF07F, "low byte 0x7F"},
-        {0xF03F, "below the user area"},
-        {0xFA40, "above the user area"},
-        {0xF0FD, "trail byte without class index"},
+        {kFirstFree, "already registered"}, {kModelCross, "the models already have a class for it"},
+        {0xF07F, "low byte 0x7F"},          {0xF03F, "below the user area"},
+        {0xFA40, "above the user area"},    {0xF0FD, "trail byte without class index"},
         {kOne, "an ordinary character"},
     };
     for (const Case& c : cases) {

@@ -37,7 +37,8 @@ BlockHypothesis Hypothesis(int first, int last, int selected, std::uint16_t firs
 }
 
 TEST(BlockResult, BlocksEndMarkerIdsAndText) {
-    const BlockHypothesis kept[] = {Hypothesis(0, 0, 1, 0x8210), Hypothesis(1, 2, 0, 0x8220), Hypothesis(0, 2, 2, 0x8230)};
+    const BlockHypothesis kept[] = {Hypothesis(0, 0, 1, 0x8210), Hypothesis(1, 2, 0, 0x8220),
+                                    Hypothesis(0, 2, 2, 0x8230)};
     const int path[] = {2, 0};
     BlockResultStorage storage;
     RecognitionResult result{};

@@ -17,7 +17,7 @@ constexpr std::uint16_t kHiraganaA = 0x82A0, kHiraganaI = 0x82A2, kHiraganaU = 0
 
 TEST(CharacterModelIndex, ModelIndexRanges) {
     const std::pair<std::uint16_t, std::int32_t> cases[] = {
-        {0x8140, 300}, {0x9FFC, 6158}, {0xE040, 6159}, {0xEAFC, 8237},
+        {0x8140, 300},   {0x9FFC, 6158},  {0xE040, 6159},  {0xEAFC, 8237},
         {0xEB40, 10000}, {0x8100, 10000}, {0x81FD, 10000}, {0x82A0, 300 + 189 + 0x60},
     };
     for (const auto& [code, index] : cases) EXPECT_EQ(SjisToModelIndex(code), index) << std::hex << code;
@@ -25,9 +25,15 @@ TEST(CharacterModelIndex, ModelIndexRanges) {
 
 TEST(CharacterModelIndex, StructureIndexAndItsFallbacks) {
     const std::pair<std::uint16_t, std::int32_t> cases[] = {
-        {0x8140, 0}, {0x8153, 19}, {0x8000, 20}, {0x813F, 20}, {0xA040, 8882}, {0xDE40, 8882},
+        {0x8140, 0},
+        {0x8153, 19},
+        {0x8000, 20},
+        {0x813F, 20},
+        {0xA040, 8882},
+        {0xDE40, 8882},
         {0xDFFC, 8882},  // not on the indexes of lead byte 0x9F
-        {0x889F, 7 * 189 + 0x5F}, {0xE040, 5859},
+        {0x889F, 7 * 189 + 0x5F},
+        {0xE040, 5859},
     };
     for (const auto& [code, index] : cases) EXPECT_EQ(SjisToStructureIndex(code), index) << std::hex << code;
 }
@@ -70,9 +76,9 @@ TEST(CharacterStructureModel, ExpectedClassesFollowTheBuiltInTables) {
         int size, position;
     };
     const Case cases[] = {
-        {0x8141, 0, 0, 0}, {0x8142, 4, 0, 1}, {0x8143, 5, 1, 0}, {0x8144, 7, 2, 1}, {0x8145, 9, 1, 2},
-        {0x8146, -2, 1, 1},   // no class, at or below 0x8153
-        {0x8260, -2, 2, 1},   // no class, above 0x8153
+        {0x8141, 0, 0, 0},   {0x8142, 4, 0, 1}, {0x8143, 5, 1, 0},
+        {0x8144, 7, 2, 1},   {0x8145, 9, 1, 2}, {0x8146, -2, 1, 1},  // no class, at or below 0x8153
+        {0x8260, -2, 2, 1},                                          // no class, above 0x8153
         {0x8261, 400, 2, 1},  // a class beyond the built-in tables counts as none
         {kKanji, 0, 2, 1},    // the JIS kanji area, whatever its class
         {0xEB40, -2, 2, 1},   // no model index
@@ -100,9 +106,13 @@ TEST(CharacterStructureModel, GapProfileScores) {
         {"one straight stroke: every profile value 0", {{0, 0, 0, 29}}, 100, -(0 + 11 + 22 + 33 + 44 + 55) / 10.0},
         // columns 10 ... 19 blank: g = 10 ends before offset 20 of 30, bin trunc(15 / 30 x 3) = 1,
         // quantised trunc(10 x 10 / 100 + 1) = 2
-        {"a gap of exactly 10 % of the size", {{0, 0, 9, 29}, {20, 0, 29, 29}}, 100,
+        {"a gap of exactly 10 % of the size",
+         {{0, 0, 9, 29}, {20, 0, 29, 29}},
+         100,
          -(0 + 13 + 22 + 33 + 44 + 55) / 10.0},
-        {"a gap as wide as the size saturates at 10", {{0, 0, 9, 29}, {20, 0, 29, 29}}, 10,
+        {"a gap as wide as the size saturates at 10",
+         {{0, 0, 9, 29}, {20, 0, 29, 29}},
+         10,
          -(0 + 21 + 22 + 33 + 44 + 55) / 10.0},
         // rows 10 ... 14 blank: g = 5 ends before offset 15 of 25, bin trunc(13 / 25 x 3) = 1 of y
         {"a vertical gap", {{0, 0, 9, 9}, {0, 15, 9, 24}}, 50, -(0 + 11 + 22 + 33 + 46 + 55) / 10.0},
@@ -167,11 +177,13 @@ TEST(CharacterStructureModelFiles, RoundTripAndTruncation) {
     EXPECT_EQ(position.gaussians[7].eigenvalues[1], 2.5);
 
     for (std::size_t length : {std::size_t{0}, structureBytes.size() / 2, structureBytes.size() - 1}) {
-        std::vector<std::uint8_t> cut(structureBytes.begin(), structureBytes.begin() + static_cast<std::ptrdiff_t>(length));
+        std::vector<std::uint8_t> cut(structureBytes.begin(),
+                                      structureBytes.begin() + static_cast<std::ptrdiff_t>(length));
         EXPECT_THROW(DecodeCharacterStructureFile(cut, "s"), ModelFileError) << length;
     }
     for (std::size_t length : {std::size_t{0}, std::size_t{16476}, std::size_t{16478}, positionBytes.size() - 1}) {
-        std::vector<std::uint8_t> cut(positionBytes.begin(), positionBytes.begin() + static_cast<std::ptrdiff_t>(length));
+        std::vector<std::uint8_t> cut(positionBytes.begin(),
+                                      positionBytes.begin() + static_cast<std::ptrdiff_t>(length));
         EXPECT_THROW(DecodeCharacterPositionFile(cut, "p"), ModelFileError) << length;
     }
     f.SetClass(kHiraganaU, 3345);  // one past the last Gaussian

@@ -50,8 +50,9 @@ protected:
     LatticeSearchTest() {
         auto recognizer = std::make_unique<TableRecognizer>();
         recognizer_ = recognizer.get();
-        manager_ = std::make_unique<LatticeManager>(&inkSets_, testing::NeutralStructureModel(),
-                                                    std::make_unique<ScriptedSegmenter>(&kinds_), std::move(recognizer));
+        manager_ =
+            std::make_unique<LatticeManager>(&inkSets_, testing::NeutralStructureModel(),
+                                             std::make_unique<ScriptedSegmenter>(&kinds_), std::move(recognizer));
         // Node scores are the online scores; the search adds the context term and nothing else.
         NodeWeights nodeWeights{};
         nodeWeights[0] = 1.0;
@@ -60,9 +61,8 @@ protected:
         search_ = std::make_unique<Recognizer>(testing::UnitPairModel());
         search_->SetWeightsA({1.0, 0.0, 0.0, 0.0, 0.0});
         search_->SetWeightsB({1.0, 0.0, 0.0, 0.0, 0.0});
-        previousHook_ = SetDiagnosticsHook([this](const std::string& text, const std::string& caption) {
-            messages_.push_back(text + "|" + caption);
-        });
+        previousHook_ = SetDiagnosticsHook(
+            [this](const std::string& text, const std::string& caption) { messages_.push_back(text + "|" + caption); });
     }
     ~LatticeSearchTest() override { SetDiagnosticsHook(previousHook_); }
 
@@ -250,9 +250,14 @@ TEST(BestEntryInsertPosition, EqualScoresGoBehindAndAFullListRefuses) {
         int expected;
     };
     const Case cases[] = {
-        {"best", some, 6.0, 0},        {"equal to the best", some, 5.0, 1}, {"between", some, 4.0, 1},
-        {"equal to a tie", some, 3.0, 3}, {"into the free slot", some, -1.0, 3}, {"full and lowest", full, -1.0, 4},
-        {"full and equal to the last", full, 0.0, 4}, {"full and higher than the last", full, 1.0, 3},
+        {"best", some, 6.0, 0},
+        {"equal to the best", some, 5.0, 1},
+        {"between", some, 4.0, 1},
+        {"equal to a tie", some, 3.0, 3},
+        {"into the free slot", some, -1.0, 3},
+        {"full and lowest", full, -1.0, 4},
+        {"full and equal to the last", full, 0.0, 4},
+        {"full and higher than the last", full, 1.0, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

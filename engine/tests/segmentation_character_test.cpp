@@ -79,16 +79,11 @@ TEST(CharacterSegmentation, GapFeaturesOfAFreeLineFollowItsGeometry) {
     // from (x + 50, 199) to (x + 150, 150).
     const double pen = std::hypot(100.0, 49.0) + 1.0 / 99.0;
     const std::array<std::int32_t, kGapFeatureCount> expected = {
-        static_cast<std::int32_t>(100.0 * 51 / 99),
-        static_cast<std::int32_t>(100.0 * 149 / 99),
-        static_cast<std::int32_t>(100.0 * 1 / 99),
-        static_cast<std::int32_t>(100.0 * 149 / 99),
-        static_cast<std::int32_t>(100.0 * pen / 99),
-        static_cast<std::int32_t>(100.0 * -49 / pen),
-        static_cast<std::int32_t>(100.0 * 100 / pen),
-        100,
-        static_cast<std::int32_t>(100.0 * 100 / 99),
-        static_cast<std::int32_t>(100.0 * -49 / 99),
+        static_cast<std::int32_t>(100.0 * 51 / 99),   static_cast<std::int32_t>(100.0 * 149 / 99),
+        static_cast<std::int32_t>(100.0 * 1 / 99),    static_cast<std::int32_t>(100.0 * 149 / 99),
+        static_cast<std::int32_t>(100.0 * pen / 99),  static_cast<std::int32_t>(100.0 * -49 / pen),
+        static_cast<std::int32_t>(100.0 * 100 / pen), 100,
+        static_cast<std::int32_t>(100.0 * 100 / 99),  static_cast<std::int32_t>(100.0 * -49 / 99),
         static_cast<std::int32_t>(100.0 * 249 / 99),
     };
     EXPECT_EQ(features[0].values, expected);
@@ -176,7 +171,7 @@ TEST(CharacterSegmentation, CommittedBoundariesSettleAllButTheLastFive) {
     segmenter.Segment(ink);
     EXPECT_EQ(ink.strokes[2].cutKind, CertainCut);
     EXPECT_EQ(ink.strokes[4].cutKind, CandidateCut);
-    EXPECT_EQ(ink.committedStart, 2);  // the sixth boundary from the end
+    EXPECT_EQ(ink.committedStart, 2);         // the sixth boundary from the end
     EXPECT_TRUE(ink.changedStrokes.empty());  // no earlier run to compare with
     ASSERT_EQ(ink.previousCutKinds.size(), 16u);
     EXPECT_EQ(ink.previousCutKinds[2], CertainCut);
@@ -262,9 +257,8 @@ TEST(CharacterSegmentation, ResamplingKeepsEvenStepsAndRoundsCoordinates) {
 
 TEST(CharacterSegmentation, ResamplingStopsAtItsCapacityWithAMessage) {
     std::vector<std::string> messages;
-    auto previous = SetDiagnosticsHook([&](const std::string& text, const std::string& caption) {
-        messages.push_back(text + "|" + caption);
-    });
+    auto previous = SetDiagnosticsHook(
+        [&](const std::string& text, const std::string& caption) { messages.push_back(text + "|" + caption); });
     Stroke wide = MakeStroke({{0, 0}, {5000, 10}});
     CharacterSegmenter::Resample(wide, 1.0);
     Stroke tall = MakeStroke({{0, 0}, {0, 3000}});
@@ -292,7 +286,8 @@ TEST(CharacterSegmentation, StrokeSizeIsTheMeanExtentOfTheLargerHalfOfTheStrokes
         std::vector<Stroke> strokes;
         for (const auto& points : c.strokes) strokes.push_back(MakeStroke(points));
         std::vector<std::int32_t> scratch;
-        EXPECT_EQ(CharacterSegmenter::EstimateSize(strokes.data(), static_cast<int>(strokes.size()), scratch), c.expected)
+        EXPECT_EQ(CharacterSegmenter::EstimateSize(strokes.data(), static_cast<int>(strokes.size()), scratch),
+                  c.expected)
             << c.name;
         for (const auto& stroke : strokes) {
             EXPECT_EQ(stroke.boundingBox.left, stroke.points.front().x) << c.name << ": the box is stored";

@@ -47,7 +47,8 @@ TEST(GapModel, WrittenImageReadsBackIdentically) {
     EXPECT_EQ(read.rows, model.rows);
     EXPECT_EQ(read.coefficients, model.coefficients);
     EXPECT_EQ(read.gamma, 4.0);
-    for (std::int32_t gap : {-30, 0, 15, 45, 90}) EXPECT_EQ(read.DecisionValue(GapOnly(gap)), model.DecisionValue(GapOnly(gap)));
+    for (std::int32_t gap : {-30, 0, 15, 45, 90})
+        EXPECT_EQ(read.DecisionValue(GapOnly(gap)), model.DecisionValue(GapOnly(gap)));
 }
 
 TEST(GapModel, WriterRefusesInconsistentTables) {
@@ -59,7 +60,9 @@ TEST(GapModel, WriterRefusesInconsistentTables) {
     EXPECT_THROW(SerializeGapClassifierModel(model), std::invalid_argument);
 }
 
-void PutInt(std::vector<std::uint8_t>& bytes, std::size_t at, std::int32_t value) { std::memcpy(bytes.data() + at, &value, 4); }
+void PutInt(std::vector<std::uint8_t>& bytes, std::size_t at, std::int32_t value) {
+    std::memcpy(bytes.data() + at, &value, 4);
+}
 
 struct CorruptionCase {
     const char* name;
@@ -76,8 +79,10 @@ TEST(GapModel, ReaderRejectsEveryInconsistency) {
         {"rows run past the end", [](std::vector<std::uint8_t>& b) { PutInt(b, 80, 1000); }},
         {"huge row count", [](std::vector<std::uint8_t>& b) { PutInt(b, 80, 0x7fffffff); }},
         {"no rows", [](std::vector<std::uint8_t>& b) { PutInt(b, 80, 0); }},
-        {"coefficients outside", [](std::vector<std::uint8_t>& b) { PutInt(b, 72, static_cast<std::int32_t>(b.size())); }},
-        {"zero scale", [](std::vector<std::uint8_t>& b) {
+        {"coefficients outside",
+         [](std::vector<std::uint8_t>& b) { PutInt(b, 72, static_cast<std::int32_t>(b.size())); }},
+        {"zero scale",
+         [](std::vector<std::uint8_t>& b) {
              std::int32_t scaleOffset;
              std::memcpy(&scaleOffset, b.data() + 48, 4);
              const double zero = 0.0;

@@ -138,7 +138,8 @@ TEST_F(ThreadedContextTest, ARecognizeWithoutNewStrokesStillSearchesTheCurrentIn
     };
     for (const auto& c : cases) {
         std::vector<Outcome> outcomes;
-        for (RecognitionContext* context : {static_cast<RecognitionContext*>(&synchronous), static_cast<RecognitionContext*>(&threaded)}) {
+        for (RecognitionContext* context :
+             {static_cast<RecognitionContext*>(&synchronous), static_cast<RecognitionContext*>(&threaded)}) {
             Write(*context, Drawing(0));
             context->Recognize();
             ASSERT_EQ(Read(context->GetRecognitionResult()).text, TextOf(Drawing(0))) << c.name;

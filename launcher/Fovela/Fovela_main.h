@@ -8,37 +8,37 @@
 namespace velmora::launcher {
 
 class TForm1 : public ui::TForm {
- public:
-  TForm1();
+public:
+    TForm1();
 
-  void FormCreate(ui::TObject* Sender);
-  void bt10Click(ui::TObject* Sender);
-  void btCloseClick(ui::TObject* Sender);
-  void Button1Click(ui::TObject* Sender);
-  void Button2Click(ui::TObject* Sender);
-  void CheckBox1Click(ui::TObject* Sender);
+    void FormCreate(ui::TObject* Sender);
+    void bt10Click(ui::TObject* Sender);
+    void btCloseClick(ui::TObject* Sender);
+    void Button1Click(ui::TObject* Sender);
+    void Button2Click(ui::TObject* Sender);
+    void CheckBox1Click(ui::TObject* Sender);
 
-  ui::TButton* bt1;
-  ui::TButton* bt2;
-  ui::TButton* bt3;
-  ui::TButton* bt4;
-  ui::TButton* bt6;
-  ui::TButton* Button1;
-  ui::TButton* Button2;
-  ui::TButton* bt5;
-  ui::TButton* bt9;
-  ui::TButton* bt10;
-  ui::TButton* bt7;
-  ui::TButton* bt8;
-  ui::TButton* btClose;
-  ui::TCheckBox* CheckBox1;
-  ui::TLabel* Label1;
+    ui::TButton* bt1;
+    ui::TButton* bt2;
+    ui::TButton* bt3;
+    ui::TButton* bt4;
+    ui::TButton* bt6;
+    ui::TButton* Button1;
+    ui::TButton* Button2;
+    ui::TButton* bt5;
+    ui::TButton* bt9;
+    ui::TButton* bt10;
+    ui::TButton* bt7;
+    ui::TButton* bt8;
+    ui::TButton* btClose;
+    ui::TCheckBox* CheckBox1;
+    ui::TLabel* Label1;
 
-  // The advice code handed to the guidance proposal (by address) and to the lesson hub and the
-  // print module (by value); kept for this run only.
-  int AdviceCode = 0;
-  // Where the guide documents are looked for (ending in '/'): the program's own folder.
-  std::string ProgramFolder;
+    // The advice code handed to the guidance proposal (by address) and to the lesson hub and the
+    // print module (by value); kept for this run only.
+    int AdviceCode = 0;
+    // Where the guide documents are looked for (ending in '/'): the program's own folder.
+    std::string ProgramFolder;
 };
 
 }  // namespace velmora::launcher

@@ -12,39 +12,39 @@
 namespace velmora::launcher {
 
 class TForm1 : public ui::TForm {
- public:
-  static constexpr int kTileCount = 8;
+public:
+    static constexpr int kTileCount = 8;
 
-  TForm1();
+    TForm1();
 
-  void FormCreate(ui::TObject* Sender);
-  void FormResize(ui::TObject* Sender);
-  void PaintBox1Paint(ui::TObject* Sender);
-  void PaintBox1MouseEnter(ui::TObject* Sender);
-  void btClick(ui::TObject* Sender);
-  void btCloseClick(ui::TObject* Sender);
-  void Button1Click(ui::TObject* Sender);
-  void Button2Click(ui::TObject* Sender);
-  void CheckBox1Click(ui::TObject* Sender);
-  void Button3Click(ui::TObject* Sender);
+    void FormCreate(ui::TObject* Sender);
+    void FormResize(ui::TObject* Sender);
+    void PaintBox1Paint(ui::TObject* Sender);
+    void PaintBox1MouseEnter(ui::TObject* Sender);
+    void btClick(ui::TObject* Sender);
+    void btCloseClick(ui::TObject* Sender);
+    void Button1Click(ui::TObject* Sender);
+    void Button2Click(ui::TObject* Sender);
+    void CheckBox1Click(ui::TObject* Sender);
+    void Button3Click(ui::TObject* Sender);
 
-  // Left edge of the work area, its full height; the width follows from the height on resize.
-  void DockToWorkArea(const ui::TRect& workArea);
+    // Left edge of the work area, its full height; the width follows from the height on resize.
+    void DockToWorkArea(const ui::TRect& workArea);
 
-  // Tile i is the panel Panel<i+1> and the paint box PaintBox<i+1> that fills it.
-  std::array<ui::TPanel*, kTileCount> Panels{};
-  std::array<ui::TPaintBox*, kTileCount> PaintBoxes{};
-  ui::TButton* btClose;
-  // Hidden: nothing makes it visible, so only a host that calls it opens the pad.
-  ui::TButton* Button3;
+    // Tile i is the panel Panel<i+1> and the paint box PaintBox<i+1> that fills it.
+    std::array<ui::TPanel*, kTileCount> Panels{};
+    std::array<ui::TPaintBox*, kTileCount> PaintBoxes{};
+    ui::TButton* btClose;
+    // Hidden: nothing makes it visible, so only a host that calls it opens the pad.
+    ui::TButton* Button3;
 
-  // Where the guide documents are looked for (ending in '/'): the program's own folder.
-  std::string ProgramFolder;
+    // Where the guide documents are looked for (ending in '/'): the program's own folder.
+    std::string ProgramFolder;
 
- private:
-  int S(int v) const { return modules::ScaleToHeight(v, ClientHeight()); }
-  int TileOf(ui::TObject* sender) const;
-  void PaintTile(int tile, ui::TCanvas& canvas, int w, int h);
+private:
+    int S(int v) const { return modules::ScaleToHeight(v, ClientHeight()); }
+    int TileOf(ui::TObject* sender) const;
+    void PaintTile(int tile, ui::TCanvas& canvas, int w, int h);
 };
 
 }  // namespace velmora::launcher

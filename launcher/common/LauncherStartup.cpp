@@ -3,13 +3,13 @@
 namespace velmora::launcher {
 
 void ShowStartupException() {
-  try {
-    throw;
-  } catch (const ui::Exception& error) {
-    ui::Application().ShowException(error);
-  } catch (...) {
-    ui::Application().ShowException(ui::Exception(QString()));
-  }
+    try {
+        throw;
+    } catch (const ui::Exception& error) {
+        ui::Application().ShowException(error);
+    } catch (...) {
+        ui::Application().ShowException(ui::Exception(QString()));
+    }
 }
 
 }  // namespace velmora::launcher

@@ -14,15 +14,15 @@ void ShowStartupException();
 
 template <class Form>
 int RunLauncher(int& argc, char** argv, Form*& form) {
-  try {
-    ui::Application().Initialize(argc, argv);
-    ui::Application().MainFormOnTaskBar = true;
-    ui::Application().CreateForm(form);
-    ui::Application().Run();
-  } catch (...) {
-    ShowStartupException();
-  }
-  return 0;
+    try {
+        ui::Application().Initialize(argc, argv);
+        ui::Application().MainFormOnTaskBar = true;
+        ui::Application().CreateForm(form);
+        ui::Application().Run();
+    } catch (...) {
+        ShowStartupException();
+    }
+    return 0;
 }
 
 }  // namespace velmora::launcher

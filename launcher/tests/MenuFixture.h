@@ -13,44 +13,44 @@
 namespace launcher_test {
 
 class MenuFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    velmora::ui::testkit::EnsureApplication();
-    Entries() = EntryLog{};
-    ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("pdfdata")));
-    for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
-      QFile file(DocumentPath(name));
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-      file.write("%PDF-1.4\n");
+protected:
+    void SetUp() override {
+        velmora::ui::testkit::EnsureApplication();
+        Entries() = EntryLog{};
+        ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("pdfdata")));
+        for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
+            QFile file(DocumentPath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("%PDF-1.4\n");
+        }
     }
-  }
-  std::string Folder() const { return folder_.path().toStdString() + "/"; }
-  QString DocumentPath(const char* name) const {
-    return folder_.path() + QStringLiteral("/pdfdata/") + QString::fromLatin1(name);
-  }
-  const std::vector<std::string>& Calls() const { return Entries().calls; }
-  QStringList& Opened() { return services.shell.opened; }
+    std::string Folder() const { return folder_.path().toStdString() + "/"; }
+    QString DocumentPath(const char* name) const {
+        return folder_.path() + QStringLiteral("/pdfdata/") + QString::fromLatin1(name);
+    }
+    const std::vector<std::string>& Calls() const { return Entries().calls; }
+    QStringList& Opened() { return services.shell.opened; }
 
-  velmora::ui::testkit::FakeServices services;
-  QTemporaryDir folder_;
+    velmora::ui::testkit::FakeServices services;
+    QTemporaryDir folder_;
 };
 
 // The menu's form created as the start-up creates it, looking for its documents in the fixture's
 // folder, and shown.
 template <class Form>
 class MenuFormFixture : public MenuFixture {
- protected:
-  void SetUp() override {
-    MenuFixture::SetUp();
-    form = new Form();
-    form->DoCreate();
-    form->ProgramFolder = Folder();
-    form->Show();
-    velmora::ui::testkit::ProcessEvents();
-  }
-  void TearDown() override { form->Free(); }
+protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        form = new Form();
+        form->DoCreate();
+        form->ProgramFolder = Folder();
+        form->Show();
+        velmora::ui::testkit::ProcessEvents();
+    }
+    void TearDown() override { form->Free(); }
 
-  Form* form = nullptr;
+    Form* form = nullptr;
 };
 
 }  // namespace launcher_test

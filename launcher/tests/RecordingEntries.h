@@ -7,10 +7,10 @@
 namespace launcher_test {
 
 struct EntryLog {
-  std::vector<std::string> calls;  // e.g. "EvokePR(11)", "EvokeRistel(\"0\",\"0\",0)"
-  const int* adviceAddress = nullptr;  // what EvokeRE was given
-  int adviceToWrite = -1;              // EvokeRE writes this when it is not negative
-  bool failNext = false;               // the next entry raises the class library's exception
+    std::vector<std::string> calls;      // e.g. "EvokePR(11)", "EvokeRistel(\"0\",\"0\",0)"
+    const int* adviceAddress = nullptr;  // what EvokeRE was given
+    int adviceToWrite = -1;              // EvokeRE writes this when it is not negative
+    bool failNext = false;               // the next entry raises the class library's exception
 };
 
 EntryLog& Entries();

@@ -5,10 +5,10 @@
 namespace velmora::outside {
 
 struct AdviceGroups {
-  bool hundreds = false;
-  bool tens = false;
-  bool ones = false;
-  friend bool operator==(const AdviceGroups&, const AdviceGroups&) = default;
+    bool hundreds = false;
+    bool tens = false;
+    bool ones = false;
+    friend bool operator==(const AdviceGroups&, const AdviceGroups&) = default;
 };
 
 // A code of 100 or more marks the hundreds group, as the print module tests it.

@@ -3,5 +3,5 @@
 #include "OutsideEntries.h"
 
 extern "C" __attribute__((visibility("default"))) void EvokeAS() {
-  velmora::outside::RunNotInSuiteEntry("Corvane", QStringLiteral("学習と認知のアセスメント"));
+    velmora::outside::RunNotInSuiteEntry("Corvane", QStringLiteral("学習と認知のアセスメント"));
 }

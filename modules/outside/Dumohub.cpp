@@ -6,11 +6,11 @@
 #include "platform/core/Paths.h"
 
 extern "C" __attribute__((visibility("default"))) int EvokeDumo(int) {
-  velmora::modules::RunModuleEntry("Dumohub", [] {
-    velmora::outside::TDumohub form(velmora::platform::ExecutableDir());
-    form.DoCreate();
-    velmora::modules::PlaceAtOrigin(form);
-    form.ShowModal();
-  });
-  return 1;
+    velmora::modules::RunModuleEntry("Dumohub", [] {
+        velmora::outside::TDumohub form(velmora::platform::ExecutableDir());
+        form.DoCreate();
+        velmora::modules::PlaceAtOrigin(form);
+        form.ShowModal();
+    });
+    return 1;
 }

@@ -12,30 +12,30 @@
 namespace velmora::outside {
 
 struct HubLesson {
-  const char* library;  // file name in the program folder
-  const char* entry;    // int entry(void)
-  const char* caption;
+    const char* library;  // file name in the program folder
+    const char* entry;    // int entry(void)
+    const char* caption;
 };
 
 // The six lessons in the order the hub lists them.
 const std::vector<HubLesson>& HubLessons();
 
 class TDumohub : public ui::TForm {
- public:
-  // `programFolder` (ending in '/') holds the lesson libraries.
-  explicit TDumohub(std::string programFolder);
+public:
+    // `programFolder` (ending in '/') holds the lesson libraries.
+    explicit TDumohub(std::string programFolder);
 
-  void btStartClick(ui::TObject* Sender);
-  // Starts lesson `index` of HubLessons(); a missing library or entry is reported, not fatal.
-  void StartLesson(int index);
+    void btStartClick(ui::TObject* Sender);
+    // Starts lesson `index` of HubLessons(); a missing library or entry is reported, not fatal.
+    void StartLesson(int index);
 
-  ui::TLabel* lbTitle;
-  ui::TListBox* LB1;
-  ui::TButton* btStart;
-  ui::TButton* btClose;
+    ui::TLabel* lbTitle;
+    ui::TListBox* LB1;
+    ui::TButton* btStart;
+    ui::TButton* btClose;
 
- private:
-  std::string programFolder_;
+private:
+    std::string programFolder_;
 };
 
 }  // namespace velmora::outside

@@ -7,12 +7,12 @@
 namespace velmora::outside {
 
 class TNotInSuite : public ui::TForm {
- public:
-  // `taskName`: the task's name on the menu, shown as the caption and in the message.
-  explicit TNotInSuite(const QString& taskName);
+public:
+    // `taskName`: the task's name on the menu, shown as the caption and in the message.
+    explicit TNotInSuite(const QString& taskName);
 
-  ui::TLabel* lbMessage;
-  ui::TButton* btClose;
+    ui::TLabel* lbMessage;
+    ui::TButton* btClose;
 };
 
 // The message shown for `taskName`.

@@ -3,5 +3,5 @@
 #include "OutsideEntries.h"
 
 extern "C" __attribute__((visibility("default"))) void EvokeNuvak() {
-  velmora::outside::RunNotInSuiteEntry("Nuvak", QStringLiteral("漢字の読み"));
+    velmora::outside::RunNotInSuiteEntry("Nuvak", QStringLiteral("漢字の読み"));
 }

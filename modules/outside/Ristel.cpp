@@ -3,5 +3,5 @@
 #include "OutsideEntries.h"
 
 extern "C" __attribute__((visibility("default"))) void EvokeRistel(const char*, const char*, int) {
-  velmora::outside::RunNotInSuiteEntry("Ristel", QStringLiteral("画要素（推測する力）"));
+    velmora::outside::RunNotInSuiteEntry("Ristel", QStringLiteral("画要素（推測する力）"));
 }

@@ -4,11 +4,11 @@
 #include "modules/shared/ModuleEntry.h"
 
 extern "C" __attribute__((visibility("default"))) void EvokeRE(int* adviceCode) {
-  velmora::modules::RunModuleEntry("Trovik", [adviceCode] {
-    velmora::outside::TTrovik form;
-    form.DoCreate();
-    velmora::modules::PlaceAtOrigin(form);
-    form.ShowAdviceCode(adviceCode != nullptr ? *adviceCode : 0);
-    if (form.ShowModal() == velmora::ui::mrOk && adviceCode != nullptr) *adviceCode = form.TickedAdviceCode();
-  });
+    velmora::modules::RunModuleEntry("Trovik", [adviceCode] {
+        velmora::outside::TTrovik form;
+        form.DoCreate();
+        velmora::modules::PlaceAtOrigin(form);
+        form.ShowAdviceCode(adviceCode != nullptr ? *adviceCode : 0);
+        if (form.ShowModal() == velmora::ui::mrOk && adviceCode != nullptr) *adviceCode = form.TickedAdviceCode();
+    });
 }

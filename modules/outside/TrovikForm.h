@@ -7,20 +7,20 @@
 namespace velmora::outside {
 
 class TTrovik : public ui::TForm {
- public:
-  TTrovik();
+public:
+    TTrovik();
 
-  // Ticks the boxes from the code the menu holds now.
-  void ShowAdviceCode(int code);
-  // The code the ticked boxes give.
-  int TickedAdviceCode() const;
+    // Ticks the boxes from the code the menu holds now.
+    void ShowAdviceCode(int code);
+    // The code the ticked boxes give.
+    int TickedAdviceCode() const;
 
-  ui::TLabel* lbTitle;
-  ui::TCheckBox* cbWriting3;
-  ui::TCheckBox* cbReadingGroup;
-  ui::TCheckBox* cbWriting1;
-  ui::TButton* btOk;
-  ui::TButton* btCancel;
+    ui::TLabel* lbTitle;
+    ui::TCheckBox* cbWriting3;
+    ui::TCheckBox* cbReadingGroup;
+    ui::TCheckBox* cbWriting1;
+    ui::TButton* btOk;
+    ui::TButton* btCancel;
 };
 
 }  // namespace velmora::outside

@@ -3,5 +3,5 @@
 #include "OutsideEntries.h"
 
 extern "C" __attribute__((visibility("default"))) void EvokeWrite() {
-  velmora::outside::RunNotInSuiteEntry("write", QStringLiteral("漢字の書き"));
+    velmora::outside::RunNotInSuiteEntry("write", QStringLiteral("漢字の書き"));
 }

@@ -13,7 +13,8 @@ constexpr int kClientHeight = 420;
 
 }  // namespace
 
-TSorvat::TSorvat(std::string recognizerPath) : TForm(QStringLiteral("Sorvat")), recognizerPath_(std::move(recognizerPath)) {
+TSorvat::TSorvat(std::string recognizerPath)
+    : TForm(QStringLiteral("Sorvat")), recognizerPath_(std::move(recognizerPath)) {
     SetCaption(QStringLiteral("Sorvat"));
     SetClientSize(kClientWidth, kClientHeight);
     Font().SetName(QStringLiteral("Tahoma"));

@@ -92,9 +92,8 @@ void UnloadRecognizer(RecognizerApi& api) {
 
 void SwitchCategoriesOff(const RecognizerApi& api, CategoryProfile profile) {
     // Both profiles switch these off; the pad switches katakana off before them.
-    const CategorySetter bothProfiles[] = {api.VelmoraSetAlphabet, api.VelmoraSetJis2Kanji,
-                                          api.VelmoraSetNumeric,  api.VelmoraSetSymbol,
-                                          api.VelmoraSetGreek,    api.VelmoraSetPunctuation};
+    const CategorySetter bothProfiles[] = {api.VelmoraSetAlphabet, api.VelmoraSetJis2Kanji, api.VelmoraSetNumeric,
+                                           api.VelmoraSetSymbol,   api.VelmoraSetGreek,     api.VelmoraSetPunctuation};
     if (profile == CategoryProfile::InputPad && api.VelmoraSetKatakana != nullptr) api.VelmoraSetKatakana(0);
     for (const CategorySetter setter : bothProfiles) {
         if (setter != nullptr) setter(0);

@@ -14,7 +14,8 @@ void RecognizerSession::Close() {
     ready_ = false;
 }
 
-std::optional<std::string> RecognizerSession::Recognize(const StrokeList& strokes, std::optional<WritingArea> area) const {
+std::optional<std::string> RecognizerSession::Recognize(const StrokeList& strokes,
+                                                        std::optional<WritingArea> area) const {
     if (!ready_) return std::nullopt;
     return RunRecognitionCheck(api_, strokes, area);
 }

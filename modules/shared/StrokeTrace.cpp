@@ -19,10 +19,14 @@ constexpr int kFirstStrokeLine = 3;  // line 2 is not read
 
 const char* FolderOf(TraceKind kind) {
     switch (kind) {
-        case TraceKind::Kanji: return "traces/";
-        case TraceKind::Kana: return "traces/Kana/";
-        case TraceKind::Bushu: return "traces/Bush/";
-        case TraceKind::KanjiComponent: return "traces/KCmp/";
+        case TraceKind::Kanji:
+            return "traces/";
+        case TraceKind::Kana:
+            return "traces/Kana/";
+        case TraceKind::Bushu:
+            return "traces/Bush/";
+        case TraceKind::KanjiComponent:
+            return "traces/KCmp/";
     }
     return "traces/";
 }
@@ -47,7 +51,8 @@ public:
     std::int32_t CountAt(int line, int firstItemLine, int linesPerItem) const {
         const std::int32_t count = NumberAt(line);
         const std::int64_t room = std::max<std::int64_t>(0, lines_.Count() - firstItemLine) / linesPerItem;
-        if (count < 0 || count > room) throw BrokenTrace{line, "count " + std::to_string(count) + " does not fit the file"};
+        if (count < 0 || count > room)
+            throw BrokenTrace{line, "count " + std::to_string(count) + " does not fit the file"};
         return count;
     }
 
@@ -131,7 +136,8 @@ StrokeTraceLoad LoadStrokeTrace(const std::string& character, int size, StrokeLi
     } catch (const platform::FileOpenError& error) {
         return {false, error.what()};
     } catch (const BrokenTrace& broken) {
-        return {false, "Broken stroke trace\n" + path + "\nline " + std::to_string(broken.line + 1) + ": " + broken.reason};
+        return {false,
+                "Broken stroke trace\n" + path + "\nline " + std::to_string(broken.line + 1) + ": " + broken.reason};
     }
     Scale(strokes, size);
     return {true, {}};

@@ -43,7 +43,8 @@ bool StartsPickerList(std::string_view character) {
         std::vector<std::string> characters;
         for (const PickerList& list : kPickerLists) {
             const std::vector<std::string> all = CharactersOf(list.characters);
-            characters.insert(characters.end(), all.begin(), all.begin() + std::min<std::size_t>(all.size(), kPickerColumns));
+            characters.insert(characters.end(), all.begin(),
+                              all.begin() + std::min<std::size_t>(all.size(), kPickerColumns));
         }
         return characters;
     }();

@@ -67,8 +67,15 @@ SETTING ReadRecord(const std::string& nameLine, const std::string& valueLine, in
 
 void WriteRecord(const SETTING& setting, const std::string& name, platform::StringList& lines) {
     lines.Add(platform::JoinDelimited({name, setting.chars}));
-    const int numbers[] = {setting.condition, setting.lineStyle, setting.startEnd ? 1 : 0, setting.cross ? 1 : 0,
-                           setting.leftArea ? 1 : 0, setting.R, setting.G, setting.B, setting.duration};
+    const int numbers[] = {setting.condition,
+                           setting.lineStyle,
+                           setting.startEnd ? 1 : 0,
+                           setting.cross ? 1 : 0,
+                           setting.leftArea ? 1 : 0,
+                           setting.R,
+                           setting.G,
+                           setting.B,
+                           setting.duration};
     std::vector<std::string> fields{"Bolvent"};
     for (const int number : numbers) fields.push_back(std::to_string(number));
     lines.Add(platform::JoinDelimited(fields));
@@ -90,8 +97,8 @@ ParListRead ParseParList(const platform::StringList& lines) {
 
     // Line 1 "n=,<count>", line 2 "laststate=,<index>" (the seeded file writes "laststate,-1").
     auto secondField = [&](int lineIndex, int fallback, const char* what) {
-        if (lines.Count() > lineIndex) return IntegerField(platform::SplitDelimited(lines[lineIndex]), 1, fallback,
-                                                           lineIndex, faults);
+        if (lines.Count() > lineIndex)
+            return IntegerField(platform::SplitDelimited(lines[lineIndex]), 1, fallback, lineIndex, faults);
         faults.Note(lineIndex, std::string(what) + " is missing");
         return fallback;
     };
@@ -99,8 +106,8 @@ ParListRead ParseParList(const platform::StringList& lines) {
     int last = secondField(2, -1, "the selected list");
 
     const int present = std::max(0, (lines.Count() - 3) / 2);
-    if (announced > present) faults.Note(1, "announces " + std::to_string(announced) + " records, holds " +
-                                                std::to_string(present));
+    if (announced > present)
+        faults.Note(1, "announces " + std::to_string(announced) + " records, holds " + std::to_string(present));
     const int records = std::clamp(announced, 0, present);
     for (int r = 0; r < records; ++r) {
         const int first = 3 + 2 * r;

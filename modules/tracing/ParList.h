@@ -43,7 +43,7 @@ platform::StringList SeedParList();
 struct ParListRead {
     bool recognised = false;  // false: not a settings file, nothing was taken from it
     ParList list;
-    std::string problem;      // empty when the file was read without a fault; else the first fault
+    std::string problem;  // empty when the file was read without a fault; else the first fault
 };
 
 // Reads the lines of a settings file. A first line other than the header is not recognised.

@@ -21,10 +21,10 @@ inline constexpr std::string_view kRecordFolder = "_Bolvent/record";
 inline constexpr std::string_view kDefaultChildName = "ろねみ太郎";
 
 struct StrokeRecord {
-    std::string childName;    // UTF-8, as typed
-    std::string information;  // the information memo's text, lines joined by line breaks
-    std::string condition;    // caption of the condition button that is down
-    std::string lineStyle;    // caption of the line-style button that is down
+    std::string childName;        // UTF-8, as typed
+    std::string information;      // the information memo's text, lines joined by line breaks
+    std::string condition;        // caption of the condition button that is down
+    std::string lineStyle;        // caption of the line-style button that is down
     std::string startEndCaption;  // the start-and-end box's caption when checked, else empty
     std::string modelCharacter;
     const StrokeList* strokes = nullptr;

@@ -10,8 +10,8 @@
 #include "platform/core/StringList.h"
 
 namespace velmora::tracing {
-using modules::FirstCharacter;
 using modules::CanNameTrace;
+using modules::FirstCharacter;
 namespace {
 
 bool HasTrace(const std::string& folder, const std::string& character) {

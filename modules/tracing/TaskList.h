@@ -9,7 +9,7 @@
 namespace velmora::tracing {
 
 struct TASK {
-    std::string character;            // one character, UTF-8
+    std::string character;             // one character, UTF-8
     std::vector<std::int32_t> blocks;  // kept with the item; no step of the task reads them
 };
 

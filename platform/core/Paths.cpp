@@ -25,8 +25,10 @@ std::string JoinPath(const std::string& folder, const std::string& relative) {
     std::string tail = ToNativeSeparators(relative);
     if (folder.empty()) return tail;
     std::string head = ToNativeSeparators(folder);
-    if (head.back() == '/' && !tail.empty() && tail.front() == '/') tail.erase(0, 1);
-    else if (head.back() != '/' && (tail.empty() || tail.front() != '/')) head += '/';
+    if (head.back() == '/' && !tail.empty() && tail.front() == '/')
+        tail.erase(0, 1);
+    else if (head.back() != '/' && (tail.empty() || tail.front() != '/'))
+        head += '/';
     return head + tail;
 }
 

@@ -33,9 +33,8 @@ std::string ReadQuoted(std::string_view text, std::size_t& at, char quoteChar) {
 }
 
 bool NeedsQuotes(std::string_view field, char delimiter, char quoteChar) {
-    return std::any_of(field.begin(), field.end(), [&](char c) {
-        return c == delimiter || c == quoteChar || IsBlank(c);
-    });
+    return std::any_of(field.begin(), field.end(),
+                       [&](char c) { return c == delimiter || c == quoteChar || IsBlank(c); });
 }
 
 std::string Quoted(std::string_view field, char quoteChar) {
@@ -93,8 +92,7 @@ std::string DecodeTextFile(std::string_view bytes) {
 }
 
 void StringList::CheckIndex(int index, int limit) const {
-    if (index < 0 || index >= limit)
-        throw ListIndexError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= limit) throw ListIndexError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
 const std::string& StringList::operator[](int index) const {
@@ -155,8 +153,7 @@ void StringList::LoadFromFile(const std::string& path) {
 }
 
 void StringList::SaveToFile(const std::string& path) const {
-    if (!WriteFileReplacing(path, Utf8ToCp932(Text())))
-        throw FileCreateError("Cannot create file \"" + path + "\".");
+    if (!WriteFileReplacing(path, Utf8ToCp932(Text()))) throw FileCreateError("Cannot create file \"" + path + "\".");
 }
 
 std::string StringList::CommaText() const { return JoinDelimited(lines_, ',', '"'); }

@@ -20,8 +20,7 @@ std::size_t SkipUtf16Unit(std::string_view) { return 2; }
 std::size_t SkipUtf8Sequence(std::string_view rest) {
     const std::size_t announced = Utf8SequenceLength(static_cast<unsigned char>(rest[0]));
     std::size_t length = 1;
-    while (length < announced && length < rest.size() &&
-           (static_cast<unsigned char>(rest[length]) & 0xC0) == 0x80)
+    while (length < announced && length < rest.size() && (static_cast<unsigned char>(rest[length]) & 0xC0) == 0x80)
         ++length;
     return length;
 }
@@ -49,8 +48,7 @@ public:
             output.append(buffer, static_cast<std::size_t>(target - buffer));
             if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
             // EILSEQ (invalid or unconvertible) or EINVAL (incomplete at the end).
-            const std::size_t dropped =
-                std::min(sourceLeft, std::max<std::size_t>(1, skip({source, sourceLeft})));
+            const std::size_t dropped = std::min(sourceLeft, std::max<std::size_t>(1, skip({source, sourceLeft})));
             source += dropped;
             sourceLeft -= dropped;
             output.append(replacement);
@@ -104,7 +102,8 @@ std::u32string DecodeUtf8(std::string_view utf8) {
         const auto lead = static_cast<unsigned char>(clean[at]);
         const std::size_t length = Utf8SequenceLength(lead);
         char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) value = (value << 6) | (static_cast<unsigned char>(clean[at + k]) & 0x3F);
+        for (std::size_t k = 1; k < length; ++k)
+            value = (value << 6) | (static_cast<unsigned char>(clean[at + k]) & 0x3F);
         out += value;
         at += length;
     }

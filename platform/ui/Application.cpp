@@ -12,23 +12,23 @@
 namespace velmora::ui {
 
 void Guarded(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (...) {
-    Application().HandleCurrentException();
-  }
+    try {
+        action();
+    } catch (...) {
+        Application().HandleCurrentException();
+    }
 }
 
 void TApplication::Initialize(int& argc, char** argv) {
-  if (QApplication::instance()) return;
-  ownedApp_ = std::make_unique<QApplication>(argc, argv);
+    if (QApplication::instance()) return;
+    ownedApp_ = std::make_unique<QApplication>(argc, argv);
 }
 
 int TApplication::Run() {
-  if (!mainForm_) return 0;
-  QObject::connect(mainForm_, &QDialog::finished, [] { QApplication::quit(); });
-  mainForm_->Show();
-  return QApplication::exec();
+    if (!mainForm_) return 0;
+    QObject::connect(mainForm_, &QDialog::finished, [] { QApplication::quit(); });
+    mainForm_->Show();
+    return QApplication::exec();
 }
 
 void TApplication::ProcessMessages() { QApplication::processEvents(); }
@@ -36,36 +36,36 @@ void TApplication::ProcessMessages() { QApplication::processEvents(); }
 void TApplication::Terminate() { QApplication::quit(); }
 
 void TApplication::ShowException(const std::exception& error) {
-  if (const auto* own = dynamic_cast<const Exception*>(&error)) {
-    MessageBoxes().ShowException(own->Message());
-    return;
-  }
-  MessageBoxes().ShowException(QString::fromUtf8(error.what()));
+    if (const auto* own = dynamic_cast<const Exception*>(&error)) {
+        MessageBoxes().ShowException(own->Message());
+        return;
+    }
+    MessageBoxes().ShowException(QString::fromUtf8(error.what()));
 }
 
 void TApplication::HandleCurrentException() {
-  try {
-    throw;
-  } catch (const std::exception& error) {
-    ShowException(error);
-  } catch (...) {
-    ShowException(Exception(QStringLiteral("Unknown exception")));
-  }
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        ShowException(error);
+    } catch (...) {
+        ShowException(Exception(QStringLiteral("Unknown exception")));
+    }
 }
 
 QString TApplication::ExeName() const { return QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath(); }
 
 QString TApplication::ExeDir() const {
-  return QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    return QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
 }
 
 int TApplication::MessageBox(const QString& text, const QString& caption, unsigned flags) {
-  return MessageBoxes().MessageBox(text, caption, flags);
+    return MessageBoxes().MessageBox(text, caption, flags);
 }
 
 TApplication& Application() {
-  static TApplication application;
-  return application;
+    static TApplication application;
+    return application;
 }
 
 namespace {
@@ -76,30 +76,37 @@ int TScreen::Width() const { return Primary() ? Primary()->geometry().width() : 
 int TScreen::Height() const { return Primary() ? Primary()->geometry().height() : 0; }
 
 TRect TScreen::WorkAreaRect() const {
-  if (!Primary()) return {};
-  const QRect r = Primary()->availableGeometry();
-  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    if (!Primary()) return {};
+    const QRect r = Primary()->availableGeometry();
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
 TPoint TScreen::CursorPos() const {
-  const QPoint p = QCursor::pos();
-  return {p.x(), p.y()};
+    const QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
 }
 
 void TScreen::SetCursor(TCursor cursor) {
-  if (cursor_ != crDefault) QGuiApplication::restoreOverrideCursor();
-  cursor_ = cursor;
-  switch (cursor) {
-    case crHandPoint: QGuiApplication::setOverrideCursor(Qt::PointingHandCursor); break;
-    case crCross: QGuiApplication::setOverrideCursor(Qt::CrossCursor); break;
-    case crArrow: QGuiApplication::setOverrideCursor(Qt::ArrowCursor); break;
-    case crDefault: break;
-  }
+    if (cursor_ != crDefault) QGuiApplication::restoreOverrideCursor();
+    cursor_ = cursor;
+    switch (cursor) {
+        case crHandPoint:
+            QGuiApplication::setOverrideCursor(Qt::PointingHandCursor);
+            break;
+        case crCross:
+            QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+            break;
+        case crArrow:
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+            break;
+        case crDefault:
+            break;
+    }
 }
 
 TScreen& Screen() {
-  static TScreen screen;
-  return screen;
+    static TScreen screen;
+    return screen;
 }
 
 }  // namespace velmora::ui

@@ -22,57 +22,57 @@ class TForm;
 void Guarded(const std::function<void()>& action);
 
 class TApplication {
- public:
-  // Creates the Qt application when none exists yet (the process may host it already).
-  void Initialize(int& argc, char** argv);
-  bool MainFormOnTaskBar = true;
-  QString Title;
+public:
+    // Creates the Qt application when none exists yet (the process may host it already).
+    void Initialize(int& argc, char** argv);
+    bool MainFormOnTaskBar = true;
+    QString Title;
 
-  // Creates a form, runs its creation handler and, for the first form, makes it the
-  // main form whose closing ends Run.
-  template <class F>
-  void CreateForm(F*& reference) {
-    reference = new F();
-    reference->DoCreate();
-    if (!mainForm_) mainForm_ = reference;
-  }
-  TForm* MainForm() const { return mainForm_; }
+    // Creates a form, runs its creation handler and, for the first form, makes it the
+    // main form whose closing ends Run.
+    template <class F>
+    void CreateForm(F*& reference) {
+        reference = new F();
+        reference->DoCreate();
+        if (!mainForm_) mainForm_ = reference;
+    }
+    TForm* MainForm() const { return mainForm_; }
 
-  // Shows the main form and runs the loop until it closes; returns the exit code.
-  int Run();
-  void ProcessMessages();
-  void Terminate();
+    // Shows the main form and runs the loop until it closes; returns the exit code.
+    int Run();
+    void ProcessMessages();
+    void Terminate();
 
-  // The exception display: the message in a message box; the loop keeps running.
-  void ShowException(const std::exception& error);
-  void HandleCurrentException();
+    // The exception display: the message in a message box; the loop keeps running.
+    void ShowException(const std::exception& error);
+    void HandleCurrentException();
 
-  // Full path of the running program and its folder (ending in '/').
-  QString ExeName() const;
-  QString ExeDir() const;
+    // Full path of the running program and its folder (ending in '/').
+    QString ExeName() const;
+    QString ExeDir() const;
 
-  int MessageBox(const QString& text, const QString& caption, unsigned flags);
+    int MessageBox(const QString& text, const QString& caption, unsigned flags);
 
- private:
-  std::unique_ptr<QApplication> ownedApp_;
-  TForm* mainForm_ = nullptr;
+private:
+    std::unique_ptr<QApplication> ownedApp_;
+    TForm* mainForm_ = nullptr;
 };
 
 TApplication& Application();
 
 // The screen object: size of the primary screen and of its work area, cursor position.
 class TScreen {
- public:
-  int Width() const;
-  int Height() const;
-  TRect WorkAreaRect() const;
-  TPoint CursorPos() const;
-  // The cursor shown over every window (crDefault gives each control its own back).
-  void SetCursor(TCursor cursor);
-  TCursor Cursor() const { return cursor_; }
+public:
+    int Width() const;
+    int Height() const;
+    TRect WorkAreaRect() const;
+    TPoint CursorPos() const;
+    // The cursor shown over every window (crDefault gives each control its own back).
+    void SetCursor(TCursor cursor);
+    TCursor Cursor() const { return cursor_; }
 
- private:
-  TCursor cursor_ = TCursor::crDefault;
+private:
+    TCursor cursor_ = TCursor::crDefault;
 };
 
 TScreen& Screen();

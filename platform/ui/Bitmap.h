@@ -14,43 +14,43 @@ enum class TTransparentMode { tmAuto, tmFixed };
 using enum TTransparentMode;
 
 class TBitmap : public TGraphic {
- public:
-  TBitmap();
-  TBitmap(int width, int height);
-  TBitmap(const TBitmap&) = delete;
-  TBitmap& operator=(const TBitmap&) = delete;
+public:
+    TBitmap();
+    TBitmap(int width, int height);
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
 
-  int Width() const override { return image_.width(); }
-  int Height() const override { return image_.height(); }
-  // Resizing keeps the pixels that still fit; new pixels are white.
-  void SetSize(int width, int height);
-  void SetWidth(int width) { SetSize(width, Height()); }
-  void SetHeight(int height) { SetSize(Width(), height); }
+    int Width() const override { return image_.width(); }
+    int Height() const override { return image_.height(); }
+    // Resizing keeps the pixels that still fit; new pixels are white.
+    void SetSize(int width, int height);
+    void SetWidth(int width) { SetSize(width, Height()); }
+    void SetHeight(int height) { SetSize(Width(), height); }
 
-  TCanvas& Canvas() { return canvas_; }
+    TCanvas& Canvas() { return canvas_; }
 
-  // Row y as Width() triples of blue, green, red; rows are independent.
-  std::uint8_t* ScanLine(int y);
-  const std::uint8_t* ScanLine(int y) const;
+    // Row y as Width() triples of blue, green, red; rows are independent.
+    std::uint8_t* ScanLine(int y);
+    const std::uint8_t* ScanLine(int y) const;
 
-  bool Transparent = false;
-  TTransparentMode TransparentMode = tmAuto;
-  // With tmAuto the colour of the bottom-left pixel is transparent.
-  void SetTransparentColor(TColor color);
-  TColor TransparentColor() const;
+    bool Transparent = false;
+    TTransparentMode TransparentMode = tmAuto;
+    // With tmAuto the colour of the bottom-left pixel is transparent.
+    void SetTransparentColor(TColor color);
+    TColor TransparentColor() const;
 
-  void Assign(const TGraphic& source);
-  void LoadFromFile(const QString& path);  // BMP (or any format Qt reads); EFOpenError
-  void SaveToFile(const QString& path) const;  // BMP, through a temporary file
+    void Assign(const TGraphic& source);
+    void LoadFromFile(const QString& path);      // BMP (or any format Qt reads); EFOpenError
+    void SaveToFile(const QString& path) const;  // BMP, through a temporary file
 
-  QImage DrawingImage() const override;
-  const QImage& Image() const { return image_; }
-  QImage& Image() { return image_; }
+    QImage DrawingImage() const override;
+    const QImage& Image() const { return image_; }
+    QImage& Image() { return image_; }
 
- private:
-  QImage image_;
-  TColor transparentColor_ = clWhite;
-  TImageCanvas canvas_;
+private:
+    QImage image_;
+    TColor transparentColor_ = clWhite;
+    TImageCanvas canvas_;
 };
 
 }  // namespace velmora::ui

@@ -8,30 +8,30 @@
 namespace velmora::ui {
 
 class TColorDialog {
- public:
-  TColor Color = clBlack;
-  bool Execute();
+public:
+    TColor Color = clBlack;
+    bool Execute();
 };
 
 // Filter in the class library's form: "Text (*.txt)|*.txt|All (*.*)|*.*".
 class TOpenDialog {
- public:
-  QString FileName;
-  QString InitialDir;
-  QString Filter;
-  QString DefaultExt;
-  bool Execute();
+public:
+    QString FileName;
+    QString InitialDir;
+    QString Filter;
+    QString DefaultExt;
+    bool Execute();
 };
 
 class TSaveDialog : public TOpenDialog {
- public:
-  bool Execute();
+public:
+    bool Execute();
 };
 
 // Sets up the process-wide printer (platform/ui/Printer.h).
 class TPrintDialog {
- public:
-  bool Execute();
+public:
+    bool Execute();
 };
 
 // "Text (*.txt)|*.txt" → "Text (*.txt)" lines as Qt's file dialogs expect them.

@@ -5,8 +5,8 @@
 namespace velmora::ui {
 
 struct ResolvedFontName {
-  QString family;         // installed family to use
-  bool vertical = false;  // the name carried the "@" of a vertical-writing variant
+    QString family;         // installed family to use
+    bool vertical = false;  // the name carried the "@" of a vertical-writing variant
 };
 
 // Maps a requested face name ("HG教科書体", "@HGPｺﾞｼｯｸM", "Tahoma" …) to the installed

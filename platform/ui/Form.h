@@ -20,72 +20,72 @@ enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 using enum TWindowState;
 
 class TForm : public QDialog, public TControl {
- public:
-  explicit TForm(const QString& name = QStringLiteral("Form"));
-  ~TForm() override;
+public:
+    explicit TForm(const QString& name = QStringLiteral("Form"));
+    ~TForm() override;
 
-  void DoCreate();
-  void Free();
+    void DoCreate();
+    void Free();
 
-  QString Caption() const { return windowTitle(); }
-  void SetCaption(const QString& caption) { setWindowTitle(caption); }
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
 
-  // Outer (frame) position and size.
-  int Left() const override;
-  int Top() const override;
-  int Width() const override;
-  int Height() const override;
-  void SetBounds(int left, int top, int width, int height) override;
-  // Inner size, where the controls live.
-  int ClientWidth() const override { return width(); }
-  int ClientHeight() const override { return height(); }
-  void SetClientWidth(int width) { resize(width, height()); }
-  void SetClientHeight(int height) { resize(width(), height); }
-  void SetClientSize(int width, int height) { resize(width, height); }
+    // Outer (frame) position and size.
+    int Left() const override;
+    int Top() const override;
+    int Width() const override;
+    int Height() const override;
+    void SetBounds(int left, int top, int width, int height) override;
+    // Inner size, where the controls live.
+    int ClientWidth() const override { return width(); }
+    int ClientHeight() const override { return height(); }
+    void SetClientWidth(int width) { resize(width, height()); }
+    void SetClientHeight(int height) { resize(width(), height); }
+    void SetClientSize(int width, int height) { resize(width, height); }
 
-  TWindowState WindowState() const { return windowState_; }
-  void SetWindowState(TWindowState state);
+    TWindowState WindowState() const { return windowState_; }
+    void SetWindowState(TWindowState state);
 
-  // Runs the form modally; returns its modal result. A control's modal result closes
-  // it with that value; the close box and Close give mrCancel.
-  TModalResult ShowModal();
-  TModalResult ModalResult() const { return modalResult_; }
-  void SetModalResult(TModalResult result);
-  bool InModalLoop() const { return inModalLoop_; }
-  // A button's click: the result is set before its handler runs (which may reset it to
-  // mrNone) and closes the form after it.
-  void PrepareModalResult(TModalResult result) { modalResult_ = result; }
-  void CommitModalResult() { SetModalResult(modalResult_); }
+    // Runs the form modally; returns its modal result. A control's modal result closes
+    // it with that value; the close box and Close give mrCancel.
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult result);
+    bool InModalLoop() const { return inModalLoop_; }
+    // A button's click: the result is set before its handler runs (which may reset it to
+    // mrNone) and closes the form after it.
+    void PrepareModalResult(TModalResult result) { modalResult_ = result; }
+    void CommitModalResult() { SetModalResult(modalResult_); }
 
-  void Show();
-  void Close();
-  void BringToFront();
+    void Show();
+    void Close();
+    void BringToFront();
 
-  TNotifyEvent OnCreate;
-  TNotifyEvent OnResize;
-  TNotifyEvent OnDestroy;
-  TNotifyEvent OnShow;
-  TNotifyEvent OnClose;
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnResize;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnClose;
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void done(int result) override;
-  void ApplyColor() override;
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void done(int result) override;
+    void ApplyColor() override;
 
- private:
-  void PrepareToShow();
-  void EndModal();
-  void DeliverResize();
-  QSize FrameExtra() const;
+private:
+    void PrepareToShow();
+    void EndModal();
+    void DeliverResize();
+    QSize FrameExtra() const;
 
-  TWindowState windowState_ = wsNormal;
-  TModalResult modalResult_ = mrNone;
-  bool inModalLoop_ = false;
-  bool destroyed_ = false;
-  QSize deliveredSize_;
+    TWindowState windowState_ = wsNormal;
+    TModalResult modalResult_ = mrNone;
+    bool inModalLoop_ = false;
+    bool destroyed_ = false;
+    QSize deliveredSize_;
 };
 
 }  // namespace velmora::ui

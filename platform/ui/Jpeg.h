@@ -16,23 +16,23 @@ QImage DecodeJpeg(const QByteArray& data);
 QByteArray EncodeJpeg(const QImage& image, int quality);
 
 class TJPEGImage : public TGraphic {
- public:
-  int Width() const override { return image_.width(); }
-  int Height() const override { return image_.height(); }
-  QImage DrawingImage() const override { return image_; }
+public:
+    int Width() const override { return image_.width(); }
+    int Height() const override { return image_.height(); }
+    QImage DrawingImage() const override { return image_; }
 
-  // The picture class's default quality.
-  int CompressionQuality = 90;
+    // The picture class's default quality.
+    int CompressionQuality = 90;
 
-  // Takes the picture of any graphic (a bitmap's transparency is not kept).
-  void Assign(const TGraphic& source);
-  // EFOpenError when the file cannot be read, EInvalidGraphic when it is no JPEG.
-  void LoadFromFile(const QString& path);
-  // Written through a temporary file that replaces the target; EFOpenError on failure.
-  void SaveToFile(const QString& path) const;
+    // Takes the picture of any graphic (a bitmap's transparency is not kept).
+    void Assign(const TGraphic& source);
+    // EFOpenError when the file cannot be read, EInvalidGraphic when it is no JPEG.
+    void LoadFromFile(const QString& path);
+    // Written through a temporary file that replaces the target; EFOpenError on failure.
+    void SaveToFile(const QString& path) const;
 
- private:
-  QImage image_;
+private:
+    QImage image_;
 };
 
 }  // namespace velmora::ui

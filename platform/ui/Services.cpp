@@ -20,82 +20,81 @@ namespace velmora::ui {
 namespace {
 
 class SteadyClock : public IClock {
- public:
-  std::uint32_t Milliseconds() override {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<std::uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-  }
-  void Sleep(std::uint32_t milliseconds) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-  }
+public:
+    std::uint32_t Milliseconds() override {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    }
+    void Sleep(std::uint32_t milliseconds) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
 };
 
 QWidget* ActiveWindow() { return QApplication::activeWindow(); }
 
 class QtMessageBoxes : public IMessageBoxes {
- public:
-  void ShowMessage(const QString& text) override {
-    QMessageBox::information(ActiveWindow(), QApplication::applicationName(), text);
-  }
-  int MessageBox(const QString& text, const QString& caption, unsigned flags) override {
-    constexpr unsigned kButtonMask = 0xF;
-    switch (flags & kButtonMask) {
-      case 1:  // OK, Cancel
-        return QMessageBox::question(ActiveWindow(), caption, text,
-                                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok
-                   ? mrOk
-                   : mrCancel;
-      case 4:  // Yes, No
-        return QMessageBox::question(ActiveWindow(), caption, text,
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
-                   ? mrYes
-                   : mrNo;
-      default:
-        QMessageBox::information(ActiveWindow(), caption, text);
-        return mrOk;
+public:
+    void ShowMessage(const QString& text) override {
+        QMessageBox::information(ActiveWindow(), QApplication::applicationName(), text);
     }
-  }
-  void ShowException(const QString& message) override {
-    QMessageBox::critical(ActiveWindow(), QApplication::applicationName(), message);
-  }
+    int MessageBox(const QString& text, const QString& caption, unsigned flags) override {
+        constexpr unsigned kButtonMask = 0xF;
+        switch (flags & kButtonMask) {
+            case 1:  // OK, Cancel
+                return QMessageBox::question(ActiveWindow(), caption, text, QMessageBox::Ok | QMessageBox::Cancel) ==
+                               QMessageBox::Ok
+                           ? mrOk
+                           : mrCancel;
+            case 4:  // Yes, No
+                return QMessageBox::question(ActiveWindow(), caption, text, QMessageBox::Yes | QMessageBox::No) ==
+                               QMessageBox::Yes
+                           ? mrYes
+                           : mrNo;
+            default:
+                QMessageBox::information(ActiveWindow(), caption, text);
+                return mrOk;
+        }
+    }
+    void ShowException(const QString& message) override {
+        QMessageBox::critical(ActiveWindow(), QApplication::applicationName(), message);
+    }
 };
 
 class QtDialogs : public IDialogs {
- public:
-  bool PickColor(TColor& color) override {
-    const QColor picked = QColorDialog::getColor(ToQColor(color), ActiveWindow());
-    if (!picked.isValid()) return false;
-    color = FromQColor(picked);
-    return true;
-  }
-  bool PickOpenFile(QString& fileName, const QString& initialDir, const QString& filter) override {
-    const QString picked = QFileDialog::getOpenFileName(ActiveWindow(), QString(), initialDir, filter);
-    if (picked.isEmpty()) return false;
-    fileName = picked;
-    return true;
-  }
-  bool PickSaveFile(QString& fileName, const QString& initialDir, const QString& filter) override {
-    const QString start = fileName.isEmpty() ? initialDir : QDir(initialDir).filePath(fileName);
-    const QString picked = QFileDialog::getSaveFileName(ActiveWindow(), QString(), start, filter);
-    if (picked.isEmpty()) return false;
-    fileName = picked;
-    return true;
-  }
-  bool SetUpPrinter(TPrinter& printer) override {
-    QPrintDialog dialog(&printer.QtPrinter(), ActiveWindow());
-    return dialog.exec() == QDialog::Accepted;
-  }
+public:
+    bool PickColor(TColor& color) override {
+        const QColor picked = QColorDialog::getColor(ToQColor(color), ActiveWindow());
+        if (!picked.isValid()) return false;
+        color = FromQColor(picked);
+        return true;
+    }
+    bool PickOpenFile(QString& fileName, const QString& initialDir, const QString& filter) override {
+        const QString picked = QFileDialog::getOpenFileName(ActiveWindow(), QString(), initialDir, filter);
+        if (picked.isEmpty()) return false;
+        fileName = picked;
+        return true;
+    }
+    bool PickSaveFile(QString& fileName, const QString& initialDir, const QString& filter) override {
+        const QString start = fileName.isEmpty() ? initialDir : QDir(initialDir).filePath(fileName);
+        const QString picked = QFileDialog::getSaveFileName(ActiveWindow(), QString(), start, filter);
+        if (picked.isEmpty()) return false;
+        fileName = picked;
+        return true;
+    }
+    bool SetUpPrinter(TPrinter& printer) override {
+        QPrintDialog dialog(&printer.QtPrinter(), ActiveWindow());
+        return dialog.exec() == QDialog::Accepted;
+    }
 };
 
 template <class Interface, class BuiltIn>
 struct Slot {
-  Interface& Get() { return current ? *current : builtIn(); }
-  static BuiltIn& builtIn() {
-    static BuiltIn instance;
-    return instance;
-  }
-  Interface* current = nullptr;
+    Interface& Get() { return current ? *current : builtIn(); }
+    static BuiltIn& builtIn() {
+        static BuiltIn instance;
+        return instance;
+    }
+    Interface* current = nullptr;
 };
 
 Slot<ISoundPlayer, ProcessSoundPlayer> g_sound;
@@ -111,44 +110,40 @@ ProcessSoundPlayer::ProcessSoundPlayer(QString program) : program_(std::move(pro
 ProcessSoundPlayer::~ProcessSoundPlayer() { Stop(); }
 
 void ProcessSoundPlayer::Play(const QString& path) {
-  Stop();
-  if (!QFileInfo::exists(path)) return;
-  const QString program = QStandardPaths::findExecutable(program_);
-  if (program.isEmpty()) return;
-  process_ = std::make_unique<QProcess>();
-  process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  process_->setStandardOutputFile(QProcess::nullDevice());
-  process_->start(program, {QStringLiteral("-q"), path});
-  process_->waitForStarted(1000);
+    Stop();
+    if (!QFileInfo::exists(path)) return;
+    const QString program = QStandardPaths::findExecutable(program_);
+    if (program.isEmpty()) return;
+    process_ = std::make_unique<QProcess>();
+    process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_->setStandardOutputFile(QProcess::nullDevice());
+    process_->start(program, {QStringLiteral("-q"), path});
+    process_->waitForStarted(1000);
 }
 
 void ProcessSoundPlayer::Stop() {
-  if (!process_) return;
-  if (process_->state() != QProcess::NotRunning) {
-    process_->kill();
-    process_->waitForFinished(1000);
-  }
-  process_.reset();
+    if (!process_) return;
+    if (process_->state() != QProcess::NotRunning) {
+        process_->kill();
+        process_->waitForFinished(1000);
+    }
+    process_.reset();
 }
 
-bool ProcessSoundPlayer::IsPlaying() const {
-  return process_ && process_->state() != QProcess::NotRunning;
-}
+bool ProcessSoundPlayer::IsPlaying() const { return process_ && process_->state() != QProcess::NotRunning; }
 
 qint64 ProcessSoundPlayer::ProcessId() const { return IsPlaying() ? process_->processId() : 0; }
 
 ProcessShell::ProcessShell(QString program) : program_(std::move(program)) {}
 
-void ProcessShell::Open(const QString& path) {
-  QProcess::startDetached(program_, {path});
-}
+void ProcessShell::Open(const QString& path) { QProcess::startDetached(program_, {path}); }
 
 ISoundPlayer& SoundPlayer() { return g_sound.Get(); }
 void SetSoundPlayer(ISoundPlayer* player) { g_sound.current = player; }
 IShell& Shell() { return g_shell.Get(); }
 void SetShell(IShell* shell) { g_shell.current = shell; }
 void IClock::After(std::uint32_t milliseconds, QObject* context, std::function<void()> action) {
-  QTimer::singleShot(static_cast<int>(milliseconds), Qt::PreciseTimer, context, std::move(action));
+    QTimer::singleShot(static_cast<int>(milliseconds), Qt::PreciseTimer, context, std::move(action));
 }
 
 IClock& Clock() { return g_clock.Get(); }

@@ -20,75 +20,75 @@ class TPrinter;
 
 // Asynchronous playback: a new sound cuts the one still playing.
 class ISoundPlayer {
- public:
-  virtual ~ISoundPlayer() = default;
-  virtual void Play(const QString& path) = 0;
-  virtual void Stop() = 0;
+public:
+    virtual ~ISoundPlayer() = default;
+    virtual void Play(const QString& path) = 0;
+    virtual void Stop() = 0;
 };
 
 // The shell's "open" verb for documents.
 class IShell {
- public:
-  virtual ~IShell() = default;
-  virtual void Open(const QString& path) = 0;
+public:
+    virtual ~IShell() = default;
+    virtual void Open(const QString& path) = 0;
 };
 
 // Millisecond clock (wraps at 2^32 like the multimedia timer), a blocking sleep, and one-shot
 // timers on the same time line.
 class IClock {
- public:
-  virtual ~IClock() = default;
-  virtual std::uint32_t Milliseconds() = 0;
-  virtual void Sleep(std::uint32_t milliseconds) = 0;
-  // Runs `action` once from this thread's event loop when `milliseconds` have passed; nothing
-  // runs when `context` is destroyed first. The built-in clock uses a precise Qt timer.
-  virtual void After(std::uint32_t milliseconds, QObject* context, std::function<void()> action);
+public:
+    virtual ~IClock() = default;
+    virtual std::uint32_t Milliseconds() = 0;
+    virtual void Sleep(std::uint32_t milliseconds) = 0;
+    // Runs `action` once from this thread's event loop when `milliseconds` have passed; nothing
+    // runs when `context` is destroyed first. The built-in clock uses a precise Qt timer.
+    virtual void After(std::uint32_t milliseconds, QObject* context, std::function<void()> action);
 };
 
 // Message boxes and the exception display.
 class IMessageBoxes {
- public:
-  virtual ~IMessageBoxes() = default;
-  virtual void ShowMessage(const QString& text) = 0;
-  // Returns the button's result (mrOk, mrYes, …); flags as the Windows MB_* values.
-  virtual int MessageBox(const QString& text, const QString& caption, unsigned flags) = 0;
-  virtual void ShowException(const QString& message) = 0;
+public:
+    virtual ~IMessageBoxes() = default;
+    virtual void ShowMessage(const QString& text) = 0;
+    // Returns the button's result (mrOk, mrYes, …); flags as the Windows MB_* values.
+    virtual int MessageBox(const QString& text, const QString& caption, unsigned flags) = 0;
+    virtual void ShowException(const QString& message) = 0;
 };
 
 // The common dialogs; each returns false when the user cancels.
 class IDialogs {
- public:
-  virtual ~IDialogs() = default;
-  virtual bool PickColor(TColor& color) = 0;
-  virtual bool PickOpenFile(QString& fileName, const QString& initialDir, const QString& filter) = 0;
-  virtual bool PickSaveFile(QString& fileName, const QString& initialDir, const QString& filter) = 0;
-  virtual bool SetUpPrinter(TPrinter& printer) = 0;
+public:
+    virtual ~IDialogs() = default;
+    virtual bool PickColor(TColor& color) = 0;
+    virtual bool PickOpenFile(QString& fileName, const QString& initialDir, const QString& filter) = 0;
+    virtual bool PickSaveFile(QString& fileName, const QString& initialDir, const QString& filter) = 0;
+    virtual bool SetUpPrinter(TPrinter& printer) = 0;
 };
 
 // The built-in player: runs `program -q file` (aplay) per sound and kills the process of
 // the previous sound first. A missing file or program plays nothing.
 class ProcessSoundPlayer : public ISoundPlayer {
- public:
-  explicit ProcessSoundPlayer(QString program = QStringLiteral("aplay"));
-  ~ProcessSoundPlayer() override;
-  void Play(const QString& path) override;
-  void Stop() override;
-  bool IsPlaying() const;
-  qint64 ProcessId() const;  // 0 when nothing plays
+public:
+    explicit ProcessSoundPlayer(QString program = QStringLiteral("aplay"));
+    ~ProcessSoundPlayer() override;
+    void Play(const QString& path) override;
+    void Stop() override;
+    bool IsPlaying() const;
+    qint64 ProcessId() const;  // 0 when nothing plays
 
- private:
-  QString program_;
-  std::unique_ptr<QProcess> process_;
+private:
+    QString program_;
+    std::unique_ptr<QProcess> process_;
 };
 
 // The built-in shell: hands the document to `program file` (xdg-open), detached.
 class ProcessShell : public IShell {
- public:
-  explicit ProcessShell(QString program = QStringLiteral("xdg-open"));
-  void Open(const QString& path) override;
+public:
+    explicit ProcessShell(QString program = QStringLiteral("xdg-open"));
+    void Open(const QString& path) override;
 
- private:
-  QString program_;
+private:
+    QString program_;
 };
 
 ISoundPlayer& SoundPlayer();
@@ -116,15 +116,15 @@ void FlushMouseInput();
 // While it lives, the user's mouse and keyboard input to `window` and the controls inside it is
 // dropped as it arrives; the window still repaints, and its close box still closes it.
 class InputBlock {
- public:
-  explicit InputBlock(QWidget* window);
-  ~InputBlock();
-  InputBlock(const InputBlock&) = delete;
-  InputBlock& operator=(const InputBlock&) = delete;
+public:
+    explicit InputBlock(QWidget* window);
+    ~InputBlock();
+    InputBlock(const InputBlock&) = delete;
+    InputBlock& operator=(const InputBlock&) = delete;
 
- private:
-  class Filter;
-  std::unique_ptr<Filter> filter_;
+private:
+    class Filter;
+    std::unique_ptr<Filter> filter_;
 };
 
 }  // namespace velmora::ui

@@ -12,15 +12,15 @@ namespace velmora::kanjivg {
 inline constexpr double kDesignSize = 109.0;
 
 struct Stroke {
-    std::string type;               // kvg:type, e.g. "㇐" or "㇔/㇏"; empty when absent (kana)
-    std::vector<PenPoint> points;   // at least two
+    std::string type;              // kvg:type, e.g. "㇐" or "㇔/㇏"; empty when absent (kana)
+    std::vector<PenPoint> points;  // at least two
 };
 
 // A <g> of the stroke tree. Components split into several parts (kvg:part) appear once per part.
 struct ComponentGroup {
-    std::string element;    // kvg:element (UTF-8), empty for groups without one
-    std::string position;   // kvg:position ("left", "top", ...), empty when absent
-    int part = 0;           // kvg:part, 0 when the component is not split
+    std::string element;       // kvg:element (UTF-8), empty for groups without one
+    std::string position;      // kvg:position ("left", "top", ...), empty when absent
+    int part = 0;              // kvg:part, 0 when the component is not split
     std::vector<int> strokes;  // indexes into Character::strokes of every stroke inside, ascending
     std::vector<ComponentGroup> children;
 

@@ -75,8 +75,8 @@ private:
         const std::string id = path.attribute("id").value();
         const int number = StrokeNumber(id, strokePrefix_);
         if (number == 0) Fail("stroke id \"" + id + "\" is not " + strokePrefix_ + "N");
-        const bool duplicate = std::any_of(numbered_.begin(), numbered_.end(),
-                                           [&](const auto& entry) { return entry.first == number; });
+        const bool duplicate =
+            std::any_of(numbered_.begin(), numbered_.end(), [&](const auto& entry) { return entry.first == number; });
         if (duplicate) Fail("stroke " + std::to_string(number) + " appears twice");
         Stroke stroke;
         stroke.type = path.attribute("kvg:type").value();
@@ -152,7 +152,8 @@ std::vector<char32_t> ListCodePoints(const std::string& folder) {
         const std::string name = entry.path().filename().string();
         if (!name.ends_with(".svg") || name.size() < 9) continue;
         const std::string_view digits(name.data(), name.size() - 4);
-        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+        if (!std::all_of(digits.begin(), digits.end(),
+                         [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
             continue;
         unsigned value = 0;
         const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);

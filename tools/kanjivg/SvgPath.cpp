@@ -68,7 +68,8 @@ public:
         return {x, y};
     }
     [[noreturn]] void Fail(const std::string& what) const {
-        throw SvgPathError("path data: " + what + " at offset " + std::to_string(at_) + " of \"" + std::string(d_) + "\"");
+        throw SvgPathError("path data: " + what + " at offset " + std::to_string(at_) + " of \"" + std::string(d_) +
+                           "\"");
     }
 
 private:
@@ -90,7 +91,7 @@ std::vector<Subpath> ParseSvgPath(std::string_view d) {
     PathScanner scanner(d);
     std::vector<Subpath> subpaths;
     PenPoint current;
-    PenPoint lastControl;       // second control point of the last cubic, for S/s
+    PenPoint lastControl;  // second control point of the last cubic, for S/s
     bool lastWasCubic = false;
     char command = 0;
     while (!scanner.AtEnd()) {
@@ -102,83 +103,83 @@ std::vector<Subpath> ParseSvgPath(std::string_view d) {
         const bool relative = command >= 'a' && command <= 'z';
         const PenPoint origin = relative ? current : PenPoint{};
         switch (command) {
-        case 'M':
-        case 'm': {
-            current = Plus(origin, scanner.Point());
-            subpaths.push_back({current, {}, false});
-            lastWasCubic = false;
-            // Further coordinate pairs after a moveto are linetos of the same relativity.
-            command = relative ? 'l' : 'L';
-            continue;
-        }
-        case 'Z':
-        case 'z': {
-            if (subpaths.empty()) scanner.Fail("closepath before any moveto");
-            Subpath& subpath = subpaths.back();
-            if (!(current == subpath.start)) subpath.segments.push_back(Line(current, subpath.start));
-            subpath.closed = true;
-            current = subpath.start;
-            lastWasCubic = false;
-            continue;
-        }
-        default:
-            break;
+            case 'M':
+            case 'm': {
+                current = Plus(origin, scanner.Point());
+                subpaths.push_back({current, {}, false});
+                lastWasCubic = false;
+                // Further coordinate pairs after a moveto are linetos of the same relativity.
+                command = relative ? 'l' : 'L';
+                continue;
+            }
+            case 'Z':
+            case 'z': {
+                if (subpaths.empty()) scanner.Fail("closepath before any moveto");
+                Subpath& subpath = subpaths.back();
+                if (!(current == subpath.start)) subpath.segments.push_back(Line(current, subpath.start));
+                subpath.closed = true;
+                current = subpath.start;
+                lastWasCubic = false;
+                continue;
+            }
+            default:
+                break;
         }
         if (subpaths.empty()) scanner.Fail("a drawing command before any moveto");
         // A drawing command right after a closepath starts a new subpath at the same point.
         if (subpaths.back().closed) subpaths.push_back({current, {}, false});
         Subpath& subpath = subpaths.back();
         switch (command) {
-        case 'L':
-        case 'l': {
-            const PenPoint to = Plus(origin, scanner.Point());
-            subpath.segments.push_back(Line(current, to));
-            current = to;
-            lastWasCubic = false;
-            break;
-        }
-        case 'H':
-        case 'h': {
-            const PenPoint to{(relative ? current.x : 0) + scanner.Number(), current.y};
-            subpath.segments.push_back(Line(current, to));
-            current = to;
-            lastWasCubic = false;
-            break;
-        }
-        case 'V':
-        case 'v': {
-            const PenPoint to{current.x, (relative ? current.y : 0) + scanner.Number()};
-            subpath.segments.push_back(Line(current, to));
-            current = to;
-            lastWasCubic = false;
-            break;
-        }
-        case 'C':
-        case 'c': {
-            const PenPoint c1 = Plus(origin, scanner.Point());
-            const PenPoint c2 = Plus(origin, scanner.Point());
-            const PenPoint to = Plus(origin, scanner.Point());
-            subpath.segments.push_back({c1, c2, to});
-            current = to;
-            lastControl = c2;
-            lastWasCubic = true;
-            break;
-        }
-        case 'S':
-        case 's': {
-            // The first control point mirrors the last cubic's second one, else it is the current point.
-            const PenPoint c1 = lastWasCubic ? PenPoint{2 * current.x - lastControl.x, 2 * current.y - lastControl.y}
-                                             : current;
-            const PenPoint c2 = Plus(origin, scanner.Point());
-            const PenPoint to = Plus(origin, scanner.Point());
-            subpath.segments.push_back({c1, c2, to});
-            current = to;
-            lastControl = c2;
-            lastWasCubic = true;
-            break;
-        }
-        default:
-            scanner.Fail(std::string("an unsupported command '") + command + "'");
+            case 'L':
+            case 'l': {
+                const PenPoint to = Plus(origin, scanner.Point());
+                subpath.segments.push_back(Line(current, to));
+                current = to;
+                lastWasCubic = false;
+                break;
+            }
+            case 'H':
+            case 'h': {
+                const PenPoint to{(relative ? current.x : 0) + scanner.Number(), current.y};
+                subpath.segments.push_back(Line(current, to));
+                current = to;
+                lastWasCubic = false;
+                break;
+            }
+            case 'V':
+            case 'v': {
+                const PenPoint to{current.x, (relative ? current.y : 0) + scanner.Number()};
+                subpath.segments.push_back(Line(current, to));
+                current = to;
+                lastWasCubic = false;
+                break;
+            }
+            case 'C':
+            case 'c': {
+                const PenPoint c1 = Plus(origin, scanner.Point());
+                const PenPoint c2 = Plus(origin, scanner.Point());
+                const PenPoint to = Plus(origin, scanner.Point());
+                subpath.segments.push_back({c1, c2, to});
+                current = to;
+                lastControl = c2;
+                lastWasCubic = true;
+                break;
+            }
+            case 'S':
+            case 's': {
+                // The first control point mirrors the last cubic's second one, else it is the current point.
+                const PenPoint c1 =
+                    lastWasCubic ? PenPoint{2 * current.x - lastControl.x, 2 * current.y - lastControl.y} : current;
+                const PenPoint c2 = Plus(origin, scanner.Point());
+                const PenPoint to = Plus(origin, scanner.Point());
+                subpath.segments.push_back({c1, c2, to});
+                current = to;
+                lastControl = c2;
+                lastWasCubic = true;
+                break;
+            }
+            default:
+                scanner.Fail(std::string("an unsupported command '") + command + "'");
         }
     }
     return subpaths;

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
         }
         const QByteArray jpeg = tools::WordPictureJpeg(picture);
         const std::string path = platform::JoinPath(argv[2], fields[0] + ".jpg");
-        if (!platform::WriteFileReplacing(path, std::string_view(jpeg.constData(), static_cast<std::size_t>(jpeg.size())))) {
+        if (!platform::WriteFileReplacing(path,
+                                          std::string_view(jpeg.constData(), static_cast<std::size_t>(jpeg.size())))) {
             std::fprintf(stderr, "make-lesson-pictures: cannot write %s\n", path.c_str());
             return 1;
         }

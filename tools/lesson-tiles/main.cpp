@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     }
     for (int digit = 0; digit < velmora::tools::kSymbolKinds; ++digit) {
         QSaveFile file(QDir(folder).filePath(QString::number(digit) + QStringLiteral(".bmp")));
-        if (!file.open(QIODevice::WriteOnly) || !velmora::tools::SymbolTile(digit).save(&file, "BMP") || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) || !velmora::tools::SymbolTile(digit).save(&file, "BMP") ||
+            !file.commit()) {
             std::fprintf(stderr, "make-lesson-tiles: cannot write %s\n", qPrintable(file.fileName()));
             return 1;
         }

@@ -15,8 +15,8 @@ namespace {
 
 // The plain kana the distracting cards are drawn from.
 const std::vector<std::string>& DistractorKana() {
-    static const std::vector<std::string> kana = Letters(
-        "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわん");
+    static const std::vector<std::string> kana =
+        Letters("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわん");
     return kana;
 }
 
@@ -33,7 +33,8 @@ std::string EmojiFromCodePoints(const std::string& field, int lineNumber) {
         bool ok = false;
         const uint code = part.toUInt(&ok, 16);
         if (!ok || code == 0 || code > 0x10FFFF)
-            throw std::runtime_error("line " + std::to_string(lineNumber) + ": bad code point '" + part.toStdString() + "'");
+            throw std::runtime_error("line " + std::to_string(lineNumber) + ": bad code point '" + part.toStdString() +
+                                     "'");
         const char32_t c = code;
         emoji += QString::fromUcs4(&c, 1).toStdString();
     }
@@ -52,14 +53,16 @@ std::vector<SourceWord> ParseSourceWords(const std::string& text) {
         const std::vector<std::string> fields = platform::SplitDelimited(line);
         if (fields.size() < 3 || fields[0].empty() || fields[1].empty())
             throw std::runtime_error("line " + std::to_string(i + 1) + ": expected list,word,codepoints[,more…]");
-        words.push_back({fields[0], fields[1], EmojiFromCodePoints(fields[2], i + 1), {fields.begin() + 3, fields.end()}});
+        words.push_back(
+            {fields[0], fields[1], EmojiFromCodePoints(fields[2], i + 1), {fields.begin() + 3, fields.end()}});
     }
     return words;
 }
 
 std::vector<std::string> Letters(const std::string& word) {
     std::vector<std::string> letters;
-    for (const char32_t c : QString::fromStdString(word).toUcs4()) letters.push_back(QString::fromUcs4(&c, 1).toStdString());
+    for (const char32_t c : QString::fromStdString(word).toUcs4())
+        letters.push_back(QString::fromUcs4(&c, 1).toStdString());
     return letters;
 }
 

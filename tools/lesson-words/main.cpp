@@ -35,11 +35,12 @@ constexpr int kDumo02WordsPerQuestion = 4;
 
 const LessonSource kLessons[] = {
     {"dumo00", "dumo00-words.txt", tools::FieldLists, true, nullptr},
-    {"dumo01", "dumo01-words.txt", [](const std::vector<tools::SourceWord>& words) { return tools::Dumo01Lists(words, kDumo01Cards); },
-     true, "ひらがな文字の組み立て　単語リスト"},
+    {"dumo01", "dumo01-words.txt",
+     [](const std::vector<tools::SourceWord>& words) { return tools::Dumo01Lists(words, kDumo01Cards); }, true,
+     "ひらがな文字の組み立て　単語リスト"},
     {"dumo02", "dumo02-words.txt",
-     [](const std::vector<tools::SourceWord>& words) { return tools::GroupedLists(words, kDumo02WordsPerQuestion); }, false,
-     nullptr},
+     [](const std::vector<tools::SourceWord>& words) { return tools::GroupedLists(words, kDumo02WordsPerQuestion); },
+     false, nullptr},
     {"dumo04", "dumo04-words.txt", tools::FieldLists, false, nullptr},
     {"dumo05", "dumo05-words.txt", tools::FieldLists, false, nullptr},
 };
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
             const tools::LessonLists lists = lesson.makeLists(words);
             tools::WriteLessonLists(lists, platform::JoinPath(hub, lesson.folder));
             for (const tools::SourceWord& word : words) {
-                if (!word.emoji.empty() && pictured.insert(word.word).second) pictures.push_back(word.word + "," + word.emoji);
+                if (!word.emoji.empty() && pictured.insert(word.word).second)
+                    pictures.push_back(word.word + "," + word.emoji);
             }
             if (lesson.spoken) spoken.merge(tools::SpokenTexts(lists));
             if (lesson.documentTitle != nullptr)

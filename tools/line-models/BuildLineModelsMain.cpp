@@ -23,7 +23,7 @@ struct Options {
     std::string out = std::string(VELMORA_DIST_DIR) + "/Recog";
     modelbuilder::ClassSet set = modelbuilder::ClassSet::Standard;
     bool force = false;
-    int gapLines = 0;         // 0: the settings' defaults
+    int gapLines = 0;  // 0: the settings' defaults
     int linesPerCharacter = 0;
 };
 
@@ -94,10 +94,14 @@ int main(int argc, char** argv) {
         const auto glyphs = linemodels::LoadGlyphs(options.kanjivg, options.set);
         std::printf("glyphs: %zu\n", glyphs.size());
         const auto geometry = linemodels::BuildGeometryModels(glyphs, settings);
-        std::printf("position classes: %zu, pair gaussians: %zu\n", geometry.position.gaussians.size(), geometry.pairs.gaussians.size());
+        std::printf("position classes: %zu, pair gaussians: %zu\n", geometry.position.gaussians.size(),
+                    geometry.pairs.gaussians.size());
         const auto gap = linemodels::BuildGapClassifier(glyphs, settings, words);
-        std::printf("gap classifier: %zu support vectors, %zu training cuts (accuracy %.4f), %zu held-out cuts (accuracy %.4f)\n",
-                    gap.model.rows.size() - 1, gap.trainingSamples, gap.trainingAccuracy, gap.heldOutSamples, gap.heldOutAccuracy);
+        std::printf(
+            "gap classifier: %zu support vectors, %zu training cuts (accuracy %.4f), %zu held-out cuts (accuracy "
+            "%.4f)\n",
+            gap.model.rows.size() - 1, gap.trainingSamples, gap.trainingAccuracy, gap.heldOutSamples,
+            gap.heldOutAccuracy);
         linemodels::WriteLineModels(options.out, context, geometry, gap.model);
         linemodels::WriteLineModelStamp(options.out, key);
         std::printf("line models written to %s\n", options.out.c_str());

@@ -7,12 +7,12 @@
 namespace velmora::linemodels {
 
 enum CharacterGroup : std::int8_t {
-    FullKana = 0,       // hiragana and katakana of full size
-    SmallKana = 1,      // ぁ ゃ ッ ... written smaller and lower
-    LowPunctuation = 2, // 、 。 ， ． written at the foot of the cell
+    FullKana = 0,        // hiragana and katakana of full size
+    SmallKana = 1,       // ぁ ゃ ッ ... written smaller and lower
+    LowPunctuation = 2,  // 、 。 ， ． written at the foot of the cell
     Kanji = 3,
-    FlatMark = 4,       // ー － ～ and other marks written across the middle
-    OtherSymbol = 5,    // digits, Latin letters and the remaining symbols
+    FlatMark = 4,     // ー － ～ and other marks written across the middle
+    OtherSymbol = 5,  // digits, Latin letters and the remaining symbols
 };
 inline constexpr int kCharacterGroupCount = 6;
 

@@ -84,7 +84,8 @@ struct Quantiser {
     double Step() const { return high > low ? (high - low) / static_cast<double>(levels - 1) : 0.0; }
     std::size_t Index(double v) const {
         if (Step() == 0) return 0;
-        return static_cast<std::size_t>(std::clamp<long>(std::lround((v - low) / Step()), 0, static_cast<long>(levels - 1)));
+        return static_cast<std::size_t>(
+            std::clamp<long>(std::lround((v - low) / Step()), 0, static_cast<long>(levels - 1)));
     }
     void Fill(std::vector<float>& table) const {
         for (std::size_t i = 0; i < levels; ++i) table[i] = static_cast<float>(low + Step() * static_cast<double>(i));
@@ -98,7 +99,9 @@ std::uint16_t CharacterCode(char32_t c) {
     if (const auto it = known.find(c); it != known.end()) return it->second;
     const auto sjis = platform::Utf8ToCp932(platform::EncodeUtf8(c));
     std::uint16_t code = 0;
-    if (sjis.size() == 2) code = static_cast<std::uint16_t>((static_cast<unsigned char>(sjis[0]) << 8) | static_cast<unsigned char>(sjis[1]));
+    if (sjis.size() == 2)
+        code = static_cast<std::uint16_t>((static_cast<unsigned char>(sjis[0]) << 8) |
+                                          static_cast<unsigned char>(sjis[1]));
     if (code < 0x8140 || code >= kFirstUserDefinedCode) code = 0;
     known.emplace(c, code);
     return code;
@@ -135,7 +138,8 @@ ContextDictionaryTables ContextStatistics::BuildTables() const {
     const double vocabulary = static_cast<double>(n.unigrams.size());
     const double floor = kUnigramFloorShare * n.unigramTotal / vocabulary;
     std::map<std::uint16_t, double> unigram;
-    for (const auto& [c, count] : n.unigrams) unigram[c] = (count + floor) / (n.unigramTotal * (1 + kUnigramFloorShare));
+    for (const auto& [c, count] : n.unigrams)
+        unigram[c] = (count + floor) / (n.unigramTotal * (1 + kUnigramFloorShare));
     const auto bigramProbability = [&](std::uint16_t b, std::uint16_t c) {
         return Interpolate(Lookup(n.bigrams, Key2(b, c)), Lookup(n.bigramHistories, b), unigram.at(c));
     };
@@ -163,7 +167,8 @@ ContextDictionaryTables ContextStatistics::BuildTables() const {
     for (std::size_t i = 0; i < triples.size(); ++i) {
         const auto a = static_cast<std::uint16_t>(triples[i] >> 32), b = static_cast<std::uint16_t>(triples[i] >> 16),
                    c = static_cast<std::uint16_t>(triples[i]);
-        trigramValues[i] = std::log(Interpolate(n.trigrams.at(triples[i]), Lookup(n.trigramHistories, Key2(a, b)), bigramProbability(b, c)));
+        trigramValues[i] = std::log(
+            Interpolate(n.trigrams.at(triples[i]), Lookup(n.trigramHistories, Key2(a, b)), bigramProbability(b, c)));
     }
     const Quantiser bigramQuantiser(bigramValues, kBigramTableSize);
     const Quantiser trigramQuantiser(trigramValues, kTrigramTableSize);
@@ -176,7 +181,8 @@ ContextDictionaryTables ContextStatistics::BuildTables() const {
         t.level1Codes.push_back(a);
         t.unigrams.push_back(static_cast<float>(std::log(probability)));
         const auto initialCount = n.initialUnigrams.count(a) ? n.initialUnigrams.at(a) : 0.0;
-        t.initialUnigrams.push_back(static_cast<float>(std::log(Interpolate(initialCount, n.initialHistory, probability))));
+        t.initialUnigrams.push_back(
+            static_cast<float>(std::log(Interpolate(initialCount, n.initialHistory, probability))));
         t.level1ChildStarts.push_back(static_cast<std::int32_t>(t.level2Codes.size()));
         const std::size_t firstPair = pair;
         for (; pair < pairs.size() && (pairs[pair] >> 16) == a; ++pair) {

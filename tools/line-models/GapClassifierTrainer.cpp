@@ -67,9 +67,11 @@ std::vector<GapSample> CollectGapSamples(const SyntheticLine& line) {
     return samples;
 }
 
-segmentation::GapClassifierModel TrainGapClassifier(const std::vector<GapSample>& all, const GapTrainingSettings& settings) {
+segmentation::GapClassifierModel TrainGapClassifier(const std::vector<GapSample>& all,
+                                                    const GapTrainingSettings& settings) {
     std::vector<const GapSample*> samples;
-    const std::size_t step = std::max<std::size_t>(1, (all.size() + settings.maxTrainingSamples - 1) / std::max<std::size_t>(1, settings.maxTrainingSamples));
+    const std::size_t step = std::max<std::size_t>(
+        1, (all.size() + settings.maxTrainingSamples - 1) / std::max<std::size_t>(1, settings.maxTrainingSamples));
     for (std::size_t i = 0; i < all.size(); i += step) samples.push_back(&all[i]);
     const bool both = std::any_of(samples.begin(), samples.end(), [](auto* s) { return s->boundary; }) &&
                       std::any_of(samples.begin(), samples.end(), [](auto* s) { return !s->boundary; });
@@ -82,7 +84,8 @@ segmentation::GapClassifierModel TrainGapClassifier(const std::vector<GapSample>
         double sum = 0, squares = 0;
         for (auto* s : samples) {
             sum += s->features[static_cast<std::size_t>(k)];
-            squares += static_cast<double>(s->features[static_cast<std::size_t>(k)]) * s->features[static_cast<std::size_t>(k)];
+            squares += static_cast<double>(s->features[static_cast<std::size_t>(k)]) *
+                       s->features[static_cast<std::size_t>(k)];
         }
         const double n = static_cast<double>(samples.size());
         const double mean = sum / n;
@@ -128,7 +131,8 @@ segmentation::GapClassifierModel TrainGapClassifier(const std::vector<GapSample>
     for (int i = 0; i < trained->l; ++i) {
         std::vector<float> vector(kGapFeatureCount, 0.0f);
         for (const svm_node* node = trained->SV[i]; node->index != -1; ++node)
-            if (node->index >= 1 && node->index <= kGapFeatureCount) vector[static_cast<std::size_t>(node->index - 1)] = static_cast<float>(node->value);
+            if (node->index >= 1 && node->index <= kGapFeatureCount)
+                vector[static_cast<std::size_t>(node->index - 1)] = static_cast<float>(node->value);
         segmentation::AddSupportVector(model, vector, sign * trained->sv_coef[0][i]);
     }
     svm_free_and_destroy_model(&trained);

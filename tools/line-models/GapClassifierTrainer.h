@@ -30,13 +30,14 @@ std::set<int> BoundaryStrokes(const SyntheticLine& line);
 struct GapTrainingSettings {
     // Chosen on held-out synthetic lines: accuracy varies by under one point over C 2 ... 32 and
     // gamma 0.5 ... 2 per feature, and more samples help a little.
-    double cost = 8.0;               // the SVM's C
-    double gammaPerFeature = 2.0;    // gamma = gammaPerFeature / 11 on normalised features
+    double cost = 8.0;                       // the SVM's C
+    double gammaPerFeature = 2.0;            // gamma = gammaPerFeature / 11 on normalised features
     std::size_t maxTrainingSamples = 15000;  // evenly thinned beyond this
 };
 
 // Raises std::invalid_argument when the samples do not hold both labels.
-segmentation::GapClassifierModel TrainGapClassifier(const std::vector<GapSample>& samples, const GapTrainingSettings& settings);
+segmentation::GapClassifierModel TrainGapClassifier(const std::vector<GapSample>& samples,
+                                                    const GapTrainingSettings& settings);
 
 // Share of samples whose decision value (the engine's own) has the sign of their label.
 double GapAccuracy(const segmentation::GapClassifierModel& model, const std::vector<GapSample>& samples);

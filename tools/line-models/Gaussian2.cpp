@@ -38,7 +38,8 @@ EigenGaussian FitGaussian(const Moments2& samples, const Moments2& prior, double
     auto cov = source.Covariance();
     if (samples.count > 0 && prior.count > 0 && priorWeight > 0) {
         const auto priorCov = prior.Covariance();
-        for (int i = 0; i < 3; ++i) cov[i] = (samples.count * cov[i] + priorWeight * priorCov[i]) / (samples.count + priorWeight);
+        for (int i = 0; i < 3; ++i)
+            cov[i] = (samples.count * cov[i] + priorWeight * priorCov[i]) / (samples.count + priorWeight);
     }
     // Eigen decomposition of the symmetric 2 x 2 matrix [[a, b], [b, c]].
     const double a = cov[0], b = cov[1], c = cov[2];

@@ -82,11 +82,14 @@ std::optional<IpadicEntry> ParseIpadicEntry(std::string_view line, const IpadicW
     IpadicEntry entry;
     if (auto codes = WordCodes(fields[0]); !codes.empty()) entry.forms.push_back({std::move(codes), weight});
     if (HasKanji(fields[0]) && fields[11] != "*") {
-        if (auto codes = WordCodes(KatakanaToHiragana(fields[11])); !codes.empty()) entry.forms.push_back({std::move(codes), weight});
+        if (auto codes = WordCodes(KatakanaToHiragana(fields[11])); !codes.empty())
+            entry.forms.push_back({std::move(codes), weight});
     }
     if (entry.forms.empty()) return std::nullopt;
-    entry.commonNoun = fields[4] == "名詞" && fields[5] != "固有名詞" && fields[5] != "数" && fields[5] != "接尾" && fields[5] != "非自立";
-    entry.phraseParticle = fields[4] == "助詞" && (fields[5] == "格助詞" || fields[5] == "係助詞" || fields[5] == "副助詞");
+    entry.commonNoun = fields[4] == "名詞" && fields[5] != "固有名詞" && fields[5] != "数" && fields[5] != "接尾" &&
+                       fields[5] != "非自立";
+    entry.phraseParticle =
+        fields[4] == "助詞" && (fields[5] == "格助詞" || fields[5] == "係助詞" || fields[5] == "副助詞");
     return entry;
 }
 
@@ -136,7 +139,8 @@ std::vector<WeightedWord> ReadIpadicWords(const std::string& directory, const Ip
         while (start < text.size()) {
             auto end = text.find('\n', start);
             if (end == std::string::npos) end = text.size();
-            if (auto entry = ParseIpadicEntry(std::string_view(text).substr(start, end - start), weighting)) entries.push_back(std::move(*entry));
+            if (auto entry = ParseIpadicEntry(std::string_view(text).substr(start, end - start), weighting))
+                entries.push_back(std::move(*entry));
             start = end + 1;
         }
     }

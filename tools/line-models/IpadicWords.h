@@ -18,7 +18,7 @@ namespace velmora::linemodels {
 inline constexpr char kIpadicDirectory[] = "/usr/share/mecab/dic/ipadic";
 
 struct IpadicWeighting {
-    double costScale = 1000.0;      // weight = exp(-max(cost, minimumCost) / costScale)
+    double costScale = 1000.0;  // weight = exp(-max(cost, minimumCost) / costScale)
     // A few dozen entries (連盟 -6716, 協会 -5716, 、 -2435) carry costs far below any ordinary word,
     // artefacts of how the lists split compounds; unclamped they would outweigh a common word a
     // thousandfold and flood the dictionary with their characters.
@@ -45,8 +45,8 @@ std::vector<WeightedWord> ParticlePhrases(const std::vector<IpadicEntry>& entrie
 // The forms of ParseIpadicEntry, or none.
 std::vector<WeightedWord> ParseIpadicLine(std::string_view utf8Line, const IpadicWeighting& weighting);
 
-// The words of every "*.csv" of the folder, in name order, and their particle phrases; raises std::runtime_error when the folder holds
-// none or a file cannot be read or decoded.
+// The words of every "*.csv" of the folder, in name order, and their particle phrases; raises std::runtime_error when
+// the folder holds none or a file cannot be read or decoded.
 std::vector<WeightedWord> ReadIpadicWords(const std::string& directory, const IpadicWeighting& weighting);
 
 // The CSV files of the folder in name order, with their sizes (the cache key of a build).

@@ -19,9 +19,11 @@ constexpr std::uint64_t kGapTrainingStream = 2;
 constexpr std::uint64_t kGapHeldOutStream = 3;
 constexpr std::uint64_t kBoxedStream = 4;
 
-std::vector<const Glyph*> RandomGlyphs(const std::vector<Glyph>& glyphs, int count, modelbuilder::DeterministicRandom& random) {
+std::vector<const Glyph*> RandomGlyphs(const std::vector<Glyph>& glyphs, int count,
+                                       modelbuilder::DeterministicRandom& random) {
     std::vector<const Glyph*> line;
-    for (int i = 0; i < count; ++i) line.push_back(&glyphs[static_cast<std::size_t>(random.UniformInt(0, static_cast<int>(glyphs.size()) - 1))]);
+    for (int i = 0; i < count; ++i)
+        line.push_back(&glyphs[static_cast<std::size_t>(random.UniformInt(0, static_cast<int>(glyphs.size()) - 1))]);
     return line;
 }
 
@@ -45,7 +47,8 @@ GeometryModels BuildGeometryModels(const std::vector<Glyph>& glyphs, const LineM
     PairModelBuilder pairs(characters);
     for (std::size_t c = 0; c < glyphs.size(); ++c) {
         for (int s = 0; s < settings.linesPerCharacter; ++s) {
-            auto random = modelbuilder::DeterministicRandom::ForStream(settings.seed, kGeometryStream, (c << 16) | static_cast<std::uint64_t>(s));
+            auto random = modelbuilder::DeterministicRandom::ForStream(settings.seed, kGeometryStream,
+                                                                       (c << 16) | static_cast<std::uint64_t>(s));
             auto sequence = RandomGlyphs(glyphs, settings.glyphsPerLine, random);
             sequence[static_cast<std::size_t>(random.UniformInt(0, settings.glyphsPerLine - 1))] = &glyphs[c];
             const auto line = ComposeLine(sequence, settings.layout, random);
@@ -57,9 +60,11 @@ GeometryModels BuildGeometryModels(const std::vector<Glyph>& glyphs, const LineM
         // are written as a child writes them: the design glyph alone gives a size spread far
         // narrower than real handwriting, and every kanji drawn a little wide or flat would lose.
         for (int s = 0; s < settings.boxedPerCharacter; ++s) {
-            auto random = modelbuilder::DeterministicRandom::ForStream(settings.seed, kBoxedStream, (c << 16) | static_cast<std::uint64_t>(s));
+            auto random = modelbuilder::DeterministicRandom::ForStream(settings.seed, kBoxedStream,
+                                                                       (c << 16) | static_cast<std::uint64_t>(s));
             const auto strokes = modelbuilder::AugmentStrokes(
-                glyphs[c].strokes, modelbuilder::TrainingAugmentation(random.Uniform(0, settings.layout.maxStrength)), random);
+                glyphs[c].strokes, modelbuilder::TrainingAugmentation(random.Uniform(0, settings.layout.maxStrength)),
+                random);
             structure.AddBoxedCharacter(glyphs[c].sjis, modelbuilder::RenderPenInput(strokes, {}, random));
         }
     }
@@ -72,8 +77,8 @@ std::vector<GapSample> CollectSyntheticGapSamples(const std::vector<Glyph>& glyp
     const GapTrainingTexts texts(glyphs, words);
     std::vector<GapSample> samples;
     for (int i = 0; i < lineCount; ++i) {
-        auto random = modelbuilder::DeterministicRandom::ForStream(settings.seed, heldOut ? kGapHeldOutStream : kGapTrainingStream,
-                                                                   static_cast<std::uint64_t>(i));
+        auto random = modelbuilder::DeterministicRandom::ForStream(
+            settings.seed, heldOut ? kGapHeldOutStream : kGapTrainingStream, static_cast<std::uint64_t>(i));
         const auto text = texts.Empty() ? RandomGlyphs(glyphs, settings.glyphsPerLine, random) : texts.Pick(random);
         const auto line = ComposeLine(text, settings.layout, random);
         for (auto& s : CollectGapSamples(line)) samples.push_back(s);
@@ -101,10 +106,13 @@ void WriteLineModels(const std::string& folder, const ContextDictionaryTables& c
         if (!written) throw std::runtime_error(file + ": cannot be written");
     };
     check(WriteContextDictionaryImage(path(kContextImageFileName), context), path(kContextImageFileName));
-    check(WriteCharacterStructureFile(path(kCharacterStructureFileName), geometry.structure), path(kCharacterStructureFileName));
-    check(WriteCharacterPositionFile(path(kCharacterPositionFileName), geometry.position), path(kCharacterPositionFileName));
+    check(WriteCharacterStructureFile(path(kCharacterStructureFileName), geometry.structure),
+          path(kCharacterStructureFileName));
+    check(WriteCharacterPositionFile(path(kCharacterPositionFileName), geometry.position),
+          path(kCharacterPositionFileName));
     check(WriteBinaryFeatureFile(path(kBinaryFeatureFileName), geometry.pairs), path(kBinaryFeatureFileName));
-    check(segmentation::WriteGapClassifierModel(path(kSegmentImageFileName), gapClassifier), path(kSegmentImageFileName));
+    check(segmentation::WriteGapClassifierModel(path(kSegmentImageFileName), gapClassifier),
+          path(kSegmentImageFileName));
 }
 
 }  // namespace velmora::linemodels

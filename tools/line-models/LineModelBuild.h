@@ -23,8 +23,8 @@ inline constexpr char kSegmentImageFileName[] = "ja_JP_w_segment.res.mmf";
 
 struct LineModelSettings {
     std::uint64_t seed = 20240611;
-    int linesPerCharacter = 6;    // lines drawn around every character for the geometry models
-    int boxedPerCharacter = 6;    // boxed renditions of every character for the structure model
+    int linesPerCharacter = 6;  // lines drawn around every character for the geometry models
+    int boxedPerCharacter = 6;  // boxed renditions of every character for the structure model
     int glyphsPerLine = 6;
     int gapTrainingLines = 3000;
     int gapHeldOutLines = 600;

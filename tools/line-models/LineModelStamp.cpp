@@ -22,11 +22,12 @@ std::string LineModelKey(const LineModelSettings& s, modelbuilder::ClassSet set,
                          const std::string& ipadicDir) {
     std::ostringstream settings;
     const auto& l = s.layout;
-    settings << kLineModelsVersion << ";set=" << static_cast<int>(set) << ";seed=" << s.seed << ";lines=" << s.linesPerCharacter << ";boxed=" << s.boxedPerCharacter
-             << ";glyphs=" << s.glyphsPerLine << ";gap=" << s.gapTrainingLines << "," << s.gapHeldOutLines << "," << s.gap.cost
-             << "," << s.gap.gammaPerFeature << "," << s.gap.maxTrainingSamples << ";layout=" << l.minCell << "," << l.maxCell
-             << "," << l.sizeJitter << "," << l.baselineJitter << "," << l.minGap << "," << l.maxGap << "," << l.touchingChance
-             << "," << l.maxStrength << "," << l.penSpacing;
+    settings << kLineModelsVersion << ";set=" << static_cast<int>(set) << ";seed=" << s.seed
+             << ";lines=" << s.linesPerCharacter << ";boxed=" << s.boxedPerCharacter << ";glyphs=" << s.glyphsPerLine
+             << ";gap=" << s.gapTrainingLines << "," << s.gapHeldOutLines << "," << s.gap.cost << ","
+             << s.gap.gammaPerFeature << "," << s.gap.maxTrainingSamples << ";layout=" << l.minCell << "," << l.maxCell
+             << "," << l.sizeJitter << "," << l.baselineJitter << "," << l.minGap << "," << l.maxGap << ","
+             << l.touchingChance << "," << l.maxStrength << "," << l.penSpacing;
     char key[80];
     std::snprintf(key, sizeof key, "%016llx-%016llx-%016llx", static_cast<unsigned long long>(Fnv1a(settings.str())),
                   static_cast<unsigned long long>(Fnv1a(KanjiVgListing(kanjivgDir))),

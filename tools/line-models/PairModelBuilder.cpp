@@ -31,7 +31,8 @@ void PairModelBuilder::AddLine(const SyntheticLine& line, const LineValues& valu
         const int pg = GroupOfCode(previous.sjis), cg = GroupOfCode(current.sjis);
         if (pg < 0 || cg < 0) continue;
         pairs_[static_cast<std::size_t>(pg)][static_cast<std::size_t>(cg)].Add(
-            static_cast<float>((previous.top - current.top) / s), static_cast<float>((previous.bottom - current.bottom) / s));
+            static_cast<float>((previous.top - current.top) / s),
+            static_cast<float>((previous.bottom - current.bottom) / s));
     }
 }
 
@@ -40,7 +41,8 @@ BinaryFeatureTables PairModelBuilder::Tables() const {
     tables.classes.assign(kModelIndexCount, -1);
     for (const auto& c : characters_) {
         const int index = SjisToModelIndex(c.sjis);
-        if (index < kModelIndexCount) tables.classes[static_cast<std::size_t>(index)] = static_cast<std::int16_t>(GroupOf(c.codePoint));
+        if (index < kModelIndexCount)
+            tables.classes[static_cast<std::size_t>(index)] = static_cast<std::int16_t>(GroupOf(c.codePoint));
     }
     for (int g = 0; g < kCharacterGroupCount; ++g) tables.groups.push_back(static_cast<std::int8_t>(g));
     tables.groupCount = kCharacterGroupCount;
@@ -48,15 +50,18 @@ BinaryFeatureTables PairModelBuilder::Tables() const {
     std::array<Moments2, kCharacterGroupCount> byCurrent{};
     for (int p = 0; p < kCharacterGroupCount; ++p)
         for (int c = 0; c < kCharacterGroupCount; ++c) {
-            byCurrent[static_cast<std::size_t>(c)].Add(pairs_[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)]);
+            byCurrent[static_cast<std::size_t>(c)].Add(
+                pairs_[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)]);
             all.Add(pairs_[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)]);
         }
     for (int p = 0; p < kCharacterGroupCount; ++p)
         for (int c = 0; c < kCharacterGroupCount; ++c) {
             const auto& samples = pairs_[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];
-            const auto& prior = byCurrent[static_cast<std::size_t>(c)].count > 0 ? byCurrent[static_cast<std::size_t>(c)] : all;
-            const auto g = samples.count >= kMinimumPairSamples ? FitGaussian(samples, prior, kPairPriorWeight, kPairVarianceFloor)
-                                                                : FitGaussian(prior, all, kPairPriorWeight, kPairVarianceFloor);
+            const auto& prior =
+                byCurrent[static_cast<std::size_t>(c)].count > 0 ? byCurrent[static_cast<std::size_t>(c)] : all;
+            const auto g = samples.count >= kMinimumPairSamples
+                               ? FitGaussian(samples, prior, kPairPriorWeight, kPairVarianceFloor)
+                               : FitGaussian(prior, all, kPairPriorWeight, kPairVarianceFloor);
             PairGaussian out;
             for (int i = 0; i < 2; ++i) {
                 out.means[i] = g.means[i];

@@ -17,7 +17,7 @@ namespace {
 // what all characters show by this many pseudo samples, so that one unusual rendition of a
 // character is not charged as if it could never occur.
 constexpr double kProfilePriorWeight = 4;
-constexpr double kProfileFloor = 0.01;       // pseudo count of every quantised gap value
+constexpr double kProfileFloor = 0.01;  // pseudo count of every quantised gap value
 constexpr double kSizePriorWeight = 8;
 constexpr double kSizeDeviationFloor = 1.0;  // qw and qh are whole tenths of the size
 constexpr double kMaxCorrelation = 0.95;
@@ -25,7 +25,7 @@ constexpr double kMaxCorrelation = 0.95;
 // box, wider, flatter): a kanji's size model is widened by this factor, so that a kanji drawn a
 // little wide is not read as a narrower one, while thin kanji (一, 二, 口) keep their own shape.
 constexpr double kKanjiSizeSpreadFactor = 1.5;
-constexpr double kPositionPriorWeight = 8;   // pseudo samples of the pooled shape
+constexpr double kPositionPriorWeight = 8;  // pseudo samples of the pooled shape
 constexpr double kPositionVarianceFloor = 1e-4;
 constexpr std::uint16_t kFirstKanjiCode = 0x889F;
 // The engine tabulates expected size and placement for the first 380 position classes.
@@ -40,7 +40,7 @@ constexpr double kMiddleSizeExtent = 0.37;
 // A character that sits low counts as middle-sized up to this share: small kana are only a little
 // smaller than their large forms, but clearly lower.
 constexpr double kLowMiddleSizeExtent = 0.9;
-constexpr double kLowCentre = 0.065;      // character sizes below the line centre
+constexpr double kLowCentre = 0.065;  // character sizes below the line centre
 constexpr double kHighCentre = -0.15;
 
 // A probe model whose candidate k (code 0x8140 + k, structure index k) has a gap profile that
@@ -80,7 +80,8 @@ const std::vector<TabledClass>& TabledClasses() {
             structure.sizeModels.resize(kStructureIndexCount);
             CharacterPositionTables position;
             position.positionClasses.assign(kModelIndexCount, -1);
-            position.positionClasses[static_cast<std::size_t>(SjisToModelIndex(kProbeCode))] = static_cast<std::int16_t>(p);
+            position.positionClasses[static_cast<std::size_t>(SjisToModelIndex(kProbeCode))] =
+                static_cast<std::int16_t>(p);
             position.gaussians.resize(static_cast<std::size_t>(kTabledPositionClasses));
             const CharacterStructureModel probe(std::move(structure), std::move(position));
             out.push_back({probe.ExpectedSizeClass(kProbeCode), probe.ExpectedPositionClass(kProbeCode)});
@@ -137,14 +138,15 @@ std::array<int, 6> StructureModelBuilder::QuantisedGapProfile(const std::vector<
     double out[18];
     GapProbe().StructureScores(strokes.data(), static_cast<int>(strokes.size()), characterSize, 0, codes, out, 6);
     std::array<int, 6> q{};
-    for (int k = 0; k < 6; ++k) q[static_cast<std::size_t>(k)] = std::clamp(static_cast<int>(std::lround(-out[3 * k] * 10)), 0, 10);
+    for (int k = 0; k < 6; ++k)
+        q[static_cast<std::size_t>(k)] = std::clamp(static_cast<int>(std::lround(-out[3 * k] * 10)), 0, 10);
     return q;
 }
 
 void StructureModelBuilder::AddLine(const SyntheticLine& line, const LineValues& values) {
     for (const auto& glyph : line.glyphs)
-        AddSample(glyph.sjis, EngineStrokes(line, glyph), Box{glyph.left, glyph.top, glyph.right, glyph.bottom}, values.size,
-                  values.centre);
+        AddSample(glyph.sjis, EngineStrokes(line, glyph), Box{glyph.left, glyph.top, glyph.right, glyph.bottom},
+                  values.size, values.centre);
 }
 
 void StructureModelBuilder::AddBoxedCharacter(std::uint16_t code, const modelbuilder::PenCharacter& pen) {
@@ -169,8 +171,11 @@ void StructureModelBuilder::AddSample(std::uint16_t code, const std::vector<Stro
     auto& stats = statistics_[code];
     const double s = size;
     const auto profile = QuantisedGapProfile(strokes, size);
-    for (int k = 0; k < 6; ++k) stats.profileCounts[static_cast<std::size_t>(k)][static_cast<std::size_t>(profile[static_cast<std::size_t>(k)])] += 1;
-    stats.size.Add(std::trunc(10.0 * (ink.right - ink.left + 1) / s), std::trunc(10.0 * (ink.bottom - ink.top + 1) / s));
+    for (int k = 0; k < 6; ++k)
+        stats.profileCounts[static_cast<std::size_t>(k)]
+                           [static_cast<std::size_t>(profile[static_cast<std::size_t>(k)])] += 1;
+    stats.size.Add(std::trunc(10.0 * (ink.right - ink.left + 1) / s),
+                   std::trunc(10.0 * (ink.bottom - ink.top + 1) / s));
     stats.position.Add(static_cast<float>((ink.bottom - centre) / s), static_cast<float>((ink.top - centre) / s));
 }
 
@@ -182,9 +187,12 @@ CharacterStructureTables StructureModelBuilder::StructureTables() const {
     double sizeSamples = 0;
     for (const auto& [code, stats] : statistics_) {
         for (int k = 0; k < 6; ++k)
-            for (int v = 0; v <= 10; ++v) pooledProfile[static_cast<std::size_t>(k)][static_cast<std::size_t>(v)] += stats.profileCounts[static_cast<std::size_t>(k)][static_cast<std::size_t>(v)];
+            for (int v = 0; v <= 10; ++v)
+                pooledProfile[static_cast<std::size_t>(k)][static_cast<std::size_t>(v)] +=
+                    stats.profileCounts[static_cast<std::size_t>(k)][static_cast<std::size_t>(v)];
         const auto cov = stats.size.Covariance();
-        for (int i = 0; i < 3; ++i) withinSize[static_cast<std::size_t>(i)] += stats.size.count * cov[static_cast<std::size_t>(i)];
+        for (int i = 0; i < 3; ++i)
+            withinSize[static_cast<std::size_t>(i)] += stats.size.count * cov[static_cast<std::size_t>(i)];
         sizeSamples += stats.size.count;
     }
     for (auto& slot : pooledProfile) {
@@ -210,7 +218,8 @@ CharacterStructureTables StructureModelBuilder::StructureTables() const {
                 const auto u = static_cast<std::size_t>(v);
                 const double p = (counts[u] + kProfilePriorWeight * pooled[u] + kProfileFloor) /
                                  (total + kProfilePriorWeight + 11 * kProfileFloor);
-                profile[static_cast<std::size_t>(k * 11 + v)] = static_cast<std::uint8_t>(std::min(255L, std::lround(-10 * std::log(p))));
+                profile[static_cast<std::size_t>(k * 11 + v)] =
+                    static_cast<std::uint8_t>(std::min(255L, std::lround(-10 * std::log(p))));
             }
         }
         tables.gapProfiles[index] = profile;
@@ -218,7 +227,9 @@ CharacterStructureTables StructureModelBuilder::StructureTables() const {
         auto cov = stats.size.Covariance();
         const double n = stats.size.count;
         for (int i = 0; i < 3; ++i)
-            cov[static_cast<std::size_t>(i)] = (n * cov[static_cast<std::size_t>(i)] + kSizePriorWeight * withinSize[static_cast<std::size_t>(i)]) / (n + kSizePriorWeight);
+            cov[static_cast<std::size_t>(i)] =
+                (n * cov[static_cast<std::size_t>(i)] + kSizePriorWeight * withinSize[static_cast<std::size_t>(i)]) /
+                (n + kSizePriorWeight);
         double sw = std::max(kSizeDeviationFloor, std::sqrt(std::max(0.0, cov[0])));
         double sh = std::max(kSizeDeviationFloor, std::sqrt(std::max(0.0, cov[2])));
         const double rho = std::clamp(cov[1] / (sw * sh), -kMaxCorrelation, kMaxCorrelation);
@@ -226,11 +237,10 @@ CharacterStructureTables StructureModelBuilder::StructureTables() const {
             sw *= kKanjiSizeSpreadFactor;
             sh *= kKanjiSizeSpreadFactor;
         }
-        tables.sizeModels[index] = SizeModel{static_cast<std::int32_t>(std::lround(mean[0] * 1000)),
-                                             static_cast<std::int32_t>(std::lround(mean[1] * 1000)),
-                                             static_cast<std::int32_t>(std::lround(sw * 1000)),
-                                             static_cast<std::int32_t>(std::lround(sh * 1000)),
-                                             static_cast<std::int32_t>(std::lround(rho * 1000))};
+        tables.sizeModels[index] = SizeModel{
+            static_cast<std::int32_t>(std::lround(mean[0] * 1000)),
+            static_cast<std::int32_t>(std::lround(mean[1] * 1000)), static_cast<std::int32_t>(std::lround(sw * 1000)),
+            static_cast<std::int32_t>(std::lround(sh * 1000)), static_cast<std::int32_t>(std::lround(rho * 1000))};
     }
     return tables;
 }
@@ -251,9 +261,12 @@ CharacterPositionTables StructureModelBuilder::PositionTables() const {
     const auto reserveFallbacks = [&] {
         while (true) {
             const int next = static_cast<int>(gaussians.size());
-            if (next == kSymbolFallbackClass) gaussians.push_back(pooled(symbols));
-            else if (next == kGeneralFallbackClass) gaussians.push_back(pooled(kanji));
-            else break;
+            if (next == kSymbolFallbackClass)
+                gaussians.push_back(pooled(symbols));
+            else if (next == kGeneralFallbackClass)
+                gaussians.push_back(pooled(kanji));
+            else
+                break;
         }
     };
     // Characters below the kanji area take the tabulated class whose expected size and placement
@@ -264,7 +277,8 @@ CharacterPositionTables StructureModelBuilder::PositionTables() const {
     std::vector<bool> taken(static_cast<std::size_t>(kTabledPositionClasses), false);
     taken[kSymbolFallbackClass] = true;
     const auto fit = [&](std::uint16_t code, const CharacterStatistics& stats) {
-        return FitGaussian(stats.position, code < kFirstKanjiCode ? symbols : kanji, kPositionPriorWeight, kPositionVarianceFloor);
+        return FitGaussian(stats.position, code < kFirstKanjiCode ? symbols : kanji, kPositionPriorWeight,
+                           kPositionVarianceFloor);
     };
     // Kana claim the tabulated classes first (children write them most); a full-size character
     // placed in the middle needs none, since the engine expects just that of a character above
@@ -309,10 +323,13 @@ CharacterPositionTables StructureModelBuilder::PositionTables() const {
     std::sort(later.begin(), later.end());
     // Tabulated classes nobody took hold the pooled symbol shape.
     for (int p = 0; p < kTabledPositionClasses; ++p)
-        gaussians.push_back(p == kSymbolFallbackClass ? pooled(symbols) : numbered.count(p) ? numbered[p] : pooled(symbols));
+        gaussians.push_back(p == kSymbolFallbackClass ? pooled(symbols)
+                            : numbered.count(p)       ? numbered[p]
+                                                      : pooled(symbols));
     for (const auto code : later) {
         reserveFallbacks();
-        tables.positionClasses[static_cast<std::size_t>(SjisToModelIndex(code))] = static_cast<std::int16_t>(gaussians.size());
+        tables.positionClasses[static_cast<std::size_t>(SjisToModelIndex(code))] =
+            static_cast<std::int16_t>(gaussians.size());
         gaussians.push_back(fit(code, statistics_.at(code)));
     }
     while (static_cast<int>(gaussians.size()) <= kGeneralFallbackClass) {

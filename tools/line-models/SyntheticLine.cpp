@@ -24,11 +24,12 @@ SyntheticLine ComposeLine(const std::vector<const Glyph*>& glyphs, const LineLay
         const auto bounds = modelbuilder::StrokeBounds(strokes);
         const double scale = cell / kanjivg::kDesignSize * (1.0 + random.TruncatedNormal(layout.sizeJitter));
         const double gap = random.Chance(layout.touchingChance) ? random.Normal(0, 0.01) * cell
-                                                                 : random.Uniform(layout.minGap, layout.maxGap) * cell;
+                                                                : random.Uniform(layout.minGap, layout.maxGap) * cell;
         const double offsetX = (line.glyphs.empty() ? cursor : cursor + gap) - bounds.left * scale;
         // The design box keeps the glyph's own vertical place in its cell; scaling about the
         // cell's centre keeps a large or small rendition centred as a writer centres it.
-        const double offsetY = lineTop + random.TruncatedNormal(layout.baselineJitter) * cell + (cell - kanjivg::kDesignSize * scale) / 2;
+        const double offsetY =
+            lineTop + random.TruncatedNormal(layout.baselineJitter) * cell + (cell - kanjivg::kDesignSize * scale) / 2;
         const double spacing = std::max(1.0, layout.penSpacing * cell) / scale;
         PlacedGlyph placed{glyph->sjis, static_cast<int>(line.strokes.size()), 0, 0, 0, 0, 0};
         bool first = true;

@@ -13,11 +13,11 @@
 namespace velmora::linemodels {
 
 struct LineLayout {
-    int minCell = 60;             // design box side in pixels, drawn once per line
+    int minCell = 60;  // design box side in pixels, drawn once per line
     int maxCell = 160;
-    double sizeJitter = 0.08;     // deviation of each glyph's scale factor around 1
-    double baselineJitter = 0.04; // deviation of each glyph's vertical shift, share of the cell
-    double minGap = -0.08;        // horizontal ink gap to the previous glyph, share of the cell
+    double sizeJitter = 0.08;      // deviation of each glyph's scale factor around 1
+    double baselineJitter = 0.04;  // deviation of each glyph's vertical shift, share of the cell
+    double minGap = -0.08;         // horizontal ink gap to the previous glyph, share of the cell
     double maxGap = 0.35;
     double touchingChance = 0.1;  // glyphs drawn with a gap of about zero
     double maxStrength = 1.0;     // strongest child augmentation (see TrainingAugmentation)

@@ -14,11 +14,11 @@
 namespace velmora::tools {
 
 struct DocumentBlock {
-  enum class Kind { Title, Heading, Paragraph, Bullets, Table };
-  Kind kind = Kind::Paragraph;
-  QString text;                       // title, heading and paragraph
-  QStringList items;                  // bullet items
-  std::vector<QStringList> rows;      // table rows, header first
+    enum class Kind { Title, Heading, Paragraph, Bullets, Table };
+    Kind kind = Kind::Paragraph;
+    QString text;                   // title, heading and paragraph
+    QStringList items;              // bullet items
+    std::vector<QStringList> rows;  // table rows, header first
 };
 
 // Splits the text into blocks. A table row whose cell count differs from the header's is an

@@ -29,7 +29,8 @@ std::vector<InkPoint> Pen(std::initializer_list<InkPoint> corners) {
     const InkPoint* previous = nullptr;
     for (const InkPoint& corner : corners) {
         if (previous) {
-            const int steps = std::max(1, std::max(std::abs(corner.x - previous->x), std::abs(corner.y - previous->y)) / 5);
+            const int steps =
+                std::max(1, std::max(std::abs(corner.x - previous->x), std::abs(corner.y - previous->y)) / 5);
             for (int i = 1; i <= steps; ++i)
                 points.push_back({previous->x + (corner.x - previous->x) * i / steps,
                                   previous->y + (corner.y - previous->y) * i / steps});
@@ -120,7 +121,8 @@ std::vector<std::int16_t> CompressedVector(const HandDrawnCharacter& character, 
     ComputeBoundingBox(pattern);
     DirectionFeatureExtractor extractor(kOfflineBlockCount);
     // The engine measures a lone character against its own larger side.
-    extractor.SetReferenceSize(std::max(pattern.box.right - pattern.box.left, pattern.box.bottom - pattern.box.top) + 1);
+    extractor.SetReferenceSize(std::max(pattern.box.right - pattern.box.left, pattern.box.bottom - pattern.box.top) +
+                               1);
     std::vector<std::int16_t> features(kOfflineFeatureCount, 0);
     if (joined) {
         extractor.ExtractJoinedFeatures(pattern, features.data());
@@ -172,7 +174,8 @@ OfflineModel BuildOfflineModel() {
     fine.dimension = kFineDimension;
     fine.eigenvectors = 2;
     for (std::size_t c = 0; c < primary.size(); ++c) {
-        for (int j = 0; j < kFineDimension; ++j) fine.baseMeans.push_back(static_cast<std::int16_t>(10 * primary[c][j]));
+        for (int j = 0; j < kFineDimension; ++j)
+            fine.baseMeans.push_back(static_cast<std::int16_t>(10 * primary[c][j]));
         // The same spread for every class, so that distances compare the means alone.
         for (int e = 0; e < 2; ++e)
             for (int j = 0; j < kFineDimension; ++j) fine.baseVectors.push_back(j == 8 + e ? 1000 : 0);
@@ -207,16 +210,17 @@ const OfflineModel& Offline() {
 
 const std::vector<HandDrawnCharacter>& HandDrawnCharacters() {
     static const std::vector<HandDrawnCharacter> characters = {
-        {0x8250, "\xEF\xBC\x91", {Pen({{50, 10}, {50, 90}})}},                              // full-width 1
-        {0x82AD, "\xE3\x81\x8F", {Pen({{65, 10}, {30, 50}, {65, 90}})}},                    // ku
-        {0x82B5, "\xE3\x81\x97", {Pen({{35, 10}, {35, 70}, {45, 88}, {75, 78}})}},          // shi
-        {0x836D, "\xE3\x83\x8E", {Pen({{75, 10}, {60, 55}, {20, 90}})}},                    // no
-        {0x88EA, "\xE4\xB8\x80", {Pen({{10, 50}, {90, 50}})}},                              // one
-        {0x8CFB, "\xE5\x8F\xA3",                                                            // mouth
+        {0x8250, "\xEF\xBC\x91", {Pen({{50, 10}, {50, 90}})}},                      // full-width 1
+        {0x82AD, "\xE3\x81\x8F", {Pen({{65, 10}, {30, 50}, {65, 90}})}},            // ku
+        {0x82B5, "\xE3\x81\x97", {Pen({{35, 10}, {35, 70}, {45, 88}, {75, 78}})}},  // shi
+        {0x836D, "\xE3\x83\x8E", {Pen({{75, 10}, {60, 55}, {20, 90}})}},            // no
+        {0x88EA, "\xE4\xB8\x80", {Pen({{10, 50}, {90, 50}})}},                      // one
+        {0x8CFB,
+         "\xE5\x8F\xA3",  // mouth
          {Pen({{20, 20}, {20, 80}}), Pen({{20, 20}, {80, 20}, {80, 80}}), Pen({{20, 80}, {80, 80}})}},
         {0x8F5C, "\xE5\x8D\x81", {Pen({{10, 45}, {90, 45}}), Pen({{50, 10}, {50, 90}})}},  // ten
         // The first code of the user-defined area, a character a user could register.
-        {0xF040, "\xEE\x80\x80", {Pen({{20, 20}, {80, 80}}), Pen({{80, 20}, {20, 80}})}},    // cross
+        {0xF040, "\xEE\x80\x80", {Pen({{20, 20}, {80, 80}}), Pen({{80, 20}, {20, 80}})}},  // cross
     };
     return characters;
 }

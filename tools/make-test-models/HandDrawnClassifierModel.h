@@ -11,7 +11,7 @@
 namespace velmora::testing {
 
 struct HandDrawnCharacter {
-    std::uint16_t code;   // Shift-JIS
+    std::uint16_t code;  // Shift-JIS
     const char* utf8;
     std::vector<std::vector<InkPoint>> strokes;  // in a 100 x 100 box, y downwards
 };

@@ -18,8 +18,10 @@ std::vector<Run> RunsOfChildren(const kanjivg::ComponentGroup& group) {
             const auto& inner = group.children[c].strokes;
             if (std::binary_search(inner.begin(), inner.end(), stroke)) owner = static_cast<int>(c);
         }
-        if (!runs.empty() && runs.back().owner == owner) ++runs.back().strokes;
-        else runs.push_back({owner, 1});
+        if (!runs.empty() && runs.back().owner == owner)
+            ++runs.back().strokes;
+        else
+            runs.push_back({owner, 1});
     }
     return runs;
 }
@@ -27,8 +29,10 @@ std::vector<Run> RunsOfChildren(const kanjivg::ComponentGroup& group) {
 // The outermost components with an element inside a group, in stroke order.
 void AddNamedComponents(const kanjivg::ComponentGroup& group, std::vector<CharacterPart>& named) {
     for (const auto& child : group.children) {
-        if (child.element.empty()) AddNamedComponents(child, named);
-        else named.push_back({static_cast<int>(child.strokes.size()), child.element, child.position});
+        if (child.element.empty())
+            AddNamedComponents(child, named);
+        else
+            named.push_back({static_cast<int>(child.strokes.size()), child.element, child.position});
     }
 }
 

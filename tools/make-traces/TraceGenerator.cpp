@@ -18,7 +18,8 @@ using modules::kPickerLists;
 bool IsHiragana(char32_t c) { return (c >= 0x3041 && c <= 0x3096) || c == 0x309D || c == 0x309E; }
 
 void MakeFolder(const std::string& folder) {
-    if (!platform::ForceDirectories(folder)) throw platform::FileCreateError("Cannot create folder \"" + folder + "\".");
+    if (!platform::ForceDirectories(folder))
+        throw platform::FileCreateError("Cannot create folder \"" + folder + "\".");
 }
 
 }  // namespace

@@ -30,9 +30,10 @@ std::string EscapeForDepfile(const std::string& path) {
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: make-traces <kanjivg-folder> <program-folder> [--kanjidic <file>] [--stamp <file> --depfile <file>]\n"
-                 "       make-traces <kanjivg-folder> --blocks <out-file> <characters> [--stamp <file> --depfile <file>]\n");
+    std::fprintf(
+        stderr,
+        "usage: make-traces <kanjivg-folder> <program-folder> [--kanjidic <file>] [--stamp <file> --depfile <file>]\n"
+        "       make-traces <kanjivg-folder> --blocks <out-file> <characters> [--stamp <file> --depfile <file>]\n");
     return 2;
 }
 
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
         std::vector<std::string> filesRead;
         if (!blocksOut.empty()) {
             const std::u32string characters = velmora::platform::DecodeUtf8(positional[1]);
-            filesRead = velmora::traces::WriteBlockFile(positional[0], blocksOut, {characters.begin(), characters.end()});
+            filesRead =
+                velmora::traces::WriteBlockFile(positional[0], blocksOut, {characters.begin(), characters.end()});
             std::printf("make-traces: %zu characters in %s\n", characters.size(), blocksOut.c_str());
         } else {
             const auto selection = velmora::traces::PickerSelection(positional[0]);

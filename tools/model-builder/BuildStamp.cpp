@@ -49,12 +49,12 @@ std::string EncodeUtf8Text(const std::u32string& text) {
 std::string BuildKey(const BuildSettings& s) {
     std::ostringstream settings;
     const auto& o = s.offline;
-    settings << kModelBuilderVersion << ";set=" << static_cast<int>(s.classSet) << ";train=" << s.trainingSamples
-             << "x" << s.kanaSampleFactor << ";held=" << s.heldOutSamples << ";seed=" << s.seed << ";dims=" << o.fineDimension << ","
-             << o.coarseDimension << "," << o.secondaryDimension << "," << o.secondaryCoarseDimension << ";k="
-             << o.eigenvectors << ";deltaCandidates=" << o.deltaCandidates << ";online=" << s.online.trainingSamples
-             << "," << s.online.templatesPerClass << "," << s.online.scoreScale << ";segmented=" << s.segmentedShare << ","
-             << s.online.segmentedShare;
+    settings << kModelBuilderVersion << ";set=" << static_cast<int>(s.classSet) << ";train=" << s.trainingSamples << "x"
+             << s.kanaSampleFactor << ";held=" << s.heldOutSamples << ";seed=" << s.seed << ";dims=" << o.fineDimension
+             << "," << o.coarseDimension << "," << o.secondaryDimension << "," << o.secondaryCoarseDimension
+             << ";k=" << o.eigenvectors << ";deltaCandidates=" << o.deltaCandidates
+             << ";online=" << s.online.trainingSamples << "," << s.online.templatesPerClass << ","
+             << s.online.scoreScale << ";segmented=" << s.segmentedShare << "," << s.online.segmentedShare;
     if (!s.onlyCharacters.empty()) settings << ";only=" << Fnv1a(EncodeUtf8Text(s.onlyCharacters));
     char key[80];
     std::snprintf(key, sizeof key, "%016llx-%016llx", static_cast<unsigned long long>(Fnv1a(settings.str())),
@@ -71,7 +71,8 @@ bool IsUpToDate(const std::string& outputDir, const std::string& key) {
                              kCoarseCDictionaryImage, kCoarseDCDictionaryImage, kOnlineTemplateImage}) {
         if (!FileExists((fs::path(outputDir) / name).string())) return false;
     }
-    return std::ranges::all_of(kLineModelFiles, [&](const char* name) { return FileExists((fs::path(outputDir) / name).string()); });
+    return std::ranges::all_of(kLineModelFiles,
+                               [&](const char* name) { return FileExists((fs::path(outputDir) / name).string()); });
 }
 
 void WriteStamp(const std::string& outputDir, const std::string& key) {

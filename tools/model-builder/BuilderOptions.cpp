@@ -73,8 +73,8 @@ BuilderOptions ParseBuilderOptions(const std::vector<std::string>& args, Builder
     if (!onlineSamplesGiven) {
         settings.online.trainingSamples = std::min(settings.online.trainingSamples, settings.trainingSamples);
     } else if (settings.online.trainingSamples > settings.trainingSamples) {
-        throw OptionError("--online-samples " + std::to_string(settings.online.trainingSamples) +
-                          " is more than the " + std::to_string(settings.trainingSamples) + " samples per class");
+        throw OptionError("--online-samples " + std::to_string(settings.online.trainingSamples) + " is more than the " +
+                          std::to_string(settings.trainingSamples) + " samples per class");
     }
     return options;
 }

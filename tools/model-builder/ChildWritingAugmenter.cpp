@@ -171,10 +171,10 @@ StrokeSet AugmentStrokes(const StrokeSet& strokes, const AugmentationSettings& s
     ElasticWarp warp;
     if (settings.elasticAmplitude > 0) {
         for (int i = 0; i < 4; ++i) {
-            warp.bumps.push_back({{random.Uniform(10, kModelBox - 10), random.Uniform(10, kModelBox - 10)},
-                                  {random.TruncatedNormal(settings.elasticAmplitude),
-                                   random.TruncatedNormal(settings.elasticAmplitude)},
-                                  random.Uniform(20, 40)});
+            warp.bumps.push_back(
+                {{random.Uniform(10, kModelBox - 10), random.Uniform(10, kModelBox - 10)},
+                 {random.TruncatedNormal(settings.elasticAmplitude), random.TruncatedNormal(settings.elasticAmplitude)},
+                 random.Uniform(20, 40)});
         }
     }
     const PointF centre{kModelBox / 2, kModelBox / 2};

@@ -10,18 +10,18 @@
 namespace velmora::modelbuilder {
 
 struct AugmentationSettings {
-    double strokeShift = 0;      // deviation of each stroke's shift, in model-box units
-    double strokeRotation = 0;   // deviation of each stroke's turn about its centre, radians
-    double strokeScale = 0;      // deviation of each stroke's size factor around 1
-    double bend = 0;             // deviation of the bow height, as a fraction of the stroke length
-    double trimEnds = 0;         // largest fraction cut off either end of a stroke
-    double extendEnds = 0;       // largest fraction added to either end along its direction
-    double hookDropChance = 0;   // chance that a hook at a stroke's end is left out
-    double globalRotation = 0;   // deviation of the whole character's turn, radians
-    double globalShear = 0;      // deviation of the horizontal shear factor
-    double aspect = 0;           // deviation of the log of the width/height ratio
-    double elasticAmplitude = 0; // deviation of the smooth warp, in model-box units (0 = none)
-    double splitChance = 0;      // chance that a long stroke breaks in two with a small gap
+    double strokeShift = 0;       // deviation of each stroke's shift, in model-box units
+    double strokeRotation = 0;    // deviation of each stroke's turn about its centre, radians
+    double strokeScale = 0;       // deviation of each stroke's size factor around 1
+    double bend = 0;              // deviation of the bow height, as a fraction of the stroke length
+    double trimEnds = 0;          // largest fraction cut off either end of a stroke
+    double extendEnds = 0;        // largest fraction added to either end along its direction
+    double hookDropChance = 0;    // chance that a hook at a stroke's end is left out
+    double globalRotation = 0;    // deviation of the whole character's turn, radians
+    double globalShear = 0;       // deviation of the horizontal shear factor
+    double aspect = 0;            // deviation of the log of the width/height ratio
+    double elasticAmplitude = 0;  // deviation of the smooth warp, in model-box units (0 = none)
+    double splitChance = 0;       // chance that a long stroke breaks in two with a small gap
 };
 
 // strength 0 gives clean strokes; 1 a typical strong child hand, up to 1.5 the most careless

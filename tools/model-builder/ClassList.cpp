@@ -103,9 +103,10 @@ std::vector<CharacterClass> ListClasses(const std::string& kanjivgDir, ClassSet 
     std::sort(classes.begin(), classes.end(), [](const CharacterClass& a, const CharacterClass& b) {
         return std::tie(a.classIndex, a.drawingCodePoint) < std::tie(b.classIndex, b.drawingCodePoint);
     });
-    classes.erase(std::unique(classes.begin(), classes.end(),
-                              [](const CharacterClass& a, const CharacterClass& b) { return a.classIndex == b.classIndex; }),
-                  classes.end());
+    classes.erase(
+        std::unique(classes.begin(), classes.end(),
+                    [](const CharacterClass& a, const CharacterClass& b) { return a.classIndex == b.classIndex; }),
+        classes.end());
     return classes;
 }
 

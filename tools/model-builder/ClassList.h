@@ -11,10 +11,10 @@
 namespace velmora::modelbuilder {
 
 struct CharacterClass {
-    char32_t codePoint = 0;   // the character as the model classes hold it (full-width for ASCII)
-    std::uint16_t sjis = 0;   // two-byte Shift-JIS code
-    int classIndex = 0;       // SjisToClassIndex(sjis)
-    std::uint32_t packedUtf8 = 0;  // UTF-8 bytes in one word, first byte most significant
+    char32_t codePoint = 0;         // the character as the model classes hold it (full-width for ASCII)
+    std::uint16_t sjis = 0;         // two-byte Shift-JIS code
+    int classIndex = 0;             // SjisToClassIndex(sjis)
+    std::uint32_t packedUtf8 = 0;   // UTF-8 bytes in one word, first byte most significant
     char32_t drawingCodePoint = 0;  // the code point of the KanjiVG drawing (half-width for ASCII)
 };
 

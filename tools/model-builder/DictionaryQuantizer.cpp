@@ -71,7 +71,8 @@ std::vector<std::int16_t> ScalarCodebook(std::span<const std::int16_t> values) {
         for (int b = 0; b < span; ++b) {
             if (histogram[b] == 0) continue;
             const double value = low + b;
-            while (level + 1 < kLevels && std::fabs(levels[level + 1] - value) <= std::fabs(levels[level] - value)) ++level;
+            while (level + 1 < kLevels && std::fabs(levels[level + 1] - value) <= std::fabs(levels[level] - value))
+                ++level;
             sum[level] += histogram[b] * value;
             weight[level] += histogram[b];
             const double error = std::fabs(levels[level] - value);

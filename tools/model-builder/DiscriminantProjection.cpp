@@ -115,7 +115,8 @@ ScatterMatrices ComputeScatter(const FeatureTable& table, int classCount, int th
     for (int c = 0; c < classCount; ++c) {
         for (int j = 0; j < d; ++j) offset[j] = classMeans[static_cast<std::size_t>(c) * d + j] - result.mean[j];
         for (int i = 0; i < d; ++i)
-            for (int j = i; j < d; ++j) result.between[static_cast<std::size_t>(i) * d + j] += classSizes[c] * offset[i] * offset[j];
+            for (int j = i; j < d; ++j)
+                result.between[static_cast<std::size_t>(i) * d + j] += classSizes[c] * offset[i] * offset[j];
     }
     for (int i = 0; i < d; ++i) {
         for (int j = i; j < d; ++j) {
@@ -129,7 +130,8 @@ ScatterMatrices ComputeScatter(const FeatureTable& table, int classCount, int th
     return result;
 }
 
-ProjectionMatrix TrainDiscriminantProjection(const FeatureTable& table, int classCount, const DiscriminantSettings& settings) {
+ProjectionMatrix TrainDiscriminantProjection(const FeatureTable& table, int classCount,
+                                             const DiscriminantSettings& settings) {
     const int d = table.dimension;
     if (settings.rows <= 0 || settings.rows > d || d < 2) throw std::invalid_argument("projection rows out of range");
     ScatterMatrices scatter = ComputeScatter(table, classCount, settings.threads);

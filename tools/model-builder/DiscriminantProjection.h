@@ -36,7 +36,8 @@ struct DiscriminantSettings {
 // table would exceed largestValue) and centred: it projects the table's mean to 0, which keeps
 // the projected class means of all components in one range about 0 for the one byte offset and
 // scale of the dictionaries. Raises std::invalid_argument for inconsistent input.
-ProjectionMatrix TrainDiscriminantProjection(const FeatureTable& table, int classCount, const DiscriminantSettings& settings);
+ProjectionMatrix TrainDiscriminantProjection(const FeatureTable& table, int classCount,
+                                             const DiscriminantSettings& settings);
 
 // Scatter matrices (dimension x dimension, row-major, divided by the sample count) of a table:
 // exposed for tests.

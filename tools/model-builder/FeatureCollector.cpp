@@ -19,8 +19,8 @@ void Extract(DirectionFeatureExtractor& extractor, const Sample& sample, std::in
 
 }  // namespace
 
-CollectedFeatures CollectFeatures(const std::vector<ClassModel>& classes, const SynthesisSettings& settings, int threads,
-                                  ProgressBar& progress) {
+CollectedFeatures CollectFeatures(const std::vector<ClassModel>& classes, const SynthesisSettings& settings,
+                                  int threads, ProgressBar& progress) {
     const int classCount = static_cast<int>(classes.size());
     std::vector<CollectedFeatures> perClass(static_cast<std::size_t>(classCount));
     struct Scratch {

@@ -22,7 +22,7 @@ struct CollectedFeatures {
     FeatureTable joined;   // ExtractJoinedFeatures
 };
 
-CollectedFeatures CollectFeatures(const std::vector<ClassModel>& classes, const SynthesisSettings& settings, int threads,
-                                  ProgressBar& progress);
+CollectedFeatures CollectFeatures(const std::vector<ClassModel>& classes, const SynthesisSettings& settings,
+                                  int threads, ProgressBar& progress);
 
 }  // namespace velmora::modelbuilder

@@ -34,7 +34,8 @@ std::vector<onlinetraining::TrainingClass> OnlineTrainingClasses(const BuildSett
         training.reference =
             onlinetraining::ReferencePattern(kanjivg::LoadCharacter(settings.kanjivgDir, classes[c].drawingCodePoint));
         const int count = settings.online.trainingSamples * models[c].sampleFactor;
-        const SynthesisSettings synthesis{count, settings.seed, SampleKind::Training, 0.3, settings.online.segmentedShare};
+        const SynthesisSettings synthesis{count, settings.seed, SampleKind::Training, 0.3,
+                                          settings.online.segmentedShare};
         for (auto& sample : SynthesizeSamples(models[c].strokes, classes[c].sjis, synthesis))
             training.samples.push_back(std::move(sample.pattern));
         out.push_back(std::move(training));
@@ -86,7 +87,8 @@ BuildResult BuildModels(const BuildSettings& settings) {
     progress.Start("reading KanjiVG", static_cast<long>(listed.size()));
     for (const auto& k : listed) {
         try {
-            ClassModel model{LoadModelStrokes(settings.kanjivgDir, k), k.sjis, IsKana(k.sjis) ? settings.kanaSampleFactor : 1};
+            ClassModel model{LoadModelStrokes(settings.kanjivgDir, k), k.sjis,
+                             IsKana(k.sjis) ? settings.kanaSampleFactor : 1};
             if (!model.strokes.empty()) {
                 models.push_back(std::move(model));
                 result.classes.push_back(k);
@@ -102,14 +104,14 @@ BuildResult BuildModels(const BuildSettings& settings) {
     const int classCount = static_cast<int>(models.size());
     progress.Start("training samples", classCount);
     const auto training = CollectFeatures(
-        models, {settings.trainingSamples, settings.seed, SampleKind::Training, 0.3, settings.segmentedShare}, settings.threads,
-        progress);
+        models, {settings.trainingSamples, settings.seed, SampleKind::Training, 0.3, settings.segmentedShare},
+        settings.threads, progress);
     progress.Finish();
     progress.Start("held-out samples", classCount);
-    const auto heldOut = CollectFeatures(
-        models, {settings.heldOutSamples, settings.seed + kHeldOutSeedOffset, SampleKind::Training, 0.3, settings.segmentedShare},
-        settings.threads,
-        progress);
+    const auto heldOut = CollectFeatures(models,
+                                         {settings.heldOutSamples, settings.seed + kHeldOutSeedOffset,
+                                          SampleKind::Training, 0.3, settings.segmentedShare},
+                                         settings.threads, progress);
     progress.Finish();
 
     auto offlineSettings = settings.offline;
@@ -135,8 +137,9 @@ BuildResult BuildModels(const BuildSettings& settings) {
     return result;
 }
 
-std::vector<LabelledSample> MakeEvaluationSamples(const std::string& kanjivgDir, const std::vector<CharacterClass>& classes,
-                                                  int perClass, std::uint64_t seed, SampleKind kind) {
+std::vector<LabelledSample> MakeEvaluationSamples(const std::string& kanjivgDir,
+                                                  const std::vector<CharacterClass>& classes, int perClass,
+                                                  std::uint64_t seed, SampleKind kind) {
     std::vector<LabelledSample> out;
     for (std::size_t c = 0; c < classes.size(); ++c) {
         const StrokeSet strokes = LoadModelStrokes(kanjivgDir, classes[c]);

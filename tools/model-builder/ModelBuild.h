@@ -13,8 +13,8 @@ namespace velmora::modelbuilder {
 // The online classifier's share of a build: its samples are the first of the offline training
 // samples (same synthesis, same seed); kana take the kana factor times as many here too.
 struct OnlineBuildSettings {
-    int trainingSamples = 40;     // per class
-    int templatesPerClass = 5;    // the reference and at most this many - 1 variants
+    int trainingSamples = 40;   // per class
+    int templatesPerClass = 5;  // the reference and at most this many - 1 variants
     // Every online log-likelihood is multiplied by this. Kana are read better by the online
     // classifier than by the offline one (their few strokes leave the offline features little to
     // tell them apart), and at 3 the online margins weigh enough to carry them under the fixed
@@ -30,12 +30,12 @@ struct BuildSettings {
     std::string outputDir;
     ClassSet classSet = ClassSet::Standard;
     std::u32string onlyCharacters;  // when not empty, the set is cut down to these characters
-    int trainingSamples = 100;  // per class
+    int trainingSamples = 100;      // per class
     // Kana take this many times the training and held-out samples: their few strokes vary more,
     // relative to their size, than a kanji's many.
     int kanaSampleFactor = 3;
-    int heldOutSamples = 3;     // per class, training generator, other seeds: measure the fine stage
-    int testSamples = 4;        // per class, test generator: judges the models
+    int heldOutSamples = 3;  // per class, training generator, other seeds: measure the fine stage
+    int testSamples = 4;     // per class, test generator: judges the models
     // The offline training and held-out samples that are resampled as segmentation resamples
     // ink: the segmenting path hands the recognizer resampled strokes, the one-character call
     // the raw ones, and the classifiers must know both. The offline features are the ones that
@@ -65,7 +65,8 @@ struct LabelledSample {
     Sample sample;
     int label = 0;
 };
-std::vector<LabelledSample> MakeEvaluationSamples(const std::string& kanjivgDir, const std::vector<CharacterClass>& classes,
-                                                  int perClass, std::uint64_t seed, SampleKind kind);
+std::vector<LabelledSample> MakeEvaluationSamples(const std::string& kanjivgDir,
+                                                  const std::vector<CharacterClass>& classes, int perClass,
+                                                  std::uint64_t seed, SampleKind kind);
 
 }  // namespace velmora::modelbuilder

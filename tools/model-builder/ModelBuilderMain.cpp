@@ -21,16 +21,17 @@ using namespace velmora::modelbuilder;
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: velmora-model-builder [--classes small|standard|extended] [--kanjivg DIR] [--out DIR]\n"
-                 "                             [--samples N] [--kana-factor N] [--online-samples N] [--templates N]\n"
-                 "                             [--threads N] [--seed N] [--evaluate N] [--only TEXT] [--segmented-share X]\n"
-                 "                             [--online-segmented-share X] [--force] [--quiet]\n"
-                 "  --kana-factor N  kana classes take N times the samples (default 3)\n"
-                 "  --only TEXT      keeps only the characters of the UTF-8 text out of the class set\n"
-                 "  --segmented-share X         share (0 to 1) of the offline samples resampled as segmentation\n"
-                 "                              resamples ink (default 0.5)\n"
-                 "  --online-segmented-share X  the same for the online samples (default 0)\n");
+    std::fprintf(
+        stderr,
+        "usage: velmora-model-builder [--classes small|standard|extended] [--kanjivg DIR] [--out DIR]\n"
+        "                             [--samples N] [--kana-factor N] [--online-samples N] [--templates N]\n"
+        "                             [--threads N] [--seed N] [--evaluate N] [--only TEXT] [--segmented-share X]\n"
+        "                             [--online-segmented-share X] [--force] [--quiet]\n"
+        "  --kana-factor N  kana classes take N times the samples (default 3)\n"
+        "  --only TEXT      keeps only the characters of the UTF-8 text out of the class set\n"
+        "  --segmented-share X         share (0 to 1) of the offline samples resampled as segmentation\n"
+        "                              resamples ink (default 0.5)\n"
+        "  --online-segmented-share X  the same for the online samples (default 0)\n");
     return 2;
 }
 
@@ -59,13 +60,12 @@ int main(int argc, char** argv) {
         const BuildResult result = BuildModels(settings);
         WriteStamp(settings.outputDir, key);
         std::fprintf(stderr, "%zu classes written to %s; delta %.1f, held-out fine top-1 %.2f %%\n",
-                     result.classes.size(), settings.outputDir.c_str(), result.delta,
-                     100 * result.heldOutTop1);
+                     result.classes.size(), settings.outputDir.c_str(), result.delta, 100 * result.heldOutTop1);
         for (const auto& skipped : result.skippedDrawings) std::fprintf(stderr, "skipped: %s\n", skipped.c_str());
         if (evaluatePerClass > 0) {
             for (const SampleKind kind : {SampleKind::Training, SampleKind::Test}) {
-                const auto samples = MakeEvaluationSamples(settings.kanjivgDir, result.classes, evaluatePerClass,
-                                                           settings.seed, kind);
+                const auto samples =
+                    MakeEvaluationSamples(settings.kanjivgDir, result.classes, evaluatePerClass, settings.seed, kind);
                 const auto report = EvaluateOfflineModel(settings.outputDir, result.classes, samples);
                 std::printf("%s generator: ", kind == SampleKind::Test ? "test" : "training");
                 std::fputs(FormatEvaluation(report, result.classes).c_str(), stdout);

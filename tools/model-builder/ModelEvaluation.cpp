@@ -23,8 +23,9 @@ std::string Show(const CharacterClass& k) { return EncodeUtf8(k.codePoint); }
 
 std::unique_ptr<MQDFOfflineRecognizer> LoadOfflineRecognizer(const std::string& modelDir) {
     if (!SetResourceDirectory(modelDir.c_str())) throw std::runtime_error("cannot use the model folder " + modelDir);
-    auto recognizer = std::make_unique<MQDFOfflineRecognizer>(
-        MakeResourcePath("ja_JP_w_offlineFine.res"), MakeResourcePath(kPrimaryCompressionFile), MakeResourcePath(kOfflineIndexFile));
+    auto recognizer = std::make_unique<MQDFOfflineRecognizer>(MakeResourcePath("ja_JP_w_offlineFine.res"),
+                                                              MakeResourcePath(kPrimaryCompressionFile),
+                                                              MakeResourcePath(kOfflineIndexFile));
     if (!recognizer->IsLoaded()) throw std::runtime_error("the offline models in " + modelDir + " do not load");
     return recognizer;
 }
@@ -59,7 +60,8 @@ EvaluationReport EvaluateOfflineModel(const std::string& modelDir, const std::ve
         }
         const int answer = ranked > 0 ? candidates[0] : -1;
         report.errors.push_back({label, answer});
-        if (answer >= 0 && modules::IsLookAlikePair(classes[label].codePoint, classes[answer].codePoint)) ++report.lookAlikeErrors;
+        if (answer >= 0 && modules::IsLookAlikePair(classes[label].codePoint, classes[answer].codePoint))
+            ++report.lookAlikeErrors;
     }
     return report;
 }
@@ -71,8 +73,8 @@ std::string FormatEvaluation(const EvaluationReport& report, const std::vector<C
                   "test samples %d: top-1 %.2f %%, top-10 %.2f %%; look-alike errors %d (top-1 without them %.2f %%); "
                   "kana top-1 %.2f %% of %d\n",
                   report.samples, 100 * report.Top1Rate(), 100 * report.Top10Rate(), report.lookAlikeErrors,
-                  100 * report.Top1IgnoringLookAlikes(), report.kanaSamples ? 100.0 * report.kanaTop1 / report.kanaSamples : 0.0,
-                  report.kanaSamples);
+                  100 * report.Top1IgnoringLookAlikes(),
+                  report.kanaSamples ? 100.0 * report.kanaTop1 / report.kanaSamples : 0.0, report.kanaSamples);
     out += line;
     std::map<std::pair<int, int>, int> counts;
     for (const auto& e : report.errors) ++counts[{e.truth, e.answer}];

@@ -15,8 +15,8 @@ inline constexpr const char* kCoarseDCDictionaryImage = "ja_JP_w_offlineCoarseDC
 inline constexpr const char* kOnlineTemplateImage = "ja_JP_w_onlineFine.res.mmf";
 // The line models: context dictionary, character structure and position, binary features, cuts.
 inline constexpr const char* kLineModelFiles[] = {
-    "ja_JP_w_context.res.mmf",       "ja_JP_w_characterStructure.res", "ja_JP_w_characterPosition.res",
-    "ja_JP_w_binaryFeature.res",     "ja_JP_w_segment.res.mmf",
+    "ja_JP_w_context.res.mmf",   "ja_JP_w_characterStructure.res", "ja_JP_w_characterPosition.res",
+    "ja_JP_w_binaryFeature.res", "ja_JP_w_segment.res.mmf",
 };
 
 }  // namespace velmora::modelbuilder

@@ -36,7 +36,8 @@ void WriteModelFolder(const std::string& folder, OfflineModel model, const std::
     std::filesystem::create_directories(folder);
     model.index = MakeOfflineIndex(classes);
     const std::string directory = (std::filesystem::path(folder) / "").string();
-    if (!WriteOfflineModel(directory, model)) throw std::runtime_error("cannot write the offline models into " + folder);
+    if (!WriteOfflineModel(directory, model))
+        throw std::runtime_error("cannot write the offline models into " + folder);
     ByteWriter empty;
     empty.Write<std::int32_t>(0);  // no registered private characters
     WriteOrThrow(folder, kPrivateCharacterFile, empty.Bytes());

@@ -100,10 +100,11 @@ FeatureTable ProjectTable(const FeatureTable& features, const CompressionMatrix&
     return out;
 }
 
-TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const CollectedFeatures& heldOut, int classCount,
-                               const OfflineTrainingSettings& settings, ProgressBar& progress) {
-    if (settings.coarseDimension > settings.fineDimension || settings.secondaryCoarseDimension > settings.secondaryDimension ||
-        settings.secondaryDimension > 100 || settings.fineDimension > kMaxDictionaryDimension) {
+TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const CollectedFeatures& heldOut,
+                                      int classCount, const OfflineTrainingSettings& settings, ProgressBar& progress) {
+    if (settings.coarseDimension > settings.fineDimension ||
+        settings.secondaryCoarseDimension > settings.secondaryDimension || settings.secondaryDimension > 100 ||
+        settings.fineDimension > kMaxDictionaryDimension) {
         throw std::invalid_argument("dictionary dimensions out of range");
     }
     TrainedOfflineModel trained;
@@ -130,11 +131,15 @@ TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const C
         const auto [first, last] = ranges[c];
         const int n = last - first;
         fine[c] = MakeMqdfPrototype(Prefix(primary, first, last, d), n, d, k);
-        coarse[c] = MakeMqdfPrototype(Prefix(primary, first, last, settings.coarseDimension), n, settings.coarseDimension, 0).mean;
+        coarse[c] =
+            MakeMqdfPrototype(Prefix(primary, first, last, settings.coarseDimension), n, settings.coarseDimension, 0)
+                .mean;
         coarseC[c] = MakeMqdfPrototype(Prefix(secondary, first, last, settings.secondaryCoarseDimension), n,
-                                       settings.secondaryCoarseDimension, 0).mean;
+                                       settings.secondaryCoarseDimension, 0)
+                         .mean;
         coarseDC[c] = MakeMqdfPrototype(Prefix(secondary, first, last, settings.secondaryDimension), n,
-                                        settings.secondaryDimension, 0).mean;
+                                        settings.secondaryDimension, 0)
+                          .mean;
         progress.Advance();
     });
     progress.Finish();

@@ -10,25 +10,25 @@
 namespace velmora::modelbuilder {
 
 struct OfflineTrainingSettings {
-    int fineDimension = 160;             // rows of DimCompression; the fine dictionary's D
-    int coarseDimension = 48;            // prefix of those rows for the Coarse dictionary
-    int secondaryDimension = 100;        // rows of DimCompressionC; the CoarseDC dictionary's D
-    int secondaryCoarseDimension = 32;   // prefix for the CoarseC dictionary
+    int fineDimension = 160;            // rows of DimCompression; the fine dictionary's D
+    int coarseDimension = 48;           // prefix of those rows for the Coarse dictionary
+    int secondaryDimension = 100;       // rows of DimCompressionC; the CoarseDC dictionary's D
+    int secondaryCoarseDimension = 32;  // prefix for the CoarseC dictionary
     int eigenvectors = kRegisteredEigenvectorCount;
-    int deltaCandidates = 20;            // classes per held-out sample rescored when measuring them
+    int deltaCandidates = 20;  // classes per held-out sample rescored when measuring them
     int threads = 2;
 };
 
 struct TrainedOfflineModel {
-    OfflineModel model;       // the files' tables; the index is left to the caller (class list)
-    double delta = 0;         // stored in the fine image: the rule's, from the residual variances
-    double heldOutTop1 = 0;   // fine-stage top-1 of the held-out samples at that delta
+    OfflineModel model;      // the files' tables; the index is left to the caller (class list)
+    double delta = 0;        // stored in the fine image: the rule's, from the residual variances
+    double heldOutTop1 = 0;  // fine-stage top-1 of the held-out samples at that delta
 };
 
 // training and heldOut hold the samples of classes 0..classCount-1 (every class at least two
 // training samples), grouped by class in class order.
-TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const CollectedFeatures& heldOut, int classCount,
-                               const OfflineTrainingSettings& settings, ProgressBar& progress);
+TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const CollectedFeatures& heldOut,
+                                      int classCount, const OfflineTrainingSettings& settings, ProgressBar& progress);
 
 // The projected vectors of a feature table (first `rows` rows of the matrix) as the engine
 // computes them.

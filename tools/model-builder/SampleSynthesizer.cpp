@@ -62,7 +62,8 @@ bool TakesSegmentationResampling(const SynthesisSettings& settings, std::uint64_
 }
 
 DeterministicRandom SampleStream(std::uint64_t seed, bool test, std::uint64_t classKey, int index) {
-    return DeterministicRandom::ForStream(seed ^ (test ? kTestStream : kTrainingStream), classKey, static_cast<std::uint64_t>(index));
+    return DeterministicRandom::ForStream(seed ^ (test ? kTestStream : kTrainingStream), classKey,
+                                          static_cast<std::uint64_t>(index));
 }
 
 // Training: the first sample is the clean model, the rest of every strength.
@@ -94,7 +95,8 @@ CharacterPattern PenCharacterToPattern(const PenCharacter& pen) {
     return BuildPattern(RawPointList{points.data(), static_cast<std::int32_t>(points.size())});
 }
 
-std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t classKey, const SynthesisSettings& settings) {
+std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t classKey,
+                                      const SynthesisSettings& settings) {
     const bool test = settings.kind == SampleKind::Test;
     std::vector<Sample> samples;
     samples.reserve(static_cast<std::size_t>(std::max(0, settings.count)));
@@ -110,7 +112,8 @@ std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t clas
     return samples;
 }
 
-std::vector<PenCharacter> SynthesizeTestPenInput(const StrokeSet& model, std::uint64_t classKey, int count, std::uint64_t seed) {
+std::vector<PenCharacter> SynthesizeTestPenInput(const StrokeSet& model, std::uint64_t classKey, int count,
+                                                 std::uint64_t seed) {
     std::vector<PenCharacter> pens;
     for (int i = 0; i < count; ++i) {
         auto random = SampleStream(seed, true, classKey, i);

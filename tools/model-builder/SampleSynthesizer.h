@@ -34,12 +34,14 @@ struct SynthesisSettings {
     double segmentedShare = 0.0;
 };
 
-std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t classKey, const SynthesisSettings& settings);
+std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t classKey,
+                                      const SynthesisSettings& settings);
 
 // The pen input of the test samples, before it becomes patterns: the same characters that
 // SynthesizeSamples gives for SampleKind::Test with this seed, for callers that feed a recognizer
 // through its ink interface.
-std::vector<PenCharacter> SynthesizeTestPenInput(const StrokeSet& model, std::uint64_t classKey, int count, std::uint64_t seed);
+std::vector<PenCharacter> SynthesizeTestPenInput(const StrokeSet& model, std::uint64_t classKey, int count,
+                                                 std::uint64_t seed);
 
 // The recognizer's point list of these pen points (a one-point stroke holds its point twice,
 // start then end, as the recognizer's own list repeats it). Coordinates keep their low 16 bits.

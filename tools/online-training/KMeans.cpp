@@ -33,7 +33,8 @@ struct Nearest {
 Nearest FindNearest(const std::vector<double>& centres, int centreCount, const double* point, int dimension) {
     Nearest best{0, std::numeric_limits<double>::infinity()};
     for (int c = 0; c < centreCount; ++c) {
-        const double distance = SquaredDistance(point, centres.data() + static_cast<std::size_t>(c) * dimension, dimension);
+        const double distance =
+            SquaredDistance(point, centres.data() + static_cast<std::size_t>(c) * dimension, dimension);
         if (distance < best.distance) best = {c, distance};
     }
     return best;
@@ -41,8 +42,7 @@ Nearest FindNearest(const std::vector<double>& centres, int centreCount, const d
 
 // k-means++: each further centre is drawn with probability proportional to the squared distance
 // from the nearest centre so far; stops early when every point sits on a centre.
-std::vector<double> SeedCentres(std::span<const double> points, int dimension, int k, std::uint64_t seed,
-                                int threads) {
+std::vector<double> SeedCentres(std::span<const double> points, int dimension, int k, std::uint64_t seed, int threads) {
     const std::size_t count = points.size() / static_cast<std::size_t>(dimension);
     std::mt19937_64 random(seed);
     std::vector<double> centres;
@@ -99,7 +99,8 @@ Clustering ClusterPoints(std::span<const double> points, int dimension, int k, s
         std::vector<int> previous = result.assignment;
         tools::ParallelForRanges(count, threads, kGrain, [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i)
-                result.assignment[i] = FindNearest(result.centres, centreCount, points.data() + i * dimension, dimension).centre;
+                result.assignment[i] =
+                    FindNearest(result.centres, centreCount, points.data() + i * dimension, dimension).centre;
         });
         if (previous == result.assignment) break;
         std::fill(sums.begin(), sums.end(), 0.0);

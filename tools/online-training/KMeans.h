@@ -11,8 +11,8 @@ namespace velmora::onlinetraining {
 
 struct Clustering {
     int dimension = 0;
-    std::vector<double> centres;   // centre count x dimension
-    std::vector<int> assignment;   // per point, its centre
+    std::vector<double> centres;  // centre count x dimension
+    std::vector<int> assignment;  // per point, its centre
 
     int CentreCount() const { return dimension > 0 ? static_cast<int>(centres.size()) / dimension : 0; }
     std::span<const double> Centre(int c) const {

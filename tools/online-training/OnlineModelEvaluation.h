@@ -14,14 +14,14 @@ namespace velmora::onlinetraining {
 struct LabelledPattern {
     std::uint16_t code = 0;  // Shift-JIS of the character written
     CharacterPattern pattern;
-    int referenceSize = 0;   // the writing box's side, as the recognizer is given it
+    int referenceSize = 0;  // the writing box's side, as the recognizer is given it
 };
 
 struct EvaluationResult {
     int patterns = 0;
     int top1 = 0;
     int top10 = 0;
-    double seconds = 0;      // wall time of the recognition calls alone
+    double seconds = 0;  // wall time of the recognition calls alone
     // Online score of the pattern's own class where it was kept, and of the best other class.
     std::vector<int> ownScores;
     std::vector<int> competitorScores;

@@ -60,10 +60,13 @@ void MakeTemplates(WorkClass& work, const OnlineTrainingSettings& settings, Trai
     std::map<std::vector<int>, std::vector<std::size_t>> byShape;
     for (std::size_t s = 1; s < work.samples.size(); ++s) byShape[work.samples[s].shape].push_back(s);
     std::vector<const std::pair<const std::vector<int>, std::vector<std::size_t>>*> shapes;
-    const double needed = std::max<double>(settings.variantMinSamples, settings.variantShare * (work.samples.size() - 1));
+    const double needed =
+        std::max<double>(settings.variantMinSamples, settings.variantShare * (work.samples.size() - 1));
     for (const auto& entry : byShape)
-        if (entry.first != reference.shape && static_cast<double>(entry.second.size()) >= needed) shapes.push_back(&entry);
-    std::stable_sort(shapes.begin(), shapes.end(), [](auto* a, auto* b) { return a->second.size() > b->second.size(); });
+        if (entry.first != reference.shape && static_cast<double>(entry.second.size()) >= needed)
+            shapes.push_back(&entry);
+    std::stable_sort(shapes.begin(), shapes.end(),
+                     [](auto* a, auto* b) { return a->second.size() > b->second.size(); });
     for (const auto* shape : shapes) {
         if (static_cast<int>(work.model.templates.size()) >= settings.maxTemplatesPerClass) break;
         const std::size_t n = work.samples[shape->second.front()].records.size();
@@ -91,7 +94,8 @@ std::vector<OnlineClassTemplates> TemplatesOf(std::span<const WorkClass> classes
 
 // The model as the engine reads it, so that alignment and scoring run on exactly what the
 // recognizer will load.
-OnlineTemplateImage LoadedModel(const std::vector<OnlineClassTemplates>& templates, const OnlineParameters& parameters) {
+OnlineTemplateImage LoadedModel(const std::vector<OnlineClassTemplates>& templates,
+                                const OnlineParameters& parameters) {
     return ParseOnlineTemplateImage(BuildOnlineTemplateImage(templates, parameters), "trained model");
 }
 
@@ -231,7 +235,8 @@ TrainedOnlineModel TrainOnlineModel(std::span<const TrainingClass> input, const 
         const double median = Median(own);
         if (median <= 0 || std::abs(median - settings.targetMedianScore) <= 0.01 * settings.targetMedianScore) break;
         scale *= settings.targetMedianScore / median;
-        own = OwnScores(classes, LoadedModel(templates, Materialize(quantized, settings.priors, scale)), settings.threads);
+        own = OwnScores(classes, LoadedModel(templates, Materialize(quantized, settings.priors, scale)),
+                        settings.threads);
     }
 
     trained.classes = std::move(templates);

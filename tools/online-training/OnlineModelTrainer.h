@@ -20,8 +20,8 @@ namespace velmora::onlinetraining {
 
 struct OnlineTrainingSettings {
     std::uint64_t seed = 1;
-    int threads = 1;  // the model does not depend on the number
-    int maxTemplatesPerClass = 3;   // the reference and at most this many - 1 variants
+    int threads = 1;               // the model does not depend on the number
+    int maxTemplatesPerClass = 3;  // the reference and at most this many - 1 variants
     // A variant is made from the samples of one shape (feature points per stroke) other than the
     // reference's when at least this share of the class's samples, and this many, have it.
     double variantShare = 0.15;
@@ -45,18 +45,18 @@ struct TrainingSummary {
     int classes = 0;
     int templates = 0;
     int variantTemplates = 0;
-    int templatesTooLong = 0;        // references with more feature points than a template holds
+    int templatesTooLong = 0;  // references with more feature points than a template holds
     int classesWithoutTemplates = 0;
-    int samples = 0;                 // the samples given, plus one reference per class
+    int samples = 0;  // the samples given, plus one reference per class
     int samplesNotPrepared = 0;
-    int samplesNotAligned = 0;       // no template of the class fits them
+    int samplesNotAligned = 0;            // no template of the class fits them
     int positionEntriesUsed[2] = {0, 0};  // per parameter set (before the kanji, kanji)
     int pairEntriesUsed[2] = {0, 0};
     int transitionRowsUsed = 0;
     // Mean log-likelihood per feature record of the samples' best alignment, per round (at scale 1).
     std::vector<double> logLikelihoodPerRecord;
     double scoreScale = 1.0;
-    double medianOwnScore = 0;       // online score of the samples against their own class
+    double medianOwnScore = 0;  // online score of the samples against their own class
 };
 
 struct TrainedOnlineModel {

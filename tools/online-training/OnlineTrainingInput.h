@@ -10,9 +10,9 @@
 namespace velmora::onlinetraining {
 
 struct TrainingClass {
-    std::uint16_t code = 0;                  // two-byte Shift-JIS, lead byte high
-    CharacterPattern reference;              // any coordinate scale: the preparation rescales it
-    std::vector<CharacterPattern> samples;   // pen strokes as BuildPattern makes them; may be empty
+    std::uint16_t code = 0;                 // two-byte Shift-JIS, lead byte high
+    CharacterPattern reference;             // any coordinate scale: the preparation rescales it
+    std::vector<CharacterPattern> samples;  // pen strokes as BuildPattern makes them; may be empty
 };
 
 // The side of the square the reference strokes are drawn into: fine enough that rounding to

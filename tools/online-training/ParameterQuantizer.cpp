@@ -56,8 +56,8 @@ void QuantizeSet(std::span<const ClassModel> classes, bool kanji, const SpreadPr
         }
     }
     std::vector<int> positionOf;
-    set.positionMeans = ClusterVectors(positions, tables.positionMeans.size(), StreamSeed(seed, kanji ? 3 : 0),
-                                       threads, kNeutralPosition, positionOf, set.positionsUsed);
+    set.positionMeans = ClusterVectors(positions, tables.positionMeans.size(), StreamSeed(seed, kanji ? 3 : 0), threads,
+                                       kNeutralPosition, positionOf, set.positionsUsed);
 
     std::vector<double> steps;
     std::vector<std::pair<std::size_t, int>> stepRefs;  // (ref, step kind) of each clustered step
@@ -71,8 +71,8 @@ void QuantizeSet(std::span<const ClassModel> classes, bool kanji, const SpreadPr
         }
     }
     std::vector<int> stepOf;
-    set.stepMeans = ClusterVectors(steps, tables.pairMeans.size(), StreamSeed(seed, kanji ? 4 : 1), threads, Vec2{}, stepOf,
-                                   set.stepsUsed);
+    set.stepMeans = ClusterVectors(steps, tables.pairMeans.size(), StreamSeed(seed, kanji ? 4 : 1), threads, Vec2{},
+                                   stepOf, set.stepsUsed);
 
     // Spreads: every point's observations about the mean of the entry that serves it.
     std::vector<Moments2> positionSeen(set.positionMeans.size());
@@ -92,15 +92,18 @@ void QuantizeSet(std::span<const ClassModel> classes, bool kanji, const SpreadPr
     }
     set.positionSpreads.resize(set.positionMeans.size());
     for (std::size_t e = 0; e < set.positionMeans.size(); ++e) {
-        set.positionSpreads[e] = static_cast<int>(e) < set.positionsUsed
-            ? SpreadAbout(positionSeen[e], set.positionMeans[e], priors.positionDeviation, priors.weight, priors.minDeviation)
-            : Covariance2{kNeutralDeviation * kNeutralDeviation, 0, kNeutralDeviation * kNeutralDeviation};
+        set.positionSpreads[e] =
+            static_cast<int>(e) < set.positionsUsed
+                ? SpreadAbout(positionSeen[e], set.positionMeans[e], priors.positionDeviation, priors.weight,
+                              priors.minDeviation)
+                : Covariance2{kNeutralDeviation * kNeutralDeviation, 0, kNeutralDeviation * kNeutralDeviation};
     }
     set.stepSpreads.resize(set.stepMeans.size());
     for (std::size_t e = 0; e < set.stepMeans.size(); ++e) {
-        set.stepSpreads[e] = static_cast<int>(e) < set.stepsUsed
-            ? SpreadAbout(stepSeen[e], set.stepMeans[e], priors.stepDeviation, priors.weight, priors.minDeviation)
-            : Covariance2{kNeutralDeviation * kNeutralDeviation, 0, kNeutralDeviation * kNeutralDeviation};
+        set.stepSpreads[e] =
+            static_cast<int>(e) < set.stepsUsed
+                ? SpreadAbout(stepSeen[e], set.stepMeans[e], priors.stepDeviation, priors.weight, priors.minDeviation)
+                : Covariance2{kNeutralDeviation * kNeutralDeviation, 0, kNeutralDeviation * kNeutralDeviation};
     }
 }
 
@@ -109,9 +112,10 @@ void QuantizeTransitions(std::span<const ClassModel> classes, std::uint64_t seed
     for (const auto& c : classes)
         for (const auto& t : c.templates)
             for (const auto& point : t.points)
-                for (double probability : point.stepProbability) logs.push_back(std::log(std::max(probability, kProbabilityFloor)));
-    const Clustering clustering = ClusterPoints(logs, kStepKinds, static_cast<int>(kTransitionRows), StreamSeed(seed, 2),
-                                                kIterations, threads);
+                for (double probability : point.stepProbability)
+                    logs.push_back(std::log(std::max(probability, kProbabilityFloor)));
+    const Clustering clustering =
+        ClusterPoints(logs, kStepKinds, static_cast<int>(kTransitionRows), StreamSeed(seed, 2), kIterations, threads);
     model.transitionsUsed = clustering.CentreCount();
     const double uniform = std::log(1.0 / kStepKinds);
     model.transitionLogs.assign(kTransitionRows, {uniform, uniform, uniform});
@@ -120,7 +124,8 @@ void QuantizeTransitions(std::span<const ClassModel> classes, std::uint64_t seed
     std::size_t next = 0;
     for (std::size_t c = 0; c < classes.size(); ++c)
         for (std::size_t t = 0; t < classes[c].templates.size(); ++t)
-            for (auto& point : model.points[c][t]) point.transition = static_cast<std::uint16_t>(clustering.assignment[next++]);
+            for (auto& point : model.points[c][t])
+                point.transition = static_cast<std::uint16_t>(clustering.assignment[next++]);
 }
 
 MeanEntry Rounded(Vec2 v) {

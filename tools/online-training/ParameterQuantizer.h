@@ -20,7 +20,7 @@ namespace velmora::onlinetraining {
 struct SpreadPriors {
     double positionDeviation = 10.0;
     double stepDeviation = 12.0;
-    double weight = 2.0;          // pseudo-observations of the prior deviation
+    double weight = 2.0;  // pseudo-observations of the prior deviation
     double minDeviation = 3.0;
     double referenceDeviation = 10.0;  // the forms' common offset (see MakeForm)
 };
@@ -35,7 +35,7 @@ struct QuantizedSet {
 };
 
 struct QuantizedModel {
-    std::array<QuantizedSet, 2> sets;  // [0] before the kanji, [1] the kanji
+    std::array<QuantizedSet, 2> sets;                            // [0] before the kanji, [1] the kanji
     std::vector<std::array<double, kStepKinds>> transitionLogs;  // log-probabilities per row
     int transitionsUsed = 0;
     // Per class, per template, its points as table indexes.

@@ -21,7 +21,7 @@ constexpr int kOnlineKept = 30;
 
 struct Candidate {
     int cls = 0;
-    int online = -1;   // -1: still to be computed
+    int online = -1;  // -1: still to be computed
     int offline = -1;
     double combined = 0;
 };
@@ -37,7 +37,8 @@ void CheckNumbering(const MRFOnlineRecognizer& online, const MQDFOfflineRecogniz
 }
 
 // Best other minus own on one side; nothing when no other candidate has a score there.
-void AddMargin(const std::vector<Candidate>& merged, const Candidate& own, int Candidate::*side, std::vector<int>& out) {
+void AddMargin(const std::vector<Candidate>& merged, const Candidate& own, int Candidate::*side,
+               std::vector<int>& out) {
     int bestOther = std::numeric_limits<int>::max();
     for (const auto& c : merged)
         if (c.cls != own.cls) bestOther = std::min(bestOther, c.*side);
@@ -89,7 +90,8 @@ ScoreBalanceResult MeasureScoreBalance(const std::string& onlineDirectory, const
         for (int i = 0; i < rescored; ++i) merged.push_back({listA[i], -1, scoresA[i]});
         std::vector<Candidate> appended;
         for (int i = 0; i < kept; ++i) {
-            auto hit = std::find_if(merged.begin(), merged.end(), [&](const Candidate& c) { return c.cls == matched[i]; });
+            auto hit =
+                std::find_if(merged.begin(), merged.end(), [&](const Candidate& c) { return c.cls == matched[i]; });
             if (hit != merged.end()) {
                 hit->online = matchedScores[i];
             } else {
@@ -113,7 +115,8 @@ ScoreBalanceResult MeasureScoreBalance(const std::string& onlineDirectory, const
         merged.insert(merged.end(), appended.begin(), appended.end());
 
         for (auto& c : merged) c.combined = kOnlineFusionWeight * c.online + kOfflineFusionWeight * c.offline;
-        std::stable_sort(merged.begin(), merged.end(), [](const Candidate& a, const Candidate& b) { return a.combined > b.combined; });
+        std::stable_sort(merged.begin(), merged.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.combined > b.combined; });
         const auto hit = std::find_if(merged.begin(), merged.end(), [&](const Candidate& c) { return c.cls == own; });
         if (hit == merged.end()) continue;
         const auto rank = hit - merged.begin();

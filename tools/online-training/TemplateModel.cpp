@@ -95,8 +95,8 @@ void Reestimate(TemplateModel& model) {
     for (std::size_t p = 0; p < model.points.size(); ++p) {
         TemplatePointModel& point = model.points[p];
         const auto& prior = p == 0 ? kStartPrior : kStepPrior;
-        point.stepProbability = Normalised({prior[0] + point.stepsTaken[0], prior[1] + point.stepsTaken[1],
-                                            prior[2] + point.stepsTaken[2]});
+        point.stepProbability = Normalised(
+            {prior[0] + point.stepsTaken[0], prior[1] + point.stepsTaken[1], prior[2] + point.stepsTaken[2]});
         if (p == 0) continue;
         point.position = Shrunk(point.positionSeen, point.anchor);
         for (int k = 0; k < kStepKinds; ++k) point.step[k] = Shrunk(point.stepSeen[k], point.stepAnchor[k]);

@@ -26,7 +26,7 @@ struct PreparedPattern {
 std::optional<PreparedPattern> PreparePattern(const CharacterPattern& pattern);
 
 struct TemplatePointModel {
-    Vec2 anchor;                      // the starting position, kept as a prior
+    Vec2 anchor;  // the starting position, kept as a prior
     Vec2 position;
     std::array<Vec2, kStepKinds> stepAnchor{};
     std::array<Vec2, kStepKinds> step{};

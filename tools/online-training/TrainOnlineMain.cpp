@@ -29,8 +29,8 @@ struct Options {
     modelbuilder::ClassSet set = modelbuilder::ClassSet::Small;
     SynthesisPlan plan{20, 5, 5, 1};
     OnlineTrainingSettings training;
-    std::string offline;          // offline models of the same class set: measure the fusion
-    std::vector<double> scales;   // score scales to compare (with --offline)
+    std::string offline;         // offline models of the same class set: measure the fusion
+    std::vector<double> scales;  // score scales to compare (with --offline)
 };
 
 void Usage() {
@@ -50,35 +50,55 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         const std::string name = argv[i];
         if (i + 1 >= argc) return false;
         const std::string value = argv[++i];
-        if (name == "--kanjivg") options.kanjivg = value;
-        else if (name == "--out") options.output = value;
+        if (name == "--kanjivg")
+            options.kanjivg = value;
+        else if (name == "--out")
+            options.output = value;
         else if (name == "--set") {
-            if (value == "small") options.set = modelbuilder::ClassSet::Small;
-            else if (value == "standard") options.set = modelbuilder::ClassSet::Standard;
-            else if (value == "extended") options.set = modelbuilder::ClassSet::Extended;
-            else return false;
-        } else if (name == "--train") options.plan.trainingSamples = std::atoi(value.c_str());
-        else if (name == "--mild") options.plan.mildSamples = std::atoi(value.c_str());
-        else if (name == "--test") options.plan.testSamples = std::atoi(value.c_str());
-        else if (name == "--seed") options.plan.seed = options.training.seed = std::strtoull(value.c_str(), nullptr, 10);
-        else if (name == "--threads") options.training.threads = std::atoi(value.c_str());
-        else if (name == "--templates") options.training.maxTemplatesPerClass = std::atoi(value.c_str());
-        else if (name == "--rounds") options.training.reestimationRounds = std::atoi(value.c_str());
-        else if (name == "--scale") options.training.scoreScale = std::atof(value.c_str());
-        else if (name == "--target-median") options.training.targetMedianScore = std::atof(value.c_str());
-        else if (name == "--position-deviation") options.training.priors.positionDeviation = std::atof(value.c_str());
-        else if (name == "--step-deviation") options.training.priors.stepDeviation = std::atof(value.c_str());
-        else if (name == "--min-deviation") options.training.priors.minDeviation = std::atof(value.c_str());
-        else if (name == "--prior-weight") options.training.priors.weight = std::atof(value.c_str());
-        else if (name == "--offline") options.offline = value;
+            if (value == "small")
+                options.set = modelbuilder::ClassSet::Small;
+            else if (value == "standard")
+                options.set = modelbuilder::ClassSet::Standard;
+            else if (value == "extended")
+                options.set = modelbuilder::ClassSet::Extended;
+            else
+                return false;
+        } else if (name == "--train")
+            options.plan.trainingSamples = std::atoi(value.c_str());
+        else if (name == "--mild")
+            options.plan.mildSamples = std::atoi(value.c_str());
+        else if (name == "--test")
+            options.plan.testSamples = std::atoi(value.c_str());
+        else if (name == "--seed")
+            options.plan.seed = options.training.seed = std::strtoull(value.c_str(), nullptr, 10);
+        else if (name == "--threads")
+            options.training.threads = std::atoi(value.c_str());
+        else if (name == "--templates")
+            options.training.maxTemplatesPerClass = std::atoi(value.c_str());
+        else if (name == "--rounds")
+            options.training.reestimationRounds = std::atoi(value.c_str());
+        else if (name == "--scale")
+            options.training.scoreScale = std::atof(value.c_str());
+        else if (name == "--target-median")
+            options.training.targetMedianScore = std::atof(value.c_str());
+        else if (name == "--position-deviation")
+            options.training.priors.positionDeviation = std::atof(value.c_str());
+        else if (name == "--step-deviation")
+            options.training.priors.stepDeviation = std::atof(value.c_str());
+        else if (name == "--min-deviation")
+            options.training.priors.minDeviation = std::atof(value.c_str());
+        else if (name == "--prior-weight")
+            options.training.priors.weight = std::atof(value.c_str());
+        else if (name == "--offline")
+            options.offline = value;
         else if (name == "--scales") {
             for (std::size_t start = 0; start < value.size();) {
                 const std::size_t end = std::min(value.find(',', start), value.size());
                 options.scales.push_back(std::atof(value.substr(start, end - start).c_str()));
                 start = end + 1;
             }
-        }
-        else return false;
+        } else
+            return false;
     }
     return !options.kanjivg.empty();
 }
@@ -102,10 +122,11 @@ void Report(const char* title, const std::string& directory, const std::vector<L
     std::printf("%s\n", title);
     for (const auto& [script, group] : byScript) {
         const EvaluationResult r = EvaluateOnlineModel(directory, group);
-        std::printf("  %-9s %5d patterns  top-1 %5.1f%%  top-10 %5.1f%%  median own score %5.0f  "
-                    "median best other %5.0f  %7.0f characters/s\n",
-                    script.c_str(), r.patterns, 100 * r.Top1Rate(), 100 * r.Top10Rate(), Median(r.ownScores),
-                    Median(r.competitorScores), r.PatternsPerSecond());
+        std::printf(
+            "  %-9s %5d patterns  top-1 %5.1f%%  top-10 %5.1f%%  median own score %5.0f  "
+            "median best other %5.0f  %7.0f characters/s\n",
+            script.c_str(), r.patterns, 100 * r.Top1Rate(), 100 * r.Top10Rate(), Median(r.ownScores),
+            Median(r.competitorScores), r.PatternsPerSecond());
     }
 }
 
@@ -114,11 +135,12 @@ void ReportBalance(const char* title, const std::string& online, const std::stri
     const ScoreBalanceResult r = MeasureScoreBalance(online, offline, patterns);
     const double onlineMargin = Median(r.onlineMargin);
     const double offlineMargin = Median(r.offlineMargin);
-    std::printf("  %-28s fused top-1 %5.1f%% top-10 %5.1f%% | online alone %5.1f%% offline alone %5.1f%% | median own "
-                "online %5.0f offline %6.0f, margin online %5.0f offline %6.0f, weighted ratio %.2f\n",
-                title, 100 * r.Rate(r.fusedTop1), 100 * r.Rate(r.fusedTop10), 100 * r.Rate(r.onlineTop1),
-                100 * r.Rate(r.offlineTop1), Median(r.onlineOwn), Median(r.offlineOwn), onlineMargin, offlineMargin,
-                offlineMargin != 0 ? (-kOnlineFusionWeight * onlineMargin) / (-kOfflineFusionWeight * offlineMargin) : 0.0);
+    std::printf(
+        "  %-28s fused top-1 %5.1f%% top-10 %5.1f%% | online alone %5.1f%% offline alone %5.1f%% | median own "
+        "online %5.0f offline %6.0f, margin online %5.0f offline %6.0f, weighted ratio %.2f\n",
+        title, 100 * r.Rate(r.fusedTop1), 100 * r.Rate(r.fusedTop10), 100 * r.Rate(r.onlineTop1),
+        100 * r.Rate(r.offlineTop1), Median(r.onlineOwn), Median(r.offlineOwn), onlineMargin, offlineMargin,
+        offlineMargin != 0 ? (-kOnlineFusionWeight * onlineMargin) / (-kOfflineFusionWeight * offlineMargin) : 0.0);
 }
 
 // Trains once per scale and measures the fusion with the offline models on the held-out samples.
@@ -157,10 +179,12 @@ int main(int argc, char** argv) {
         WriteOnlineModel(model, options.output);
 
         const TrainingSummary& s = model.summary;
-        std::printf("trained in %.1f s: %d classes, %d templates (%d variants), %d classes without templates, "
-                    "%d references too long\n",
-                    seconds, s.classes, s.templates, s.variantTemplates, s.classesWithoutTemplates, s.templatesTooLong);
-        std::printf("samples %d, not prepared %d, not aligned %d\n", s.samples, s.samplesNotPrepared, s.samplesNotAligned);
+        std::printf(
+            "trained in %.1f s: %d classes, %d templates (%d variants), %d classes without templates, "
+            "%d references too long\n",
+            seconds, s.classes, s.templates, s.variantTemplates, s.classesWithoutTemplates, s.templatesTooLong);
+        std::printf("samples %d, not prepared %d, not aligned %d\n", s.samples, s.samplesNotPrepared,
+                    s.samplesNotAligned);
         std::printf("entries used: positions %d/1200 and %d/255, pairs %d/1000 and %d/255, transition rows %d/255\n",
                     s.positionEntriesUsed[0], s.positionEntriesUsed[1], s.pairEntriesUsed[0], s.pairEntriesUsed[1],
                     s.transitionRowsUsed);

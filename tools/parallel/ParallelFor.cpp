@@ -48,9 +48,8 @@ void ParallelForRanges(std::size_t count, int threads, std::size_t grain,
                        const std::function<void(std::size_t, std::size_t)>& body) {
     const std::size_t step = std::max<std::size_t>(grain, 1);
     const std::size_t ranges = std::min<std::size_t>((count + step - 1) / step, WorkerCount(count, threads));
-    ParallelFor(ranges, static_cast<int>(ranges), [&](std::size_t r, int) {
-        body(count * r / ranges, count * (r + 1) / ranges);
-    });
+    ParallelFor(ranges, static_cast<int>(ranges),
+                [&](std::size_t r, int) { body(count * r / ranges, count * (r + 1) / ranges); });
 }
 
 }  // namespace velmora::tools

@@ -17,10 +17,10 @@ TEST(GapTally, CountsCutsByLabelAndRule) {
     line.characters = 4;
     line.unproposedBoundaries = 1;
     line.cuts = {
-        Cut(true, 1.5, 200),   // certain boundary
-        Cut(false, 1.5, 120),  // confident but narrow: stays a candidate
-        Cut(true, 0.98, 250),  // wide, decision exactly at the level: not certain
-        Cut(false, -1.0, 195), // wide but not confident
+        Cut(true, 1.5, 200),    // certain boundary
+        Cut(false, 1.5, 120),   // confident but narrow: stays a candidate
+        Cut(true, 0.98, 250),   // wide, decision exactly at the level: not certain
+        Cut(false, -1.0, 195),  // wide but not confident
     };
     AddLine(counts, line);
     EXPECT_EQ(counts.lines, 1);

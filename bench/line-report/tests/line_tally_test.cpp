@@ -21,9 +21,9 @@ TEST(LineTally, EditDistanceCountsInsertionsDeletionsAndSubstitutions) {
         {{1, 2, 3}, {1, 2, 3}, 0},
         {{1, 2, 3}, {}, 3},
         {{}, {4, 5}, 2},
-        {{1, 2, 3}, {1, 9, 3}, 1},     // one substitution
-        {{1, 2, 3}, {1, 3}, 1},        // one deletion
-        {{1, 3}, {1, 2, 3}, 1},        // one insertion
+        {{1, 2, 3}, {1, 9, 3}, 1},        // one substitution
+        {{1, 2, 3}, {1, 3}, 1},           // one deletion
+        {{1, 3}, {1, 2, 3}, 1},           // one insertion
         {{1, 2, 3, 4}, {2, 1, 4, 3}, 3},  // swaps cost two edits each at most, sharing one
         {{7, 7, 7}, {8, 8}, 3},
     };

@@ -28,9 +28,10 @@ std::set<std::uint16_t> CodesOf(const std::vector<WeightedWord>& words) {
     return codes;
 }
 
-const std::vector<std::string> kWords = {"がっこう", "せんせい", "いぬ", "ねこ", "やま", "カメラ", "テレビ",
-                                         "学校", "先生", "山川", "小学校", "日本", "大学生", "川", "山", "花火",
-                                         "、", "・"};  // symbols of the lists, never part of a phrase
+const std::vector<std::string> kWords = {"がっこう", "せんせい", "いぬ", "ねこ",   "やま", "カメラ", "テレビ",
+                                         "学校",     "先生",     "山川", "小学校", "日本", "大学生", "川",
+                                         "山",       "花火",     "、",   "・"};  // symbols of the lists, never part of
+                                                                                 // a phrase
 
 TEST(LineTexts, EveryTextHasItsKindLengthAndDrawableCharacters) {
     const auto words = Words(kWords);

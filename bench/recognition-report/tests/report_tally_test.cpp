@@ -22,8 +22,8 @@ CharacterClass Class(char32_t codePoint, std::uint16_t sjis) {
 
 const std::vector<CharacterClass> kClasses = {
     Class(U'０', 0x824F), Class(U'あ', 0x82A0), Class(U'ぁ', 0x829F), Class(U'が', 0x82AA), Class(U'ゑ', 0x82EE),
-    Class(U'ア', 0x8341), Class(U'ァ', 0x8340), Class(U'ロ', 0x838D), Class(U'ヴ', 0x8394),
-    Class(U'亜', 0x889F), Class(U'一', 0x88EA), Class(U'口', 0x8CFB), Class(U'弌', 0x9898),
+    Class(U'ア', 0x8341), Class(U'ァ', 0x8340), Class(U'ロ', 0x838D), Class(U'ヴ', 0x8394), Class(U'亜', 0x889F),
+    Class(U'一', 0x88EA), Class(U'口', 0x8CFB), Class(U'弌', 0x9898),
 };
 
 std::u32string CodePoints(const ReportGroup& group) {
@@ -46,12 +46,15 @@ TEST(ReportGroups, EachGroupTakesItsCharactersInClassOrder) {
 
 TEST(ReportGroups, ALimitKeepsCharactersSpreadOverTheGroup) {
     std::vector<CharacterClass> hiragana;
-    for (char32_t c = U'あ'; c <= U'お'; c += 2) hiragana.push_back(Class(c, static_cast<std::uint16_t>(0x829F + (c - U'ぁ'))));
-    for (char32_t c = U'か'; c <= U'こ'; c += 2) hiragana.push_back(Class(c, static_cast<std::uint16_t>(0x829F + (c - U'ぁ'))));
+    for (char32_t c = U'あ'; c <= U'お'; c += 2)
+        hiragana.push_back(Class(c, static_cast<std::uint16_t>(0x829F + (c - U'ぁ'))));
+    for (char32_t c = U'か'; c <= U'こ'; c += 2)
+        hiragana.push_back(Class(c, static_cast<std::uint16_t>(0x829F + (c - U'ぁ'))));
     const std::vector<ReportGroup> groups = MakeReportGroups(hiragana, 4);
     ASSERT_EQ(groups[0].characters.size(), 4u);
     const std::size_t n = hiragana.size();
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(groups[0].characters[i].codePoint, hiragana[n * i / 4].codePoint) << i;
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(groups[0].characters[i].codePoint, hiragana[n * i / 4].codePoint) << i;
     EXPECT_TRUE(groups[1].characters.empty());
 }
 
@@ -197,11 +200,14 @@ TEST(ReportTally, TheMarkdownHoldsEveryGroupTheTotalAndEveryColumn) {
     tables.notes.push_back("a note");
     const std::string markdown = FormatMarkdown(tables);
 
-    EXPECT_NE(markdown.find("| basic hiragana | 1 | 2 | 50.0 % | 1 | 100.0 % | 50.0 % | 50.0 % | 1 | 100.0 % |"), std::string::npos)
+    EXPECT_NE(markdown.find("| basic hiragana | 1 | 2 | 50.0 % | 1 | 100.0 % | 50.0 % | 50.0 % | 1 | 100.0 % |"),
+              std::string::npos)
         << markdown;
-    EXPECT_NE(markdown.find("| basic katakana | 2 | 0 | - | 0 | - | - | - | 0 | - |"), std::string::npos) << "no samples, no rate";
+    EXPECT_NE(markdown.find("| basic katakana | 2 | 0 | - | 0 | - | - | - | 0 | - |"), std::string::npos)
+        << "no samples, no rate";
     EXPECT_NE(markdown.find("| all | 12 | 3 | 33.3 % | 1 | 66.7 % |"), std::string::npos) << markdown;
-    EXPECT_NE(markdown.find("first top-1 | first look-alike errors |"), std::string::npos) << "no top-10 for one candidate";
+    EXPECT_NE(markdown.find("first top-1 | first look-alike errors |"), std::string::npos)
+        << "no top-10 for one candidate";
     EXPECT_NE(markdown.find("second top-10"), std::string::npos);
     EXPECT_NE(markdown.find("| へ | ヘ | 1 | 1 |"), std::string::npos) << markdown;
     EXPECT_NE(markdown.find("| first | 3 | 0.50 | 6.0 |"), std::string::npos) << markdown;

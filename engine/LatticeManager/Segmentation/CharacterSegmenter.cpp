@@ -69,10 +69,12 @@ std::int32_t CharacterSegmenter::EstimateSize(Stroke* strokes, int count, std::v
     sizes.resize(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) {
         const Box box = strokes[k].ComputeBoundingBox();
-        sizes[static_cast<std::size_t>(k)] = strokes[k].points.empty() ? 0 : std::max(box.right - box.left, box.bottom - box.top);
+        sizes[static_cast<std::size_t>(k)] =
+            strokes[k].points.empty() ? 0 : std::max(box.right - box.left, box.bottom - box.top);
     }
     const std::size_t c = (static_cast<std::size_t>(count) + 1) / 2;
-    std::partial_sort(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(c), sizes.begin() + count, std::greater<>());
+    std::partial_sort(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(c), sizes.begin() + count,
+                      std::greater<>());
     std::int64_t sum = 0;
     for (std::size_t i = 0; i < c; ++i) sum += sizes[i];
     return static_cast<std::int32_t>(sum / static_cast<std::int64_t>(c));
@@ -132,7 +134,8 @@ void CharacterSegmenter::SeparateLines(Stroke* first, int count, std::int32_t si
     std::vector<Box> forward(static_cast<std::size_t>(count)), backward(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) {
         forward[static_cast<std::size_t>(k)] = first[k].boundingBox;
-        if (k > 0 && first[k].cutKind != LineStart) forward[static_cast<std::size_t>(k)].Unite(forward[static_cast<std::size_t>(k) - 1]);
+        if (k > 0 && first[k].cutKind != LineStart)
+            forward[static_cast<std::size_t>(k)].Unite(forward[static_cast<std::size_t>(k) - 1]);
     }
     for (int k = count - 1; k >= 0; --k) {
         backward[static_cast<std::size_t>(k)] = first[k].boundingBox;
@@ -226,7 +229,8 @@ std::vector<InkGapFeatures> CharacterSegmenter::ExtractGapFeatures(const InkSet&
     copy.strokes = ink.strokes;
     Prepare(copy, 0);
     ForEachLine(copy, 0, [&](int g, int count) {
-        for (const GapFeatureVector& cut : ExtractLineGapFeatures(copy.strokes.data() + g, count, segmentModel_.Heavy()))
+        for (const GapFeatureVector& cut :
+             ExtractLineGapFeatures(copy.strokes.data() + g, count, segmentModel_.Heavy()))
             features.push_back({g + cut.stroke, cut.values});
     });
     return features;

@@ -14,9 +14,9 @@ namespace {
 // Header layout (byte offsets).
 constexpr std::size_t kFlag = 0;
 constexpr std::size_t kBodySize = 4;
-constexpr std::size_t kDimensions = 16;      // four int32, sets 0..3
-constexpr std::size_t kMeanOffsets = 32;     // four int32
-constexpr std::size_t kScaleOffsets = 48;    // four int32
+constexpr std::size_t kDimensions = 16;    // four int32, sets 0..3
+constexpr std::size_t kMeanOffsets = 32;   // four int32
+constexpr std::size_t kScaleOffsets = 48;  // four int32
 constexpr std::size_t kRowsOffset = 64;
 constexpr std::size_t kCoefficientsOffset = 72;
 constexpr std::size_t kRowCount = 80;
@@ -44,7 +44,8 @@ double GapClassifierModel::DecisionValue(std::span<const std::int32_t> features)
     double sum = 0.0;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         double dot = 0.0;
-        for (int k = 0; k < kGapFeatureCount; ++k) dot += static_cast<double>(rows[r][static_cast<std::size_t>(k)]) * x[k];
+        for (int k = 0; k < kGapFeatureCount; ++k)
+            dot += static_cast<double>(rows[r][static_cast<std::size_t>(k)]) * x[k];
         const double norm = rows[r][kGapFeatureCount];
         sum += coefficients[r] * std::exp(-gamma * (norm - 2.0 * dot + xx));
     }
@@ -65,11 +66,14 @@ GapClassifierModel ParseGapClassifierModel(std::vector<std::uint8_t> bytes, cons
     if (rowCount < 1) image.Fail("classifier has no rows");
     const std::size_t width = kGapFeatureCount + 1;
     const auto rowCountSize = static_cast<std::size_t>(rowCount);
-    if (rowCountSize > image.BodySize() / (width * sizeof(float))) image.Fail("classifier rows run past the end of the body");
+    if (rowCountSize > image.BodySize() / (width * sizeof(float)))
+        image.Fail("classifier rows run past the end of the body");
     const auto flat = CopyTable<float>(image, image.HeaderWord(kRowsOffset), rowCountSize * width, "classifier rows");
     model.rows.resize(rowCountSize);
-    for (std::size_t r = 0; r < rowCountSize; ++r) model.rows[r].assign(flat.begin() + r * width, flat.begin() + (r + 1) * width);
-    model.coefficients = CopyTable<double>(image, image.HeaderWord(kCoefficientsOffset), rowCountSize, "classifier coefficients");
+    for (std::size_t r = 0; r < rowCountSize; ++r)
+        model.rows[r].assign(flat.begin() + r * width, flat.begin() + (r + 1) * width);
+    model.coefficients =
+        CopyTable<double>(image, image.HeaderWord(kCoefficientsOffset), rowCountSize, "classifier coefficients");
     model.threshold = image.HeaderField<double>(kThreshold);
     model.gamma = image.HeaderField<double>(kGamma);
     return model;

@@ -14,15 +14,15 @@ inline constexpr int kGapFeatureCount = 11;
 inline constexpr std::size_t kSegmentModelHeaderSize = 832;
 
 struct GapClassifierModel {
-    std::int32_t flag = 0;              // kept, not used
-    std::vector<double> mean;           // per feature
-    std::vector<double> scale;          // per feature
+    std::int32_t flag = 0;      // kept, not used
+    std::vector<double> mean;   // per feature
+    std::vector<double> scale;  // per feature
     // Row r: its support vector (kGapFeatureCount floats) and then its squared norm. Row 0 and
     // coefficient 0 take no part in the decision (the file format reserves them).
     std::vector<std::vector<float>> rows;
     std::vector<double> coefficients;
     double threshold = 0.0;
-    double gamma = 0.0;                 // RBF kernel width
+    double gamma = 0.0;  // RBF kernel width
 
     // sum over r >= 1 of coefficient(r) exp(-gamma |row(r) - x|^2) - threshold, with x the
     // normalised features (f - mean) / scale as floats.

@@ -84,12 +84,15 @@ void LineGapAnalysis::MeasureGaps() {
     std::vector<std::int32_t> rightBefore(static_cast<std::size_t>(n_) + 1, -999999);
     std::vector<std::int32_t> leftFrom(static_cast<std::size_t>(n_) + 1, 999999);
     for (int i = 0; i < n_; ++i)
-        rightBefore[static_cast<std::size_t>(i) + 1] = std::max(rightBefore[static_cast<std::size_t>(i)], strokes_[i].boundingBox.right);
+        rightBefore[static_cast<std::size_t>(i) + 1] =
+            std::max(rightBefore[static_cast<std::size_t>(i)], strokes_[i].boundingBox.right);
     for (int i = n_ - 1; i >= 0; --i)
-        leftFrom[static_cast<std::size_t>(i)] = std::min(leftFrom[static_cast<std::size_t>(i) + 1], strokes_[i].boundingBox.left);
+        leftFrom[static_cast<std::size_t>(i)] =
+            std::min(leftFrom[static_cast<std::size_t>(i) + 1], strokes_[i].boundingBox.left);
     gaps_.assign(static_cast<std::size_t>(n_), 0);
     for (int i = 1; i < n_; ++i)
-        gaps_[static_cast<std::size_t>(i)] = leftFrom[static_cast<std::size_t>(i)] - rightBefore[static_cast<std::size_t>(i)];
+        gaps_[static_cast<std::size_t>(i)] =
+            leftFrom[static_cast<std::size_t>(i)] - rightBefore[static_cast<std::size_t>(i)];
     lineBox_ = UnionOfBoxes(0, n_);
 
     std::unordered_map<std::int64_t, std::int32_t> penalties;
@@ -127,7 +130,8 @@ std::int32_t LineGapAnalysis::CrossingPenalty(int before, int after) {
             const double t = (qx * sy - qy * sx) / denominator;
             const double u = (qx * ry - qy * rx) / denominator;
             if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0) continue;
-            const InkPoint crossing{static_cast<std::int32_t>(a[ka].x + t * rx), static_cast<std::int32_t>(a[ka].y + t * ry)};
+            const InkPoint crossing{static_cast<std::int32_t>(a[ka].x + t * rx),
+                                    static_cast<std::int32_t>(a[ka].y + t * ry)};
 
             std::vector<InkPoint> pieceA{crossing};
             const std::int32_t bLeft = strokes_[after].boundingBox.left;
@@ -225,7 +229,8 @@ void LineGapAnalysis::ProposeCuts() {
     // Third pass: a segment much wider than a character gets its widest admissible gap.
     starts = BlockStarts();
     starts.push_back(n_);
-    std::vector<std::int32_t> rightUpTo(static_cast<std::size_t>(n_), -999999), leftFrom(static_cast<std::size_t>(n_), 999999);
+    std::vector<std::int32_t> rightUpTo(static_cast<std::size_t>(n_), -999999),
+        leftFrom(static_cast<std::size_t>(n_), 999999);
     for (int i = 0; i < n_; ++i)
         rightUpTo[static_cast<std::size_t>(i)] =
             std::max(i > 0 ? rightUpTo[static_cast<std::size_t>(i) - 1] : -999999, strokes_[i].boundingBox.right);

@@ -116,8 +116,8 @@ CPoint2D CLine::UnitDirection() const {
 int CLine::Intersect(const CLine& other, CPoint2D& point) const {
     const float h = a * other.b - b * other.a;
     if (std::fabs(h) < kCoincidence) {
-        const bool same = std::fabs(a * other.c - other.a * c) < kCoincidence &&
-                          std::fabs(b * other.c - other.b * c) < kCoincidence;
+        const bool same =
+            std::fabs(a * other.c - other.a * c) < kCoincidence && std::fabs(b * other.c - other.b * c) < kCoincidence;
         return same ? -1 : 0;
     }
     point = {(b * other.c - other.b * c) / h, (other.a * c - a * other.c) / h};

@@ -23,7 +23,11 @@ public:
     CPoint2D(int px, int py) : x(static_cast<float>(px)), y(static_cast<float>(py)) {}
     void Clear() { x = y = 0.0f; }
 
-    CPoint2D& operator+=(const CPoint2D& v) { x += v.x; y += v.y; return *this; }
+    CPoint2D& operator+=(const CPoint2D& v) {
+        x += v.x;
+        y += v.y;
+        return *this;
+    }
     CPoint2D operator+(const CPoint2D& v) const { return {x + v.x, y + v.y}; }
     CPoint2D operator-(const CPoint2D& v) const { return {x - v.x, y - v.y}; }
     CPoint2D operator-() const { return {-x, -y}; }
@@ -106,7 +110,10 @@ public:
     CSegment() = default;
     CSegment(float x0, float y0, float x1, float y1) : p0(x0, y0), p1(x1, y1) {}
     CSegment(const CPoint2D& a, const CPoint2D& b) : p0(a), p1(b) {}
-    void Clear() { p0.Clear(); p1.Clear(); }
+    void Clear() {
+        p0.Clear();
+        p1.Clear();
+    }
     CSegment Reversed() const { return {p1, p0}; }
 
     float Length() const { return (p1 - p0).Length(); }

@@ -216,14 +216,16 @@ bool CPolygon::IntersectConvex(const CPolygon& other, CPolygon& result) const {
     if (Against(other) == 0) return false;
     std::vector<CPoint2D> collected;
     for (int i = 0; i < count_; ++i)
-        if (other.Contains(points_[static_cast<std::size_t>(i)])) collected.push_back(points_[static_cast<std::size_t>(i)]);
+        if (other.Contains(points_[static_cast<std::size_t>(i)]))
+            collected.push_back(points_[static_cast<std::size_t>(i)]);
     for (int i = 0; i < other.count_; ++i)
         if (Contains(other.points_[static_cast<std::size_t>(i)]))
             collected.push_back(other.points_[static_cast<std::size_t>(i)]);
     for (int i = 0; i < count_; ++i) {
         const CSegment mine(points_[static_cast<std::size_t>(i)], points_[static_cast<std::size_t>(i) + 1]);
         for (int j = 0; j < other.count_; ++j) {
-            const CSegment theirs(other.points_[static_cast<std::size_t>(j)], other.points_[static_cast<std::size_t>(j) + 1]);
+            const CSegment theirs(other.points_[static_cast<std::size_t>(j)],
+                                  other.points_[static_cast<std::size_t>(j) + 1]);
             CPoint2D point;
             if (theirs.IntersectionPoint(mine, point)) collected.push_back(point);
         }

@@ -107,7 +107,7 @@ struct ExtremeResult {
 ExtremeResult ExtremePoints(int count, const CPoint2D* points, const CPoint2D& direction);
 
 struct RectangleResult {
-    CPolygon rectangle;  // four vertices, closed
+    CPolygon rectangle;      // four vertices, closed
     float thickness = 0.0f;  // extent along the normal
     float length = 0.0f;     // extent across it
 };

@@ -15,8 +15,8 @@ struct LineHypothesis {
     int lastLength = 0;   // length of the last run; 0 for the start
     int predecessor = 0;  // place in the list at the start position of the last run
     int runCount = 0;
-    float sums[3] = {0, 0, 0};     // RS_ERR, LN_NUM, COM_AREA
-    float minima[3] = {0, 0, 0};   // LN_HEI, INN_DIST, OFF_LEN
+    float sums[3] = {0, 0, 0};    // RS_ERR, LN_NUM, COM_AREA
+    float minima[3] = {0, 0, 0};  // LN_HEI, INN_DIST, OFF_LEN
 };
 
 // Places an offered hypothesis in a list sorted by ascending cost: after every hypothesis of

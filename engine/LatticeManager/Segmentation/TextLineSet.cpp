@@ -9,9 +9,9 @@
 namespace velmora {
 namespace {
 
-constexpr float kJoinDistance = 0.8f;    // x average size: the stroke joins the current group
-constexpr float kLineDistance = 5.0f;    // x average size: a new group in the same provisional line
-constexpr float kBarrierLength = 5.0f;   // x average size: a ruling stroke this long is a barrier
+constexpr float kJoinDistance = 0.8f;   // x average size: the stroke joins the current group
+constexpr float kLineDistance = 5.0f;   // x average size: a new group in the same provisional line
+constexpr float kBarrierLength = 5.0f;  // x average size: a ruling stroke this long is a barrier
 
 }  // namespace
 
@@ -95,7 +95,8 @@ bool CTxtLnSet::CrossesBarrier(int stroke, const TxtGroup& group) const {
         to = CCurve(hull.Count(), vertices.data()).Centroid();
     }
     const CSegment link(from, to);
-    return std::any_of(barriers_.begin(), barriers_.end(), [&](const CCurve& barrier) { return link.CrossesCurve(barrier); });
+    return std::any_of(barriers_.begin(), barriers_.end(),
+                       [&](const CCurve& barrier) { return link.CrossesCurve(barrier); });
 }
 
 void CTxtLnSet::GroupStrokes(std::vector<std::vector<int>>& provisional) {

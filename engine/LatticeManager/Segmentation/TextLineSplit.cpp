@@ -42,8 +42,12 @@ public:
     using RunFit = CTxtLnSet::RunFit;
 
     TextLineSplitter(const CTxtLnSet& set, const std::vector<int>& groups, Method method)
-        : set_(set), groups_(groups), method_(method), g_(static_cast<int>(groups.size())),
-          b_(std::min(g_, kLongestRun)), runKeys_(matrix3D(0, kRunKeyCount - 1, 1, g_, 1, b_)) {}
+        : set_(set),
+          groups_(groups),
+          method_(method),
+          g_(static_cast<int>(groups.size())),
+          b_(std::min(g_, kLongestRun)),
+          runKeys_(matrix3D(0, kRunKeyCount - 1, 1, g_, 1, b_)) {}
 
     // The runs [start, end) of the best path, in order.
     std::vector<std::pair<int, int>> Split() {
@@ -56,10 +60,12 @@ public:
 
 private:
     const RunFit& Fit(int end, int length) const {
-        return fits_[static_cast<std::size_t>(end - 1) * static_cast<std::size_t>(b_) + static_cast<std::size_t>(length - 1)];
+        return fits_[static_cast<std::size_t>(end - 1) * static_cast<std::size_t>(b_) +
+                     static_cast<std::size_t>(length - 1)];
     }
     bool Invalid(int end, int length) const {
-        return invalid_[static_cast<std::size_t>(end - 1) * static_cast<std::size_t>(b_) + static_cast<std::size_t>(length - 1)];
+        return invalid_[static_cast<std::size_t>(end - 1) * static_cast<std::size_t>(b_) +
+                        static_cast<std::size_t>(length - 1)];
     }
 
     void FitCandidates() {
@@ -67,8 +73,8 @@ private:
         invalid_.assign(fits_.size(), false);
         for (int i = 1; i <= g_; ++i)
             for (int l = 1; l <= std::min(i, b_); ++l)
-                fits_[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(b_) + static_cast<std::size_t>(l - 1)] =
-                    set_.FitRun(groups_.data() + (i - l), l);
+                fits_[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(b_) +
+                      static_cast<std::size_t>(l - 1)] = set_.FitRun(groups_.data() + (i - l), l);
     }
 
     // The length unit of every feature: the largest group height of a roughly horizontal line
@@ -82,8 +88,8 @@ private:
                 height = std::max(height, set_.groups_[static_cast<std::size_t>(g)].box.Height());
             }
             const CPoint2D direction = set_.FitRun(groups_.data(), g_).direction;
-            const bool horizontal = direction.AngleTo({1.0f, 0.0f}) < kQuarterTurn ||
-                                    direction.AngleTo({-1.0f, 0.0f}) < kQuarterTurn;
+            const bool horizontal =
+                direction.AngleTo({1.0f, 0.0f}) < kQuarterTurn || direction.AngleTo({-1.0f, 0.0f}) < kQuarterTurn;
             x_ = horizontal ? height : width;
         }
         if (x_ <= kTiny) x_ = kTiny;
@@ -91,8 +97,10 @@ private:
 
     void ComputeRunKeys(int end, int length) {
         const RunFit& fit = Fit(end, length);
-        const bool invalid = fit.thickness > kThicknessLimit * x_ && fit.thickness > kThicknessLimit * set_.averageSize_;
-        invalid_[static_cast<std::size_t>(end - 1) * static_cast<std::size_t>(b_) + static_cast<std::size_t>(length - 1)] = invalid;
+        const bool invalid =
+            fit.thickness > kThicknessLimit * x_ && fit.thickness > kThicknessLimit * set_.averageSize_;
+        invalid_[static_cast<std::size_t>(end - 1) * static_cast<std::size_t>(b_) +
+                 static_cast<std::size_t>(length - 1)] = invalid;
         if (invalid) {
             for (int key = 0; key < kRunKeyCount; ++key) runKeys_(key, end, length) = kInvalid;
             return;
@@ -115,7 +123,8 @@ private:
             const auto& hull = set_.groups_[static_cast<std::size_t>(groups_[static_cast<std::size_t>(k)])].hull;
             if (hull.empty()) continue;
             const ExtremeResult extreme = ExtremePoints(static_cast<int>(hull.size()), hull.data(), fit.direction);
-            CSegment s = CSegment(hull[static_cast<std::size_t>(extreme.largest)], hull[static_cast<std::size_t>(extreme.smallest)])
+            CSegment s = CSegment(hull[static_cast<std::size_t>(extreme.largest)],
+                                  hull[static_cast<std::size_t>(extreme.smallest)])
                              .ProjectOnto(axis);
             if ((s.p1 - s.p0).Dot(fit.direction) < 0) s = s.Reversed();
             segments.push_back(s);
@@ -233,7 +242,8 @@ private:
     }
 
     // Runs of the path ending with hypothesis `place` at position `end`, as (end, length), last first.
-    std::vector<std::pair<int, int>> Walk(const std::vector<std::vector<LineHypothesis>>& lists, int end, int place) const {
+    std::vector<std::pair<int, int>> Walk(const std::vector<std::vector<LineHypothesis>>& lists, int end,
+                                          int place) const {
         std::vector<std::pair<int, int>> runs;
         while (end > 0) {
             const LineHypothesis& h = lists[static_cast<std::size_t>(end)][static_cast<std::size_t>(place)];
@@ -254,7 +264,8 @@ private:
         h.sums[2] = before.sums[2] + Pair(end, length, before.lastLength).commonArea;
         const float values[3] = {runKeys_(LN_HEI, end, length), runKeys_(INN_DIST, end, length),
                                  runKeys_(OFF_LEN, end, length)};
-        for (int m = 0; m < 3; ++m) h.minima[m] = before.runCount == 0 ? values[m] : std::min(before.minima[m], values[m]);
+        for (int m = 0; m < 3; ++m)
+            h.minima[m] = before.runCount == 0 ? values[m] : std::min(before.minima[m], values[m]);
         const float k = static_cast<float>(h.runCount);
         const float f[6] = {h.sums[0], h.sums[1], h.sums[2], k * h.minima[0], k * h.minima[1], k * h.minima[2]};
         const float* w = method_ == Method::Logistic ? kLogisticWeights : kLinearWeights;

@@ -12,12 +12,12 @@ namespace velmora {
 
 // One ranked candidate; a new or unused one has every field 0.
 struct RecognizerCandidate {
-    std::uint8_t codeHigh = 0;   // lead byte of the Shift-JIS code
-    std::uint8_t codeLow = 0;    // trail byte
-    double onlineScore = 0;      // a distance: smaller is better
-    double offlineScore = 0;     // a distance: smaller is better
-    double combinedScore = 0;    // larger is better
-    std::int16_t code = 0;       // the whole code; 0 for an unused entry
+    std::uint8_t codeHigh = 0;  // lead byte of the Shift-JIS code
+    std::uint8_t codeLow = 0;   // trail byte
+    double onlineScore = 0;     // a distance: smaller is better
+    double offlineScore = 0;    // a distance: smaller is better
+    double combinedScore = 0;   // larger is better
+    std::int16_t code = 0;      // the whole code; 0 for an unused entry
 };
 
 // The weights were fitted to the two classifiers' distance scales; the result is larger for

@@ -23,16 +23,26 @@ constexpr std::array<CodeRange, 2> kPunctuationRanges{{{0x8141, 0x8147}, {0x8165
 
 std::span<const CodeRange> CategoryRanges(int category) {
     switch (category) {
-    case kHiragana: return kHiraganaRanges;
-    case kKatakana: return kKatakanaRanges;
-    case kAlphabet: return kAlphabetRanges;
-    case kJis1Kanji: return kJis1KanjiRanges;
-    case kJis2Kanji: return kJis2KanjiRanges;
-    case kNumeric: return kNumericRanges;
-    case kSymbol: return kSymbolRanges;
-    case kGreek: return kGreekRanges;
-    case kPunctuation: return kPunctuationRanges;
-    default: return {};
+        case kHiragana:
+            return kHiraganaRanges;
+        case kKatakana:
+            return kKatakanaRanges;
+        case kAlphabet:
+            return kAlphabetRanges;
+        case kJis1Kanji:
+            return kJis1KanjiRanges;
+        case kJis2Kanji:
+            return kJis2KanjiRanges;
+        case kNumeric:
+            return kNumericRanges;
+        case kSymbol:
+            return kSymbolRanges;
+        case kGreek:
+            return kGreekRanges;
+        case kPunctuation:
+            return kPunctuationRanges;
+        default:
+            return {};
     }
 }
 

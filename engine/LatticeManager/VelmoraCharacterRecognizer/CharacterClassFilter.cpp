@@ -115,9 +115,7 @@ void CharacterClassFilter::Apply(std::span<const FilterRequest> filters, const O
     Rebuild(full, userValues);
 }
 
-void CharacterClassFilter::AdmitNothing() {
-    active_.fill(kNoClass);
-}
+void CharacterClassFilter::AdmitNothing() { active_.fill(kNoClass); }
 
 int CharacterClassFilter::AdmitCodes(const char* sjisText, const OnlineClassMap& full) {
     int distinct = 0;

@@ -16,8 +16,8 @@ struct PatternPoint {
 };
 
 struct PatternStroke {
-    std::vector<PatternPoint> points;          // in writing order
-    std::vector<PatternPoint> featurePoints;   // filled by ExtractFeaturePoints
+    std::vector<PatternPoint> points;         // in writing order
+    std::vector<PatternPoint> featurePoints;  // filled by ExtractFeaturePoints
 };
 
 // Inclusive box; meaningful only while valid is set.
@@ -30,13 +30,13 @@ struct PatternBox {
 // recognizer builds and owns the meaning of the matching fields.
 struct FeatureRecord {
     std::int16_t x = 0, y = 0;
-    std::int16_t dx = 0, dy = 0;    // step to the next record; unused on the last one
-    std::int32_t firstCell = 0;     // first of this record's matching cells in the cell pool
+    std::int16_t dx = 0, dy = 0;  // step to the next record; unused on the last one
+    std::int32_t firstCell = 0;   // first of this record's matching cells in the cell pool
     std::int16_t firstState = 0, lastState = 0;
 };
 
 struct CharacterPattern {
-    std::vector<PatternStroke> strokes;   // in writing order
+    std::vector<PatternStroke> strokes;  // in writing order
     bool hasFeaturePoints = false;
     PatternBox box;
     std::vector<FeatureRecord> featureSequence;

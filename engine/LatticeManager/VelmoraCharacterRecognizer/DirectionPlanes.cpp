@@ -57,9 +57,8 @@ void DirectionPlanes::Clear() {
 }
 
 void DirectionPlanes::Cap() {
-    ForEachInkedPixel([&](int plane, int x, int y, std::int32_t value) {
-        values_[Index(plane, x, y)] = std::min(value, kPlaneCap);
-    });
+    ForEachInkedPixel(
+        [&](int plane, int x, int y, std::int32_t value) { values_[Index(plane, x, y)] = std::min(value, kPlaneCap); });
 }
 
 }  // namespace velmora

@@ -22,7 +22,7 @@ public:
 
 private:
     int rows_ = 0;
-    int stride_ = 0;                // rows_ rounded up to a multiple of 8
+    int stride_ = 0;                 // rows_ rounded up to a multiple of 8
     std::vector<double> byFeature_;  // kOfflineFeatureCount × stride_
 };
 

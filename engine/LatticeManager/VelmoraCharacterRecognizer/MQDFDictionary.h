@@ -46,7 +46,9 @@ public:
     std::int32_t PrototypeCount() const { return tables_.PrototypeCount(); }
     std::int32_t EigenvectorCount() const { return tables_.eigenvectors; }
     double ResidualVariance() const { return delta_; }
-    double LogDeterminant(std::int32_t prototype) const { return logDeterminants_.at(static_cast<std::size_t>(prototype)); }
+    double LogDeterminant(std::int32_t prototype) const {
+        return logDeterminants_.at(static_cast<std::size_t>(prototype));
+    }
     // A copy of the class's prototypes in prototype order; std::out_of_range outside 0..C-1.
     std::vector<std::int32_t> PrototypesOf(std::int32_t cls) const;
     const MqdfTables& Tables() const { return tables_; }
@@ -91,7 +93,8 @@ public:
     // listed classes (ended by a negative value; classes outside 0..C-1 passed over) are ranked
     // with BucketTopN and the best n written with their best prototype; n becomes their number.
     // Without a list only the preset happens.
-    void MatchClassList(std::span<const std::int16_t> x, std::int32_t* prototypes, std::int32_t* distances, int& n) const;
+    void MatchClassList(std::span<const std::int16_t> x, std::int32_t* prototypes, std::int32_t* distances,
+                        int& n) const;
     void MatchClasses(const std::int32_t* classes, std::span<const std::int16_t> x, std::int32_t* prototypes,
                       std::int32_t* distances, int& n) const;
     void MatchClassList(std::span<const std::int16_t> x, std::int32_t* prototypes, std::int32_t* distances, int& n,

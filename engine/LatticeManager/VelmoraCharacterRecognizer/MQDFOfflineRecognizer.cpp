@@ -140,8 +140,8 @@ void MQDFOfflineRecognizer::ResetCandidateClasses() {
     SetCandidateClasses(all.data(), ClassCount());
 }
 
-void MQDFOfflineRecognizer::ExtractAndProject(CharacterPattern& pattern, bool joined, const FeatureProjection& projection,
-                                              std::span<std::int16_t> out) {
+void MQDFOfflineRecognizer::ExtractAndProject(CharacterPattern& pattern, bool joined,
+                                              const FeatureProjection& projection, std::span<std::int16_t> out) {
     std::array<std::int16_t, kOfflineFeatureCount> features{};
     if (joined) {
         extractor_.ExtractJoinedFeatures(pattern, features.data());
@@ -161,8 +161,8 @@ int MQDFOfflineRecognizer::SelectCandidates(std::span<const std::int16_t> vector
         int n = coarseN;
         classes.assign(static_cast<std::size_t>(std::max(n, 0)), 0);
         distances.assign(classes.size(), 0);
-        first.MatchClassList(vector.first(static_cast<std::size_t>(firstDimension)), classes.data(), distances.data(), n,
-                             matchBuffers_);
+        first.MatchClassList(vector.first(static_cast<std::size_t>(firstDimension)), classes.data(), distances.data(),
+                             n, matchBuffers_);
         first.PrototypesToClasses(classes.data(), n);
         classes.resize(static_cast<std::size_t>(std::max(n, 0)));
     } else if (fineN >= c) {
@@ -195,7 +195,8 @@ int MQDFOfflineRecognizer::SelectCandidates(std::span<const std::int16_t> vector
 int MQDFOfflineRecognizer::ClassifyPrimary(CharacterPattern& pattern, std::int32_t* out, int coarseN, int fineN) {
     if (!loaded_) return 0;
     const int firstDimension = fine_.GetDimension();
-    ExtractAndProject(pattern, false, firstMatrix_, std::span(compressed_).first(static_cast<std::size_t>(firstDimension)));
+    ExtractAndProject(pattern, false, firstMatrix_,
+                      std::span(compressed_).first(static_cast<std::size_t>(firstDimension)));
     return SelectCandidates(compressed_, coarse_, coarse_.GetDimension(), fine_, firstDimension, out, coarseN, fineN);
 }
 
@@ -204,8 +205,8 @@ int MQDFOfflineRecognizer::ClassifySecondary(CharacterPattern& pattern, std::int
     // A working vector of its own: the primary compressed vector stays for the rescoring.
     secondaryVector_.assign(static_cast<std::size_t>(coarseDC_.GetDimension()), 0);
     ExtractAndProject(pattern, true, secondMatrix_, secondaryVector_);
-    return SelectCandidates(secondaryVector_, coarseC_, coarseC_.GetDimension(), coarseDC_, coarseDC_.GetDimension(), out, coarseN,
-                            fineN);
+    return SelectCandidates(secondaryVector_, coarseC_, coarseC_.GetDimension(), coarseDC_, coarseDC_.GetDimension(),
+                            out, coarseN, fineN);
 }
 
 int MQDFOfflineRecognizer::RescoreFine(std::int32_t* classes, std::int32_t* scores, int count, int n) {
@@ -428,7 +429,8 @@ bool MQDFOfflineRecognizer::RemoveClassForCode(std::uint16_t code) {
     // A registration that failed half-way left the class in only some coarse dictionaries:
     // those that never took it have nothing to remove, the others must still lose it.
     bool removed = true;
-    for (OfflineDictionary which : {OfflineDictionary::CoarseC, OfflineDictionary::CoarseDC, OfflineDictionary::Coarse}) {
+    for (OfflineDictionary which :
+         {OfflineDictionary::CoarseC, OfflineDictionary::CoarseDC, OfflineDictionary::Coarse}) {
         MQDFDictionary& dictionary = MutableDictionary(which);
         if (cls >= dictionary.ClassCount()) continue;
         removed = CommitDictionaryEdit(dictionary, withoutClass, FileOf(which)) && removed;

@@ -42,7 +42,8 @@ public:
 
     // finePath names the fine dictionary (its image is finePath + ".mmf"); the coarse dictionaries
     // and the second matrix are found in the resource directory by their own names.
-    MQDFOfflineRecognizer(const std::string& finePath, const std::string& compressionPath, const std::string& indexPath);
+    MQDFOfflineRecognizer(const std::string& finePath, const std::string& compressionPath,
+                          const std::string& indexPath);
     MQDFOfflineRecognizer(const MQDFOfflineRecognizer&) = delete;
     MQDFOfflineRecognizer& operator=(const MQDFOfflineRecognizer&) = delete;
 

@@ -21,16 +21,16 @@ constexpr int kMaxSubVectorLength = 128;  // b · m must stay a non-negative 16-
 
 // Header fields of the MQDF-layout image.
 namespace mqdf_header {
-constexpr std::size_t kClasses = 0, kDimension = 4, kEigenvectors = 8, kLeading = 16, kMeanOffset = 20,
-                      kMeanScale = 24, kAdded = 32, kSubVectorLength = 42, kIndices = 44, kMeans = 48,
-                      kResidualComponents = 52, kEigenvalues = 68, kResidualVariances = 72, kAddedMeans = 84,
-                      kAddedVectors = 88, kAddedEigenvalues = 92, kAddedResiduals = 96, kCodebook = 100,
-                      kIndexMap = 104, kDelta = 112, kLogDelta = 120;
+constexpr std::size_t kClasses = 0, kDimension = 4, kEigenvectors = 8, kLeading = 16, kMeanOffset = 20, kMeanScale = 24,
+                      kAdded = 32, kSubVectorLength = 42, kIndices = 44, kMeans = 48, kResidualComponents = 52,
+                      kEigenvalues = 68, kResidualVariances = 72, kAddedMeans = 84, kAddedVectors = 88,
+                      kAddedEigenvalues = 92, kAddedResiduals = 96, kCodebook = 100, kIndexMap = 104, kDelta = 112,
+                      kLogDelta = 120;
 }
 // Header fields of the mean-layout image.
 namespace mean_header {
-constexpr std::size_t kClasses = 0, kDimension = 4, kMeanScale = 22, kMeanOffset = 26, kAdded = 32,
-                      kMeans = 56, kAddedMeans = 80, kIndexMap = 104;
+constexpr std::size_t kClasses = 0, kDimension = 4, kMeanScale = 22, kMeanOffset = 26, kAdded = 32, kMeans = 56,
+                      kAddedMeans = 80, kIndexMap = 104;
 }
 
 std::size_t Count(std::int64_t a, std::int64_t b = 1, std::int64_t c = 1) {
@@ -72,9 +72,7 @@ std::int32_t AcceptedAdded(std::int32_t added, std::int32_t classes) {
     return added > 0 && added <= classes ? added : 0;
 }
 
-void AlignBody(ByteWriter& writer) {
-    writer.PadTo(8);
-}
+void AlignBody(ByteWriter& writer) { writer.PadTo(8); }
 
 struct ImageWriter {
     ByteWriter header, body;
@@ -211,8 +209,8 @@ MqdfTables ReadMqdfImage(std::span<const std::uint8_t> file, const std::string& 
     // The codebook's length is not stored: it must hold every sub-vector an index selects.
     int highest = -1;
     for (std::uint8_t b : q.codebookIndices) highest = std::max<int>(highest, b);
-    q.codebook = CopyTable<std::int16_t>(image, image.HeaderWord(h::kCodebook),
-                                         Count(highest + 1, q.subVectorLength), "codebook");
+    q.codebook = CopyTable<std::int16_t>(image, image.HeaderWord(h::kCodebook), Count(highest + 1, q.subVectorLength),
+                                         "codebook");
     t.quantized = std::move(q);
 
     t.eigenvalues = CopyTable<std::int32_t>(image, image.HeaderWord(h::kEigenvalues), Count(C, k), "eigenvalues");
@@ -244,7 +242,8 @@ MqdfTables ReadMeanImage(std::span<const std::uint8_t> file, const std::string& 
     t.meanScale = image.HeaderField<std::int16_t>(h::kMeanScale);
     t.meanOffset = image.HeaderField<std::int16_t>(h::kMeanOffset);
     const std::int32_t A = AcceptedAdded(image.HeaderWord(h::kAdded), t.classCount);
-    t.byteMeans = CopyTable<std::uint8_t>(image, image.HeaderWord(h::kMeans), Count(t.classCount, t.dimension), "byte means");
+    t.byteMeans =
+        CopyTable<std::uint8_t>(image, image.HeaderWord(h::kMeans), Count(t.classCount, t.dimension), "byte means");
     if (A > 0)
         t.addedByteMeans =
             CopyTable<std::uint8_t>(image, image.HeaderWord(h::kAddedMeans), Count(A, t.dimension), "added byte means");
@@ -266,11 +265,12 @@ std::int32_t ReadAddedHeader(ByteCursor& in, std::int32_t classes, std::vector<s
     return added;
 }
 
-void ReadMqdfRecords(ByteCursor& in, std::int64_t count, std::int64_t D, std::int64_t k, std::vector<std::int16_t>& means,
-                     std::vector<std::int16_t>& vectors, std::vector<std::int32_t>& eigenvalues,
-                     std::vector<std::int32_t>& residuals) {
+void ReadMqdfRecords(ByteCursor& in, std::int64_t count, std::int64_t D, std::int64_t k,
+                     std::vector<std::int16_t>& means, std::vector<std::int16_t>& vectors,
+                     std::vector<std::int32_t>& eigenvalues, std::vector<std::int32_t>& residuals) {
     const std::size_t recordSize = Count(D) * 2 + Count(k, D) * 2 + Count(k) * 4 + 4;
-    if (count > 0 && static_cast<std::size_t>(count) > in.Remaining() / recordSize) in.Fail("prototype records run past the end");
+    if (count > 0 && static_cast<std::size_t>(count) > in.Remaining() / recordSize)
+        in.Fail("prototype records run past the end");
     for (std::int64_t i = 0; i < count; ++i) {
         const auto mean = in.ReadArray<std::int16_t>(Count(D), "mean");
         means.insert(means.end(), mean.begin(), mean.end());
@@ -479,7 +479,8 @@ bool NormaliseBaseMap(MqdfTables& t) {
         take(fromBase ? t.baseMeans : t.addedMeans, D, asBase ? next.baseMeans : next.addedMeans);
         take(fromBase ? t.baseVectors : t.addedVectors, k * D, asBase ? next.baseVectors : next.addedVectors);
         take(fromBase ? t.eigenvalues : t.addedEigenvalues, k, asBase ? next.eigenvalues : next.addedEigenvalues);
-        take(fromBase ? t.residualVariances : t.addedResiduals, 1, asBase ? next.residualVariances : next.addedResiduals);
+        take(fromBase ? t.residualVariances : t.addedResiduals, 1,
+             asBase ? next.residualVariances : next.addedResiduals);
     };
     for (std::int32_t c = 0; c < C; ++c) {
         append(baseOf[c], true);

@@ -23,8 +23,8 @@ struct MqdfQuantizedBase {
     std::uint16_t meanOffset = 0;
     std::int16_t meanScale = 0;
     std::vector<std::uint8_t> codebookIndices;
-    std::vector<std::uint8_t> means;                // C × D
-    std::vector<std::int8_t> residualComponents;    // C
+    std::vector<std::uint8_t> means;              // C × D
+    std::vector<std::int8_t> residualComponents;  // C
     std::vector<std::int16_t> codebook;
 
     // Position of the codebook index byte of (prototype, eigenvector, dimension j < L).
@@ -37,27 +37,28 @@ struct MqdfQuantizedBase {
         return static_cast<std::int16_t>(meanOffset + (static_cast<std::int32_t>(b) * meanScale) / 255);
     }
     // One eigenvector component; the sub-vector start is computed in 16 bits.
-    std::int16_t Component(std::int64_t prototype, std::int64_t vector, std::int64_t eigenvectors, std::int64_t j) const;
+    std::int16_t Component(std::int64_t prototype, std::int64_t vector, std::int64_t eigenvectors,
+                           std::int64_t j) const;
 };
 
 struct MqdfTables {
     bool meanLayout = false;
-    std::int32_t classCount = 0;   // C
-    std::int32_t dimension = 0;    // D
-    std::int32_t eigenvectors = 0; // k (MQDF layout)
+    std::int32_t classCount = 0;    // C
+    std::int32_t dimension = 0;     // D
+    std::int32_t eigenvectors = 0;  // k (MQDF layout)
 
     // MQDF layout, base prototypes: quantized (from an image) or full precision (streamed, edited).
     std::optional<MqdfQuantizedBase> quantized;
-    std::vector<std::int16_t> baseMeans;      // C × D, full precision
-    std::vector<std::int16_t> baseVectors;    // C × k × D, eigenvector by eigenvector
-    std::vector<std::int32_t> eigenvalues;    // C × k
+    std::vector<std::int16_t> baseMeans;          // C × D, full precision
+    std::vector<std::int16_t> baseVectors;        // C × k × D, eigenvector by eigenvector
+    std::vector<std::int32_t> eigenvalues;        // C × k
     std::vector<std::int32_t> residualVariances;  // C
 
     // Added prototypes (always full precision in the MQDF layout).
-    std::vector<std::int16_t> addedMeans;         // A × D
-    std::vector<std::int16_t> addedVectors;       // A × k × D
-    std::vector<std::int32_t> addedEigenvalues;   // A × k
-    std::vector<std::int32_t> addedResiduals;     // A
+    std::vector<std::int16_t> addedMeans;        // A × D
+    std::vector<std::int16_t> addedVectors;      // A × k × D
+    std::vector<std::int32_t> addedEigenvalues;  // A × k
+    std::vector<std::int32_t> addedResiduals;    // A
 
     // Mean layout.
     std::vector<std::uint8_t> byteMeans;       // C × D

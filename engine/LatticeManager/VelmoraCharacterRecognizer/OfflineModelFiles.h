@@ -11,10 +11,10 @@
 namespace velmora {
 
 struct OfflineModel {
-    MqdfTables fine;                    // MQDF layout
+    MqdfTables fine;                       // MQDF layout
     MqdfTables coarse, coarseC, coarseDC;  // mean layout
-    CompressionMatrix first;            // rows: the fine dimension (at least)
-    CompressionMatrix second;           // rows: the CoarseDC dimension (at least)
+    CompressionMatrix first;               // rows: the fine dimension (at least)
+    CompressionMatrix second;              // rows: the CoarseDC dimension (at least)
     OfflineIndex index;
 };
 

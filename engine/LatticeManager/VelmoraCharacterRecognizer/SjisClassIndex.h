@@ -7,8 +7,8 @@
 
 namespace velmora {
 
-constexpr int kClassIndexCount = 10868;    // entries of every class-index table
-constexpr int kNoClassIndex = 20000;       // a code outside the three ranges
+constexpr int kClassIndexCount = 10868;  // entries of every class-index table
+constexpr int kNoClassIndex = 20000;     // a code outside the three ranges
 constexpr int kFirstPrivateClassIndex = 8978;
 
 int SjisToClassIndex(std::uint16_t code);

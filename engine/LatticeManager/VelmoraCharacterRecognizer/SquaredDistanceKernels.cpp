@@ -32,9 +32,7 @@ std::int64_t LaneSum32(__m128i v) {
     return static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
 }
 
-std::int64_t LaneSum64(__m128i v) {
-    return _mm_cvtsi128_si64(v) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v));
-}
+std::int64_t LaneSum64(__m128i v) { return _mm_cvtsi128_si64(v) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)); }
 
 // Two squares per int32 lane, widened to int64 before they are added up.
 __m128i AddSquares64(__m128i acc, __m128i d) {
@@ -44,7 +42,8 @@ __m128i AddSquares64(__m128i acc, __m128i d) {
     return _mm_add_epi64(acc, _mm_unpackhi_epi32(pairs, zero));
 }
 
-void Sse2Bytes(const std::int16_t* target, int count, const std::uint8_t* const* rows, int rowCount, std::int64_t* out) {
+void Sse2Bytes(const std::int16_t* target, int count, const std::uint8_t* const* rows, int rowCount,
+               std::int64_t* out) {
     const __m128i zero = _mm_setzero_si128();
     for (int r = 0; r < rowCount; ++r) {
         const std::uint8_t* row = rows[r];
@@ -59,7 +58,8 @@ void Sse2Bytes(const std::int16_t* target, int count, const std::uint8_t* const*
     }
 }
 
-void Sse2Words(const std::int16_t* target, int count, const std::int16_t* const* rows, int rowCount, std::int64_t* out) {
+void Sse2Words(const std::int16_t* target, int count, const std::int16_t* const* rows, int rowCount,
+               std::int64_t* out) {
     for (int r = 0; r < rowCount; ++r) {
         const std::int16_t* row = rows[r];
         __m128i acc = _mm_setzero_si128();
@@ -74,7 +74,7 @@ void Sse2Words(const std::int16_t* target, int count, const std::int16_t* const*
 }
 
 __attribute__((target("avx2"))) void Avx2Bytes(const std::int16_t* target, int count, const std::uint8_t* const* rows,
-                                                int rowCount, std::int64_t* out) {
+                                               int rowCount, std::int64_t* out) {
     for (int r = 0; r < rowCount; ++r) {
         const std::uint8_t* row = rows[r];
         __m256i acc = _mm256_setzero_si256();
@@ -96,7 +96,7 @@ __attribute__((target("avx2"))) void Avx2Bytes(const std::int16_t* target, int c
 }
 
 __attribute__((target("avx2"))) void Avx2Words(const std::int16_t* target, int count, const std::int16_t* const* rows,
-                                                int rowCount, std::int64_t* out) {
+                                               int rowCount, std::int64_t* out) {
     const __m256i zero = _mm256_setzero_si256();
     for (int r = 0; r < rowCount; ++r) {
         const std::int16_t* row = rows[r];

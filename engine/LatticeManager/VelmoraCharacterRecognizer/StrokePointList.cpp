@@ -14,7 +14,8 @@ RawPointList StrokesToPointList(const Stroke* strokes, int count, std::vector<Ra
         if (points.empty()) continue;
         const std::size_t first = written;
         for (const InkPoint& point : points)
-            buffer[written++] = {static_cast<std::int16_t>(point.x), static_cast<std::int16_t>(point.y), kRawPointInside};
+            buffer[written++] = {static_cast<std::int16_t>(point.x), static_cast<std::int16_t>(point.y),
+                                 kRawPointInside};
         if (points.size() == 1) buffer[written++] = buffer[first];
         buffer[first].state = kRawPointStrokeStart;
         buffer[written - 1].state = kRawPointStrokeEnd;

@@ -166,15 +166,16 @@ bool VelmoraCharacterRecognizer::RecognizePointList(const RawPointList& points) 
     const int countM = online_->MatchClasses(onlineCopy, std::span<int>(listB.data(), countB),
                                              std::span<int>(onlineScores.data(), countB), kMatchedCount);
 
-    MergedCandidates merged =
-        MergeCandidateLists(std::span<const int>(listA.data(), countO), std::span<const int>(offlineScores.data(), countO),
-                            std::span<const int>(listB.data(), countM), std::span<const int>(onlineScores.data(), countM));
+    MergedCandidates merged = MergeCandidateLists(
+        std::span<const int>(listA.data(), countO), std::span<const int>(offlineScores.data(), countO),
+        std::span<const int>(listB.data(), countM), std::span<const int>(onlineScores.data(), countM));
     const std::size_t offlineCount = static_cast<std::size_t>(merged.offlineCount);
     online_->ScoreClasses(onlineCopy, std::span<const int>(merged.classes.data(), offlineCount),
                           std::span<int>(merged.onlineScores.data(), offlineCount));
     const int appended = merged.Size() - merged.offlineCount;
     if (appended > 0)
-        offline_->ScoreClasses(merged.classes.data() + offlineCount, merged.offlineScores.data() + offlineCount, appended);
+        offline_->ScoreClasses(merged.classes.data() + offlineCount, merged.offlineScores.data() + offlineCount,
+                               appended);
 
     const std::vector<int> ranked = RankByCombinedScore(merged, CandidateCount(), rankingTree_);
     FillCandidates(merged, ranked);

@@ -28,7 +28,8 @@ TEST_F(InitialisedEngineTest, CategoriesStartOnAndSwitchOneByOne) {
     for (std::size_t i = 0; i < std::size(categories); ++i) {
         categories[i].set(0);
         for (std::size_t j = 0; j < std::size(categories); ++j)
-            EXPECT_EQ(categories[j].get(), j <= i ? 0 : 1) << categories[i].name << " off, reading " << categories[j].name;
+            EXPECT_EQ(categories[j].get(), j <= i ? 0 : 1)
+                << categories[i].name << " off, reading " << categories[j].name;
     }
     VelmoraSetKatakana(2);
     EXPECT_EQ(VelmoraGetKatakana(), 1) << "any non-zero value is on";

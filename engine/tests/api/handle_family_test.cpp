@@ -13,7 +13,8 @@ TEST_F(HandleFamilyTest, NullHandlesAreRefusedWithCodeFour) {
     };
     const Case cases[] = {
         {"CloseRecognizer", [] { return (long long)VelmoraCloseRecognizer(nullptr); }, 4},
-        {"CreateRecognitionContext", [] { return (long long)(VelmoraCreateRecognitionContext(nullptr) != nullptr); }, 0},
+        {"CreateRecognitionContext", [] { return (long long)(VelmoraCreateRecognitionContext(nullptr) != nullptr); },
+         0},
         {"CloseRecognitionContext", [] { return (long long)VelmoraCloseRecognitionContext(nullptr); }, 4},
         {"CloseDictionary", [] { return (long long)VelmoraCloseDictionary(nullptr); }, 4},
         {"CloseRecognitionFilter", [] { return (long long)VelmoraCloseRecognitionFilter(nullptr); }, 4},

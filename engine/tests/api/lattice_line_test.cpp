@@ -222,7 +222,8 @@ TEST_F(GlobalLineTest, ABoxedCharacterReadsAsTheOneCharacterCallReadsIt) {
             std::vector<std::vector<InkPoint>> strokes;
             for (const auto& stroke : c.strokes) {
                 strokes.emplace_back();
-                for (const InkPoint& p : stroke) strokes.back().push_back({p.x + placement.offset, p.y + placement.offset});
+                for (const InkPoint& p : stroke)
+                    strokes.back().push_back({p.x + placement.offset, p.y + placement.offset});
             }
             VelmoraClearBoundingBox();
             ASSERT_EQ(VelmoraAddBoundingBox(0, 0, placement.box - 1, placement.box - 1), 0);
@@ -233,7 +234,8 @@ TEST_F(GlobalLineTest, ABoxedCharacterReadsAsTheOneCharacterCallReadsIt) {
             VelmoraClear(context);
             VelmoraClearBounding(context);
             VelmoraAddBounding(context, 0, 0, placement.box - 1, placement.box - 1);
-            for (const auto& stroke : strokes) VelmoraAddPoints(context, stroke.data(), static_cast<int>(stroke.size()));
+            for (const auto& stroke : strokes)
+                VelmoraAddPoints(context, stroke.data(), static_cast<int>(stroke.size()));
             ASSERT_GT(VelmoraOneCharacterRecognize(context, texts, scores, VELMORA_CANDIDATE_COUNT), 0) << c.utf8;
             EXPECT_STREQ(texts[0], c.utf8) << "one-character call, box " << placement.box;
             EXPECT_EQ(global, Sjis({c.utf8}) + "\r\n") << c.utf8 << " through the lattice, box " << placement.box;

@@ -66,7 +66,8 @@ TEST_F(OneCharacterApiTest, EachDrawingComesBackAsItselfWithRankedScores) {
         EXPECT_EQ(texts[0], character.utf8);
         EXPECT_LE(texts.size(), HandDrawnCharacters().size());
         EXPECT_EQ(AsSet(texts).size(), texts.size()) << "each character once";
-        for (std::size_t i = 1; i < texts.size(); ++i) EXPECT_LE(scores_[i], scores_[i - 1]) << character.utf8 << " " << i;
+        for (std::size_t i = 1; i < texts.size(); ++i)
+            EXPECT_LE(scores_[i], scores_[i - 1]) << character.utf8 << " " << i;
         EXPECT_LT(scores_[0], 0.0) << "combined scores are negated distances";
     }
 }
@@ -91,7 +92,8 @@ TEST_F(OneCharacterApiTest, ABoxedCharacterThroughTheGlobalFamilyComesBackAsItse
         EXPECT_EQ(static_cast<std::uint8_t>(first.codeBytes[1]), character.code & 0xFF);
         EXPECT_EQ(first.firstStroke, 0);
         EXPECT_EQ(first.lastStroke, static_cast<int>(character.strokes.size()) - 1);
-        const char sjis[] = {static_cast<char>(character.code >> 8), static_cast<char>(character.code & 0xFF), '\r', '\n', 0};
+        const char sjis[] = {static_cast<char>(character.code >> 8), static_cast<char>(character.code & 0xFF), '\r',
+                             '\n', 0};
         EXPECT_STREQ(result->text, sjis);
     }
 }
@@ -109,7 +111,8 @@ TEST_F(OneCharacterApiTest, CategoriesOfTheGlobalFamilyRestrictTheCandidates) {
     VelmoraClearBoundingBox();
     VelmoraAddBoundingBox(0, 0, 299, 299);
     VelmoraClearAll();
-    for (const auto& stroke : Ink(Drawing("く"), 3, 0)) VelmoraAddStroke(stroke.data(), static_cast<int>(stroke.size()));
+    for (const auto& stroke : Ink(Drawing("く"), 3, 0))
+        VelmoraAddStroke(stroke.data(), static_cast<int>(stroke.size()));
     VelmoraRecognize();
     const TextResult* result = VelmoraGetRecognitionResult();
     ASSERT_EQ(result->count, 1);
@@ -139,7 +142,8 @@ TEST_F(OneCharacterApiTest, AttachedFiltersAdmitTheirCharactersOnly) {
         for (const HandDrawnCharacter& character : HandDrawnCharacters()) {
             const std::vector<std::string> texts = Recognize(character);
             ASSERT_FALSE(texts.empty()) << character.utf8;
-            for (const std::string& text : texts) EXPECT_TRUE(c.admitted.count(text)) << character.utf8 << " gave " << text;
+            for (const std::string& text : texts)
+                EXPECT_TRUE(c.admitted.count(text)) << character.utf8 << " gave " << text;
             if (c.admitted.count(character.utf8)) {
                 EXPECT_EQ(texts[0], character.utf8);
             }

@@ -33,10 +33,12 @@ std::vector<Sample> AllSamples() {
     for (const HandDrawnCharacter& character : HandDrawnCharacters()) {
         for (const int scale : scales) {
             for (const InkPoint offset : offsets) {
-                Sample sample{character.utf8, {}, offset.x, offset.y, offset.x + 100 * scale - 1, offset.y + 100 * scale - 1};
+                Sample sample{
+                    character.utf8, {}, offset.x, offset.y, offset.x + 100 * scale - 1, offset.y + 100 * scale - 1};
                 for (const auto& stroke : character.strokes) {
                     sample.strokes.emplace_back();
-                    for (const InkPoint& p : stroke) sample.strokes.back().push_back({offset.x + p.x * scale, offset.y + p.y * scale});
+                    for (const InkPoint& p : stroke)
+                        sample.strokes.back().push_back({offset.x + p.x * scale, offset.y + p.y * scale});
                 }
                 samples.push_back(std::move(sample));
             }
@@ -121,7 +123,8 @@ TEST_F(SharedEngineContextsTest, InterleavedOnOneThreadEachContextReadsItsOwnInk
                 for (std::size_t c = 0; c < contexts_.size(); ++c) {
                     const std::size_t s = SampleFor(r, c);
                     EXPECT_EQ(DescribeBlocks(VelmoraGetCharacterBlock(contexts_[c])), expected_[s])
-                        << "mode " << mode << ", " << count << " contexts, context " << c << " wrote " << samples_[s].utf8;
+                        << "mode " << mode << ", " << count << " contexts, context " << c << " wrote "
+                        << samples_[s].utf8;
                 }
                 EXPECT_EQ(VelmoraGetErrorCode(), 0);
             }
@@ -151,7 +154,8 @@ TEST_F(SharedEngineContextsTest, GrowingInkAndEarlierResultsStayWithTheirContext
             AddStrokes(a, mine, half, mine.strokes.size());
             const RecognitionResult* mineResult = VelmoraContextRecognize(a);
             EXPECT_EQ(BlockText(mineResult), mine.utf8) << "mode " << mode << ": the rest of " << mine.utf8;
-            EXPECT_EQ(DescribeBlocks(otherResult), otherReading) << "mode " << mode << ": b's result was rebuilt by a's call";
+            EXPECT_EQ(DescribeBlocks(otherResult), otherReading)
+                << "mode " << mode << ": b's result was rebuilt by a's call";
             EXPECT_EQ(DescribeBlocks(VelmoraGetCharacterBlock(b)), otherReading) << "mode " << mode;
         }
         for (VelmoraContextHandle context : contexts_) EXPECT_EQ(VelmoraCloseRecognitionContext(context), 0);
@@ -192,8 +196,8 @@ TEST_F(SharedEngineContextsTest, OneThreadPerContextEachReadsItsOwnInkWhileStrok
         }
         for (std::thread& caller : callers) caller.join();
         for (std::size_t c = 0; c < contexts_.size(); ++c) {
-            EXPECT_TRUE(wrong[c].empty()) << count << " threads, context " << c << ": " << wrong[c].size() << " wrong, first "
-                                          << wrong[c].front();
+            EXPECT_TRUE(wrong[c].empty()) << count << " threads, context " << c << ": " << wrong[c].size()
+                                          << " wrong, first " << wrong[c].front();
         }
         for (VelmoraContextHandle context : contexts_) EXPECT_EQ(VelmoraCloseRecognitionContext(context), 0);
         contexts_.clear();

@@ -26,7 +26,8 @@ void WriteThroughTheGlobalFamily(const HandDrawnCharacter& character) {
     EXPECT_EQ(VelmoraClearBoundingBox(), 0);
     EXPECT_EQ(VelmoraAddBoundingBox(0, 0, 299, 299), 0);
     EXPECT_EQ(VelmoraClearAll(), 0);
-    for (const auto& stroke : Ink(character)) EXPECT_EQ(VelmoraAddStroke(stroke.data(), static_cast<int>(stroke.size())), 0);
+    for (const auto& stroke : Ink(character))
+        EXPECT_EQ(VelmoraAddStroke(stroke.data(), static_cast<int>(stroke.size())), 0);
 }
 
 // The result text and every candidate code and score, as one comparable string.
@@ -36,7 +37,8 @@ std::string Describe(const TextResult* result) {
     for (int i = 0; i < result->count; ++i) {
         const CharacterResult& character = result->first[i];
         out += " [" + std::to_string(character.firstStroke) + "-" + std::to_string(character.lastStroke) + "]";
-        for (int c = 0; c < 25; ++c) out += " " + std::to_string(character.codes[c]) + ":" + std::to_string(character.scores[c]);
+        for (int c = 0; c < 25; ++c)
+            out += " " + std::to_string(character.codes[c]) + ":" + std::to_string(character.scores[c]);
     }
     return out;
 }
@@ -63,7 +65,8 @@ TEST_F(ThreadedRecognitionTest, TheThreadedDefaultContextGivesWhatTheSynchronous
     ASSERT_EQ(synchronous.size(), HandDrawnCharacters().size());
     for (std::size_t i = 0; i < synchronous.size(); ++i) {
         const std::uint16_t code = HandDrawnCharacters()[i].code;
-        EXPECT_EQ(synchronous[i].substr(0, 4), std::string({static_cast<char>(code >> 8), static_cast<char>(code & 0xFF), '\r', '\n'}));
+        EXPECT_EQ(synchronous[i].substr(0, 4),
+                  std::string({static_cast<char>(code >> 8), static_cast<char>(code & 0xFF), '\r', '\n'}));
     }
     EXPECT_EQ(RecogniseEveryDrawing(1), synchronous);
 }

@@ -128,7 +128,8 @@ void TDumo00::LayOut() {
 void TDumo00::LBClick(TObject*) {
     steps.Clear();
     for (const std::string& line : shell.ReadSelectedLists(*LB, nullptr)) {
-        if (std::optional<Dumo00Question> question = ParseDumo00Line(line)) steps.questions.push_back(std::move(*question));
+        if (std::optional<Dumo00Question> question = ParseDumo00Line(line))
+            steps.questions.push_back(std::move(*question));
     }
     if (shell.Policy().shuffleAfterListClick) steps.Shuffle();
     PBT->SetAlign(alClient);
@@ -159,7 +160,8 @@ void TDumo00::Present(const Dumo00Question& question) {
     cbSettingsClick(cbSettings);
     if (cbImage->Checked()) ShowWordPicture(shell, *Img, question.word, Font().Name());
     if (cbSound->Checked()) {
-        PlaySoundAsync(QString::fromStdString(shell.HubPath(QStringLiteral("sound/") + question.word + QStringLiteral(".wav"))));
+        PlaySoundAsync(
+            QString::fromStdString(shell.HubPath(QStringLiteral("sound/") + question.word + QStringLiteral(".wav"))));
     }
 }
 
@@ -182,7 +184,8 @@ void TDumo00::DealTiles(const QString& digits) {
     for (int k = 0; k < n; ++k) {
         const int digit = digits[k].digitValue();
         auto* tile = new TImage(PNT, QStringLiteral("tile%1").arg(k));
-        tile->SetBounds((k % kTilesPerRow) * w * 7 / 6 + margin, (k / kTilesPerRow - 1) * h * 3 / 2 + PNT->Height() * 3 / 5, w, h);
+        tile->SetBounds((k % kTilesPerRow) * w * 7 / 6 + margin,
+                        (k / kTilesPerRow - 1) * h * 3 / 2 + PNT->Height() * 3 / 5, w, h);
         tile->Stretch = true;
         tiles.push_back(tile);
         // A missing tile picture stops the presentation at that tile, with the library's error.
@@ -192,7 +195,9 @@ void TDumo00::DealTiles(const QString& digits) {
         tile->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
             TileMouseDown(sender, button, shift, x, y);
         };
-        tile->OnMouseMove = [this](TObject* sender, TShiftState shift, int x, int y) { TileMouseMove(sender, shift, x, y); };
+        tile->OnMouseMove = [this](TObject* sender, TShiftState shift, int x, int y) {
+            TileMouseMove(sender, shift, x, y);
+        };
         tile->OnMouseUp = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
             TileMouseUp(sender, button, shift, x, y);
         };

@@ -9,23 +9,24 @@ namespace {
 // lengthening vowel.
 const QStringList& LongVowels() {
     static const QStringList table = QStringLiteral(
-        "かあ さあ たあ なあ はあ まあ やあ らあ わあ "
-        "きい しい ちい にい ひい みい りい "
-        "くう すう つう ぬう ふう むう ゆう るう "
-        "けえ せえ てえ ねえ へえ めえ れえ "
-        "こう そう とう のう ほう もう よう ろう "
-        "があ ざあ だあ ばあ "
-        "ぎい じい ぢい びい "
-        "ぐう ずう づう ぶう "
-        "げえ ぜえ でえ べえ "
-        "ごう ぞう どう ぼう "
-        "ぱあ ぴい ぷう ぺえ ぽう "
-        "きゃあ しゃあ ちゃあ にゃあ ひゃあ みゃあ りゃあ "
-        "きゅう しゅう ちゅう にゅう ひゅう みゅう りゅう "
-        "きょう しょう ちょう にょう ひょう みょう りょう "
-        "ぎゃあ じゃあ ぢゃあ びゃあ "
-        "ぎゅう じゅう ぢゅう びゅう "
-        "ぎょう じょう ぢょう びょう").split(QLatin1Char(' '));
+                                         "かあ さあ たあ なあ はあ まあ やあ らあ わあ "
+                                         "きい しい ちい にい ひい みい りい "
+                                         "くう すう つう ぬう ふう むう ゆう るう "
+                                         "けえ せえ てえ ねえ へえ めえ れえ "
+                                         "こう そう とう のう ほう もう よう ろう "
+                                         "があ ざあ だあ ばあ "
+                                         "ぎい じい ぢい びい "
+                                         "ぐう ずう づう ぶう "
+                                         "げえ ぜえ でえ べえ "
+                                         "ごう ぞう どう ぼう "
+                                         "ぱあ ぴい ぷう ぺえ ぽう "
+                                         "きゃあ しゃあ ちゃあ にゃあ ひゃあ みゃあ りゃあ "
+                                         "きゅう しゅう ちゅう にゅう ひゅう みゅう りゅう "
+                                         "きょう しょう ちょう にょう ひょう みょう りょう "
+                                         "ぎゃあ じゃあ ぢゃあ びゃあ "
+                                         "ぎゅう じゅう ぢゅう びゅう "
+                                         "ぎょう じょう ぢょう びょう")
+                                         .split(QLatin1Char(' '));
     return table;
 }
 
@@ -59,7 +60,9 @@ QString SoundSymbolCode(const QString& word) {
             rest.remove(0, 2);
         } else {
             // Hiragana lie in the basic plane: one UTF-16 unit is one character.
-            code += rest[0] == QChar(u'ん') ? QLatin1Char('1') : rest[0] == QChar(u'っ') ? QLatin1Char('3') : QLatin1Char('0');
+            code += rest[0] == QChar(u'ん')   ? QLatin1Char('1')
+                    : rest[0] == QChar(u'っ') ? QLatin1Char('3')
+                                              : QLatin1Char('0');
             rest.remove(0, 1);
         }
     }

@@ -57,7 +57,8 @@ TDumo01::TDumo01() : TForm(QStringLiteral("Dumo01")) {
     LB = new TListBox(PNSettings, policy.listBoxName);
     LB->SetMultiSelect(true);
     RG = new TRadioGroup(PNSettings, QStringLiteral("RG"), QStringLiteral("選択肢数"));
-    RG->SetItems({QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("12")});
+    RG->SetItems(
+        {QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("12")});
     RG->SetColumns(3);
     RG->SetItemIndex(4);
     Label3 = new TLabel(PNSettings, QStringLiteral("Label3"), QStringLiteral("マウスオーバーで音を出す"));
@@ -137,7 +138,8 @@ void TDumo01::LBClick(TObject*) {
     shell.EnableOneListButtons(*this, *LB);
     steps.Clear();
     for (const std::string& line : shell.ReadSelectedLists(*LB, nullptr)) {
-        if (std::optional<Dumo01Question> question = ParseDumo01Line(line)) steps.questions.push_back(std::move(*question));
+        if (std::optional<Dumo01Question> question = ParseDumo01Line(line))
+            steps.questions.push_back(std::move(*question));
     }
     if (shell.Policy().shuffleAfterListClick) steps.Shuffle();
     PBT->SetAlign(alClient);
@@ -172,8 +174,8 @@ void TDumo01::btStartClick(TObject* Sender) {
     for (;;) {
         const Dumo01Question* question = steps.Step(advance, shell.Policy().shuffleOnWrap);
         if (question == nullptr) return;
-        SetCaption(QStringLiteral("ひらがな文字の組み立て課題(") + CountText(steps.questionIndex + 1) + QStringLiteral("/") +
-                   CountText(static_cast<int>(steps.questions.size())) + QStringLiteral(")"));
+        SetCaption(QStringLiteral("ひらがな文字の組み立て課題(") + CountText(steps.questionIndex + 1) +
+                   QStringLiteral("/") + CountText(static_cast<int>(steps.questions.size())) + QStringLiteral(")"));
         DeleteCards();
         const int choices = Choices();
         if (LetterCount(question->word) < choices) {
@@ -181,7 +183,8 @@ void TDumo01::btStartClick(TObject* Sender) {
             return;
         }
         if (!AnyWordFits(choices)) {
-            ShowMessage(QStringLiteral("選択肢数 ") + CountText(choices) + QStringLiteral(" で組み立てられる単語がありません"));
+            ShowMessage(QStringLiteral("選択肢数 ") + CountText(choices) +
+                        QStringLiteral(" で組み立てられる単語がありません"));
             return;
         }
         advance = true;
@@ -199,7 +202,8 @@ void TDumo01::DeleteCards() {
 void TDumo01::Present(const Dumo01Question& question, int choices) {
     DealCards(question, choices);
     ShowWordPicture(shell, *Im, question.word, Font().Name());
-    PlaySoundAsync(QString::fromStdString(shell.HubPath(QStringLiteral("sound/") + question.word + QStringLiteral(".wav"))));
+    PlaySoundAsync(
+        QString::fromStdString(shell.HubPath(QStringLiteral("sound/") + question.word + QStringLiteral(".wav"))));
     btConf->SetEnabled(true);
     btRep->SetEnabled(true);
     btStart->SetCaption(QStringLiteral("つぎのもんだい"));
@@ -218,15 +222,17 @@ void TDumo01::DealCards(const Dumo01Question& question, int choices) {
         auto* card = new TPanel(PNT, QStringLiteral("card%1").arg(k));
         card->Hide();
         card->SetColor(clBtnFace);
-        card->SetBounds((k % kCardsPerRow) * s * 3 / 2 + margin, (k / kCardsPerRow - 1) * s * 3 / 2 + PNT->Height() * 3 / 5,
-                        s, s);
+        card->SetBounds((k % kCardsPerRow) * s * 3 / 2 + margin,
+                        (k / kCardsPerRow - 1) * s * 3 / 2 + PNT->Height() * 3 / 5, s, s);
         card->Font().SetName(Font().Name());
         card->Font().SetHeight(-(3 * s) / 4);
         card->Font().SetColor(clBlack);
         card->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
             PanelMouseDown(sender, button, shift, x, y);
         };
-        card->OnMouseMove = [this](TObject* sender, TShiftState shift, int x, int y) { PanelMouseMove(sender, shift, x, y); };
+        card->OnMouseMove = [this](TObject* sender, TShiftState shift, int x, int y) {
+            PanelMouseMove(sender, shift, x, y);
+        };
         card->OnMouseUp = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
             PanelMouseUp(sender, button, shift, x, y);
         };
@@ -268,7 +274,8 @@ void TDumo01::btConf_Click(TObject*) {
         if (InAnswerArea(*card)) answer.push_back(card);
     }
     // Read left to right; of two cards with the same Left the one made first comes first.
-    std::stable_sort(answer.begin(), answer.end(), [](const TPanel* a, const TPanel* b) { return a->Left() < b->Left(); });
+    std::stable_sort(answer.begin(), answer.end(),
+                     [](const TPanel* a, const TPanel* b) { return a->Left() < b->Left(); });
     QString text;
     for (const TPanel* card : answer) text += card->Caption();
     const Dumo01Question& question = steps.questions[static_cast<std::size_t>(steps.questionIndex)];
@@ -308,7 +315,8 @@ void TDumo01::PanelMouseEnter(TObject* Sender) {
     if (!rb1->Checked()) return;
     auto* card = dynamic_cast<TPanel*>(AsControl(Sender));
     if (card == nullptr) return;
-    PlaySoundAsync(QString::fromStdString(shell.HubPath(QStringLiteral("sound/") + card->Caption() + QStringLiteral(".wav"))));
+    PlaySoundAsync(
+        QString::fromStdString(shell.HubPath(QStringLiteral("sound/") + card->Caption() + QStringLiteral(".wav"))));
 }
 
 }  // namespace velmora::lessons

@@ -159,7 +159,8 @@ void TDumo02::LB1Click(TObject*) {
     shell.EnableOneListButtons(*this, *LB1);
     steps.Clear();
     for (const std::string& line : shell.ReadSelectedLists(*LB1, ED1)) {
-        if (std::optional<Dumo02Question> question = ParseDumo02Line(line)) steps.questions.push_back(std::move(*question));
+        if (std::optional<Dumo02Question> question = ParseDumo02Line(line))
+            steps.questions.push_back(std::move(*question));
     }
     FillQuestionList();
     steps.questionIndex = -1;
@@ -181,7 +182,8 @@ void TDumo02::LB2Click(TObject*) {
         return;
     }
     QStringList words;
-    for (const std::string& word : platform::SplitDelimited(steps.questions[static_cast<std::size_t>(index)].text.toStdString())) {
+    for (const std::string& word :
+         platform::SplitDelimited(steps.questions[static_cast<std::size_t>(index)].text.toStdString())) {
         words << QString::fromStdString(word);
     }
     Memo1->Lines().Assign(words);

@@ -75,7 +75,8 @@ void TDumo05::FillEditor(const std::vector<LineFields>&) {
 void TDumo05::FillGrid(const std::vector<LineFields>& rows) {
     SG->SetRowCount(static_cast<int>(rows.size()) + 1);
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        for (int c = 0; c < kColumns; ++c) SG->SetCell(c, r + 1, rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+        for (int c = 0; c < kColumns; ++c)
+            SG->SetCell(c, r + 1, rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
     }
 }
 

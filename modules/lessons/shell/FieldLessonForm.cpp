@@ -15,7 +15,8 @@ constexpr TColor kFrameGrey = RGBColor(128, 128, 128);
 std::optional<LineFields> ParseLineFields(const std::string& line) {
     const std::vector<std::string> fields = platform::SplitDelimited(line);
     if (fields.size() < 3) return std::nullopt;
-    return LineFields{QString::fromStdString(fields[0]), QString::fromStdString(fields[1]), QString::fromStdString(fields[2])};
+    return LineFields{QString::fromStdString(fields[0]), QString::fromStdString(fields[1]),
+                      QString::fromStdString(fields[2])};
 }
 
 std::string LineOf(const LineFields& fields) {

@@ -12,10 +12,10 @@ enum class IndexReading { AllLines, ExistingListsOnly };
 enum class InitialSelection { All, FirstOnly };
 // How the teacher edits questions and lists.
 enum class EditMode {
-    None,                // no edit mode (dumo00; dumo01 has its settings panel instead)
-    EditorGroupOnly,     // the edit buttons show and hide the editor group; only "next" is toggled
-    LessonPanel,         // the lesson panel hides to uncover the editors; "next" and "again" toggled
-    LessonPanelAndAnswer // as LessonPanel, and the answer box and its button hide with it
+    None,                 // no edit mode (dumo00; dumo01 has its settings panel instead)
+    EditorGroupOnly,      // the edit buttons show and hide the editor group; only "next" is toggled
+    LessonPanel,          // the lesson panel hides to uncover the editors; "next" and "again" toggled
+    LessonPanelAndAnswer  // as LessonPanel, and the answer box and its button hide with it
 };
 // How the form lays itself out.
 enum class LayoutRule {
@@ -25,9 +25,9 @@ enum class LayoutRule {
 };
 
 struct LessonPolicy {
-    QString folderName;      // the lesson's folder under the hub folder
-    QString caption;         // the form's caption
-    QString title;           // the title label
+    QString folderName;  // the lesson's folder under the hub folder
+    QString caption;     // the form's caption
+    QString title;       // the title label
     int designedClientWidth;
     int designedClientHeight;
     QString listBoxName;
@@ -40,7 +40,7 @@ struct LessonPolicy {
     QString nextButtonCaption;
     QString againButtonName;
     QString againButtonCaption;
-    bool againEverEnabled;   // false: "again" is created disabled and stays so
+    bool againEverEnabled;  // false: "again" is created disabled and stays so
     bool shuffleAfterListClick;
     bool shuffleOnWrap;
     bool seedRandomAtCreation;

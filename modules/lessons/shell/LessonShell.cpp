@@ -37,8 +37,8 @@ std::string LessonShell::HubPath(const QString& relative) const {
 }
 
 void LessonShell::CentreOnScreen(ui::TForm& form) {
-    form.SetBounds((ui::Screen().Width() - form.Width()) / 2, (ui::Screen().Height() - form.Height()) / 2,
-                   form.Width(), form.Height());
+    form.SetBounds((ui::Screen().Width() - form.Width()) / 2, (ui::Screen().Height() - form.Height()) / 2, form.Width(),
+                   form.Height());
 }
 
 std::vector<std::string> LessonShell::IndexLines() const {
@@ -113,7 +113,8 @@ void LessonShell::WriteIndex(const ui::TListBox& box) const {
     index.SaveToFile(IndexPath());
 }
 
-bool LessonShell::SaveList(ui::TListBox& box, const QString& name, bool asNew, const std::vector<std::string>& lines) const {
+bool LessonShell::SaveList(ui::TListBox& box, const QString& name, bool asNew,
+                           const std::vector<std::string>& lines) const {
     if (!IsUsableListName(name)) {
         ui::ShowMessage(UnusableListNameMessage(name));
         return false;
@@ -152,8 +153,7 @@ bool LessonShell::DeleteCurrentList(ui::TListBox& box) const {
     }
     // The file and the index line of the same list: the line is found among those the list box
     // shows, which are not every line of the index when the policy lists existing files only.
-    std::vector<std::string> indexLines =
-        platform::FileExists(IndexPath()) ? IndexLines() : std::vector<std::string>{};
+    std::vector<std::string> indexLines = platform::FileExists(IndexPath()) ? IndexLines() : std::vector<std::string>{};
     int shown = -1;
     for (std::size_t i = 0; i < indexLines.size(); ++i) {
         if (!IndexIncludes(indexLines[i]) || ++shown != current) continue;

@@ -74,9 +74,9 @@ TEST_F(PadTest, WrittenStrokesAreRecognisedWithoutAWritingBoxAndShown) {
         kit::Click(pad.Button1);
         EXPECT_EQ(pad.Button1->Caption(), QStringLiteral("あい"));
         const std::vector<EngineCall> calls = engine.Calls();
-        EXPECT_EQ(Names(calls), (std::vector<std::string>{"VelmoraClearBoundingBox", "VelmoraClearAll",
-                                                          "VelmoraAddStroke", "VelmoraAddStroke",
-                                                          "VelmoraRecognize", "VelmoraGetRecognitionResult"}));
+        EXPECT_EQ(Names(calls),
+                  (std::vector<std::string>{"VelmoraClearBoundingBox", "VelmoraClearAll", "VelmoraAddStroke",
+                                            "VelmoraAddStroke", "VelmoraRecognize", "VelmoraGetRecognitionResult"}));
         // Every third point, starting with the first.
         ASSERT_EQ(calls.size(), 6u);
         EXPECT_EQ(calls[2].points, (std::vector<std::pair<std::int32_t, std::int32_t>>{{20, 20}, {50, 35}}));

@@ -23,8 +23,8 @@ const QString kUnsavedCollection = QStringLiteral("プリント集：未登録")
 const QString kCollectionPrefix = QStringLiteral("プリント集　");
 const QString kUserFolder = QStringLiteral("_Gresko/user/");
 
-constexpr std::array<const char*, 6> kPreviewCaptions{"ひらがな読み", "漢字読み", "漢字書字(1)",
-                                                      "漢字書字(2)", "漢字書字(3)", "漢字の保持"};
+constexpr std::array<const char*, 6> kPreviewCaptions{"ひらがな読み", "漢字読み",    "漢字書字(1)",
+                                                      "漢字書字(2)",  "漢字書字(3)", "漢字の保持"};
 
 struct ButtonPlace {
     int width;

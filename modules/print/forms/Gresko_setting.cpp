@@ -31,8 +31,8 @@ void SetFont(TControl* control, const QString& name, int pixels, TColor color = 
     control->Font().SetStyle(style);
 }
 
-TLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
-                  const QString& font, int pixels) {
+TLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, const QString& font,
+                  int pixels) {
     auto* label = new TLabel(parent, name, caption);
     SetFont(label, font, pixels);
     label->SetLeft(left);
@@ -128,14 +128,16 @@ void TPrSet::BuildControls() {
     LB4 = MakeLabel(area, QStringLiteral("LB4"), QStringLiteral("「漢字の保持」の例文"), 258, 426, kLabelFont, 19);
     Button4 = MakeButton(area, QStringLiteral("Button4"), QStringLiteral("例文の自動チェック"), 448, 440, 125, 27);
     Label2 = MakeLabel(area, QStringLiteral("Label2"), QStringLiteral("漢字　読み"), 56, 451, kLabelFont, 13);
-    Label1 = MakeLabel(area, QStringLiteral("Label1"), QStringLiteral("例: 日曜の次は（月）曜日"), 274, 451, kLabelFont, 13);
+    Label1 =
+        MakeLabel(area, QStringLiteral("Label1"), QStringLiteral("例: 日曜の次は（月）曜日"), 274, 451, kLabelFont, 13);
     Memo6 = MakeMemo(area, QStringLiteral("Memo6"), 48, 470, 41, 107);
     Memo8 = MakeMemo(area, QStringLiteral("Memo8"), 95, 470, 157, 107);
     Memo7 = MakeMemo(area, QStringLiteral("Memo7"), 258, 470, 801, 107);
 
     btEd = MakeButton(area, QStringLiteral("btEd"), QStringLiteral("変更を反映して戻る"), 298, 620, 216, 49, 21);
     btEd->ModalResult = kApply;
-    Button6 = MakeButton(area, QStringLiteral("Button6"), QStringLiteral("新規ページとして追加"), 539, 620, 216, 49, 21);
+    Button6 =
+        MakeButton(area, QStringLiteral("Button6"), QStringLiteral("新規ページとして追加"), 539, 620, 216, 49, 21);
     Button6->ModalResult = kAddPage;
     Button5 = MakeButton(area, QStringLiteral("Button5"), QStringLiteral("キャンセル"), 777, 620, 186, 49, 21);
     Button5->ModalResult = kCancel;
@@ -150,9 +152,11 @@ void TPrSet::BuildControls() {
     static constexpr std::array<int, 7> kCheckLeft{22, 101, 180, 259, 338, 417, 496};
     static constexpr std::array<int, 7> kListLeft{22, 101, 180, 259, 346, 417, 496};
     for (int i = 0; i < 7; ++i) {
-        const QString caption = i < 6 ? QString::fromUtf8(modules::kPickerLists[static_cast<std::size_t>(i + 1)].caption.data(),
-                                                          static_cast<qsizetype>(modules::kPickerLists[static_cast<std::size_t>(i + 1)].caption.size()))
-                                      : QStringLiteral("かな");
+        const QString caption =
+            i < 6 ? QString::fromUtf8(
+                        modules::kPickerLists[static_cast<std::size_t>(i + 1)].caption.data(),
+                        static_cast<qsizetype>(modules::kPickerLists[static_cast<std::size_t>(i + 1)].caption.size()))
+                  : QStringLiteral("かな");
         auto* check = new TCheckBox(Panel1, QStringLiteral("CheckBox%1").arg(i + 1), caption);
         check->SetBounds(kCheckLeft[static_cast<std::size_t>(i)], 48, 49, 17);
         check->Tag = i;
@@ -254,7 +258,8 @@ void TPrSet::Panel1MouseMove(TObject*, TShiftState Shift, int, int) {
     const TPoint cursor = Screen().CursorPos();
     const QPoint origin = ScrollBox->Content()->mapToGlobal(QPoint(0, 0));
     const int left = std::clamp(cursor.X - origin.x() - dragOffset_.x(), 0, std::max(0, Width() - Panel1->Width() - 1));
-    const int top = std::clamp(cursor.Y - origin.y() - dragOffset_.y(), 0, std::max(0, Height() - Panel1->Height() - 1));
+    const int top =
+        std::clamp(cursor.Y - origin.y() - dragOffset_.y(), 0, std::max(0, Height() - Panel1->Height() - 1));
     Panel1->SetBounds(left, top, Panel1->Width(), Panel1->Height());
 }
 
@@ -290,8 +295,8 @@ void TPrSet::Button4Click(TObject*) {
         QString sentence = sentences[i];
         if (sentence.startsWith(kMark)) sentence.remove(0, kMark.size());
         // A sentence without its kanji line cannot be checked: it fails.
-        const bool complete = i < kanji.size() &&
-                              sentence.contains(QStringLiteral("（") + kanji[i] + QStringLiteral("）"));
+        const bool complete =
+            i < kanji.size() && sentence.contains(QStringLiteral("（") + kanji[i] + QStringLiteral("）"));
         if (!complete) {
             sentence.prepend(kMark);
             failed = true;

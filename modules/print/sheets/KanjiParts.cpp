@@ -85,8 +85,8 @@ bool SheetRenderer::LoadKanjiShape(const QString& kanji, int size, KanjiShape& s
         const std::string endsLine = group + kEndsLine < lines.Count() ? lines[group + kEndsLine] : std::string();
         const std::string cluesLine = group + kCluesLine < lines.Count() ? lines[group + kCluesLine] : std::string();
         const std::optional<std::vector<int>> ends = ParseEnds(endsLine);
-        const bool fitsTrace = ends && (shape.strokes.empty() || ends->empty() ||
-                                        ends->back() <= static_cast<int>(shape.strokes.size()));
+        const bool fitsTrace =
+            ends && (shape.strokes.empty() || ends->empty() || ends->back() <= static_cast<int>(shape.strokes.size()));
         if (!fitsTrace) {
             // A broken group costs this kanji its parts; the rest of the sheet is drawn.
             Report(QStringLiteral("Invalid part data for ") + kanji + QStringLiteral(" in\n") +

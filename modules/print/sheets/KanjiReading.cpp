@@ -77,8 +77,10 @@ bool SheetRenderer::DrawKanjiReading(ui::TCanvas& canvas, int width, int height,
     canvas.MoveTo(MmToPx(125), MmToPx(vertical ? 121 : 130));
     canvas.LineTo(MmToPx(125) + canvas.TextWidth(list), MmToPx(vertical ? 121 : 130));
 
-    if (!rows.isEmpty()) UseFont(canvas, FontRole::Body, FitBodyHeight(canvas, FontRole::Body, rows.front(), 20, width));
-    else UseFontMm(canvas, FontRole::Body, 8);
+    if (!rows.isEmpty())
+        UseFont(canvas, FontRole::Body, FitBodyHeight(canvas, FontRole::Body, rows.front(), 20, width));
+    else
+        UseFontMm(canvas, FontRole::Body, 8);
     for (int k = 0; k < rows.size(); ++k) TextAtMm(canvas, 20, 140 + 15.0 * k, rows[k]);
 
     DrawPageName(canvas, width);

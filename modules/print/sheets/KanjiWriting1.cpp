@@ -11,20 +11,29 @@ constexpr int kMaxKanji = 5;
 
 ui::TColor PartColor(int part) {
     switch (part) {
-        case 0: return SheetRenderer::TintColor(ui::clRed, 20);
-        case 1: return SheetRenderer::TintColor(ui::clBlue, 20);
-        case 2: return SheetRenderer::TintColor(ui::clGreen, 20);
-        case 3: return SheetRenderer::TintColor(ui::clYellow, 20);
-        default: return ui::clSilver;
+        case 0:
+            return SheetRenderer::TintColor(ui::clRed, 20);
+        case 1:
+            return SheetRenderer::TintColor(ui::clBlue, 20);
+        case 2:
+            return SheetRenderer::TintColor(ui::clGreen, 20);
+        case 3:
+            return SheetRenderer::TintColor(ui::clYellow, 20);
+        default:
+            return ui::clSilver;
     }
 }
 
 ui::TColor StrokeColor(int strokeInPart) {
     switch (strokeInPart) {
-        case 0: return ui::clRed;
-        case 1: return ui::clBlue;
-        case 2: return ui::clGreen;
-        default: return ui::clBlack;
+        case 0:
+            return ui::clRed;
+        case 1:
+            return ui::clBlue;
+        case 2:
+            return ui::clGreen;
+        default:
+            return ui::clBlack;
     }
 }
 

@@ -43,8 +43,11 @@ bool SheetRenderer::DrawKanjiWriting3(ui::TCanvas& canvas, int width, int height
     const int n = static_cast<int>(kanji.size());
     std::vector<int> slotKanji(static_cast<std::size_t>(n));
     std::iota(slotKanji.begin(), slotKanji.end(), 0);
-    const auto partCount = [&](int slot) { return static_cast<int>(parts[static_cast<std::size_t>(slotKanji[slot])].size()); };
-    std::stable_sort(slotKanji.begin(), slotKanji.end(), [&](int a, int b) { return parts[a].size() < parts[b].size(); });
+    const auto partCount = [&](int slot) {
+        return static_cast<int>(parts[static_cast<std::size_t>(slotKanji[slot])].size());
+    };
+    std::stable_sort(slotKanji.begin(), slotKanji.end(),
+                     [&](int a, int b) { return parts[a].size() < parts[b].size(); });
 
     for (int c = 0; c < kColumns; ++c) {
         const int x = MmToPx(28 + 40.0 * c);

@@ -142,8 +142,7 @@ void SheetRenderer::DrawGuideCross(ui::TCanvas& canvas, int x, int y, int size, 
     canvas.LineTo(x + size, y + size / 2);
 }
 
-void SheetRenderer::DrawOutline(ui::TCanvas& canvas, int left, int top, int right, int bottom,
-                                ui::TColor color) const {
+void SheetRenderer::DrawOutline(ui::TCanvas& canvas, int left, int top, int right, int bottom, ui::TColor color) const {
     canvas.Pen.Color = color;
     canvas.Polyline({{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}});
 }
@@ -155,14 +154,22 @@ void SheetRenderer::Report(const QString& message) {
 
 bool SheetRenderer::DrawSheet(int sheet, ui::TCanvas& canvas, int width, int height, bool vertical) {
     switch (sheet) {
-        case kHiraganaSearch: return DrawHiraganaSearch(canvas, width, height, vertical);
-        case kKanjiReading: return DrawKanjiReading(canvas, width, height, vertical);
-        case kKanjiWriting1: return DrawKanjiWriting1(canvas, width, height);
-        case kKanjiWriting2: return DrawKanjiWriting2(canvas, width, height);
-        case kKanjiWriting3: return DrawKanjiWriting3(canvas, width, height);
-        case kKanjiRetention: return DrawKanjiRetention(canvas, width, height);
-        case kHiraganaQuiz: return DrawHiraganaQuiz(canvas, width, height, vertical);
-        default: return false;
+        case kHiraganaSearch:
+            return DrawHiraganaSearch(canvas, width, height, vertical);
+        case kKanjiReading:
+            return DrawKanjiReading(canvas, width, height, vertical);
+        case kKanjiWriting1:
+            return DrawKanjiWriting1(canvas, width, height);
+        case kKanjiWriting2:
+            return DrawKanjiWriting2(canvas, width, height);
+        case kKanjiWriting3:
+            return DrawKanjiWriting3(canvas, width, height);
+        case kKanjiRetention:
+            return DrawKanjiRetention(canvas, width, height);
+        case kHiraganaQuiz:
+            return DrawHiraganaQuiz(canvas, width, height, vertical);
+        default:
+            return false;
     }
 }
 

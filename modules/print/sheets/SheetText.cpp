@@ -26,7 +26,8 @@ QString MaskReading(const QString& reading) {
     platform::RandomShuffle(flags.begin(), flags.end());
     QString masked = reading;
     for (int i = 0; i < masked.size(); ++i) {
-        if (flags[static_cast<std::size_t>(i)] && masked.mid(i, 1) != kReadingSeparator) masked.replace(i, 1, kBoxCharacter);
+        if (flags[static_cast<std::size_t>(i)] && masked.mid(i, 1) != kReadingSeparator)
+            masked.replace(i, 1, kBoxCharacter);
     }
     return masked;
 }

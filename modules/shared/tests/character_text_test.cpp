@@ -21,10 +21,15 @@ TEST(CharacterText, OnlyTheFirstRecognisedCharacterCounts) {
         bool matches;
     };
     const Case cases[] = {
-        {"あ", "あ", true}, {"あい", "あ", true}, {"いあ", "あ", false},
-        {"", "あ", false},  {"", "", false},      {"\r\nあ", "あ", false},
+        {"あ", "あ", true},
+        {"あい", "あ", true},
+        {"いあ", "あ", false},
+        {"", "あ", false},
+        {"", "", false},
+        {"\r\nあ", "あ", false},
         // A look-alike counts only in the first place, like the character itself.
-        {"あー", "一", false}, {"ー", "", false},
+        {"あー", "一", false},
+        {"ー", "", false},
     };
     for (const Case& c : cases) EXPECT_EQ(AnswerMatches(c.recognized, c.model), c.matches) << c.recognized;
 }
@@ -36,16 +41,28 @@ TEST(CharacterText, AShapeIdenticalInIsolationMatchesEitherWay) {
     };
     for (const auto& [kanjiOrHiragana, katakana] : pairs) {
         EXPECT_TRUE(AnswerMatches(katakana, kanjiOrHiragana)) << katakana << " for " << kanjiOrHiragana;
-        EXPECT_TRUE(AnswerMatches(std::string(kanjiOrHiragana) + "あ", katakana)) << kanjiOrHiragana << " for " << katakana;
+        EXPECT_TRUE(AnswerMatches(std::string(kanjiOrHiragana) + "あ", katakana))
+            << kanjiOrHiragana << " for " << katakana;
     }
 }
 
 TEST(CharacterText, SimilarButDistinctCharactersDoNotMatch) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         // Size in the box tells small from large kana: no look-alikes.
-        {"つ", "っ"}, {"っ", "つ"}, {"や", "ゃ"}, {"い", "ぃ"}, {"わ", "ゎ"}, {"か", "ゕ"}, {"け", "ゖ"},
+        {"つ", "っ"},
+        {"っ", "つ"},
+        {"や", "ゃ"},
+        {"い", "ぃ"},
+        {"わ", "ゎ"},
+        {"か", "ゕ"},
+        {"け", "ゖ"},
         // Hiragana and katakana that differ in shape, and neighbours in the pair table.
-        {"り", "リ"}, {"ヘ", "べ"}, {"口", "カ"}, {"ロ", "力"}, {"千", "チ"}, {"三", "ミ"},
+        {"り", "リ"},
+        {"ヘ", "べ"},
+        {"口", "カ"},
+        {"ロ", "力"},
+        {"千", "チ"},
+        {"三", "ミ"},
     };
     for (const auto& [read, model] : cases) EXPECT_FALSE(AnswerMatches(read, model)) << read << " for " << model;
 }

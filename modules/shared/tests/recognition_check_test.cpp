@@ -15,7 +15,8 @@ const std::string kFakeEngine = VELMORA_FAKE_ENGINE_PATH;
 // A stroke whose point i is (i, 1000 + i), so every sent point names its own index.
 StrokePoints NumberedStroke(std::size_t count) {
     StrokePoints stroke;
-    for (std::size_t i = 0; i < count; ++i) stroke.push_back({static_cast<std::int32_t>(i), static_cast<std::int32_t>(1000 + i)});
+    for (std::size_t i = 0; i < count; ++i)
+        stroke.push_back({static_cast<std::int32_t>(i), static_cast<std::int32_t>(1000 + i)});
     return stroke;
 }
 
@@ -70,9 +71,9 @@ TEST_F(RecognitionCheckTest, PadCheckAddsNoBox) {
     const auto text = RunRecognitionCheck(api, {NumberedStroke(10)}, std::nullopt);
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, "山");
-    EXPECT_EQ(probe.CallNames(), (std::vector<std::string>{"VelmoraClearBoundingBox", "VelmoraClearAll",
-                                                           "VelmoraAddStroke", "VelmoraRecognize",
-                                                           "VelmoraGetRecognitionResult"}));
+    EXPECT_EQ(probe.CallNames(),
+              (std::vector<std::string>{"VelmoraClearBoundingBox", "VelmoraClearAll", "VelmoraAddStroke",
+                                        "VelmoraRecognize", "VelmoraGetRecognitionResult"}));
     EXPECT_EQ(SentIndexes(probe.Calls()[2]), (std::vector<std::int32_t>{0, 3, 6, 9}));
 }
 
@@ -80,9 +81,9 @@ TEST_F(RecognitionCheckTest, EmptyWritingAreaStillRunsTheWholeSequence) {
     const auto text = RunRecognitionCheck(api, {}, WritingArea{300, 300});
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, "");
-    EXPECT_EQ(probe.CallNames(), (std::vector<std::string>{"VelmoraClearBoundingBox", "VelmoraAddBoundingBox",
-                                                           "VelmoraClearAll", "VelmoraRecognize",
-                                                           "VelmoraGetRecognitionResult"}));
+    EXPECT_EQ(probe.CallNames(),
+              (std::vector<std::string>{"VelmoraClearBoundingBox", "VelmoraAddBoundingBox", "VelmoraClearAll",
+                                        "VelmoraRecognize", "VelmoraGetRecognitionResult"}));
 }
 
 TEST_F(RecognitionCheckTest, EmptyStrokesAreNotSent) {

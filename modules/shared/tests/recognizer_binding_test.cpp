@@ -21,27 +21,54 @@ struct BoundEntry {
     std::function<void(const RecognizerApi&)> call;
 };
 
-#define ENTRY(Name, ...) \
-    BoundEntry{#Name, [](const RecognizerApi& a) { return a.Name != nullptr; }, [](const RecognizerApi& a) { a.Name(__VA_ARGS__); }}
+#define ENTRY(Name, ...)                                                                                               \
+    BoundEntry {                                                                                                       \
+#Name,                                                                                                         \
+            [](const RecognizerApi& a) { return a.Name != nullptr; },                                                  \
+                                                                   [](const RecognizerApi& a) { a.Name(__VA_ARGS__); } \
+    }
 
 std::vector<BoundEntry> AllExportedEntries() {
     const InkPoint point{1, 2};
     return {
-        ENTRY(VelmoraInitialize), ENTRY(VelmoraClose), ENTRY(VelmoraAddBoundingBox, 1, 2, 3, 4),
-        ENTRY(VelmoraClearBoundingBox), ENTRY(VelmoraInitializeDirectory, "/tmp"),
+        ENTRY(VelmoraInitialize),
+        ENTRY(VelmoraClose),
+        ENTRY(VelmoraAddBoundingBox, 1, 2, 3, 4),
+        ENTRY(VelmoraClearBoundingBox),
+        ENTRY(VelmoraInitializeDirectory, "/tmp"),
         BoundEntry{"VelmoraAddStroke", [](const RecognizerApi& a) { return a.VelmoraAddStroke != nullptr; },
                    [point](const RecognizerApi& a) { a.VelmoraAddStroke(&point, 1); }},
-        ENTRY(VelmoraClearAll), ENTRY(VelmoraRecognize), ENTRY(VelmoraSetRecognitionCode, "a"),
-        ENTRY(VelmoraWriteDictionaries, "/tmp"), ENTRY(VelmoraSetOnlyOneLineRecognition, 1),
-        ENTRY(VelmoraSetCustomFilterCode, "a"), ENTRY(VelmoraClearCustomFilter), ENTRY(VelmoraGetCustomFilter),
-        ENTRY(VelmoraGetRecognitionResult), ENTRY(VelmoraSetHiragana, 1), ENTRY(VelmoraSetKatakana, 1),
-        ENTRY(VelmoraSetAlphabet, 1), ENTRY(VelmoraSetJis1Kanji, 1), ENTRY(VelmoraSetJis2Kanji, 1),
-        ENTRY(VelmoraSetNumeric, 1), ENTRY(VelmoraSetSymbol, 1), ENTRY(VelmoraSetGreek, 1),
-        ENTRY(VelmoraSetPunctuation, 1), ENTRY(VelmoraGetHiragana), ENTRY(VelmoraGetKatakana),
-        ENTRY(VelmoraGetAlphabet), ENTRY(VelmoraGetJis1Kanji), ENTRY(VelmoraGetJis2Kanji),
-        ENTRY(VelmoraGetNumeric), ENTRY(VelmoraGetSymbol), ENTRY(VelmoraGetGreek), ENTRY(VelmoraGetPunctuation),
-        ENTRY(VelmoraPrivateCharacterRegister, 0x8140, 1), ENTRY(VelmoraPrivateCharacterUnregister, 0x8140),
-        ENTRY(VelmoraGetPrivateCharacterRegister), ENTRY(VelmoraGetOnePrivateCharacterRegister, 0),
+        ENTRY(VelmoraClearAll),
+        ENTRY(VelmoraRecognize),
+        ENTRY(VelmoraSetRecognitionCode, "a"),
+        ENTRY(VelmoraWriteDictionaries, "/tmp"),
+        ENTRY(VelmoraSetOnlyOneLineRecognition, 1),
+        ENTRY(VelmoraSetCustomFilterCode, "a"),
+        ENTRY(VelmoraClearCustomFilter),
+        ENTRY(VelmoraGetCustomFilter),
+        ENTRY(VelmoraGetRecognitionResult),
+        ENTRY(VelmoraSetHiragana, 1),
+        ENTRY(VelmoraSetKatakana, 1),
+        ENTRY(VelmoraSetAlphabet, 1),
+        ENTRY(VelmoraSetJis1Kanji, 1),
+        ENTRY(VelmoraSetJis2Kanji, 1),
+        ENTRY(VelmoraSetNumeric, 1),
+        ENTRY(VelmoraSetSymbol, 1),
+        ENTRY(VelmoraSetGreek, 1),
+        ENTRY(VelmoraSetPunctuation, 1),
+        ENTRY(VelmoraGetHiragana),
+        ENTRY(VelmoraGetKatakana),
+        ENTRY(VelmoraGetAlphabet),
+        ENTRY(VelmoraGetJis1Kanji),
+        ENTRY(VelmoraGetJis2Kanji),
+        ENTRY(VelmoraGetNumeric),
+        ENTRY(VelmoraGetSymbol),
+        ENTRY(VelmoraGetGreek),
+        ENTRY(VelmoraGetPunctuation),
+        ENTRY(VelmoraPrivateCharacterRegister, 0x8140, 1),
+        ENTRY(VelmoraPrivateCharacterUnregister, 0x8140),
+        ENTRY(VelmoraGetPrivateCharacterRegister),
+        ENTRY(VelmoraGetOnePrivateCharacterRegister, 0),
         ENTRY(VelmoraGetPrivateCharacterRegisterCount),
     };
 }
@@ -128,8 +155,8 @@ TEST_F(RecognizerBindingTest, OpeningTwiceBindsAndReleasesTwice) {
         ASSERT_EQ(LoadRecognizer(api, kFakeEngine), 1);
         UnloadRecognizer(api);
     }
-    EXPECT_EQ(probe.CallNames(), (std::vector<std::string>{"VelmoraInitialize", "VelmoraClose",
-                                                           "VelmoraInitialize", "VelmoraClose"}));
+    EXPECT_EQ(probe.CallNames(),
+              (std::vector<std::string>{"VelmoraInitialize", "VelmoraClose", "VelmoraInitialize", "VelmoraClose"}));
     probe.Release();
     EXPECT_FALSE(FakeEngineProbe::IsLoaded(kFakeEngine));
 }
@@ -137,8 +164,7 @@ TEST_F(RecognizerBindingTest, OpeningTwiceBindsAndReleasesTwice) {
 TEST_F(RecognizerBindingTest, LoadingABoundTableReleasesTheFirstBinding) {
     ASSERT_EQ(LoadRecognizer(api, kFakeEngine), 1);
     ASSERT_EQ(LoadRecognizer(api, kFakeEngine), 1);
-    EXPECT_EQ(probe.CallNames(), (std::vector<std::string>{"VelmoraInitialize", "VelmoraClose",
-                                                           "VelmoraInitialize"}));
+    EXPECT_EQ(probe.CallNames(), (std::vector<std::string>{"VelmoraInitialize", "VelmoraClose", "VelmoraInitialize"}));
     UnloadRecognizer(api);
     probe.Release();
     EXPECT_FALSE(FakeEngineProbe::IsLoaded(kFakeEngine));
@@ -154,9 +180,11 @@ TEST_F(RecognizerBindingTest, FailedInitializationReleasesTheLibraryWithoutClosi
 }
 
 TEST(RecognizerBindingFailure, UnusablePathsLeaveNothingBound) {
-    const std::filesystem::path missing = std::filesystem::temp_directory_path() / "no-such-dir" / "libVelmoraRecognizer.so";
+    const std::filesystem::path missing =
+        std::filesystem::temp_directory_path() / "no-such-dir" / "libVelmoraRecognizer.so";
     const std::filesystem::path relative = std::filesystem::relative(kFakeEngine);
-    const std::filesystem::path notALibrary = std::filesystem::path(kFakeEngine).parent_path().parent_path() / "CMakeFiles";
+    const std::filesystem::path notALibrary =
+        std::filesystem::path(kFakeEngine).parent_path().parent_path() / "CMakeFiles";
     for (const std::string& path : {missing.string(), relative.string(), notALibrary.string(), std::string()}) {
         RecognizerApi api;
         EXPECT_EQ(LoadRecognizer(api, path), 0) << path;

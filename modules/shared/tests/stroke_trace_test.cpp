@@ -11,8 +11,8 @@
 namespace velmora::modules {
 namespace {
 
-using testing::kCp932TraceHeader;
 using modules::testing::TraceFolder;
+using testing::kCp932TraceHeader;
 
 StrokeList Points(std::initializer_list<StrokePoints> strokes) { return StrokeList(strokes); }
 
@@ -65,8 +65,8 @@ TEST(StrokeTrace, FindsEachKindInItsFolder) {
         int fromFile;
     };
     const Case cases[] = {
-        {"山", TraceKind::Kanji, 1}, {"山", TraceKind::Kana, 2},          {"あ", TraceKind::Kanji, 3},
-        {"あ", TraceKind::Kana, 3},  {"亻", TraceKind::Bushu, 4},         {"口", TraceKind::KanjiComponent, 5},
+        {"山", TraceKind::Kanji, 1}, {"山", TraceKind::Kana, 2},  {"あ", TraceKind::Kanji, 3},
+        {"あ", TraceKind::Kana, 3},  {"亻", TraceKind::Bushu, 4}, {"口", TraceKind::KanjiComponent, 5},
     };
     for (const Case& c : cases) {
         StrokeList strokes;

@@ -18,16 +18,16 @@
 velmora::tracing::TBolvent* Bolvent = nullptr;
 
 namespace velmora::tracing {
+using modules::AnswerMatches;
+using modules::CategoryProfile;
+using modules::DefaultRecognizerPath;
+using modules::DrawStroke;
+using modules::FirstCharacter;
+using modules::ScaleToHeight;
+using modules::StrokePoints;
+using modules::StrokeTraceLoad;
 using modules::TraceKind;
 using modules::WritingArea;
-using modules::StrokeTraceLoad;
-using modules::StrokePoints;
-using modules::ScaleToHeight;
-using modules::FirstCharacter;
-using modules::DefaultRecognizerPath;
-using modules::CategoryProfile;
-using modules::AnswerMatches;
-using modules::DrawStroke;
 
 using namespace ui;
 
@@ -43,7 +43,9 @@ constexpr std::uint32_t kFramePeriodMs = 50;
 constexpr std::uint32_t kModelDelayMs = 500;
 
 std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
-QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 void MakeTransparentLayer(TBitmap& bitmap) {
     bitmap.Transparent = true;
@@ -61,7 +63,9 @@ void FillWhite(TCanvas& canvas, int size) {
 }  // namespace
 
 TBolvent::TBolvent()
-    : TForm(QStringLiteral("Bolvent")), recognizerPath(DefaultRecognizerPath()), programFolder(platform::ExecutableDir()) {
+    : TForm(QStringLiteral("Bolvent")),
+      recognizerPath(DefaultRecognizerPath()),
+      programFolder(platform::ExecutableDir()) {
     SetCaption(kCaption);
     SetColor(clWhite);
     PN1 = new TPanel(this, QStringLiteral("PN1"));
@@ -153,7 +157,8 @@ void TBolvent::FormResize(TObject*) {
     btDel->SetBounds((gbWidth - S(200)) / 2, btRepre->Top() + S(120) + S(50), S(200), S(100));
     btDel->Font().SetHeight(S(-40));
     Label1->Font().SetHeight(S(-20));
-    Label1->SetBounds((gbWidth - Label1->Width()) / 2, btDel->Top() + S(120) + S(100), Label1->Width(), Label1->Height());
+    Label1->SetBounds((gbWidth - Label1->Width()) / 2, btDel->Top() + S(120) + S(100), Label1->Width(),
+                      Label1->Height());
     Label2->Font().SetHeight(S(-20));
     Label2->SetBounds((gbWidth - Label2->Width()) / 2, Label1->Top() + Label1->Height() + S(3), Label2->Width(),
                       Label2->Height());
@@ -228,7 +233,9 @@ void TBolvent::BindInk(bool on) {
         PB1->OnMouseUp = nullptr;
         return;
     }
-    PB1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { InkMouseDown(s, b, sh, x, y); };
+    PB1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        InkMouseDown(s, b, sh, x, y);
+    };
     PB1->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { InkMouseMove(s, sh, x, y); };
     PB1->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { InkMouseUp(s, b, sh, x, y); };
     PB1->Canvas().Pen = TPen{clBlack, S(20), psSolid};
@@ -278,9 +285,8 @@ void TBolvent::btStartClick(TObject* Sender) {
     ClearLayer(1);
     PBPaint(PB1);
 
-    const StrokeTraceLoad load =
-        LoadStrokeTrace(tasks[static_cast<std::size_t>(taskIndex)].character, PB1->Width(), modelStrokes,
-                        TraceKind::Kanji, programFolder);
+    const StrokeTraceLoad load = LoadStrokeTrace(tasks[static_cast<std::size_t>(taskIndex)].character, PB1->Width(),
+                                                 modelStrokes, TraceKind::Kanji, programFolder);
     if (!load.message.empty()) ShowMessage(FromUtf8(load.message));
 
     const int condition = BolventPar->sbC2->Down() ? 2 : 1;
@@ -491,11 +497,10 @@ void TBolvent::btRecClick(TObject*) {
         throw EFOpenError(QStringLiteral("Cannot create folder %1").arg(FromUtf8(folder)));
     }
     const std::string component = RecordNameComponent(ToUtf8(BolventSub->edSub->Text()));
-    const std::string base = UniqueRecordBase(folder, component, RecordTimeStamp(std::time(nullptr)),
-                                              [](const std::string& path) {
-                                                  return platform::FileExists(path + ".jpg") ||
-                                                         platform::FileExists(path + ".txt");
-                                              });
+    const std::string base =
+        UniqueRecordBase(folder, component, RecordTimeStamp(std::time(nullptr)), [](const std::string& path) {
+            return platform::FileExists(path + ".jpg") || platform::FileExists(path + ".txt");
+        });
     // The picture holds the ink layer's own pixels, white included, not its transparent view.
     TJPEGImage picture;
     inkBitmap.Transparent = false;

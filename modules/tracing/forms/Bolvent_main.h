@@ -15,9 +15,9 @@
 #include "platform/ui/ClassLibrary.h"
 
 namespace velmora::tracing {
-using modules::StrokePoints;
-using modules::StrokeList;
 using modules::RecognizerSession;
+using modules::StrokeList;
+using modules::StrokePoints;
 
 class TBolvent : public ui::TForm {
 public:

@@ -192,8 +192,9 @@ void TBolventPar::LoadParList() {
     }
     ParListRead read = ParseParList(lines);
     if (!read.recognised) {
-        ShowFileProblem(QStringLiteral("the first line is not \"%1\"; the file is ignored and written anew at the next save")
-                            .arg(QString::fromUtf8(kParListHeader.data(), kParListHeader.size())));
+        ShowFileProblem(
+            QStringLiteral("the first line is not \"%1\"; the file is ignored and written anew at the next save")
+                .arg(QString::fromUtf8(kParListHeader.data(), kParListHeader.size())));
         return;
     }
     if (!read.problem.empty()) ShowFileProblem(QString::fromStdString(read.problem));

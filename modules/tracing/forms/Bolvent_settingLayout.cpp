@@ -24,8 +24,8 @@ int Right(const TControl& control) { return control.Left() + control.Width(); }
 
 void TBolventPar::FormResize(TObject*) {
     OnResize = nullptr;
-    layoutHeight_ = std::min(ClientHeight(), static_cast<int>(static_cast<long long>(ClientWidth()) * kDesignHeight /
-                                                               kDesignWidth));
+    layoutHeight_ = std::min(ClientHeight(),
+                             static_cast<int>(static_cast<long long>(ClientWidth()) * kDesignHeight / kDesignWidth));
 
     // (1) the saved lists.
     GroupBox1->SetBounds(S(150), S(20), S(600), S(440));
@@ -77,7 +77,8 @@ void TBolventPar::FormResize(TObject*) {
     lb1->Font().SetHeight(S(-28));
     lb1->SetBounds(S(610), cbOrd->Top(), lb1->Width(), lb1->Height());
     cmB1->Font().SetHeight(S(-28));
-    cmB1->SetBounds(lb1->Left() + lb1->Width() * 11 / 10, lb1->Top(), cmB1->sizeHint().width(), cmB1->sizeHint().height());
+    cmB1->SetBounds(lb1->Left() + lb1->Width() * 11 / 10, lb1->Top(), cmB1->sizeHint().width(),
+                    cmB1->sizeHint().height());
 
     // (3) the character picker.
     GroupBox3->SetBounds(Right(*GroupBox2) + S(20), GroupBox1->Top(), S(540), S(680));

@@ -11,7 +11,7 @@ TEST(PickerRows, EachListStartsARowOfItsOwn) {
     for (const PickerRow& row : rows) ASSERT_EQ(row.size(), 10u);
     // The hiragana end on row 4 after six characters.
     EXPECT_EQ(rows[4], (PickerRow{"る", "れ", "ろ", "わ", "を", "ん", "", "", "", ""}));
-    const std::pair<int, const char*> firsts[] = {{0, "あ"}, {5, "一"}, {13, "引"}, {29, "悪"},
+    const std::pair<int, const char*> firsts[] = {{0, "あ"},  {5, "一"},  {13, "引"}, {29, "悪"},
                                                   {49, "愛"}, {69, "圧"}, {88, "異"}};
     for (const auto& [row, first] : firsts) EXPECT_EQ(rows[row][0], first) << row;
     EXPECT_EQ(rows[106][0], "論");
@@ -19,14 +19,14 @@ TEST(PickerRows, EachListStartsARowOfItsOwn) {
 }
 
 TEST(PickerLists, CharactersAreFoundInTheirList) {
-    const std::pair<const char*, int> cases[] = {{"あ", 0}, {"ん", 0}, {"一", 1}, {"六", 1}, {"悪", 3},
-                                                 {"論", 6}, {"ア", -1}, {"", -1}};
+    const std::pair<const char*, int> cases[] = {{"あ", 0}, {"ん", 0}, {"一", 1},  {"六", 1},
+                                                 {"悪", 3}, {"論", 6}, {"ア", -1}, {"", -1}};
     for (const auto& [character, list] : cases) EXPECT_EQ(LastListContaining(character), list) << character;
 }
 
 TEST(PickerLists, OnlyTheFirstTenOfAListStartIt) {
-    const std::pair<const char*, bool> cases[] = {{"あ", true}, {"こ", true}, {"さ", false}, {"一", true},
-                                                  {"貝", true}, {"学", false}, {"異", true}, {"", false}};
+    const std::pair<const char*, bool> cases[] = {{"あ", true}, {"こ", true},  {"さ", false}, {"一", true},
+                                                  {"貝", true}, {"学", false}, {"異", true},  {"", false}};
     for (const auto& [character, starts] : cases) EXPECT_EQ(StartsPickerList(character), starts) << character;
 }
 

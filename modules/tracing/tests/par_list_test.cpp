@@ -88,22 +88,46 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"other header", {"settings", "n=,1", "laststate=,-1", "default,あ", kValues}, false, 0, -1, ""},
         BadFileCase{"empty file", {}, false, 0, -1, ""},
         BadFileCase{"more records announced than held",
-                    {kHeader, "n=,4", "laststate=,0", "default,あ", kValues, "a,い", kValues}, true, 1, 0,
+                    {kHeader, "n=,4", "laststate=,0", "default,あ", kValues, "a,い", kValues},
+                    true,
+                    1,
+                    0,
                     "announces 4 records, holds 2"},
-        BadFileCase{"half a record at the end", {kHeader, "n=,2", "laststate=,-1", "default,あ", kValues, "a,い"}, true,
-                    0, -1, "announces 2 records, holds 1"},
-        BadFileCase{"count not a number", {kHeader, "n=,x", "laststate=,-1", "default,あ", kValues}, true, 0, -1,
+        BadFileCase{"half a record at the end",
+                    {kHeader, "n=,2", "laststate=,-1", "default,あ", kValues, "a,い"},
+                    true,
+                    0,
+                    -1,
+                    "announces 2 records, holds 1"},
+        BadFileCase{"count not a number",
+                    {kHeader, "n=,x", "laststate=,-1", "default,あ", kValues},
+                    true,
+                    0,
+                    -1,
                     "line 2: field 2 is not an integer"},
-        BadFileCase{"selection not a number", {kHeader, "n=,2", "laststate=,?", "default,あ", kValues, "a,い", kValues},
-                    true, 1, -1, "line 3: field 2 is not an integer"},
+        BadFileCase{"selection not a number",
+                    {kHeader, "n=,2", "laststate=,?", "default,あ", kValues, "a,い", kValues},
+                    true,
+                    1,
+                    -1,
+                    "line 3: field 2 is not an integer"},
         BadFileCase{"selection beyond the lists",
-                    {kHeader, "n=,2", "laststate=,1", "default,あ", kValues, "a,い", kValues}, true, 1, -1,
+                    {kHeader, "n=,2", "laststate=,1", "default,あ", kValues, "a,い", kValues},
+                    true,
+                    1,
+                    -1,
                     "selects list 1"},
         BadFileCase{"a value that is not a number",
-                    {kHeader, "n=,1", "laststate=,-1", "default,あ", "Bolvent,1,1,yes,1,1,224,224,224,1"}, true, 0,
-                    -1, "line 5: field 4 is not an integer"},
+                    {kHeader, "n=,1", "laststate=,-1", "default,あ", "Bolvent,1,1,yes,1,1,224,224,224,1"},
+                    true,
+                    0,
+                    -1,
+                    "line 5: field 4 is not an integer"},
         BadFileCase{"a colour out of range",
-                    {kHeader, "n=,1", "laststate=,-1", "default,あ", "Bolvent,1,1,1,1,1,224,300,224,1"}, true, 0, -1,
+                    {kHeader, "n=,1", "laststate=,-1", "default,あ", "Bolvent,1,1,1,1,1,224,300,224,1"},
+                    true,
+                    0,
+                    -1,
                     "line 5: field 8 is outside 0 to 255"},
         BadFileCase{"the header only", {kHeader}, true, 0, -1, "the record count is missing"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) {
@@ -114,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(ParList, FaultyValuesTakeTheSeedValues) {
-    const ParListRead read = ParseParList(
-        Lines({kHeader, "n=,1", "laststate=,-1", "default,あ", "Bolvent,3,0,1,,7,-1,256,224,9"}));
+    const ParListRead read =
+        ParseParList(Lines({kHeader, "n=,1", "laststate=,-1", "default,あ", "Bolvent,3,0,1,,7,-1,256,224,9"}));
     const SETTING& s = read.list.defaultSetting;
     EXPECT_EQ(s.condition, 1);
     EXPECT_EQ(s.lineStyle, 1);

@@ -9,7 +9,8 @@ namespace velmora::tracing {
 using modules::StrokeList;
 namespace {
 
-StrokeRecord Header(const StrokeList* strokes = nullptr, const std::vector<std::vector<std::uint32_t>>* times = nullptr) {
+StrokeRecord Header(const StrokeList* strokes = nullptr,
+                    const std::vector<std::vector<std::uint32_t>>* times = nullptr) {
     return {"ろねみ太郎", "", "なぞり書き", "太線", "", "あ", strokes, times};
 }
 
@@ -60,14 +61,8 @@ TEST(RecordNameComponent, NeverLeavesTheRecordFolder) {
         std::string component;
     };
     const Case cases[] = {
-        {"はなこ", "はなこ"},
-        {"../../etc/passwd", "etcpasswd"},
-        {"..", "ろねみ太郎"},
-        {"", "ろねみ太郎"},
-        {"a/b\\c", "abc"},
-        {"tab\there\n", "tabhere"},
-        {".hidden", "hidden"},
-        {"x:y*?<>|\"", "xy"},
+        {"はなこ", "はなこ"},       {"../../etc/passwd", "etcpasswd"}, {"..", "ろねみ太郎"},  {"", "ろねみ太郎"},
+        {"a/b\\c", "abc"},          {"tab\there\n", "tabhere"},        {".hidden", "hidden"}, {"x:y*?<>|\"", "xy"},
         {"\x01\x02", "ろねみ太郎"},
     };
     for (const Case& c : cases) {

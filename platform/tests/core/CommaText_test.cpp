@@ -31,31 +31,24 @@ TEST_P(CommaTextSplit, GivesTheFields) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, CommaTextSplit,
-    ::testing::Values(
-        SplitCase{"", {}},
-        SplitCase{"   \t ", {}},
-        SplitCase{"a,b,c", {"a", "b", "c"}},
-        SplitCase{" \t\x01 a,b", {"a", "b"}},                      // blanks and controls before the first field
-        SplitCase{"a , b ,c", {"a", "b", "c"}},                    // blanks around commas
-        SplitCase{"a b", {"a", "b"}},                              // a blank ends an unquoted field
-        SplitCase{"a\tb", {"a", "b"}},                             // so does a control character
-        SplitCase{"a,,b", {"a", "", "b"}},
-        SplitCase{",a", {"", "a"}},
-        SplitCase{"a,", {"a", ""}},                                // trailing comma: one empty last field
-        SplitCase{"a,,", {"a", "", ""}},
-        SplitCase{",", {"", ""}},
-        SplitCase{"a, ", {"a"}},                                   // not at the very end: no empty field
-        SplitCase{"\"a,b\",c", {"a,b", "c"}},                      // quoted field holds a comma
-        SplitCase{"\"say \"\"hi\"\", ok\",2", {"say \"hi\", ok", "2"}},  // doubled quotes
-        SplitCase{"\"\"", {""}},
-        SplitCase{"\"\",\"\"", {"", ""}},
-        SplitCase{"\"a b\" c", {"a b", "c"}},
-        SplitCase{"\"ab\"cd,e", {"ab", "cd", "e"}},                // text right after the closing quote
-        SplitCase{"\"open, end", {"open, end"}},                   // unclosed quote runs to the end
-        SplitCase{"x\"y,z", {"x\"y", "z"}},                        // a quote inside an unquoted field is kept
-        SplitCase{"休,2,4", {"休", "2", "4"}},
-        SplitCase{"あ　い,う", {"あ　い", "う"}},                  // a full-width blank is not a blank
-        SplitCase{",3", {"", "3"}}));
+    ::testing::Values(SplitCase{"", {}}, SplitCase{"   \t ", {}}, SplitCase{"a,b,c", {"a", "b", "c"}},
+                      SplitCase{" \t\x01 a,b", {"a", "b"}},    // blanks and controls before the first field
+                      SplitCase{"a , b ,c", {"a", "b", "c"}},  // blanks around commas
+                      SplitCase{"a b", {"a", "b"}},            // a blank ends an unquoted field
+                      SplitCase{"a\tb", {"a", "b"}},           // so does a control character
+                      SplitCase{"a,,b", {"a", "", "b"}}, SplitCase{",a", {"", "a"}},
+                      SplitCase{"a,", {"a", ""}},  // trailing comma: one empty last field
+                      SplitCase{"a,,", {"a", "", ""}}, SplitCase{",", {"", ""}},
+                      SplitCase{"a, ", {"a"}},               // not at the very end: no empty field
+                      SplitCase{"\"a,b\",c", {"a,b", "c"}},  // quoted field holds a comma
+                      SplitCase{"\"say \"\"hi\"\", ok\",2", {"say \"hi\", ok", "2"}},  // doubled quotes
+                      SplitCase{"\"\"", {""}}, SplitCase{"\"\",\"\"", {"", ""}}, SplitCase{"\"a b\" c", {"a b", "c"}},
+                      SplitCase{"\"ab\"cd,e", {"ab", "cd", "e"}},  // text right after the closing quote
+                      SplitCase{"\"open, end", {"open, end"}},     // unclosed quote runs to the end
+                      SplitCase{"x\"y,z", {"x\"y", "z"}},          // a quote inside an unquoted field is kept
+                      SplitCase{"休,2,4", {"休", "2", "4"}},
+                      SplitCase{"あ　い,う", {"あ　い", "う"}},  // a full-width blank is not a blank
+                      SplitCase{",3", {"", "3"}}));
 
 TEST(CommaTextJoin, QuotesOnlyWhatNeedsIt) {
     struct Case {
@@ -83,8 +76,15 @@ TEST(CommaTextJoin, QuotesOnlyWhatNeedsIt) {
 
 TEST(CommaTextJoin, EveryJoinSplitsBackToTheSameFields) {
     const Fields samples[] = {
-        {""}, {"", ""}, {"a", ""}, {"", "a"}, {" lead", "trail ", "in side"}, {"\"", "\"\"", ","},
-        {"x\"y", "z"}, {"line\r\nbreak"}, {"あ", "い,う", "え お"},
+        {""},
+        {"", ""},
+        {"a", ""},
+        {"", "a"},
+        {" lead", "trail ", "in side"},
+        {"\"", "\"\"", ","},
+        {"x\"y", "z"},
+        {"line\r\nbreak"},
+        {"あ", "い,う", "え お"},
     };
     for (const auto& fields : samples) EXPECT_EQ(SplitDelimited(JoinDelimited(fields)), fields);
 }

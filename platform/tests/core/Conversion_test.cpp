@@ -14,8 +14,16 @@ TEST(StrToInt, AcceptsTheClassLibrarysForms) {
         const char* text;
         std::int32_t value;
     } cases[] = {
-        {"0", 0}, {"42", 42}, {"-17", -17}, {"+8", 8}, {"   12", 12}, {"007", 7},
-        {"$1F", 31}, {"0x1f", 31}, {"X10", 16}, {"-$10", -16},
+        {"0", 0},
+        {"42", 42},
+        {"-17", -17},
+        {"+8", 8},
+        {"   12", 12},
+        {"007", 7},
+        {"$1F", 31},
+        {"0x1f", 31},
+        {"X10", 16},
+        {"-$10", -16},
         {"2147483647", std::numeric_limits<std::int32_t>::max()},
         {"-2147483648", std::numeric_limits<std::int32_t>::min()},
         {"$FFFFFFFF", -1},
@@ -28,8 +36,8 @@ TEST(StrToInt, AcceptsTheClassLibrarysForms) {
 
 TEST(StrToInt, RejectsEverythingElse) {
     const char* const cases[] = {
-        "", " ", "-", "+", "$", "0x", "abc", "12 ", "12a", "1.5", "1e3", "\t5", "--1", "2147483648",
-        "-2147483649", "$100000000", "１２", "5\r",
+        "",    " ",   "-",   "+",   "$",          "0x",          "abc",        "12 ",  "12a",
+        "1.5", "1e3", "\t5", "--1", "2147483648", "-2147483649", "$100000000", "１２", "5\r",
     };
     for (const char* text : cases) {
         EXPECT_FALSE(TryStrToInt(text).has_value()) << text;

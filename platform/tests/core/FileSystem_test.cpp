@@ -68,9 +68,11 @@ TEST(FileSystem, TwoThreadsReplacingOneFileLeaveOneWholeVersionAndNoTemporaryFil
     EXPECT_EQ(failures, std::vector<int>(versions.size(), 0));
     const auto written = ReadFileBytes(path);
     ASSERT_TRUE(written.has_value());
-    EXPECT_TRUE(*written == versions[0] || *written == versions[1]) << "a mixed file of " << written->size() << " bytes";
+    EXPECT_TRUE(*written == versions[0] || *written == versions[1])
+        << "a mixed file of " << written->size() << " bytes";
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"settings.txt"});
 }
 

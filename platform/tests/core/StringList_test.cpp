@@ -17,9 +17,7 @@ using velmora::testing::TempFolder;
 
 using Lines = std::vector<std::string>;
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    ASSERT_TRUE(WriteFileReplacing(path, bytes));
-}
+void WriteBytes(const std::string& path, const std::string& bytes) { ASSERT_TRUE(WriteFileReplacing(path, bytes)); }
 
 TEST(StringListLines, AddInsertDeleteIndexOf) {
     StringList list;
@@ -134,7 +132,8 @@ TEST(StringListFile, SavesCp932WithCrLfAndReadsItBack) {
     again.LoadFromFile(path);
     EXPECT_EQ(again.Lines(), list.Lines());
     // The temporary file was renamed, not left behind.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(StringListFile, SaveIntoAMissingFolderRaisesFileCreateError) {

@@ -14,21 +14,21 @@ struct CodePair {
 
 // The mappings that differ between Shift-JIS tables: CP932 gives the full-width forms.
 const CodePair kPairs[] = {
-    {"\x81\x60", "～"},          // U+FF5E, not the wave dash U+301C
-    {"\x81\x7C", "－"},          // U+FF0D, not the minus sign U+2212
-    {"\x81\x5F", "＼"},          // U+FF3C
-    {"\x81\x5C", "―"},          // U+2015
-    {"\x81\x61", "∥"},          // U+2225
-    {"\x81\x91", "￠"},          // U+FFE0
-    {"\x81\xCA", "￢"},          // U+FFE2
-    {"\x5C", "\\"},              // the single byte stays the backslash
+    {"\x81\x60", "～"},  // U+FF5E, not the wave dash U+301C
+    {"\x81\x7C", "－"},  // U+FF0D, not the minus sign U+2212
+    {"\x81\x5F", "＼"},  // U+FF3C
+    {"\x81\x5C", "―"},   // U+2015
+    {"\x81\x61", "∥"},   // U+2225
+    {"\x81\x91", "￠"},  // U+FFE0
+    {"\x81\xCA", "￢"},  // U+FFE2
+    {"\x5C", "\\"},      // the single byte stays the backslash
     {"\x7E", "~"},
     {"\xB1\xB2\xDD\xDE\xDF", "ｱｲﾝﾞﾟ"},  // half-width katakana, single bytes
-    {"\x87\x40", "①"},          // NEC special row
-    {"\xFA\x40", "ⅰ"},          // IBM extension
+    {"\x87\x40", "①"},                  // NEC special row
+    {"\xFA\x40", "ⅰ"},                  // IBM extension
     {"\x8A\xBF\x8E\x9A", "漢字"},
     {"\x82\xA0\x82\xF1", "あん"},
-    {"\x94\x5C", "能"},          // trail byte 0x5C
+    {"\x94\x5C", "能"},  // trail byte 0x5C
     {"", ""},
 };
 
@@ -75,7 +75,7 @@ TEST(Cp932, UndecodableBytesBecomeReplacementsAndTheRestSurvives) {
         {"\xA0", std::string(kUtf8Replacement)},
         {"\xFD\xFE\xFF", std::string(kUtf8Replacement) + std::string(kUtf8Replacement) + std::string(kUtf8Replacement)},
         {"\x82\xA0\x82", "あ" + std::string(kUtf8Replacement)},  // lead byte cut off at the end
-        {"\x81 x", std::string(kUtf8Replacement) + " x"},         // lead byte with a bad trail
+        {"\x81 x", std::string(kUtf8Replacement) + " x"},        // lead byte with a bad trail
     };
     for (const auto& c : cases) EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8);
 }
@@ -83,9 +83,13 @@ TEST(Cp932, UndecodableBytesBecomeReplacementsAndTheRestSurvives) {
 TEST(Cp932, UnencodableCharactersBecomeQuestionMarks) {
     EXPECT_EQ(Utf8ToCp932("a€b"), "a?b");
     EXPECT_EQ(Utf8ToCp932("😀あ"), "?\x82\xA0");
-    EXPECT_EQ(Utf8ToCp932("x\xE3\x81"), "x?");        // truncated UTF-8 at the end
-    EXPECT_EQ(Utf8ToCp932("\xE3" "A"), "?A");           // lead byte without continuation keeps the A
-    EXPECT_EQ(Utf8ToCp932("\xFF\xFE" "b"), "??b");
+    EXPECT_EQ(Utf8ToCp932("x\xE3\x81"), "x?");  // truncated UTF-8 at the end
+    EXPECT_EQ(Utf8ToCp932("\xE3"
+                          "A"),
+              "?A");  // lead byte without continuation keeps the A
+    EXPECT_EQ(Utf8ToCp932("\xFF\xFE"
+                          "b"),
+              "??b");
 }
 
 TEST(Cp932, LongTextsConvertWhole) {
@@ -93,7 +97,9 @@ TEST(Cp932, LongTextsConvertWhole) {
     std::string cp932;
     for (int i = 0; i < 5000; ++i) {
         utf8 += "漢a";
-        cp932 += "\x8A\xBF" "a";
+        cp932 +=
+            "\x8A\xBF"
+            "a";
     }
     EXPECT_EQ(Utf8ToCp932(utf8), cp932);
     EXPECT_EQ(Cp932ToUtf8(cp932), utf8);
@@ -107,16 +113,18 @@ TEST(Utf16, DecodesBothByteOrdersAndSurrogatePairs) {
 
 TEST(Utf16, BrokenUnitsBecomeReplacements) {
     const std::string r(kUtf8Replacement);
-    EXPECT_EQ(Utf16ToUtf8(std::string("\x41\x00\x42", 3), false), "A" + r);           // odd last byte
-    EXPECT_EQ(Utf16ToUtf8(std::string("\x00\xDE\x41\x00", 4), false), r + "A");        // lone low surrogate
-    EXPECT_EQ(Utf16ToUtf8(std::string("\x3D\xD8\x41\x00", 4), false), r + "A");        // high without low
+    EXPECT_EQ(Utf16ToUtf8(std::string("\x41\x00\x42", 3), false), "A" + r);      // odd last byte
+    EXPECT_EQ(Utf16ToUtf8(std::string("\x00\xDE\x41\x00", 4), false), r + "A");  // lone low surrogate
+    EXPECT_EQ(Utf16ToUtf8(std::string("\x3D\xD8\x41\x00", 4), false), r + "A");  // high without low
 }
 
 TEST(Utf8, SanitizeKeepsValidTextAndReplacesMalformedSequences) {
     const std::string r(kUtf8Replacement);
     EXPECT_EQ(SanitizeUtf8("あa😀"), "あa😀");
-    EXPECT_EQ(SanitizeUtf8("a\xC0\xAF" "b"), "a" + r + r + "b");  // overlong form
-    EXPECT_EQ(SanitizeUtf8("\xED\xA0\x80"), r);                    // encoded surrogate
+    EXPECT_EQ(SanitizeUtf8("a\xC0\xAF"
+                           "b"),
+              "a" + r + r + "b");                // overlong form
+    EXPECT_EQ(SanitizeUtf8("\xED\xA0\x80"), r);  // encoded surrogate
     EXPECT_EQ(SanitizeUtf8("\x80z"), r + "z");
 }
 
@@ -137,7 +145,9 @@ TEST(Utf8, EncodesAndDecodesCodePoints) {
     }
     EXPECT_EQ(EncodeUtf8(0xD800), kUtf8Replacement);
     EXPECT_EQ(EncodeUtf8(0x110000), kUtf8Replacement);
-    EXPECT_EQ(DecodeUtf8("a\xFF" "b"), U"a\uFFFDb");
+    EXPECT_EQ(DecodeUtf8("a\xFF"
+                         "b"),
+              U"a\uFFFDb");
     EXPECT_EQ(DecodeUtf8("あいう"), U"あいう");
 }
 

@@ -27,24 +27,24 @@ void ProcessEvents();
 // The control with this object name inside root (or inside any top-level window).
 template <class T = QWidget>
 T* Find(QWidget* root, const QString& name) {
-  if (root) {
-    if (root->objectName() == name) {
-      if (auto* self = dynamic_cast<T*>(root)) return self;
+    if (root) {
+        if (root->objectName() == name) {
+            if (auto* self = dynamic_cast<T*>(root)) return self;
+        }
+        for (QWidget* child : root->findChildren<QWidget*>(name)) {
+            if (auto* typed = dynamic_cast<T*>(child)) return typed;
+        }
+        return nullptr;
     }
-    for (QWidget* child : root->findChildren<QWidget*>(name)) {
-      if (auto* typed = dynamic_cast<T*>(child)) return typed;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (T* found = Find<T>(top, name)) return found;
     }
     return nullptr;
-  }
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (T* found = Find<T>(top, name)) return found;
-  }
-  return nullptr;
 }
 
 template <class T = QWidget>
 T* Find(const QString& name) {
-  return Find<T>(nullptr, name);
+    return Find<T>(nullptr, name);
 }
 
 // Mouse input at points of the widget's own coordinates, delivered through its window as
@@ -57,8 +57,7 @@ void Click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton);  // at its
 // Press at the first point, move through the others, release at the last.
 void Drag(QWidget* widget, const std::vector<TPoint>& points, Qt::MouseButton button = Qt::LeftButton);
 // Queues a mouse event the way the window system does before the program reads it.
-void PostMouseEvent(QWidget* widget, QEvent::Type type, TPoint at,
-                    Qt::MouseButton button = Qt::LeftButton);
+void PostMouseEvent(QWidget* widget, QEvent::Type type, TPoint at, Qt::MouseButton button = Qt::LeftButton);
 
 // Runs action from inside the event loop once ready() holds (checked on every pass).
 void When(std::function<bool()> ready, std::function<void()> action);

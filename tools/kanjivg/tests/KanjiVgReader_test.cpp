@@ -159,7 +159,8 @@ TEST(KanjiVgFiles, TheWholeDataSetParses) {
     for (const char32_t codePoint : codePoints) {
         const Character character = LoadCharacter(VELMORA_KANJIVG_DIR, codePoint);
         strokes += character.strokes.size();
-        ASSERT_EQ(character.root.strokes.size(), character.strokes.size()) << std::hex << static_cast<unsigned>(codePoint);
+        ASSERT_EQ(character.root.strokes.size(), character.strokes.size())
+            << std::hex << static_cast<unsigned>(codePoint);
     }
     EXPECT_GT(strokes, 50000u);
 }

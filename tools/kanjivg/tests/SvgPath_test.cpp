@@ -39,11 +39,11 @@ TEST(SvgPathParse, ReadsCommandsNumbersAndImplicitRepeats) {
     const VertexCase cases[] = {
         {"", {}},
         {"M1,2", {{{1, 2}}}},
-        {"M1,2 3,4", {{{1, 2}, {3, 4}}}},                 // pairs after M are linetos
-        {"m1,2 3,4", {{{1, 2}, {4, 6}}}},                 // ... relative after m
-        {"M1.5-2.3", {{{1.5, -2.3}}}},                    // a sign starts the next number
+        {"M1,2 3,4", {{{1, 2}, {3, 4}}}},  // pairs after M are linetos
+        {"m1,2 3,4", {{{1, 2}, {4, 6}}}},  // ... relative after m
+        {"M1.5-2.3", {{{1.5, -2.3}}}},     // a sign starts the next number
         {"M1e-3,2E+1", {{{0.001, 20}}}},
-        {"M0.5.5", {{{0.5, 0.5}}}},                       // a second point starts the next number
+        {"M0.5.5", {{{0.5, 0.5}}}},  // a second point starts the next number
         {"M-.5+.25", {{{-0.5, 0.25}}}},
         {"  M 1 , 2\n\tL 3 4  ", {{{1, 2}, {3, 4}}}},
         {"M0,0 L1,0 l0,1 Z", {{{0, 0}, {1, 0}, {1, 1}, {0, 0}}}},  // Z adds the closing segment
@@ -93,9 +93,9 @@ TEST(SvgPathParse, ControlPointsOfCurvesAndSmoothCurves) {
 
 TEST(SvgPathParse, MalformedDataIsAnError) {
     const char* const cases[] = {
-        "L1,1",        // drawing before a moveto
-        "1,2",         // numbers without a command
-        "M1",          // odd coordinate
+        "L1,1",  // drawing before a moveto
+        "1,2",   // numbers without a command
+        "M1",    // odd coordinate
         "M1,x",
         "M.,1",
         "M0,0 Q1,1,2,2",  // quadratic curves are not supported

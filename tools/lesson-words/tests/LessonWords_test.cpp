@@ -69,7 +69,8 @@ TEST(LessonWordsTest, Dumo01ListsKeepSourceOrderAndLineFormat) {
     EXPECT_EQ(fields[2], "ま");
 
     const std::set<std::string> spoken = SpokenTexts(lists);
-    for (const char* text : {"いぬ", "ねこ", "くま", "い", "ぬ", "ね", "こ", "く", "ま"}) EXPECT_EQ(spoken.count(text), 1u) << text;
+    for (const char* text : {"いぬ", "ねこ", "くま", "い", "ぬ", "ね", "こ", "く", "ま"})
+        EXPECT_EQ(spoken.count(text), 1u) << text;
     for (const std::string& line : lists.lines.at("a")) {
         for (const std::string& field : platform::SplitDelimited(line)) EXPECT_EQ(spoken.count(field), 1u) << field;
     }
@@ -83,7 +84,8 @@ TEST(LessonWordsTest, GroupedListsPutAFixedNumberOfWordsOnALine) {
 }
 
 TEST(LessonWordsTest, FieldListsKeepTheFurtherFieldsAndQuoteWhereNeeded) {
-    const LessonLists lists = FieldLists(ParseSourceWords("l,学校,,がっこう,学校に行く。\nl,山,,やま,\"山に のぼる\"\n"));
+    const LessonLists lists =
+        FieldLists(ParseSourceWords("l,学校,,がっこう,学校に行く。\nl,山,,やま,\"山に のぼる\"\n"));
     ASSERT_EQ(lists.lines.at("l").size(), 2u);
     EXPECT_EQ(lists.lines.at("l")[0], "学校,がっこう,学校に行く。");
     EXPECT_EQ(platform::SplitDelimited(lists.lines.at("l")[1]), (Strings{"山", "やま", "山に のぼる"}));

@@ -68,7 +68,8 @@ double SequenceScore(const ContextDictionary& dictionary, const std::string& utf
 class BuiltDictionary : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder_ = new std::filesystem::path(std::filesystem::temp_directory_path() / ("line-models-context-" + std::to_string(::getpid())));
+        folder_ = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                            ("line-models-context-" + std::to_string(::getpid())));
         std::filesystem::create_directories(*folder_);
         tables_ = new ContextDictionaryTables(BuildContextDictionary(FixtureWords()));
         ASSERT_TRUE(WriteContextDictionaryImage((*folder_ / kContextImageFileName).string(), *tables_));
@@ -108,10 +109,17 @@ TEST_F(BuiltDictionary, RealWordsScoreAboveTheirShuffledLetters) {
         const char* real;
         const char* shuffled;
     } cases[] = {
-        {"がっこう", "うこっが"}, {"がっこう", "っがうこ"}, {"せんせい", "いせんせ"}, {"学校", "校学"},
-        {"いっしょ", "しょいっ"}, {"きょう", "ょうき"},   {"こうえん", "えんうこ"},
+        {"がっこう", "うこっが"},
+        {"がっこう", "っがうこ"},
+        {"せんせい", "いせんせ"},
+        {"学校", "校学"},
+        {"いっしょ", "しょいっ"},
+        {"きょう", "ょうき"},
+        {"こうえん", "えんうこ"},
         // Word joins that the particle phrases teach.
-        {"きょうは", "はきょう"}, {"がっこうへ", "へがっこう"}, {"こうえんを", "をこうえん"},
+        {"きょうは", "はきょう"},
+        {"がっこうへ", "へがっこう"},
+        {"こうえんを", "をこうえん"},
     };
     for (const auto& c : cases)
         EXPECT_GT(SequenceScore(*dictionary_, c.real), SequenceScore(*dictionary_, c.shuffled) + 1.0)
@@ -121,8 +129,8 @@ TEST_F(BuiltDictionary, RealWordsScoreAboveTheirShuffledLetters) {
 // Sentences that no word list holds as a whole, made of its words and particles: every shuffle of
 // their characters scores lower, by a margin that grows with the sentence.
 TEST_F(BuiltDictionary, RealSentencesScoreAboveTheirShuffles) {
-    const char* const sentences[] = {"きょうはがっこうへ行く", "先生は学校へ行く", "学生はこうえんを", "がっこうへいっしょに行く",
-                                     "学級は公園へ"};
+    const char* const sentences[] = {"きょうはがっこうへ行く", "先生は学校へ行く", "学生はこうえんを",
+                                     "がっこうへいっしょに行く", "学級は公園へ"};
     std::mt19937 random(20261216);
     for (const char* sentence : sentences) {
         const auto codes = WordCodes(sentence);
@@ -160,7 +168,8 @@ TEST_F(BuiltDictionary, RegisteredWordsInheritTheValuesOfOrdinaryWords) {
     const auto mon = WordCodes("文").at(0), bu = WordCodes("部").at(0), sho = WordCodes("省").at(0);
     EXPECT_GT(dictionary_->LogProbability(0, o, r), -20.73 + 5);
     EXPECT_GT(dictionary_->LogProbability(mon, bu, sho), -5.0);
-    EXPECT_EQ(dictionary_->Tables().trigramTable[dictionary_->DefaultTrigramValue()], static_cast<float>(dictionary_->LogProbability(mon, bu, sho)));
+    EXPECT_EQ(dictionary_->Tables().trigramTable[dictionary_->DefaultTrigramValue()],
+              static_cast<float>(dictionary_->LogProbability(mon, bu, sho)));
     EXPECT_GT(dictionary_->Tables().bigramTable[dictionary_->DefaultInnerBigram()], -10.0f);
 }
 
@@ -172,8 +181,8 @@ TEST(IpadicLines, WordsOfOneLine) {
         {"学校,1285,1285,1624,名詞,一般,*,*,*,*,学校,ガッコウ,ガッコー", {"学校", "がっこう"}},
         {"がっこう,1285,1285,6000,名詞,一般,*,*,*,*,がっこう,ガッコウ,ガッコー", {"がっこう"}},
         {"ローマ,1285,1285,3000,名詞,一般,*,*,*,*,ローマ,ローマ,ローマ", {"ローマ"}},
-        {"ｶﾅ,1285,1285,3000,名詞,一般,*,*,*,*,ｶﾅ,カナ,カナ", {}},          // half-width kana: no code
-        {"学校,1285,1285,1624,名詞", {}},                                   // too few fields
+        {"ｶﾅ,1285,1285,3000,名詞,一般,*,*,*,*,ｶﾅ,カナ,カナ", {}},              // half-width kana: no code
+        {"学校,1285,1285,1624,名詞", {}},                                      // too few fields
         {"学校,1285,1285,cost,名詞,一般,*,*,*,*,学校,ガッコウ,ガッコー", {}},  // malformed cost
     };
     for (const auto& c : cases) {
@@ -199,7 +208,8 @@ TEST(IpadicLines, CommonNounsTakeTheMostLikelyParticles) {
     const auto school = ParseIpadicLine(kWordLines[0], weighting).at(0);
     const double ha = std::exp(-3865 / weighting.costScale), he = std::exp(-4000 / weighting.costScale);
     auto withHa = WordCodes("学校は");
-    const auto it = std::find_if(phrases.begin(), phrases.end(), [&](const WeightedWord& w) { return w.codes == withHa; });
+    const auto it =
+        std::find_if(phrases.begin(), phrases.end(), [&](const WeightedWord& w) { return w.codes == withHa; });
     ASSERT_NE(it, phrases.end());
     EXPECT_NEAR(it->weight, school.weight * weighting.phraseShare * ha / (ha + he), 1e-15);
 }
@@ -208,12 +218,15 @@ TEST(IpadicLines, WeightFallsWithCostAndForProperNames) {
     const IpadicWeighting weighting;
     const auto cheap = ParseIpadicLine("学校,1285,1285,1000,名詞,一般,*,*,*,*,学校,ガッコウ,ガッコー", weighting).at(0);
     const auto dear = ParseIpadicLine("学校,1285,1285,3000,名詞,一般,*,*,*,*,学校,ガッコウ,ガッコー", weighting).at(0);
-    const auto name = ParseIpadicLine("学校,1285,1285,1000,名詞,固有名詞,*,*,*,*,学校,ガッコウ,ガッコー", weighting).at(0);
+    const auto name =
+        ParseIpadicLine("学校,1285,1285,1000,名詞,固有名詞,*,*,*,*,学校,ガッコウ,ガッコー", weighting).at(0);
     EXPECT_NEAR(cheap.weight / dear.weight, std::exp(2000 / weighting.costScale), 1e-9);
     EXPECT_NEAR(name.weight / cheap.weight, weighting.properNounFactor, 1e-12);
     // Costs below the minimum (the lists hold a few far below any ordinary word) count as the minimum.
-    const auto negative = ParseIpadicLine("連盟,1285,1285,-6716,名詞,一般,*,*,*,*,連盟,レンメイ,レンメイ", weighting).at(0);
-    const auto atMinimum = ParseIpadicLine("連盟,1285,1285,1000,名詞,一般,*,*,*,*,連盟,レンメイ,レンメイ", weighting).at(0);
+    const auto negative =
+        ParseIpadicLine("連盟,1285,1285,-6716,名詞,一般,*,*,*,*,連盟,レンメイ,レンメイ", weighting).at(0);
+    const auto atMinimum =
+        ParseIpadicLine("連盟,1285,1285,1000,名詞,一般,*,*,*,*,連盟,レンメイ,レンメイ", weighting).at(0);
     EXPECT_DOUBLE_EQ(negative.weight, atMinimum.weight);
     EXPECT_DOUBLE_EQ(atMinimum.weight, std::exp(-1000 / weighting.costScale));
 }
@@ -221,8 +234,8 @@ TEST(IpadicLines, WeightFallsWithCostAndForProperNames) {
 TEST(IpadicLines, WordCodesAreShiftJis) {
     EXPECT_EQ(WordCodes("がっこう"), (std::vector<std::uint16_t>{0x82AA, 0x82C1, 0x82B1, 0x82A4}));
     EXPECT_EQ(WordCodes("学校"), (std::vector<std::uint16_t>{0x8A77, 0x8D5A}));
-    EXPECT_TRUE(WordCodes("abc").empty());    // single-byte characters
-    EXPECT_TRUE(WordCodes("😀").empty());     // no Shift-JIS code at all
+    EXPECT_TRUE(WordCodes("abc").empty());  // single-byte characters
+    EXPECT_TRUE(WordCodes("😀").empty());    // no Shift-JIS code at all
 }
 
 TEST(IpadicFolder, MissingFolderIsAnError) {

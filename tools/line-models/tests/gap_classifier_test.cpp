@@ -22,7 +22,8 @@ protected:
         settings_->gapTrainingLines = 250;
         settings_->gapHeldOutLines = 120;
         result_ = new GapClassifierResult(BuildGapClassifier(*glyphs_, *settings_, {}));
-        heldOut_ = new std::vector<GapSample>(CollectSyntheticGapSamples(*glyphs_, *settings_, settings_->gapHeldOutLines, true, {}));
+        heldOut_ = new std::vector<GapSample>(
+            CollectSyntheticGapSamples(*glyphs_, *settings_, settings_->gapHeldOutLines, true, {}));
     }
     static void TearDownTestSuite() {
         delete heldOut_;
@@ -44,7 +45,8 @@ TEST_F(TrainedGapClassifier, SeparatesHeldOutCutsBetterThanTheMajorityGuess) {
     ASSERT_GT(heldOut_->size(), 200u);
     std::size_t boundaries = 0;
     for (const auto& s : *heldOut_) boundaries += s.boundary;
-    const double majority = static_cast<double>(std::max(boundaries, heldOut_->size() - boundaries)) / static_cast<double>(heldOut_->size());
+    const double majority = static_cast<double>(std::max(boundaries, heldOut_->size() - boundaries)) /
+                            static_cast<double>(heldOut_->size());
     const double accuracy = GapAccuracy(result_->model, *heldOut_);
     EXPECT_DOUBLE_EQ(accuracy, result_->heldOutAccuracy);
     EXPECT_GT(accuracy, 0.85);
@@ -55,7 +57,9 @@ TEST_F(TrainedGapClassifier, SeparatesHeldOutCutsBetterThanTheMajorityGuess) {
 }
 
 TEST_F(TrainedGapClassifier, ImageReloadsWithTheSameDecisions) {
-    const auto path = (std::filesystem::temp_directory_path() / ("line-models-gap-" + std::to_string(::getpid()) + ".res.mmf")).string();
+    const auto path =
+        (std::filesystem::temp_directory_path() / ("line-models-gap-" + std::to_string(::getpid()) + ".res.mmf"))
+            .string();
     ASSERT_TRUE(segmentation::WriteGapClassifierModel(path, result_->model));
     const auto reread = segmentation::ReadGapClassifierModel(path);
     std::filesystem::remove(path);
@@ -63,11 +67,13 @@ TEST_F(TrainedGapClassifier, ImageReloadsWithTheSameDecisions) {
     EXPECT_GT(reread.rows.size(), 2u);
     EXPECT_EQ(reread.gamma, result_->model.gamma);
     for (std::size_t i = 0; i < heldOut_->size(); i += 7)
-        EXPECT_DOUBLE_EQ(reread.DecisionValue((*heldOut_)[i].features), result_->model.DecisionValue((*heldOut_)[i].features));
+        EXPECT_DOUBLE_EQ(reread.DecisionValue((*heldOut_)[i].features),
+                         result_->model.DecisionValue((*heldOut_)[i].features));
 }
 
 TEST_F(TrainedGapClassifier, EngineSegmenterLoadsItAndFavoursTrueBoundaries) {
-    const auto base = (std::filesystem::temp_directory_path() / ("line-models-seg-" + std::to_string(::getpid()) + ".res")).string();
+    const auto base =
+        (std::filesystem::temp_directory_path() / ("line-models-seg-" + std::to_string(::getpid()) + ".res")).string();
     ASSERT_TRUE(segmentation::WriteGapClassifierModel(base + ".mmf", result_->model));
     segmentation::CharacterSegmenter segmenter(base);
     std::filesystem::remove(base + ".mmf");
@@ -77,7 +83,9 @@ TEST_F(TrainedGapClassifier, EngineSegmenterLoadsItAndFavoursTrueBoundaries) {
     for (int i = 0; i < 40; ++i) {
         auto random = modelbuilder::DeterministicRandom::ForStream(555, static_cast<std::uint64_t>(i));
         std::vector<const Glyph*> sequence;
-        for (int k = 0; k < 5; ++k) sequence.push_back(&(*glyphs_)[static_cast<std::size_t>(random.UniformInt(0, static_cast<int>(glyphs_->size()) - 1))]);
+        for (int k = 0; k < 5; ++k)
+            sequence.push_back(
+                &(*glyphs_)[static_cast<std::size_t>(random.UniformInt(0, static_cast<int>(glyphs_->size()) - 1))]);
         const auto line = ComposeLine(sequence, settings_->layout, random);
         segmentation::InkSet ink;
         for (const auto& stroke : line.strokes) {
@@ -127,7 +135,8 @@ TEST(GapTraining, DeterministicForTheSameSamples) {
     std::vector<GapSample> samples;
     for (int i = 0; i < 60; ++i) {
         GapSample s;
-        for (int k = 0; k < segmentation::kGapFeatureCount; ++k) s.features[static_cast<std::size_t>(k)] = (i * 37 + k * 11) % 50 - 25;
+        for (int k = 0; k < segmentation::kGapFeatureCount; ++k)
+            s.features[static_cast<std::size_t>(k)] = (i * 37 + k * 11) % 50 - 25;
         s.boundary = s.features[0] > 0;
         samples.push_back(s);
     }

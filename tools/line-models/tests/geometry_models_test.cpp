@@ -79,17 +79,22 @@ TEST_F(GeometryModels_, FilesReloadThroughTheEngineReaders) {
     }
     EXPECT_GT(models_->position.gaussians.size(), static_cast<std::size_t>(kGeneralFallbackClass));
     for (int fallback : {kSymbolFallbackClass, kGeneralFallbackClass})
-        EXPECT_EQ(std::count(models_->position.positionClasses.begin(), models_->position.positionClasses.end(), fallback), 0);
+        EXPECT_EQ(
+            std::count(models_->position.positionClasses.begin(), models_->position.positionClasses.end(), fallback),
+            0);
 }
 
 TEST_F(GeometryModels_, SmallKanaAreSmallerAndLowerThanTheirLargeForms) {
     for (const auto& pair : kKanaPairs) {
-        const auto& small = *models_->structure.sizeModels[static_cast<std::size_t>(SjisToStructureIndex(GlyphOf(pair.small).sjis))];
-        const auto& large = *models_->structure.sizeModels[static_cast<std::size_t>(SjisToStructureIndex(GlyphOf(pair.large).sjis))];
+        const auto& small =
+            *models_->structure.sizeModels[static_cast<std::size_t>(SjisToStructureIndex(GlyphOf(pair.small).sjis))];
+        const auto& large =
+            *models_->structure.sizeModels[static_cast<std::size_t>(SjisToStructureIndex(GlyphOf(pair.large).sjis))];
         EXPECT_LT(small[1], large[1]) << pair.small << " height";
         EXPECT_LT(small[0], large[0]) << pair.small << " width";
         const auto classOf = [&](const char* c) {
-            return models_->position.gaussians[static_cast<std::size_t>(models_->position.positionClasses[static_cast<std::size_t>(SjisToModelIndex(GlyphOf(c).sjis))])];
+            return models_->position.gaussians[static_cast<std::size_t>(
+                models_->position.positionClasses[static_cast<std::size_t>(SjisToModelIndex(GlyphOf(c).sjis))])];
         };
         // means[1] is the ink top relative to the line centre (y downward): a small kana starts lower.
         EXPECT_GT(classOf(pair.small).means[1], classOf(pair.large).means[1] + 0.1f) << pair.small;
@@ -176,13 +181,16 @@ TEST_F(GeometryModels_, HeldOutInkScoresItsOwnFormHigher) {
             double structureMargin = 0, pairMargin = 0;
             constexpr int kLines = 24;
             for (int i = 0; i < kLines; ++i) {
-                auto random = modelbuilder::DeterministicRandom::ForStream(99, GlyphOf(written).sjis, static_cast<std::uint64_t>(i));
-                const auto line = ComposeLine({&GlyphOf("か"), &GlyphOf(written), &GlyphOf("口"), &GlyphOf("あ")}, settings_->layout, random);
+                auto random = modelbuilder::DeterministicRandom::ForStream(99, GlyphOf(written).sjis,
+                                                                           static_cast<std::uint64_t>(i));
+                const auto line = ComposeLine({&GlyphOf("か"), &GlyphOf(written), &GlyphOf("口"), &GlyphOf("あ")},
+                                              settings_->layout, random);
                 const auto values = MeasureLine(line);
                 const auto& glyph = line.glyphs.at(1);
                 std::vector<Stroke> strokes(static_cast<std::size_t>(glyph.strokeCount));
                 for (int s = 0; s < glyph.strokeCount; ++s) {
-                    for (const auto& p : line.strokes[static_cast<std::size_t>(glyph.firstStroke + s)]) strokes[static_cast<std::size_t>(s)].points.push_back({p.x, p.y});
+                    for (const auto& p : line.strokes[static_cast<std::size_t>(glyph.firstStroke + s)])
+                        strokes[static_cast<std::size_t>(s)].points.push_back({p.x, p.y});
                     strokes[static_cast<std::size_t>(s)].ComputeBoundingBox();
                 }
                 const std::uint16_t codes[2] = {GlyphOf(written).sjis, GlyphOf(other).sjis};
@@ -192,7 +200,8 @@ TEST_F(GeometryModels_, HeldOutInkScoresItsOwnFormHigher) {
                 const auto& before = line.glyphs.at(0);
                 const float f0 = static_cast<float>(before.top - glyph.top) / static_cast<float>(values.size);
                 const float f1 = static_cast<float>(before.bottom - glyph.bottom) / static_cast<float>(values.size);
-                pairMargin += pairModel.Score(f0, f1, GlyphOf("か").sjis, codes[0]) - pairModel.Score(f0, f1, GlyphOf("か").sjis, codes[1]);
+                pairMargin += pairModel.Score(f0, f1, GlyphOf("か").sjis, codes[0]) -
+                              pairModel.Score(f0, f1, GlyphOf("か").sjis, codes[1]);
             }
             EXPECT_GT(structureMargin / kLines, 0.5) << written << " against " << other;
             if (pair.pairTellsApart) {
@@ -235,8 +244,8 @@ TEST_F(GeometryModels_, BoxedRenditionsTeachTheSizeOfBoxedInk) {
                 const Box box{0, 0, pen.boxSize - 1, pen.boxSize - 1};
                 const std::uint16_t pairCodes[2] = {GlyphOf(written).sjis, GlyphOf(other).sjis};
                 double out[6];
-                model.StructureScores(strokes.data(), static_cast<int>(strokes.size()), BoxCharacterSize(box), BoxLineCentre(box),
-                                      pairCodes, out, 2);
+                model.StructureScores(strokes.data(), static_cast<int>(strokes.size()), BoxCharacterSize(box),
+                                      BoxLineCentre(box), pairCodes, out, 2);
                 sizeMargin += out[1] - out[4];
             }
             EXPECT_GT(sizeMargin / kSamples, 0.5) << written << " against " << other;
@@ -255,11 +264,15 @@ TEST(GapProfileProbe, QuantisesAsTheEngineScores) {
     const auto straight = StructureModelBuilder::QuantisedGapProfile({strokeOf({{0, 0}, {100, 0}})}, 100);
     EXPECT_EQ(straight, (std::array<int, 6>{0, 0, 0, 0, 0, 0}));
     // Four vertical strokes leave blank columns between them; the rows are all covered.
-    const auto split = StructureModelBuilder::QuantisedGapProfile({strokeOf({{0, 0}, {0, 90}}), strokeOf({{44, 0}, {44, 90}}), strokeOf({{55, 0}, {55, 90}}), strokeOf({{99, 0}, {99, 90}})}, 100);
+    const auto split =
+        StructureModelBuilder::QuantisedGapProfile({strokeOf({{0, 0}, {0, 90}}), strokeOf({{44, 0}, {44, 90}}),
+                                                    strokeOf({{55, 0}, {55, 90}}), strokeOf({{99, 0}, {99, 90}})},
+                                                   100);
     EXPECT_EQ(split[3] + split[4] + split[5], 0);
     EXPECT_GT(split[0] + split[1] + split[2], 0);
     // A blank of 90 % of the size or more gives the top value 10.
-    const auto wide = StructureModelBuilder::QuantisedGapProfile({strokeOf({{0, 0}, {0, 10}}), strokeOf({{95, 0}, {95, 10}})}, 100);
+    const auto wide =
+        StructureModelBuilder::QuantisedGapProfile({strokeOf({{0, 0}, {0, 10}}), strokeOf({{95, 0}, {95, 10}})}, 100);
     EXPECT_EQ(*std::max_element(wide.begin(), wide.begin() + 3), 10);
 }
 
@@ -294,7 +307,7 @@ TEST(Groups, CharactersFallIntoTheirPlacementGroups) {
     const struct {
         char32_t c;
         CharacterGroup group;
-    } cases[] = {{U'あ', FullKana}, {U'ゃ', SmallKana}, {U'ッ', SmallKana}, {U'。', LowPunctuation},
+    } cases[] = {{U'あ', FullKana}, {U'ゃ', SmallKana}, {U'ッ', SmallKana},   {U'。', LowPunctuation},
                  {U'学', Kanji},    {U'ー', FlatMark},  {U'５', OtherSymbol}, {U'ア', FullKana}};
     for (const auto& c : cases) EXPECT_EQ(GroupOf(c.c), c.group) << static_cast<std::uint32_t>(c.c);
 }

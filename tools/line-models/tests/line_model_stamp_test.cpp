@@ -63,7 +63,8 @@ TEST(LineModelBuild, SameInputsGiveTheSameModels) {
     EXPECT_EQ(EncodeCharacterPositionFile(a.position), EncodeCharacterPositionFile(b.position));
     EXPECT_EQ(EncodeBinaryFeatureFile(a.pairs), EncodeBinaryFeatureFile(b.pairs));
     settings.seed += 1;
-    EXPECT_NE(EncodeCharacterPositionFile(a.position), EncodeCharacterPositionFile(BuildGeometryModels(glyphs, settings).position));
+    EXPECT_NE(EncodeCharacterPositionFile(a.position),
+              EncodeCharacterPositionFile(BuildGeometryModels(glyphs, settings).position));
 }
 
 TEST(LineModelBuild, RefusesAnEmptyGlyphSet) {

@@ -35,8 +35,8 @@ TEST(Kanjidic, FirstKunReadingElseOnReadingInHiragana) {
         "乂 U4e42 B4 S2 {mow}\n");
     EXPECT_EQ(readings.at("木"), "き");
     EXPECT_EQ(readings.at("化"), "ばける");
-    EXPECT_EQ(readings.at("日"), "ひ");      // suffix readings are passed over
-    EXPECT_EQ(readings.at("丁"), "てい");    // no kun reading: the on reading, and names are not read
+    EXPECT_EQ(readings.at("日"), "ひ");    // suffix readings are passed over
+    EXPECT_EQ(readings.at("丁"), "てい");  // no kun reading: the on reading, and names are not read
     EXPECT_EQ(readings.count("乂"), 0u);
 }
 

@@ -72,7 +72,7 @@ TEST(TraceStrokes, AreEvenlySpacedInTheTraceSquare) {
     ASSERT_EQ(strokes.size(), 2u);
     ASSERT_EQ(strokes[0].size(), 101u);  // 4000 units in steps of 40
     for (int i = 0; i <= 100; ++i) EXPECT_EQ(strokes[0][static_cast<std::size_t>(i)], (TracePoint{40 * i, 0})) << i;
-    ASSERT_EQ(strokes[1].size(), 51u);   // upwards, y still pointing down
+    ASSERT_EQ(strokes[1].size(), 51u);  // upwards, y still pointing down
     EXPECT_EQ(strokes[1].front(), (TracePoint{0, 4000}));
     EXPECT_EQ(strokes[1][1], (TracePoint{0, 3960}));
     EXPECT_EQ(strokes[1].back(), (TracePoint{0, 2000}));
@@ -80,10 +80,10 @@ TEST(TraceStrokes, AreEvenlySpacedInTheTraceSquare) {
 
 TEST(TraceStrokes, KeepEndsOfShortAndBentStrokesAndStayInside) {
     const auto strokes = MakeTraceStrokes(StraightStrokes({
-        {{10, 10}, {10, 10}},                  // a dot
-        {{50, 50}, {50.5, 50}},                // shorter than one step
-        {{-1, 20}, {110, 20}},                 // outside the square
-        {{0, 0}, {54.5, 0}, {54.5, 54.5}},     // a corner falls between samples
+        {{10, 10}, {10, 10}},               // a dot
+        {{50, 50}, {50.5, 50}},             // shorter than one step
+        {{-1, 20}, {110, 20}},              // outside the square
+        {{0, 0}, {54.5, 0}, {54.5, 54.5}},  // a corner falls between samples
     }));
     EXPECT_EQ(strokes[0], (TraceStroke{{367, 367}, {367, 367}}));
     EXPECT_EQ(strokes[1], (TraceStroke{{1835, 1835}, {1853, 1835}}));
@@ -99,8 +99,8 @@ TEST(TraceStrokes, KeepEndsOfShortAndBentStrokesAndStayInside) {
 
 TEST(TraceFile, LinesFollowTheTraceLayout) {
     const StringList lines = TraceFileLines({{{1, 2}, {3, 4}}, {{5, 6}, {7, 8}, {9, 10}}});
-    EXPECT_EQ(lines.Lines(), (std::vector<std::string>{"\"画数\"", "2", "4000", "2", "1", "2", "3", "4", "3", "5",
-                                                       "6", "7", "8", "9", "10"}));
+    EXPECT_EQ(lines.Lines(), (std::vector<std::string>{"\"画数\"", "2", "4000", "2", "1", "2", "3", "4", "3", "5", "6",
+                                                       "7", "8", "9", "10"}));
 }
 
 kanjivg::ComponentGroup Group(std::vector<int> strokes, std::vector<kanjivg::ComponentGroup> children = {}) {
@@ -149,8 +149,11 @@ TEST_F(GeneratedTraces, ParseBackWithKanjiVgsStrokes) {
     const struct {
         char32_t character;
         const char* file;
-    } cases[] = {{U'休', "traces/休.txt"}, {U'国', "traces/国.txt"}, {U'一', "traces/一.txt"},
-                 {U'あ', "traces/Kana/あ.txt"}, {U'ぱ', "traces/Kana/ぱ.txt"}};
+    } cases[] = {{U'休', "traces/休.txt"},
+                 {U'国', "traces/国.txt"},
+                 {U'一', "traces/一.txt"},
+                 {U'あ', "traces/Kana/あ.txt"},
+                 {U'ぱ', "traces/Kana/ぱ.txt"}};
     const double scale = kTraceSize / kanjivg::kDesignSize;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -168,7 +171,8 @@ TEST_F(GeneratedTraces, ParseBackWithKanjiVgsStrokes) {
             EXPECT_EQ(points.back(), (TracePoint{static_cast<int>(std::lround(last.x * scale)),
                                                  static_cast<int>(std::lround(last.y * scale))}));
             for (std::size_t i = 0; i < points.size(); ++i) {
-                EXPECT_TRUE(points[i].x >= 0 && points[i].x <= kTraceSize && points[i].y >= 0 && points[i].y <= kTraceSize);
+                EXPECT_TRUE(points[i].x >= 0 && points[i].x <= kTraceSize && points[i].y >= 0 &&
+                            points[i].y <= kTraceSize);
                 if (i > 0) {
                     EXPECT_LE(std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y), 62.0)
                         << "stroke " << s << " point " << i;
@@ -189,8 +193,11 @@ TEST_F(GeneratedTraces, BlockFileDescribesEveryCharacterConsistently) {
         const char* character;
         const char* file;
         std::vector<int> blocks;
-    } cases[] = {{"休", "traces/休.txt", {2, 4}}, {"国", "traces/国.txt", {2, 5, 1}}, {"一", "traces/一.txt", {1}},
-                 {"あ", "traces/Kana/あ.txt", {3}}, {"ぱ", "traces/Kana/ぱ.txt", {4}}};
+    } cases[] = {{"休", "traces/休.txt", {2, 4}},
+                 {"国", "traces/国.txt", {2, 5, 1}},
+                 {"一", "traces/一.txt", {1}},
+                 {"あ", "traces/Kana/あ.txt", {3}},
+                 {"ぱ", "traces/Kana/ぱ.txt", {4}}};
     ASSERT_EQ(lines.Count(), 2 * static_cast<int>(std::size(cases)));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.character);

@@ -22,7 +22,8 @@ BuildResult BuildInto(BuildSettings settings, const std::string& folder, double&
 
 }  // namespace
 
-TestModelSet::TestModelSet(BuildSettings settings) : result_(BuildInto(std::move(settings), folder_.Path(), buildSeconds_)) {}
+TestModelSet::TestModelSet(BuildSettings settings)
+    : result_(BuildInto(std::move(settings), folder_.Path(), buildSeconds_)) {}
 
 void TestModelSet::CopyInto(const std::string& folder) const {
     fs::create_directories(folder);

@@ -21,10 +21,28 @@ std::string Refusal(const std::vector<std::string>& args) {
 }
 
 TEST(BuilderOptionsTest, TakesNumbersInTheirPlainForm) {
-    const BuilderOptions options =
-        Parse({"--samples", "5", "--seed", "18446744073709551615", "--threads", "4", "--kana-factor", "1",
-               "--online-samples", "0", "--templates", "2", "--evaluate", "0", "--segmented-share", "0.25",
-               "--online-segmented-share", "1", "--force", "--quiet", "--classes", "small"});
+    const BuilderOptions options = Parse({"--samples",
+                                          "5",
+                                          "--seed",
+                                          "18446744073709551615",
+                                          "--threads",
+                                          "4",
+                                          "--kana-factor",
+                                          "1",
+                                          "--online-samples",
+                                          "0",
+                                          "--templates",
+                                          "2",
+                                          "--evaluate",
+                                          "0",
+                                          "--segmented-share",
+                                          "0.25",
+                                          "--online-segmented-share",
+                                          "1",
+                                          "--force",
+                                          "--quiet",
+                                          "--classes",
+                                          "small"});
     EXPECT_EQ(options.settings.trainingSamples, 5);
     EXPECT_EQ(options.settings.seed, 18446744073709551615ull);
     EXPECT_EQ(options.settings.threads, 4);

@@ -17,11 +17,11 @@ TEST(ClassList, SetMembershipFollowsTheShiftJisRanges) {
         bool kana;
     };
     const Case cases[] = {
-        {0x829F, U'ぁ', true, true, true},    {0x82F1, U'ん', true, true, true},   {0x8396, U'ヶ', true, true, true},
-        {0x8340, U'ァ', true, true, true},    {0x815B, U'ー', true, true, true},   {0x8152, U'ヽ', true, true, true},
-        {0x8155, U'ゞ', true, true, true},    {0x889F, U'亜', true, true, false},  {0x9872, U'腕', true, true, false},
-        {0x989F, U'弌', false, true, false},  {0xEAA4, U'熙', false, true, false}, {0x824F, U'０', true, true, false},
-        {0x8279, U'Ｚ', true, true, false},   {0x8141, U'、', true, true, false},  {0x839F, U'Α', false, false, false},
+        {0x829F, U'ぁ', true, true, true},   {0x82F1, U'ん', true, true, true},   {0x8396, U'ヶ', true, true, true},
+        {0x8340, U'ァ', true, true, true},   {0x815B, U'ー', true, true, true},   {0x8152, U'ヽ', true, true, true},
+        {0x8155, U'ゞ', true, true, true},   {0x889F, U'亜', true, true, false},  {0x9872, U'腕', true, true, false},
+        {0x989F, U'弌', false, true, false}, {0xEAA4, U'熙', false, true, false}, {0x824F, U'０', true, true, false},
+        {0x8279, U'Ｚ', true, true, false},  {0x8141, U'、', true, true, false},  {0x839F, U'Α', false, false, false},
         {0x8740, U'①', false, false, false}, {0x8151, U'＿', true, true, false},  {0x8156, U'〃', true, true, false},
     };
     for (const auto& c : cases) {

@@ -24,7 +24,8 @@ TEST(DictionaryQuantizer, LevelsCrowdWhereTheValuesAre) {
     for (int i = 0; i < 20; ++i) values.push_back(static_cast<std::int16_t>(i % 2 ? 990 : -990));
     const auto codebook = ScalarCodebook(values);
     int worst = 0;
-    for (int i = 0; i < 20000; ++i) worst = std::max(worst, std::abs(codebook[NearestLevel(codebook, values[i])] - values[i]));
+    for (int i = 0; i < 20000; ++i)
+        worst = std::max(worst, std::abs(codebook[NearestLevel(codebook, values[i])] - values[i]));
     EXPECT_LE(worst, 1);  // evenly spaced levels over -990..990 would be 4 apart
     EXPECT_EQ(codebook[NearestLevel(codebook, 990)], 990);
 }
@@ -39,7 +40,8 @@ TEST(DictionaryQuantizer, NearestLevelAtTheEndsAndOnTies) {
 
 TEST(DictionaryQuantizer, MqdfMeansDequantiseCloseEvenBelowZero) {
     const int classes = 3, d = 4, k = 1;
-    const std::vector<std::int16_t> means{-5000, -4000, -100, -2500, -4999, -3000, -200, -1234, -4321, -100, -777, -5000};
+    const std::vector<std::int16_t> means{-5000, -4000, -100,  -2500, -4999, -3000,
+                                          -200,  -1234, -4321, -100,  -777,  -5000};
     const std::vector<std::int16_t> vectors{1000, 0, 0, 0, 0, 707, 707, 0, 500, 500, 500, 500};
     const auto q = QuantizeMqdfBase(means, vectors, classes, d, k);
     EXPECT_EQ(q.leading, d);

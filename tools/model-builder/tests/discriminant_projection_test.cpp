@@ -40,8 +40,8 @@ TEST(DiscriminantProjection, ScatterOfATinyTable) {
     const auto scatter = ComputeScatter(table, 2, 2);
     // Class means (1, 0) and (10, 5), overall mean (5.5, 2.5).
     EXPECT_DOUBLE_EQ(scatter.mean[0], 5.5);
-    EXPECT_DOUBLE_EQ(scatter.within[0], 0.5);   // (1 + 1 + 0 + 0) / 4
-    EXPECT_DOUBLE_EQ(scatter.within[3], 0.5);   // (0 + 0 + 1 + 1) / 4
+    EXPECT_DOUBLE_EQ(scatter.within[0], 0.5);  // (1 + 1 + 0 + 0) / 4
+    EXPECT_DOUBLE_EQ(scatter.within[3], 0.5);  // (0 + 0 + 1 + 1) / 4
     EXPECT_DOUBLE_EQ(scatter.within[1], 0.0);
     EXPECT_DOUBLE_EQ(scatter.between[0], 20.25);  // 4.5^2
     EXPECT_DOUBLE_EQ(scatter.between[1], 11.25);  // 4.5 * 2.5

@@ -42,9 +42,9 @@ std::vector<std::uint8_t> Bytes(const std::string& folder, const char* name) {
     return ReadWholeFile((fs::path(folder) / name).string()).value_or(std::vector<std::uint8_t>{});
 }
 
-const char* const kModelFiles[] = {kOfflineIndexFile,       kOnlineIndexFile,       kPrivateCharacterFile,
+const char* const kModelFiles[] = {kOfflineIndexFile,       kOnlineIndexFile,          kPrivateCharacterFile,
                                    kPrimaryCompressionFile, kSecondaryCompressionFile, kFineDictionaryImage,
-                                   kCoarseDictionaryImage,  kCoarseCDictionaryImage, kCoarseDCDictionaryImage,
+                                   kCoarseDictionaryImage,  kCoarseCDictionaryImage,   kCoarseDCDictionaryImage,
                                    kOnlineTemplateImage};
 
 // Ten classes, built once for the tests of this suite.
@@ -87,7 +87,8 @@ TEST_F(TinyBuild, IndexFilesNumberClassesInClassIndexOrder) {
     const std::string folder = Folder();
     const auto index = ReadOfflineIndex(Bytes(folder, kOfflineIndexFile), "index");
     ASSERT_EQ(index.ClassCount(), 10);
-    for (int c = 1; c < index.ClassCount(); ++c) EXPECT_LT(SjisToClassIndex(index.codes[c - 1]), SjisToClassIndex(index.codes[c]));
+    for (int c = 1; c < index.ClassCount(); ++c)
+        EXPECT_LT(SjisToClassIndex(index.codes[c - 1]), SjisToClassIndex(index.codes[c]));
     EXPECT_EQ(index.codes[0], 0x82A0);  // あ, the smallest class index of the set
     EXPECT_EQ(index.classIndexMap[585], 0);
     EXPECT_EQ(index.utf8Map[Utf8ToIndex("\xE3\x81\x82")], 0);
@@ -137,11 +138,13 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
     EXPECT_NE(key, BuildKey(settings));
 
     EXPECT_FALSE(IsUpToDate(folder, key));
-    for (const char* name : kModelFiles) ASSERT_TRUE(WriteFileAtomically((fs::path(folder) / name).string(), std::vector<std::uint8_t>{1}));
+    for (const char* name : kModelFiles)
+        ASSERT_TRUE(WriteFileAtomically((fs::path(folder) / name).string(), std::vector<std::uint8_t>{1}));
     WriteStamp(folder, key);
     EXPECT_FALSE(IsUpToDate(folder, key)) << "the line models are missing";
     fs::remove(fs::path(folder) / kStampFile);
-    for (const char* name : kLineModelFiles) ASSERT_TRUE(WriteFileAtomically((fs::path(folder) / name).string(), std::vector<std::uint8_t>{1}));
+    for (const char* name : kLineModelFiles)
+        ASSERT_TRUE(WriteFileAtomically((fs::path(folder) / name).string(), std::vector<std::uint8_t>{1}));
     EXPECT_FALSE(IsUpToDate(folder, key));  // no stamp yet
     WriteStamp(folder, key);
     EXPECT_TRUE(IsUpToDate(folder, key));

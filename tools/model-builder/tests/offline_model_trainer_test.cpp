@@ -84,7 +84,8 @@ TEST(OfflineModelTrainer, TrainsDictionariesThatSeparateTheClasses) {
     const auto byRule = MQDFDictionary::FromTables(std::move(recomputed), "fine");
     for (int s = 0; s < projected.Count(); s += 7)
         for (int c = 0; c < classes; ++c)
-            EXPECT_EQ(byRule.ClassDistance(projected.Row(s), c), dictionary.ClassDistance(projected.Row(s), c)) << s << " " << c;
+            EXPECT_EQ(byRule.ClassDistance(projected.Row(s), c), dictionary.ClassDistance(projected.Row(s), c))
+                << s << " " << c;
 }
 
 TEST(OfflineModelTrainer, RefusesDimensionsTheRecognizerCannotHold) {

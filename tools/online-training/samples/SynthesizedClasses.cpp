@@ -22,7 +22,8 @@ std::vector<LabelledPattern> MildSamples(const modelbuilder::StrokeSet& strokes,
                                          std::uint64_t seed) {
     std::vector<LabelledPattern> out;
     for (int i = 0; i < count; ++i) {
-        auto random = modelbuilder::DeterministicRandom::ForStream(seed ^ kMildStream, code, static_cast<std::uint64_t>(i));
+        auto random =
+            modelbuilder::DeterministicRandom::ForStream(seed ^ kMildStream, code, static_cast<std::uint64_t>(i));
         const auto distorted =
             modelbuilder::AugmentStrokes(strokes, modelbuilder::TrainingAugmentation(kMildStrength), random);
         const auto pen = modelbuilder::RenderPenInput(distorted, modelbuilder::PenSettings{}, random);
@@ -41,7 +42,8 @@ std::vector<modelbuilder::CharacterClass> ClassesOf(std::u32string_view characte
         if (sjis.size() != 2) throw std::invalid_argument(utf8 + " has no two-byte Shift-JIS code");
         modelbuilder::CharacterClass entry;
         entry.codePoint = entry.drawingCodePoint = c;
-        entry.sjis = static_cast<std::uint16_t>(static_cast<unsigned char>(sjis[0]) << 8 | static_cast<unsigned char>(sjis[1]));
+        entry.sjis =
+            static_cast<std::uint16_t>(static_cast<unsigned char>(sjis[0]) << 8 | static_cast<unsigned char>(sjis[1]));
         entry.classIndex = SjisToClassIndex(entry.sjis);
         entry.packedUtf8 = modelbuilder::PackUtf8(utf8);
         classes.push_back(entry);
@@ -49,8 +51,8 @@ std::vector<modelbuilder::CharacterClass> ClassesOf(std::u32string_view characte
     return classes;
 }
 
-SynthesizedClasses SynthesizeClasses(const std::string& kanjivgDir, std::span<const modelbuilder::CharacterClass> classes,
-                                     const SynthesisPlan& plan) {
+SynthesizedClasses SynthesizeClasses(const std::string& kanjivgDir,
+                                     std::span<const modelbuilder::CharacterClass> classes, const SynthesisPlan& plan) {
     SynthesizedClasses result;
     for (const auto& c : classes) {
         const auto strokes = modelbuilder::LoadModelStrokes(kanjivgDir, c);
@@ -65,7 +67,8 @@ SynthesizedClasses SynthesizeClasses(const std::string& kanjivgDir, std::span<co
         result.references.push_back({c.sjis, training.reference, static_cast<int>(kReferenceSide)});
         result.training.push_back(std::move(training));
 
-        for (auto& mild : MildSamples(strokes, c.sjis, plan.mildSamples, plan.seed)) result.mild.push_back(std::move(mild));
+        for (auto& mild : MildSamples(strokes, c.sjis, plan.mildSamples, plan.seed))
+            result.mild.push_back(std::move(mild));
         settings.count = plan.testSamples;
         settings.kind = modelbuilder::SampleKind::Test;
         for (auto& sample : modelbuilder::SynthesizeSamples(strokes, c.sjis, settings))

@@ -33,7 +33,7 @@ struct SynthesizedClasses {
 std::vector<modelbuilder::CharacterClass> ClassesOf(std::u32string_view characters);
 
 // Raises kanjivg::KanjiVgError when a drawing cannot be read.
-SynthesizedClasses SynthesizeClasses(const std::string& kanjivgDir, std::span<const modelbuilder::CharacterClass> classes,
-                                     const SynthesisPlan& plan);
+SynthesizedClasses SynthesizeClasses(const std::string& kanjivgDir,
+                                     std::span<const modelbuilder::CharacterClass> classes, const SynthesisPlan& plan);
 
 }  // namespace velmora::onlinetraining

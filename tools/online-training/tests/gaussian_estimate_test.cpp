@@ -21,7 +21,7 @@ TEST(GaussianEstimate, FormIsTheScaledGaussianLogLikelihoodRelativeToTheReferenc
         double scale;
     };
     const Case cases[] = {
-        {{100, 0, 100}, 1.0},    // the reference deviation itself: the peak is 0
+        {{100, 0, 100}, 1.0},  // the reference deviation itself: the peak is 0
         {{400, 0, 25}, 1.0},
         {{90, 30, 40}, 1.0},
         {{90, -30, 40}, 2.5},
@@ -33,7 +33,8 @@ TEST(GaussianEstimate, FormIsTheScaledGaussianLogLikelihoodRelativeToTheReferenc
         const double peak = c.scale * (std::log(100.0) - 0.5 * std::log(det));
         for (const auto& [dx, dy] : deviations) {
             const double expected = peak + c.scale * QuadraticTerm(c.covariance, dx, dy);
-            EXPECT_NEAR(form.LogLikelihood(static_cast<std::int16_t>(dx), static_cast<std::int16_t>(dy)), expected, 1e-4)
+            EXPECT_NEAR(form.LogLikelihood(static_cast<std::int16_t>(dx), static_cast<std::int16_t>(dy)), expected,
+                        1e-4)
                 << "covariance " << c.covariance.xx << "," << c.covariance.xy << "," << c.covariance.yy << " d " << dx
                 << "," << dy;
         }

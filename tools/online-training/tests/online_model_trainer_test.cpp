@@ -103,8 +103,10 @@ TEST_F(OnlineModelTrainerTest, EveryTableEntryHoldsAProperForm) {
     };
     for (bool kanji : {false, true}) {
         const OnlineParameterSet& set = p.SetFor(kanji);
-        for (std::size_t e = 0; e < set.positionForms.size(); ++e) EXPECT_TRUE(proper(set.positionForms[e])) << kanji << " position " << e;
-        for (std::size_t e = 0; e < set.pairForms.size(); ++e) EXPECT_TRUE(proper(set.pairForms[e])) << kanji << " pair " << e;
+        for (std::size_t e = 0; e < set.positionForms.size(); ++e)
+            EXPECT_TRUE(proper(set.positionForms[e])) << kanji << " position " << e;
+        for (std::size_t e = 0; e < set.pairForms.size(); ++e)
+            EXPECT_TRUE(proper(set.pairForms[e])) << kanji << " pair " << e;
     }
     for (std::size_t r = 0; r < p.transitions.size(); ++r)
         for (float v : p.transitions[r].step) EXPECT_TRUE(std::isfinite(v) && v <= 0) << "transition row " << r;

@@ -16,8 +16,8 @@ namespace {
 constexpr std::u32string_view kCharacters = U"あいうかきさ一二三木";
 
 std::string Folder(const std::string& name) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("velmora_score_balance_" + name + "_" + std::to_string(::getpid()));
+    const auto path =
+        std::filesystem::temp_directory_path() / ("velmora_score_balance_" + name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
     return path.string();

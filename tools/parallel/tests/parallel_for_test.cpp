@@ -67,10 +67,11 @@ TEST(ParallelForTest, ErrorOfOneWorkerReachesTheCallerAfterEveryThreadStopped) {
 
 TEST(ParallelForTest, NoIndexIsHandedOutAfterAnError) {
     std::atomic<int> calls{0};
-    EXPECT_THROW(ParallelFor(100, 1, [&](std::size_t i, int) {
-                     ++calls;
-                     if (i == 2) throw std::invalid_argument("bad item");
-                 }),
+    EXPECT_THROW(ParallelFor(100, 1,
+                             [&](std::size_t i, int) {
+                                 ++calls;
+                                 if (i == 2) throw std::invalid_argument("bad item");
+                             }),
                  std::invalid_argument);
     EXPECT_EQ(calls, 3);
 }

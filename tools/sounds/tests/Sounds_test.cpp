@@ -66,8 +66,8 @@ TEST(FeedbackSounds, AreShortAudibleMonoPcm) {
         EXPECT_EQ(info.bitsPerSample, 16) << sound.name;
         EXPECT_EQ(info.sampleRate, 22050u) << sound.name;
         EXPECT_NEAR(info.dataBytes / 2.0 / info.sampleRate, sound.seconds, 0.01) << sound.name;
-        EXPECT_GT(info.peak, 3000) << sound.name;    // audible
-        EXPECT_LT(info.peak, 32767) << sound.name;   // not clipped
+        EXPECT_GT(info.peak, 3000) << sound.name;   // audible
+        EXPECT_LT(info.peak, 32767) << sound.name;  // not clipped
     }
 }
 

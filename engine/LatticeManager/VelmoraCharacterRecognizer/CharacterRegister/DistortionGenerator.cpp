@@ -18,9 +18,7 @@ std::int32_t Trunc(double v) { return static_cast<std::int32_t>(v); }
 double Keystone(double b, double t) { return std::sin(kQuarter - b) - std::sin(b) * t / 100; }
 
 // The bulge profile: a half cosine over the box, in single precision as it has always been.
-double Bulge(double t) {
-    return static_cast<float>(std::cos(static_cast<float>((t - 50) * kQuarter / 100)));
-}
+double Bulge(double t) { return static_cast<float>(std::cos(static_cast<float>((t - 50) * kQuarter / 100))); }
 
 Matrix3 Rotation(double a, double c, double d) {
     const double ca = std::cos(a), sa = std::sin(a);
@@ -55,27 +53,27 @@ PatternPoint Warp(int kind, double a, double b, double c, double d, PatternPoint
     const double u = p.x - c, v = p.y - d;
     double x = p.x, y = p.y;
     switch (kind) {
-    case 3:
-    case 6:
-        x = c + Trunc(Keystone(b, v) * u);
-        break;
-    case 4:
-    case 5:
-        y = d + Trunc(Keystone(b, u) * v);
-        break;
-    case 7:
-    case 9:
-        // Two thirds in real arithmetic: an integer 2/3 would flatten the whole character.
-        x = c + Trunc((Bulge(u) * 50 + u) * 2.0 / 3.0);
-        y = d + Trunc(Keystone(b, u) * (v * 2.0 / 3.0));
-        break;
-    case 8:
-    case 10:
-        x = c + Trunc(Keystone(b, v) * (u * 2.0 / 3.0));
-        y = d + Trunc((Bulge(v) * 50 + v) * 2.0 / 3.0);
-        break;
-    default:
-        break;
+        case 3:
+        case 6:
+            x = c + Trunc(Keystone(b, v) * u);
+            break;
+        case 4:
+        case 5:
+            y = d + Trunc(Keystone(b, u) * v);
+            break;
+        case 7:
+        case 9:
+            // Two thirds in real arithmetic: an integer 2/3 would flatten the whole character.
+            x = c + Trunc((Bulge(u) * 50 + u) * 2.0 / 3.0);
+            y = d + Trunc(Keystone(b, u) * (v * 2.0 / 3.0));
+            break;
+        case 8:
+        case 10:
+            x = c + Trunc(Keystone(b, v) * (u * 2.0 / 3.0));
+            y = d + Trunc((Bulge(v) * 50 + v) * 2.0 / 3.0);
+            break;
+        default:
+            break;
     }
     if (kind == 5 || kind == 6 || kind == 9 || kind == 10) return RotateWarped(a, c, d, x, y);
     return {Trunc(x), Trunc(y)};
@@ -83,17 +81,17 @@ PatternPoint Warp(int kind, double a, double b, double c, double d, PatternPoint
 
 struct Slot {
     int kind;
-    int aSign;  // a = aSign * theta
-    int bSign;  // b = bSign * theta
+    int aSign;    // a = aSign * theta
+    int bSign;    // b = bSign * theta
     char mirror;  // 'x' or 'y': mirrored source and output; 0: none
 };
 
 constexpr Slot kSlots[DistortionGenerator::kVariantsPerMagnitude] = {
-    {0, 1, 0, 0},   {0, -1, 0, 0},  {1, 0, 1, 0},   {1, 0, -1, 0},  {2, 0, 1, 0},   {2, 0, -1, 0},
-    {4, 1, 1, 0},   {4, 1, -1, 0},  {3, 1, 1, 0},   {3, 1, -1, 0},  {5, -1, 1, 0},  {5, 1, 1, 0},
-    {6, -1, -1, 0}, {6, 1, -1, 0},  {7, 0, 1, 0},   {7, 0, 1, 'x'}, {8, 0, 1, 0},   {8, 0, 1, 'y'},
-    {9, -1, 1, 0},  {9, 1, 1, 0},   {10, 1, 1, 0},  {10, -1, 1, 0}, {9, -1, 1, 'x'}, {9, 1, 1, 'x'},
-    {10, 1, 1, 'y'}, {10, -1, 1, 'y'}, {5, 1, -1, 0}, {6, 1, 1, 0},  {5, -1, -1, 0}, {6, -1, 1, 0},
+    {0, 1, 0, 0},    {0, -1, 0, 0},    {1, 0, 1, 0},  {1, 0, -1, 0},  {2, 0, 1, 0},    {2, 0, -1, 0},
+    {4, 1, 1, 0},    {4, 1, -1, 0},    {3, 1, 1, 0},  {3, 1, -1, 0},  {5, -1, 1, 0},   {5, 1, 1, 0},
+    {6, -1, -1, 0},  {6, 1, -1, 0},    {7, 0, 1, 0},  {7, 0, 1, 'x'}, {8, 0, 1, 0},    {8, 0, 1, 'y'},
+    {9, -1, 1, 0},   {9, 1, 1, 0},     {10, 1, 1, 0}, {10, -1, 1, 0}, {9, -1, 1, 'x'}, {9, 1, 1, 'x'},
+    {10, 1, 1, 'y'}, {10, -1, 1, 'y'}, {5, 1, -1, 0}, {6, 1, 1, 0},   {5, -1, -1, 0},  {6, -1, 1, 0},
 };
 
 }  // namespace
@@ -112,7 +110,8 @@ bool DistortionGenerator::Generate(CharacterPattern input, std::span<CharacterPa
     return true;
 }
 
-void DistortionGenerator::GenerateSet(double theta, const CharacterPattern& input, std::span<CharacterPattern> out) const {
+void DistortionGenerator::GenerateSet(double theta, const CharacterPattern& input,
+                                      std::span<CharacterPattern> out) const {
     CharacterPattern mirroredX = input;
     MirrorX(mirroredX);
     CharacterPattern mirroredY = input;

@@ -21,12 +21,11 @@ constexpr int kMaxPrototypeDimension = 300;
 constexpr std::array<OfflineDictionary, 4> kDictionaries = {OfflineDictionary::Fine, OfflineDictionary::Coarse,
                                                             OfflineDictionary::CoarseC, OfflineDictionary::CoarseDC};
 
-bool IsPrivateCode(int code) {
-    return code >= 0xF040 && code <= 0xF9FC && (code & 0xFF) != 0x7F;
-}
+bool IsPrivateCode(int code) { return code >= 0xF040 && code <= 0xF9FC && (code & 0xFF) != 0x7F; }
 
 const PrivateCharacterSample* FindEntry(const std::vector<PrivateCharacterSample>& list, std::uint16_t code) {
-    const auto it = std::find_if(list.begin(), list.end(), [code](const PrivateCharacterSample& s) { return s.code == code; });
+    const auto it =
+        std::find_if(list.begin(), list.end(), [code](const PrivateCharacterSample& s) { return s.code == code; });
     return it == list.end() ? nullptr : &*it;
 }
 
@@ -63,8 +62,8 @@ void PrivateCharacterRegister::ListChanged() {
     for (std::size_t i = 0; i < characters_.size(); ++i) {
         PrivateCharacterSample& sample = characters_[i];
         for (std::vector<InkPoint>& stroke : sample.strokes)
-            strokeRecords_[i].push_back(StrokePoints{stroke.empty() ? nullptr : stroke.data(),
-                                                     static_cast<std::int32_t>(stroke.size())});
+            strokeRecords_[i].push_back(
+                StrokePoints{stroke.empty() ? nullptr : stroke.data(), static_cast<std::int32_t>(stroke.size())});
         entryRecords_[i] = PrivateCharacterEntry{strokeRecords_[i].empty() ? nullptr : strokeRecords_[i].data(),
                                                  static_cast<std::int32_t>(strokeRecords_[i].size()),
                                                  static_cast<std::int16_t>(sample.code), sample.userValue};

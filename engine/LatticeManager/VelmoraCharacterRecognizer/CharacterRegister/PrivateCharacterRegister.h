@@ -56,7 +56,8 @@ private:
     enum class Addition { NewClass, NewClassWithUtf8, MorePrototypes };
 
     bool MakeTrainingPatterns(const RawPointList& sample, std::vector<CharacterPattern>& patterns) const;
-    bool AddOffline(const std::vector<CharacterPattern>& patterns, Addition kind, std::int32_t utf8, std::uint16_t code);
+    bool AddOffline(const std::vector<CharacterPattern>& patterns, Addition kind, std::int32_t utf8,
+                    std::uint16_t code);
     bool AddOnline(std::uint16_t code);
     bool RemoveOnline(std::uint16_t code);
     bool WriteList(const std::vector<PrivateCharacterSample>& list) const;

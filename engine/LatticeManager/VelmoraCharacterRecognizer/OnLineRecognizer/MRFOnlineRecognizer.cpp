@@ -85,15 +85,15 @@ int MRFOnlineRecognizer::PrefilterClasses(CharacterPattern& pattern, std::vector
     return count;
 }
 
-float MRFOnlineRecognizer::ScoreClass(std::span<const FeatureRecord> records, int classNumber,
-                                      double pruningThreshold, bool& complete) {
+float MRFOnlineRecognizer::ScoreClass(std::span<const FeatureRecord> records, int classNumber, double pruningThreshold,
+                                      bool& complete) {
     complete = true;
     float best = kUnmatchedScore;
     if (classNumber < 0 || static_cast<std::size_t>(classNumber) >= classes_.size()) return best;
     const OnlineClass& record = classes_[classNumber];
     for (const auto& strokeTemplate : record.templates) {
-        best = std::max(best, matcher_.Match(records, strokeTemplate, record.IsKanji(), parameters_, weights_,
-                                             pruningThreshold));
+        best = std::max(
+            best, matcher_.Match(records, strokeTemplate, record.IsKanji(), parameters_, weights_, pruningThreshold));
         if (matcher_.LastMatchStopped()) complete = false;
     }
     return best;
@@ -109,7 +109,8 @@ bool SameRecords(std::span<const FeatureRecord> a, std::span<const FeatureRecord
 
 }  // namespace
 
-std::optional<float> MRFOnlineRecognizer::CompletedScore(std::span<const FeatureRecord> records, int classNumber) const {
+std::optional<float> MRFOnlineRecognizer::CompletedScore(std::span<const FeatureRecord> records,
+                                                         int classNumber) const {
     if (completedScores_.empty() || !SameRecords(records, completedRecords_)) return std::nullopt;
     for (const auto& [completedClass, score] : completedScores_)
         if (completedClass == classNumber) return score;
@@ -123,7 +124,8 @@ int MRFOnlineRecognizer::MatchClasses(CharacterPattern& pattern, std::span<int> 
     const std::span<const FeatureRecord> records = pattern.featureSequence;
     const int n = static_cast<int>(records.size());
 
-    const int capacity = static_cast<int>(std::min({static_cast<std::size_t>(std::max(keep, 0)), classes.size(), scores.size()}));
+    const int capacity =
+        static_cast<int>(std::min({static_cast<std::size_t>(std::max(keep, 0)), classes.size(), scores.size()}));
     CandidateTree ranking(capacity);
     // Once `capacity` classes are held, a template stops as soon as it cannot beat the worst of
     // them (such a class could not enter anyway); equal scores keep the list order.

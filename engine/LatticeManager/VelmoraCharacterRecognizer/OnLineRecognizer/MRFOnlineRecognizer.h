@@ -95,7 +95,7 @@ private:
         int fewestRecords = 0;
     };
 
-    std::unique_ptr<const ModelImage> image_;  // the templates of classes_ point into it
+    std::unique_ptr<const ModelImage> image_;   // the templates of classes_ point into it
     std::vector<TemplatePoint> decodedPoints_;  // and into this
     std::vector<OnlineClass> classes_;
     std::vector<PrefilterEntry> prefilterEntries_;

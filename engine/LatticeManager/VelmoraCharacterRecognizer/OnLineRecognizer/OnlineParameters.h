@@ -31,8 +31,8 @@ struct GaussianForm {
     float f0 = 0, f1 = 0, f2 = 0, f3 = 0;
 
     float LogLikelihood(std::int16_t dx, std::int16_t dy) const {
-        const float value = f1 * static_cast<float>(dy * dy) + f0 * static_cast<float>(dx * dx) +
-                            f2 * static_cast<float>(dx * dy) + f3;
+        const float value =
+            f1 * static_cast<float>(dy * dy) + f0 * static_cast<float>(dx * dx) + f2 * static_cast<float>(dx * dy) + f3;
         return value > kFloor ? value : kFloor;
     }
 };
@@ -49,7 +49,9 @@ struct OnlineParameterSet {
     std::vector<GaussianForm> pairForms;
 
     OnlineParameterSet(std::size_t positionEntries, std::size_t pairEntries)
-        : positionMeans(positionEntries), positionForms(positionEntries), pairMeans(pairEntries),
+        : positionMeans(positionEntries),
+          positionForms(positionEntries),
+          pairMeans(pairEntries),
           pairForms(pairEntries) {}
 };
 

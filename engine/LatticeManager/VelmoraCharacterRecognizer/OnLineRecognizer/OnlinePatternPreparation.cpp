@@ -26,8 +26,10 @@ void ScaleIntoOnlineFrame(CharacterPattern& pattern) {
     const auto yOffset = static_cast<std::int32_t>(150.0f - scale * static_cast<float>(h / 2));
     for (auto& stroke : pattern.strokes) {
         for (auto& point : stroke.points) {
-            point.x = static_cast<std::int32_t>(static_cast<float>(xOffset) + scale * static_cast<float>(point.x - box.left));
-            point.y = static_cast<std::int32_t>(static_cast<float>(yOffset) + scale * static_cast<float>(point.y - box.top));
+            point.x =
+                static_cast<std::int32_t>(static_cast<float>(xOffset) + scale * static_cast<float>(point.x - box.left));
+            point.y =
+                static_cast<std::int32_t>(static_cast<float>(yOffset) + scale * static_cast<float>(point.y - box.top));
         }
     }
 }

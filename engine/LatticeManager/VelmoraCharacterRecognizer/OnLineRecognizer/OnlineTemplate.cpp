@@ -51,8 +51,7 @@ void WriteTemplatePoint(ByteWriter& writer, const TemplatePoint& point, bool kan
 int LongestTemplate(std::span<const OnlineClass> classes) {
     int longest = 0;
     for (const auto& record : classes)
-        for (const auto& strokeTemplate : record.templates)
-            longest = std::max(longest, strokeTemplate.pointCount - 1);
+        for (const auto& strokeTemplate : record.templates) longest = std::max(longest, strokeTemplate.pointCount - 1);
     return longest;
 }
 

@@ -14,7 +14,8 @@ std::vector<std::uint8_t> BuildOnlineTemplateFile(std::span<const OnlineClass> c
         const std::size_t pointBytes = TemplatePointBytes(record.IsKanji());
         for (const auto& strokeTemplate : record.templates) {
             writer.Write(static_cast<std::uint8_t>(strokeTemplate.pointCount));
-            writer.WriteBytes({strokeTemplate.points, static_cast<std::size_t>(strokeTemplate.pointCount) * pointBytes});
+            writer.WriteBytes(
+                {strokeTemplate.points, static_cast<std::size_t>(strokeTemplate.pointCount) * pointBytes});
         }
     }
     return std::move(writer.Bytes());

@@ -62,8 +62,8 @@ std::size_t CountTemplatePoints(const ModelImage& image, std::span<const ClassEn
     std::size_t points = 0;
     for (const ClassEntry& entry : entries) {
         if (entry.templateCount <= 0) continue;
-        for (std::uint8_t count : image.Table<std::uint8_t>(entry.pointCounts, static_cast<std::size_t>(entry.templateCount),
-                                                             "point counts"))
+        for (std::uint8_t count : image.Table<std::uint8_t>(
+                 entry.pointCounts, static_cast<std::size_t>(entry.templateCount), "point counts"))
             points += count;
     }
     return points;

@@ -25,7 +25,8 @@ struct StepValues {
 static_assert(sizeof(GaussianForm) == 4 * sizeof(float), "a form loads as one vector");
 
 StepValues ValuesOfSteps(float score, const TemplatePoint& point, const TransitionRow& row, std::int16_t dx,
-                         std::int16_t dy, const MeanEntry* means, const GaussianForm* forms, const MatchWeights& weights) {
+                         std::int16_t dy, const MeanEntry* means, const GaussianForm* forms,
+                         const MatchWeights& weights) {
     const MeanEntry& m0 = means[point.pairMean[0]];
     const MeanEntry& m1 = means[point.pairMean[1]];
     const MeanEntry& m2 = means[point.pairMean[2]];
@@ -55,15 +56,17 @@ StepValues ValuesOfSteps(float score, const TemplatePoint& point, const Transiti
     pair = _mm_max_ps(pair, _mm_set1_ps(GaussianForm::kFloor));
 
     const __m128 transition = _mm_setr_ps(row.step[0], row.step[1], row.step[2], 0.0f);
-    const __m128 value = _mm_add_ps(_mm_add_ps(_mm_set1_ps(score), _mm_mul_ps(_mm_set1_ps(weights.transition), transition)),
-                                    _mm_mul_ps(_mm_set1_ps(weights.pair), pair));
+    const __m128 value =
+        _mm_add_ps(_mm_add_ps(_mm_set1_ps(score), _mm_mul_ps(_mm_set1_ps(weights.transition), transition)),
+                   _mm_mul_ps(_mm_set1_ps(weights.pair), pair));
     StepValues values;
     _mm_store_ps(values.value, value);
     return values;
 }
 #else
 StepValues ValuesOfSteps(float score, const TemplatePoint& point, const TransitionRow& row, std::int16_t dx,
-                         std::int16_t dy, const MeanEntry* means, const GaussianForm* forms, const MatchWeights& weights) {
+                         std::int16_t dy, const MeanEntry* means, const GaussianForm* forms,
+                         const MatchWeights& weights) {
     StepValues values{};
     for (int step = 0; step < kStepKinds; ++step) {
         const MeanEntry& mean = means[point.pairMean[step]];
@@ -97,9 +100,8 @@ bool TemplateMatcher::CanFit(int records, int points) {
     return records >= 2 && points >= 3 && records >= static_cast<int>((points - 1) * 0.5);
 }
 
-float TemplateMatcher::Match(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate,
-                             bool kanji, const OnlineParameters& parameters, const MatchWeights& weights,
-                             double pruningThreshold) {
+float TemplateMatcher::Match(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
+                             const OnlineParameters& parameters, const MatchWeights& weights, double pruningThreshold) {
     // Templates that cannot fit are common among a class's variants: turn them away before the
     // DP's setup.
     if (!CanFit(static_cast<int>(records.size()), strokeTemplate.pointCount)) {
@@ -109,15 +111,15 @@ float TemplateMatcher::Match(std::span<const FeatureRecord> records, const Onlin
     return Run(records, strokeTemplate, kanji, parameters, weights, pruningThreshold, nullptr);
 }
 
-float TemplateMatcher::Align(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate,
-                             bool kanji, const OnlineParameters& parameters, const MatchWeights& weights,
+float TemplateMatcher::Align(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
+                             const OnlineParameters& parameters, const MatchWeights& weights,
                              std::vector<int>& states) {
     return Run(records, strokeTemplate, kanji, parameters, weights, kUnmatchedScore, &states);
 }
 
-float TemplateMatcher::Run(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate,
-                           bool kanji, const OnlineParameters& parameters, const MatchWeights& weights,
-                           double pruningThreshold, std::vector<int>* states) {
+float TemplateMatcher::Run(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
+                           const OnlineParameters& parameters, const MatchWeights& weights, double pruningThreshold,
+                           std::vector<int>* states) {
     if (states) states->clear();
     stopped_ = false;
     const int n = static_cast<int>(records.size());

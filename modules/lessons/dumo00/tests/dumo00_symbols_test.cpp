@@ -12,13 +12,20 @@ TEST(SoundSymbolsTest, WordsEncodeOneDigitPerSymbol) {
         const char* word;
         const char* code;
     } cases[] = {
-        {"かあさん", "90201"},   {"がっこう", "90302"},      {"きゃく", "940"},
-        {"きゅうしょく", "94240"}, {"こうそう", "90202"},      {"さかな", "9000"},
-        {"けいさつ", "90000"},    {"ああ", "900"},           {"ちょうちょう", "94242"},
+        {"かあさん", "90201"},
+        {"がっこう", "90302"},
+        {"きゃく", "940"},
+        {"きゅうしょく", "94240"},
+        {"こうそう", "90202"},
+        {"さかな", "9000"},
+        {"けいさつ", "90000"},
+        {"ああ", "900"},
+        {"ちょうちょう", "94242"},
         // Ten symbols: the code no longer fits 32 bits and still compares whole.
         {"おかあさんといっしょに", "90020100340"},
     };
-    for (const auto& c : cases) EXPECT_EQ(SoundSymbolCode(QString::fromUtf8(c.word)), QString::fromUtf8(c.code)) << c.word;
+    for (const auto& c : cases)
+        EXPECT_EQ(SoundSymbolCode(QString::fromUtf8(c.word)), QString::fromUtf8(c.code)) << c.word;
 }
 
 TEST(SoundSymbolsTest, LongVowelIndexFindsTheFirstEntryTheWordBeginsWith) {

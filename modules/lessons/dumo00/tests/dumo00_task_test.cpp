@@ -79,10 +79,9 @@ TEST_F(Dumo00Test, TheWordsTilesInOrderAreRightOtherArrangementsAreNot) {
         bool right;
     };
     const Case cases[] = {
-        {"かあさん", "0201", true},  {"かあさん", "0210", false}, {"がっこう", "0302", true},
-        {"きゃく", "40", true},      {"きゃく", "04", false},     {"きゅうしょく", "4240", true},
-        {"こうそう", "0202", true},  {"こうそう", "020", false},
-        {"おかあさんといっしょに", "0020100340", true},
+        {"かあさん", "0201", true}, {"かあさん", "0210", false}, {"がっこう", "0302", true},
+        {"きゃく", "40", true},     {"きゃく", "04", false},     {"きゅうしょく", "4240", true},
+        {"こうそう", "0202", true}, {"こうそう", "020", false},  {"おかあさんといっしょに", "0020100340", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);

@@ -59,10 +59,11 @@ TEST_F(Dumo01Test, SelectingListsInTheSettingsLoadsThemInListOrder) {
 TEST_F(Dumo01Test, WithoutAnIndexTheEntryShowsNoWindowAndReturnsOne) {
     // The entry's lesson folder is the test program's, which has no "_Dumohub/".
     bool shown = false;
-    ui::testkit::When([] { return Dumo01 != nullptr && Dumo01->InModalLoop(); }, [&] {
-        shown = true;
-        Dumo01->Close();
-    });
+    ui::testkit::When([] { return Dumo01 != nullptr && Dumo01->InModalLoop(); },
+                      [&] {
+                          shown = true;
+                          Dumo01->Close();
+                      });
     EXPECT_EQ(EvokeDumo01(), 1);
     EXPECT_FALSE(shown);
     EXPECT_EQ(Dumo01, nullptr);

@@ -17,9 +17,7 @@ protected:
     QString Sound(const QString& text) const {
         return QString::fromStdString(Hub("sound/")) + text + QStringLiteral(".wav");
     }
-    static QColor ImAt(int x, int y) {
-        return Dumo01->Im->Picture().DrawingImage().pixelColor(x, y);
-    }
+    static QColor ImAt(int x, int y) { return Dumo01->Im->Picture().DrawingImage().pixelColor(x, y); }
 };
 
 TEST_F(Dumo01TaskTest, StartDealsTheWordsCardsWithItsPictureAndSound) {
@@ -86,8 +84,10 @@ TEST_F(Dumo01TaskTest, RightOrderTurnsTheAnswerRedAndPlaysTheChime) {
     });
     EXPECT_EQ(services.sound.played, (QStringList{QStringLiteral("snd1.wav")}));
     EXPECT_FALSE(Dumo01->btConf->Enabled());
-    for (const char* letter : {"さ", "か", "な"}) EXPECT_EQ(CardWith(QString::fromUtf8(letter))->Font().Color(), ui::clRed);
-    for (const char* letter : {"ね", "い", "ぬ"}) EXPECT_EQ(CardWith(QString::fromUtf8(letter))->Font().Color(), ui::clBlack);
+    for (const char* letter : {"さ", "か", "な"})
+        EXPECT_EQ(CardWith(QString::fromUtf8(letter))->Font().Color(), ui::clRed);
+    for (const char* letter : {"ね", "い", "ぬ"})
+        EXPECT_EQ(CardWith(QString::fromUtf8(letter))->Font().Color(), ui::clBlack);
 }
 
 TEST_F(Dumo01TaskTest, WrongOrderPlaysTheBuzzAndLeavesTheCards) {
@@ -188,13 +188,16 @@ TEST_F(Dumo01TaskTest, AgainDealsTheSameWordAnewAndNextGoesOn) {
         ClickOn(Dumo01->btClose);
     });
     EXPECT_EQ(firstDeal, againDeal);
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("ひらがな文字の組み立て課題(1/2)"), QStringLiteral("ひらがな文字の組み立て課題(1/2)"),
-                                     QStringLiteral("ひらがな文字の組み立て課題(2/2)"), QStringLiteral("ひらがな文字の組み立て課題(1/2)")}));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("ひらがな文字の組み立て課題(1/2)"),
+                                     QStringLiteral("ひらがな文字の組み立て課題(1/2)"),
+                                     QStringLiteral("ひらがな文字の組み立て課題(2/2)"),
+                                     QStringLiteral("ひらがな文字の組み立て課題(1/2)")}));
     EXPECT_EQ(services.sound.played.size(), 4);
 }
 
 TEST_F(Dumo01TaskTest, FourCardsPassOverWordsOfFourLettersOrMore) {
-    OpenWith({"らいおん,ら,い,お,ん,あ,か", "いぬ,い,ぬ,ね,こ,く,ま", "にんじん,に,ん,じ,ん,あ", "さかな,さ,か,な,い,ぬ,ね"});
+    OpenWith({"らいおん,ら,い,お,ん,あ,か", "いぬ,い,ぬ,ね,こ,く,ま", "にんじん,に,ん,じ,ん,あ",
+              "さかな,さ,か,な,い,ぬ,ね"});
     std::vector<QString> shown;
     Run([&] {
         ClickOn(Dumo01->btPar);

@@ -40,7 +40,8 @@ TEST(ShippedLessonData, EveryDumo01WordHasItsCardsPictureAndSounds) {
             EXPECT_GE(image.width(), 100) << line;
             EXPECT_TRUE(platform::FileExists(kHub + "sound/" + word.toStdString() + ".wav")) << line;
             for (const QString& letter : question->letters)
-                EXPECT_TRUE(platform::FileExists(kHub + "sound/" + letter.toStdString() + ".wav")) << letter.toStdString();
+                EXPECT_TRUE(platform::FileExists(kHub + "sound/" + letter.toStdString() + ".wav"))
+                    << letter.toStdString();
         }
     }
     EXPECT_GE(words, 20);

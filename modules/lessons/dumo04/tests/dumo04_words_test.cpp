@@ -86,7 +86,8 @@ TEST_F(Dumo04Test, CommitRefusesRowsWithoutBracketsOrWithoutTheirWord) {
     // The empty third row went; the second row became a question.
     EXPECT_EQ(Dumo04->VLE->RowCount(), 3);
     ASSERT_EQ(Dumo04->steps.questions.size(), 2u);
-    EXPECT_EQ(Dumo04->steps.questions[1], (LineFields{QStringLiteral("漢字"), QStringLiteral("かんじ"), QStringLiteral("漢字をかく。")}));
+    EXPECT_EQ(Dumo04->steps.questions[1],
+              (LineFields{QStringLiteral("漢字"), QStringLiteral("かんじ"), QStringLiteral("漢字をかく。")}));
 }
 
 TEST_F(Dumo04Test, RowsWithTheSameKeyTakeTheFirstSentence) {

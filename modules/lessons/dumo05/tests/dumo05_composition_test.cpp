@@ -33,7 +33,8 @@ TEST_F(Dumo05Test, TheModesShowTheKanjiOrItsCompositionWithTheirFrames) {
     EXPECT_EQ(form.Caption(), QStringLiteral("コンピュータによる個別指導＿(f)漢字単語の書字課題"));
     // The grid holds the current list only, under its header.
     EXPECT_EQ(form.SG->RowCount(), 2);
-    EXPECT_EQ(form.SG->RowTexts(0), (QStringList{QStringLiteral("漢字"), QStringLiteral("使い方"), QStringLiteral("漢字の組み立て")}));
+    EXPECT_EQ(form.SG->RowTexts(0),
+              (QStringList{QStringLiteral("漢字"), QStringLiteral("使い方"), QStringLiteral("漢字の組み立て")}));
     EXPECT_EQ(form.SG->Cell(2, 1), QStringLiteral("木が三つ"));
     EXPECT_EQ(form.steps.questions.size(), 2u);
     Run([&] {

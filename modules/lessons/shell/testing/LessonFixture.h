@@ -73,7 +73,8 @@ protected:
     static void ClickOn(ui::TControl* control) { ui::testkit::Click(control->Widget()); }
     static void Choose(ui::TRadioGroup* group, int item) { ui::testkit::Click(group->Button(item)); }
     static void ClickItem(ui::TListBox* box, int item) {
-        QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, box->visualItemRect(box->item(item)).center());
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          box->visualItemRect(box->item(item)).center());
     }
 
     // True when the picture holds a pixel that is not white.

@@ -47,7 +47,9 @@ protected:
         shell.programFolder = program_;
         return shell;
     }
-    std::string Folder(const LessonPolicy& policy) const { return program_ + "_Dumohub/" + policy.folderName.toStdString() + "/"; }
+    std::string Folder(const LessonPolicy& policy) const {
+        return program_ + "_Dumohub/" + policy.folderName.toStdString() + "/";
+    }
 
     static void Write(const std::string& path, const Lines& lines) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -98,8 +100,7 @@ TEST_F(LessonShellTest, IndexFillsTheBoxAndSelectsAsThePolicySays) {
         std::vector<int> selected;
     };
     for (const Case& c : {Case{&Dumo04Policy(), {"a", "gone", "b"}, {0, 1, 2}},
-                          Case{&Dumo01Policy(), {"a", "gone", "b"}, {0}},
-                          Case{&Dumo06Policy(), {"a", "b"}, {0, 1}}}) {
+                          Case{&Dumo01Policy(), {"a", "gone", "b"}, {0}}, Case{&Dumo06Policy(), {"a", "b"}, {0, 1}}}) {
         const std::string folder = Folder(*c.policy);
         Write(folder + "qlist.txt", {"a", "gone", "b"});
         Write(folder + "a.txt", {"x"});
@@ -114,15 +115,16 @@ TEST_F(LessonShellTest, IndexFillsTheBoxAndSelectsAsThePolicySays) {
 
 TEST_F(LessonShellTest, MissingIndexIsReported) {
     EXPECT_FALSE(Shell(Dumo05Policy()).ReadIndexInto(*box_));
-    EXPECT_EQ(services.messages.messages,
-              (QStringList{QStringLiteral("No file: ") + QString::fromStdString(Folder(Dumo05Policy()) + "qlist.txt")}));
+    EXPECT_EQ(services.messages.messages, (QStringList{QStringLiteral("No file: ") +
+                                                       QString::fromStdString(Folder(Dumo05Policy()) + "qlist.txt")}));
 }
 
 TEST_F(LessonShellTest, SelectedListsLoadInOrderAndMissingOnesAreReported) {
     LessonShell shell = Dumo04WithLists();
     std::filesystem::remove(Folder(Dumo04Policy()) + "b.txt");
     box_->SetItemIndex(2);
-    EXPECT_EQ(shell.ReadSelectedLists(*box_, edit_), (Lines{"山,やま,山に登る", "川,かわ,川で泳ぐ", "花,はな,花が咲く"}));
+    EXPECT_EQ(shell.ReadSelectedLists(*box_, edit_),
+              (Lines{"山,やま,山に登る", "川,かわ,川で泳ぐ", "花,はな,花が咲く"}));
     EXPECT_EQ(services.messages.messages,
               (QStringList{QStringLiteral("No file: ") + QString::fromStdString(Folder(Dumo04Policy()) + "b.txt")}));
     EXPECT_EQ(edit_->Text(), QStringLiteral("c"));
@@ -203,7 +205,8 @@ TEST_F(LessonShellTest, NamesThatLeaveTheLessonFolderAreRefused) {
     for (const char* name : {"../x", "a/b", "a\\b", "..", "", " ", "c:d", "x?", "a*", "<a>", "a|b", "tab\there"}) {
         EXPECT_FALSE(IsUsableListName(QString::fromUtf8(name))) << name;
     }
-    for (const char* name : {"どうぶつ", "list 1", "1年生(前)", "a.b"}) EXPECT_TRUE(IsUsableListName(QString::fromUtf8(name))) << name;
+    for (const char* name : {"どうぶつ", "list 1", "1年生(前)", "a.b"})
+        EXPECT_TRUE(IsUsableListName(QString::fromUtf8(name))) << name;
 
     LessonShell shell = Dumo04WithLists();
     SelectOnly(0);
@@ -267,7 +270,8 @@ public:
         for (const QString& name : {QStringLiteral("Button1"), QStringLiteral("Button2"), policy.nextButtonName,
                                     policy.againButtonName, QStringLiteral("btComplete")})
             new ui::TButton(this, name, name);
-        for (const QString& name : {QStringLiteral("PN"), QStringLiteral("GB"), QStringLiteral("PB2")}) new ui::TPanel(this, name);
+        for (const QString& name : {QStringLiteral("PN"), QStringLiteral("GB"), QStringLiteral("PB2")})
+            new ui::TPanel(this, name);
         findChild<ui::TButton*>(QStringLiteral("Button1"))->SetBounds(40, 10, 80, 30);
         findChild<ui::TButton*>(QStringLiteral("Button2"))->SetBounds(300, 10, 80, 30);
         findChild<QWidget*>(QStringLiteral("GB"))->hide();
@@ -297,9 +301,15 @@ TEST(LessonEditModeTest, EachPolicyTogglesItsOwnControls) {
         State editing, lesson;
     };
     for (const Case& c : {
-             Case{&Dumo04Policy(), {false, false, false, false, true, true, "Button2"}, {true, true, true, false, true, true, "Button1"}},
-             Case{&Dumo02Policy(), {false, false, true, true, true, true, "Button2"}, {true, false, true, false, true, true, "Button1"}},
-             Case{&Dumo06Policy(), {false, false, false, true, false, false, "Button2"}, {true, true, true, false, true, true, "Button1"}},
+             Case{&Dumo04Policy(),
+                  {false, false, false, false, true, true, "Button2"},
+                  {true, true, true, false, true, true, "Button1"}},
+             Case{&Dumo02Policy(),
+                  {false, false, true, true, true, true, "Button2"},
+                  {true, false, true, false, true, true, "Button1"}},
+             Case{&Dumo06Policy(),
+                  {false, false, false, true, false, false, "Button2"},
+                  {true, true, true, false, true, true, "Button1"}},
          }) {
         auto* owned = new EditModeForm(*c.policy);
         EditModeForm& form = *owned;
@@ -328,7 +338,8 @@ TEST(LessonLayoutTest, ScaleFollowsThePolicysHeightAndLayoutRunsOnce) {
     form->SetClientSize(800, 512);
     EXPECT_EQ(LessonShell(Dumo01Policy()).Scale(*form, 100), 100 * form->ClientHeight() / 1024);
     EXPECT_EQ(LessonShell(Dumo02Policy()).Scale(*form, 100), 100 * form->Height() / 1024);
-    EXPECT_EQ(LessonShell(Dumo01Policy()).Scale(*form, -33), -33 * form->ClientHeight() / 1024) << "truncated toward zero";
+    EXPECT_EQ(LessonShell(Dumo01Policy()).Scale(*form, -33), -33 * form->ClientHeight() / 1024)
+        << "truncated toward zero";
 
     int layouts = 0;
     LessonShell(Dumo01Policy()).LayOutOnce(*form, [&] { ++layouts; });

@@ -32,9 +32,7 @@ PRINT_DATA SamplePage() {
     return page;
 }
 
-QString Reparsed(const std::vector<PRINT_DATA>& pages) {
-    return JoinCollectionText(BuildCollectionLines(pages));
-}
+QString Reparsed(const std::vector<PRINT_DATA>& pages) { return JoinCollectionText(BuildCollectionLines(pages)); }
 
 TEST(CollectionText, EmptyPageIsItsPageLineAndNineBareKeys) {
     const QStringList lines = BuildCollectionLines({PRINT_DATA{}});
@@ -76,13 +74,14 @@ TEST(CollectionText, WordOrdersAreCutByTheirOwnLengthWhenTheyFit) {
     const Case cases[] = {
         {twelve, 3, {{{0, 1, 2}, {2, 0, 1}, {1, 2, 0}, {0, 2, 1}}}},
         {thirteen, 3, {{{0, 1, 2}, {2, 0, 1}, {1, 2, 0}, {0, 2, 1}}}},  // the thirteenth is ignored
-        {twelve, 0, {}},                                                 // values but no words
+        {twelve, 0, {}},                                                // values but no words
         {twenty, 7, {{{0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}}}},  // five of seven words
         {{0, 1, 2, 3, 4, 5}, 2, {{{0, 1}, {2, 3}, {4, 5}, {}}}},  // not four orders: cut at the word count
         {{}, 4, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CutWordOrders(c.values, c.words), c.expected) << c.values.size() << " values, " << c.words << " words";
+        EXPECT_EQ(CutWordOrders(c.values, c.words), c.expected)
+            << c.values.size() << " values, " << c.words << " words";
     }
 }
 

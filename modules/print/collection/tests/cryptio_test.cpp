@@ -26,8 +26,8 @@ QByteArray RunTool(const QString& program, const QStringList& args, const QByteA
 }
 
 QByteArray OpensslSha1(const QByteArray& data) {
-    return RunTool(QStringLiteral("openssl"), {QStringLiteral("dgst"), QStringLiteral("-sha1"), QStringLiteral("-binary")},
-                   data);
+    return RunTool(QStringLiteral("openssl"),
+                   {QStringLiteral("dgst"), QStringLiteral("-sha1"), QStringLiteral("-binary")}, data);
 }
 
 // The key for a key longer than the hash, step by step as documented, on openssl's digests.
@@ -43,11 +43,11 @@ QByteArray IndependentKey(const QByteArray& passPhrase) {
 }
 
 QByteArray OpensslEncrypt(const QByteArray& key, const QByteArray& plain) {
-    return RunTool(QStringLiteral("openssl"),
-                   {QStringLiteral("enc"), QStringLiteral("-aes-256-cbc"), QStringLiteral("-K"),
-                    QString::fromLatin1(key.toHex()), QStringLiteral("-iv"),
-                    QStringLiteral("7c2e9b41d8f3a65e0b7d4c92e1a8f536")},
-                   plain);
+    return RunTool(
+        QStringLiteral("openssl"),
+        {QStringLiteral("enc"), QStringLiteral("-aes-256-cbc"), QStringLiteral("-K"), QString::fromLatin1(key.toHex()),
+         QStringLiteral("-iv"), QStringLiteral("7c2e9b41d8f3a65e0b7d4c92e1a8f536")},
+        plain);
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -80,7 +80,8 @@ TEST_F(CryptioTest, DerivedKeyIsTheDocumentedDerivationOfTheSha1) {
         const auto key = DeriveKey(std::string_view(pass.constData(), static_cast<std::size_t>(pass.size())));
         const QByteArray expected = IndependentKey(pass);
         ASSERT_EQ(expected.size(), 32);
-        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(key.data()), 32).toHex(), expected.toHex()) << pass.constData();
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(key.data()), 32).toHex(), expected.toHex())
+            << pass.constData();
     }
 }
 
@@ -115,7 +116,8 @@ TEST_F(CryptioTest, FileIsTheHexLineOfTheTextWithItsNul) {
         EXPECT_EQ(written, HexLineOf(expected)) << c.text.constData();
         EXPECT_EQ(written.count(' '), c.cipherBytes - 1);
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{2}( [0-9a-f]{2})*\n$"))
-                        .match(QString::fromLatin1(written)).hasMatch());
+                        .match(QString::fromLatin1(written))
+                        .hasMatch());
         EXPECT_EQ(CIO.DecryptFromFile(file.toStdString(), "vek7qomi"), c.text.toStdString());
     }
 }
@@ -140,7 +142,7 @@ TEST_F(CryptioTest, HexTokensKeepTheirLowByteAndStopAtTheFirstNonHexToken) {
     const QByteArray key = IndependentKey("vek7qomi");
     const QByteArray cipher = OpensslEncrypt(key, QByteArray("token", 6));
     QByteArray line = cipher.toHex(' ');
-    line.prepend('1');  // the first byte as a token above ff: 1xy keeps xy
+    line.prepend('1');      // the first byte as a token above ff: 1xy keeps xy
     line += " zz 00 11\n";  // nothing after the first token that is not hex is read
     WriteAll(Path("tok.dat"), line);
     EXPECT_EQ(CIO.DecryptFromFile(Path("tok.dat").toStdString(), "vek7qomi"), "token");

@@ -34,7 +34,8 @@ TEST_F(GreskoTest, AdviceCodeColoursTheRecommendedLabels) {
         TTBPR& window = Open(c.advice);
         for (ui::TLabel* label : window.LB) {
             const bool red = c.red.count(label->Caption()) > 0;
-            EXPECT_EQ(label->Font().Color(), red ? clRed : clBlack) << c.advice << " " << label->Caption().toStdString();
+            EXPECT_EQ(label->Font().Color(), red ? clRed : clBlack)
+                << c.advice << " " << label->Caption().toStdString();
         }
         TearDown();
     }
@@ -118,7 +119,7 @@ TEST_F(GreskoTest, EditorAddsAppliesAndDeletesPages) {
         Edit([&] {
             EXPECT_EQ(PrSet->Edit1->Text(), QString());
             PrSet->Memo6->Lines().Assign({"山", "", "川"});  // an empty line is an item too
-            PrSet->btEd->Click();                          // 変更を反映して戻る
+            PrSet->btEd->Click();                            // 変更を反映して戻る
         });
         EXPECT_EQ(window.pages[0].wk1.kj, (QStringList{"山", "", "川"}));
         EXPECT_EQ(window.pages[0].wk3.kj, window.pages[0].wk1.kj);

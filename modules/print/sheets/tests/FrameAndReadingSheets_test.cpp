@@ -8,7 +8,7 @@ namespace {
 
 const ui::TColor kUnderlineGrey = ui::RGBColor(76, 76, 76);
 const ui::TColor kBoxGrey = ui::RGBColor(238, 238, 238);
-constexpr int kAllSheets[] = {kHiraganaSearch, kKanjiReading, kKanjiWriting1, kKanjiWriting2,
+constexpr int kAllSheets[] = {kHiraganaSearch, kKanjiReading,   kKanjiWriting1, kKanjiWriting2,
                               kKanjiWriting3,  kKanjiRetention, kHiraganaQuiz};
 
 TEST(SheetFrame, TintAndMillimetres) {
@@ -217,9 +217,9 @@ TEST_F(SheetTest, WordsStandOnTheirUnderlines) {
     const struct {
         int sheet;
         bool vertical;
-        double left, right;     // across the words
+        double left, right;        // across the words
         double inkTop, inkBottom;  // inside the characters' em boxes
-        double line;            // the underline under the words (horizontal) or the words' foot
+        double line;               // the underline under the words (horizontal) or the words' foot
     } cases[] = {
         {kHiraganaSearch, false, 31, 150, 56, 62, 63},
         {kHiraganaSearch, true, 31, 150, 56, 62, 63},

@@ -179,15 +179,14 @@ TEST_F(SheetTest, RetentionSwirlsTheKanjiAndBoxesTheAnswers) {
     for (int l = 0; l < 5; ++l) {
         const double x = 40 + 50.0 * l;
         EXPECT_GT(Ink(x, 27, x + 28, 55), 50) << l;
-        EXPECT_EQ(AtPx(Px(x) + 3, Px(27) + size), ui::clBlack) << l;                  // the cell's outline
+        EXPECT_EQ(AtPx(Px(x) + 3, Px(27) + size), ui::clBlack) << l;            // the cell's outline
         EXPECT_EQ(AtPx(Px(x) + size / 2, Px(27) + size + 5), ui::clGray) << l;  // its guide cross
     }
     // Each sentence's grey line at y + 8 mm + 1 mm, to 265 mm, and its hint at 200 mm below it.
     for (int g = 0; g < 5; ++g) {
         const int ly = Px(110 + 19.0 * g) + Px(8) + Px(1);
         EXPECT_EQ(AtPx(Px(264), ly), ui::clGray) << g;
-        EXPECT_GT(CountPx(Px(200), ly + 1, Px(240), ly + Px(8), [](ui::TColor c) { return c == ui::clBlack; }), 5)
-            << g;
+        EXPECT_GT(CountPx(Px(200), ly + 1, Px(240), ly + Px(8), [](ui::TColor c) { return c == ui::clBlack; }), 5) << g;
     }
     // A sentence without brackets: nothing before the box at 37 mm; a missing reading: nothing
     // above the box.

@@ -58,7 +58,8 @@ class SheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::testkit::EnsureApplication();
-        if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "the page scale follows the installed printer";
+        if (!QPrinterInfo::availablePrinters().isEmpty())
+            GTEST_SKIP() << "the page scale follows the installed printer";
         renderer.SetProgramFolder(VELMORA_DIST_DIR);
     }
 
@@ -89,8 +90,8 @@ protected:
     }
     // Everything but the one-pixel border is white.
     bool OnlyBackground() const {
-        return CountPx(1, 1, kWidth - 1, kHeight - 1, IsInk) == 0 &&
-               AtPx(0, 0) == ui::clSilver && AtPx(kWidth - 1, kHeight - 1) == ui::clSilver;
+        return CountPx(1, 1, kWidth - 1, kHeight - 1, IsInk) == 0 && AtPx(0, 0) == ui::clSilver &&
+               AtPx(kWidth - 1, kHeight - 1) == ui::clSilver;
     }
 
     ui::testkit::FakeServices services;
@@ -103,8 +104,8 @@ protected:
 class TraceFolder {
 public:
     TraceFolder() {
-        root_ = std::filesystem::temp_directory_path() / ("velmora-sheets-" + std::to_string(++counter_) + "-" +
-                                                          std::to_string(::getpid()));
+        root_ = std::filesystem::temp_directory_path() /
+                ("velmora-sheets-" + std::to_string(++counter_) + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "traces");
     }

@@ -35,17 +35,17 @@ TEST(SheetPdf, PrintsEverySheetOfAPageOnItsOwnPrintedPage) {
     const struct {
         int sheet;
         bool vertical;
-    } printed[] = {{kHiraganaSearch, false}, {kHiraganaQuiz, false}, {kKanjiReading, false},
-                   {kKanjiWriting1, false},  {kKanjiWriting2, false}, {kKanjiWriting3, false},
-                   {kKanjiRetention, false}, {kHiraganaSearch, true}, {kHiraganaQuiz, true},
-                   {kKanjiReading, true}};
+    } printed[] = {{kHiraganaSearch, false}, {kHiraganaQuiz, false},  {kKanjiReading, false},   {kKanjiWriting1, false},
+                   {kKanjiWriting2, false},  {kKanjiWriting3, false}, {kKanjiRetention, false}, {kHiraganaSearch, true},
+                   {kHiraganaQuiz, true},    {kKanjiReading, true}};
     renderer.BeginBatch();
     printer.BeginDoc();
     bool first = true;
     for (const auto& p : printed) {
         if (!first) printer.NewPage();
         first = false;
-        EXPECT_TRUE(renderer.DrawSheet(p.sheet, printer.Canvas(), printer.PageWidth(), printer.PageHeight(), p.vertical))
+        EXPECT_TRUE(
+            renderer.DrawSheet(p.sheet, printer.Canvas(), printer.PageWidth(), printer.PageHeight(), p.vertical))
             << p.sheet;
     }
     printer.EndDoc();

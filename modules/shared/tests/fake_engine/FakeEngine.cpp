@@ -140,11 +140,11 @@ FAKE_EXPORT const char* VelmoraGetCustomFilter() {
     return nullptr;
 }
 
-#define FAKE_CATEGORY(Name)                                     \
+#define FAKE_CATEGORY(Name)                                                         \
     FAKE_EXPORT void VelmoraSet##Name(int on) { Record("VelmoraSet" #Name, {on}); } \
-    FAKE_EXPORT int VelmoraGet##Name() {                        \
-        Record("VelmoraGet" #Name);                             \
-        return 0;                                               \
+    FAKE_EXPORT int VelmoraGet##Name() {                                            \
+        Record("VelmoraGet" #Name);                                                 \
+        return 0;                                                                   \
     }
 FAKE_CATEGORY(Hiragana)
 FAKE_CATEGORY(Katakana)

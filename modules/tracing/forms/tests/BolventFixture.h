@@ -23,9 +23,9 @@
 #include "platform/ui/testkit/UiTestKit.h"
 
 namespace velmora::tracing::testing {
+using modules::testing::EngineCall;
 using modules::testing::FakeEngineProbe;
 using modules::testing::TraceFolder;
-using modules::testing::EngineCall;
 
 using Stroke4000 = std::vector<std::pair<int, int>>;
 

@@ -53,20 +53,62 @@ struct LayoutCase {
     int labelFont;   // S(-20)
     int resultFont;  // S(80)
     int resultLeft;
-    int penWidth;    // S(20)
-    int ringLeft;    // w/2 - w/3 of the ring's bitmap
-    int ringRight;   // w/2 + w/3
+    int penWidth;   // S(20)
+    int ringLeft;   // w/2 - w/3 of the ring's bitmap
+    int ringRight;  // w/2 + w/3
 };
 
 const LayoutCase kLayouts[] = {
     // S(v) = 3v/4: S(720) 540, S(300) 225, S(850) 637, S(250) 187, S(120) 90, S(200) 150,
     // S(100) 75, S(50) 37, S(10) 7, S(5) 3, S(3) 2, S(20) 15.
-    {1024, 768, {242, 114, 782, 654}, 534, {796, 3, 1021, 640}, {19, 7, 206, 97}, {19, 104, 206, 194},
-     {37, 231, 187, 306}, 396, 2, 15, 78, 37, 150, 75, {3, 3, 190, 93}, -30, -15, 60, 822, 15, 89, 445},
+    {1024,
+     768,
+     {242, 114, 782, 654},
+     534,
+     {796, 3, 1021, 640},
+     {19, 7, 206, 97},
+     {19, 104, 206, 194},
+     {37, 231, 187, 306},
+     396,
+     2,
+     15,
+     78,
+     37,
+     150,
+     75,
+     {3, 3, 190, 93},
+     -30,
+     -15,
+     60,
+     822,
+     15,
+     89,
+     445},
     // S(v) = 600v/1024: S(720) 421, S(300) 175, S(850) 498, S(250) 146, S(120) 70, S(200) 117,
     // S(100) 58, S(50) 29, S(10) 5, S(5) 2, S(3) 1, S(20) 11; S(-40) is -23, not -24.
-    {800, 600, {189, 89, 610, 510}, 415, {623, 2, 798, 500}, {14, 5, 160, 75}, {14, 80, 160, 150},
-     {29, 179, 146, 237}, 307, 1, 11, 60, 29, 117, 58, {2, 2, 148, 72}, -23, -11, 46, 650, 11, 69, 345},
+    {800,
+     600,
+     {189, 89, 610, 510},
+     415,
+     {623, 2, 798, 500},
+     {14, 5, 160, 75},
+     {14, 80, 160, 150},
+     {29, 179, 146, 237},
+     307,
+     1,
+     11,
+     60,
+     29,
+     117,
+     58,
+     {2, 2, 148, 72},
+     -23,
+     -11,
+     46,
+     650,
+     11,
+     69,
+     345},
 };
 
 TEST_F(ScreenLayoutTest, ControlsArePlacedInHeightUnits) {
@@ -82,7 +124,8 @@ TEST_F(ScreenLayoutTest, ControlsArePlacedInHeightUnits) {
             // The paint box fills the panel inside its bevel of 3; the layers have its size.
             EXPECT_EQ(form.PB1->Width(), c.paintBoxWidth);
             EXPECT_EQ(form.PB1->Height(), c.paintBoxWidth);
-            for (const ui::TBitmap* layer : {&form.backgroundBitmap, &form.modelBitmap, &form.inkBitmap, &form.markBitmap}) {
+            for (const ui::TBitmap* layer :
+                 {&form.backgroundBitmap, &form.modelBitmap, &form.inkBitmap, &form.markBitmap}) {
                 EXPECT_EQ(layer->Width(), c.paintBoxWidth);
                 EXPECT_EQ(layer->Height(), c.paintBoxWidth);
             }
@@ -106,8 +149,8 @@ TEST_F(ScreenLayoutTest, ControlsArePlacedInHeightUnits) {
             EXPECT_EQ(form.btInc->BoundsRect(), ui::Rect(c.teacherLeft, incorrectTop, c.teacherLeft + c.teacherWidth,
                                                          incorrectTop + c.teacherHeight));
 
-            for (ui::TButton* b : {form.btStart, form.btCompl, form.btRepre, form.btDel, form.btCor, form.btInc,
-                                   form.btPar}) {
+            for (ui::TButton* b :
+                 {form.btStart, form.btCompl, form.btRepre, form.btDel, form.btCor, form.btInc, form.btPar}) {
                 EXPECT_EQ(b->Font().Height(), c.buttonFont) << b->Name().toStdString();
             }
             EXPECT_EQ(form.Label1->Font().Height(), c.labelFont);
@@ -175,8 +218,8 @@ TEST_F(ScreenLayoutTest, LineStylesAndStartEndMarks) {
             bool marks;
             bool besideDrawn;
         };
-        const Case cases[] = {{BolventPar->sbS1, true, true}, {BolventPar->sbS3, true, false},
-                              {BolventPar->sbS1, false, true}};
+        const Case cases[] = {
+            {BolventPar->sbS1, true, true}, {BolventPar->sbS3, true, false}, {BolventPar->sbS1, false, true}};
         bool firstItem = true;
         for (const Case& c : cases) {
             c.style->SetDown(true);

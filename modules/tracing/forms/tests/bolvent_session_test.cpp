@@ -83,8 +83,9 @@ TEST_F(TaskSessionTest, WithoutAUsableEngineChecksGiveNoFeedbackButAreSaved) {
         bool nullResult;
         std::vector<std::string> calls;  // after the switches
     };
-    const std::vector<std::string> check{"VelmoraClearBoundingBox", "VelmoraAddBoundingBox", "VelmoraClearAll",
-                                         "VelmoraAddStroke", "VelmoraRecognize", "VelmoraGetRecognitionResult"};
+    const std::vector<std::string> check{"VelmoraClearBoundingBox", "VelmoraAddBoundingBox",
+                                         "VelmoraClearAll",         "VelmoraAddStroke",
+                                         "VelmoraRecognize",        "VelmoraGetRecognitionResult"};
     const Case cases[] = {
         {"missing library", "/nonexistent/Recog/libVelmoraRecognizer.so", 1, false, {}},
         {"not an engine", VELMORA_NOT_AN_ENGINE_PATH, 1, false, {}},
@@ -113,8 +114,8 @@ TEST_F(TaskSessionTest, WithoutAUsableEngineChecksGiveNoFeedbackButAreSaved) {
         TearDown();
         std::vector<std::string> expected = c.calls;
         if (c.nullResult) {
-            expected = {"VelmoraInitialize", "VelmoraSetAlphabet", "VelmoraSetJis2Kanji", "VelmoraSetNumeric",
-                        "VelmoraSetSymbol", "VelmoraSetGreek", "VelmoraSetPunctuation"};
+            expected = {"VelmoraInitialize", "VelmoraSetAlphabet", "VelmoraSetJis2Kanji",  "VelmoraSetNumeric",
+                        "VelmoraSetSymbol",  "VelmoraSetGreek",    "VelmoraSetPunctuation"};
             expected.insert(expected.end(), check.begin(), check.end());
             expected.push_back("VelmoraClose");
         }

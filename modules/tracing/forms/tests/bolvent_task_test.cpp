@@ -11,8 +11,8 @@ namespace {
 
 using ui::TPoint;
 
-const std::vector<std::string> kSwitchesOff{"VelmoraInitialize",  "VelmoraSetAlphabet", "VelmoraSetJis2Kanji",
-                                            "VelmoraSetNumeric",  "VelmoraSetSymbol",   "VelmoraSetGreek",
+const std::vector<std::string> kSwitchesOff{"VelmoraInitialize",    "VelmoraSetAlphabet", "VelmoraSetJis2Kanji",
+                                            "VelmoraSetNumeric",    "VelmoraSetSymbol",   "VelmoraSetGreek",
                                             "VelmoraSetPunctuation"};
 
 class TracingItemTest : public BolventTest {
@@ -89,14 +89,15 @@ TEST_F(TracingItemTest, MatchDrawsTheRingPlaysTheChimeAndSavesTheItem) {
     EXPECT_EQ(calls[3].name, "VelmoraAddStroke");
     const std::vector<TPoint> stroke = InkStroke();
     EXPECT_EQ(calls[3].points, (std::vector<std::pair<std::int32_t, std::int32_t>>{{stroke[0].X, stroke[0].Y},
-                                                                                  {stroke[3].X, stroke[3].Y}}));
+                                                                                   {stroke[3].X, stroke[3].Y}}));
     EXPECT_EQ(calls[4].name, "VelmoraRecognize");
     EXPECT_EQ(calls[5].name, "VelmoraGetRecognitionResult");
 
     const std::vector<std::string> texts = RecordFiles(".txt");
     ASSERT_EQ(texts.size(), 1u);
-    std::vector<std::string> expected{"対象児,ろねみ太郎", "情報,", "見本刺激の条件,なぞり書き_太線_始終点あり",
-                                      "見本漢字,あ", "位置ﾃﾞｰﾀと時刻ﾃﾞｰﾀ", "NO.0,5"};
+    std::vector<std::string> expected{
+        "対象児,ろねみ太郎",  "情報,", "見本刺激の条件,なぞり書き_太線_始終点あり", "見本漢字,あ",
+        "位置ﾃﾞｰﾀと時刻ﾃﾞｰﾀ", "NO.0,5"};
     for (int i = 0; i < 5; ++i) {
         expected.push_back(std::to_string(stroke[i].X) + "," + std::to_string(stroke[i].Y) + "," +
                            std::to_string(1500 + i));
@@ -264,7 +265,8 @@ TEST_F(TracingItemTest, LookAndWriteHidesTheModelAfterEveryDuration) {
             Present(k == 0 ? form.btStart : form.btRepre);
             const std::uint32_t shown = 1000u + 1000u * static_cast<std::uint32_t>(k);
             EXPECT_EQ(services.clock.timers,
-                      (std::vector<std::uint32_t>{500, 50, 50, 50, 50, shown, 50, 50, 50, 50, 0})) << k;
+                      (std::vector<std::uint32_t>{500, 50, 50, 50, 50, shown, 50, 50, 50, 50, 0}))
+                << k;
             EXPECT_TRUE(services.clock.sleeps.empty());
             const QColor background = At(form.backgroundBitmap.Image(), ModelPoint());
             EXPECT_EQ(At(Area(), ModelPoint()), background) << k;

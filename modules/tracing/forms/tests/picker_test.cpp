@@ -48,7 +48,9 @@ protected:
             QApplication::sendEvent(widget, &release);
         }
     }
-    static void ClickCell(TStringGrid& grid, int col, int row) { kit::Click(grid.viewport(), CellCentre(grid, col, row)); }
+    static void ClickCell(TStringGrid& grid, int col, int row) {
+        kit::Click(grid.viewport(), CellCentre(grid, col, row));
+    }
     static QColor CellColour(TStringGrid& grid, int col, int row) {
         const QRect cell = grid.visualRect(grid.model()->index(row, col));
         return kit::Grab(grid.viewport()).pixelColor(cell.topLeft() + QPoint(2, 2));
@@ -139,8 +141,8 @@ TEST_F(PickerTest, SearchingBringsTheCharactersRowToTheTopAndSelectsIt) {
         QString typed;
         int col, row;
     };
-    const Case cases[] = {{QStringLiteral("か"), 5, 0}, {QStringLiteral("悪"), 0, 29}, {QStringLiteral("あ川"), 9, 9},
-                          {QString(), 9, 4}};
+    const Case cases[] = {
+        {QStringLiteral("か"), 5, 0}, {QStringLiteral("悪"), 0, 29}, {QStringLiteral("あ川"), 9, 9}, {QString(), 9, 4}};
     Open([&](TBolventPar& form) {
         TStringGrid& grid = *form.SG;
         for (const Case& c : cases) {

@@ -223,7 +223,8 @@ TEST_F(SettingsFormTest, TheLayoutFitsInsideTheClientArea) {
             EXPECT_TRUE(client.contains(placed)) << child->objectName().toStdString();
         }
         // Proportions stay those of the design.
-        EXPECT_EQ(form.GroupBox3->Left(), form.GroupBox2->Left() + form.GroupBox2->Width() + form.GroupBox3->Width() * 20 / 540);
+        EXPECT_EQ(form.GroupBox3->Left(),
+                  form.GroupBox2->Left() + form.GroupBox2->Width() + form.GroupBox3->Width() * 20 / 540);
         EXPECT_EQ(form.btSettings->Left() + form.btSettings->Width(), form.GroupBox3->Left() + form.GroupBox3->Width());
         Leave(form);
     });

@@ -43,7 +43,8 @@ protected:
         for (const auto& k : Classes()) {
             const StrokeSet strokes = LoadModelStrokes(VELMORA_KANJIVG_DIR, k);
             auto random = DeterministicRandom::ForStream(stream, k.sjis);
-            const StrokeSet written = strength > 0 ? AugmentStrokes(strokes, TrainingAugmentation(strength), random) : strokes;
+            const StrokeSet written =
+                strength > 0 ? AugmentStrokes(strokes, TrainingAugmentation(strength), random) : strokes;
             if (testing::ReadBoxed(RenderPenInput(written, PenSettings{}, random)) == k.sjis) ++right;
         }
         return static_cast<double>(right) / static_cast<double>(Classes().size());
@@ -52,9 +53,9 @@ protected:
 
 TEST_F(BuiltModelSet, HoldsEveryModelFileTheEngineReads) {
     EXPECT_GE(Classes().size(), 80u);
-    std::vector<std::string> names = {kOfflineIndexFile,       kOnlineIndexFile,          kOnlineTemplateImage,
-                                      kPrivateCharacterFile,   kPrimaryCompressionFile,   kSecondaryCompressionFile,
-                                      kFineDictionaryImage,    kCoarseDictionaryImage,    kCoarseCDictionaryImage,
+    std::vector<std::string> names = {kOfflineIndexFile,       kOnlineIndexFile,        kOnlineTemplateImage,
+                                      kPrivateCharacterFile,   kPrimaryCompressionFile, kSecondaryCompressionFile,
+                                      kFineDictionaryImage,    kCoarseDictionaryImage,  kCoarseCDictionaryImage,
                                       kCoarseDCDictionaryImage};
     for (const char* name : kLineModelFiles) names.push_back(name);
     for (const auto& name : names) {

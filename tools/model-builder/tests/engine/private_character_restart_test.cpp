@@ -25,7 +25,8 @@ PenCharacter Star() {
     PenCharacter pen{kBox, {{}}};
     for (int i = 0; i <= 5; ++i) {
         const double angle = -M_PI / 2 + i * 4 * M_PI / 5;
-        pen.strokes[0].push_back({static_cast<int>(100 + 80 * std::cos(angle)), static_cast<int>(100 + 80 * std::sin(angle))});
+        pen.strokes[0].push_back(
+            {static_cast<int>(100 + 80 * std::cos(angle)), static_cast<int>(100 + 80 * std::sin(angle))});
     }
     return pen;
 }
@@ -34,7 +35,8 @@ PenCharacter Spiral() {
     PenCharacter pen{kBox, {{}}};
     for (int i = 0; i <= 60; ++i) {
         const double angle = i * 0.35, radius = 10 + i * 1.3;
-        pen.strokes[0].push_back({static_cast<int>(100 + radius * std::cos(angle)), static_cast<int>(100 + radius * std::sin(angle))});
+        pen.strokes[0].push_back(
+            {static_cast<int>(100 + radius * std::cos(angle)), static_cast<int>(100 + radius * std::sin(angle))});
     }
     return pen;
 }
@@ -43,7 +45,8 @@ PenCharacter Circle() {
     PenCharacter pen{kBox, {{}}};
     for (int i = 0; i <= 40; ++i) {
         const double angle = i * 2 * M_PI / 40;
-        pen.strokes[0].push_back({static_cast<int>(100 + 70 * std::cos(angle)), static_cast<int>(100 + 70 * std::sin(angle))});
+        pen.strokes[0].push_back(
+            {static_cast<int>(100 + 70 * std::cos(angle)), static_cast<int>(100 + 70 * std::sin(angle))});
     }
     return pen;
 }
@@ -105,11 +108,13 @@ TEST_F(PrivateCharacterRestart, RegistrationsLastAcrossRestartsAndMoreAreAccepte
     EXPECT_EQ(RegisteredCodes(), (std::vector<int>{0xF040, 0xF042, 0xF041}));
     // The set still reads its own characters after all these edits of its model files.
     const auto& classes = testing::SharedSmallModelSet().Result().classes;
-    const auto mountain = std::find_if(classes.begin(), classes.end(), [](const auto& k) { return k.codePoint == U'山'; });
+    const auto mountain =
+        std::find_if(classes.begin(), classes.end(), [](const auto& k) { return k.codePoint == U'山'; });
     ASSERT_NE(mountain, classes.end());
     auto random = DeterministicRandom::ForStream(0x72657374ull, mountain->sjis);
-    EXPECT_EQ(testing::ReadBoxed(RenderPenInput(LoadModelStrokes(VELMORA_KANJIVG_DIR, *mountain), PenSettings{}, random)),
-              mountain->sjis);
+    EXPECT_EQ(
+        testing::ReadBoxed(RenderPenInput(LoadModelStrokes(VELMORA_KANJIVG_DIR, *mountain), PenSettings{}, random)),
+        mountain->sjis);
 }
 
 }  // namespace

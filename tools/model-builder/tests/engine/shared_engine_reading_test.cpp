@@ -105,7 +105,8 @@ TEST_F(SharedEngineReading, EachContextReadsWhatOneContextAloneReads) {
                 for (std::size_t c = 0; c < count; ++c) Write(contexts[c], ReadingFor(r, c, count).pen);
                 for (VelmoraContextHandle context : contexts) VelmoraRecognizeWithoutResult(context);
                 for (std::size_t c = 0; c < count; ++c)
-                    if (DescribeBlocks(VelmoraGetCharacterBlock(contexts[c])) != ReadingFor(r, c, count).expected) ++wrong;
+                    if (DescribeBlocks(VelmoraGetCharacterBlock(contexts[c])) != ReadingFor(r, c, count).expected)
+                        ++wrong;
             }
             EXPECT_EQ(wrong, 0) << "mode " << mode << ", " << count << " contexts, of " << count * readings_.size();
             for (VelmoraContextHandle context : contexts) VelmoraCloseRecognitionContext(context);
@@ -130,7 +131,8 @@ TEST_F(SharedEngineReading, EachContextReadsWhatOneContextAloneReads) {
     }
     for (std::thread& caller : callers) caller.join();
     for (std::size_t c = 0; c < kCount; ++c)
-        EXPECT_TRUE(wrong[c].empty()) << "context " << c << ": " << wrong[c].size() << " of " << readings_.size() << " wrong";
+        EXPECT_TRUE(wrong[c].empty()) << "context " << c << ": " << wrong[c].size() << " of " << readings_.size()
+                                      << " wrong";
     for (VelmoraContextHandle context : contexts) VelmoraCloseRecognitionContext(context);
 }
 

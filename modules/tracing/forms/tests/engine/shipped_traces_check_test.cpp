@@ -52,7 +52,8 @@ bool InShiftJis(const std::string& character) {
 // for, in file-name order.
 std::vector<ShippedTrace> ShippedTraces() {
     std::vector<ShippedTrace> traces;
-    const std::pair<const char*, TraceKind> folders[] = {{"traces", TraceKind::Kanji}, {"traces/Kana", TraceKind::Kana}};
+    const std::pair<const char*, TraceKind> folders[] = {{"traces", TraceKind::Kanji},
+                                                         {"traces/Kana", TraceKind::Kana}};
     for (const auto& [folder, kind] : folders) {
         std::set<std::string> names;
         const fs::path path = fs::path(VELMORA_DIST_DIR) / folder;
@@ -74,7 +75,8 @@ std::vector<std::string> FailingTraces(RecognizerSession& session, const std::ve
     std::vector<std::string> failures;
     for (const ShippedTrace& trace : traces) {
         StrokeList strokes;
-        const auto load = modules::LoadStrokeTrace(trace.character, kWritingArea, strokes, trace.kind, VELMORA_DIST_DIR);
+        const auto load =
+            modules::LoadStrokeTrace(trace.character, kWritingArea, strokes, trace.kind, VELMORA_DIST_DIR);
         if (!load.loaded || strokes.empty()) {
             failures.push_back(trace.character + ": the trace does not load (" + load.message + ")");
             continue;
@@ -152,7 +154,8 @@ TEST(ShippedTracesCheck, TheShippedTracesOfTheSmallSetsCharactersPass) {
     RecognizerSession session;
     ASSERT_TRUE(session.Open(CategoryProfile::TracingTask, (recog / "libVelmoraRecognizer.so").string()));
     const std::vector<std::string> failures = FailingTraces(session, covered);
-    EXPECT_TRUE(failures.empty()) << failures.size() << " of " << covered.size() << " traces fail:\n" << Lines(failures);
+    EXPECT_TRUE(failures.empty()) << failures.size() << " of " << covered.size() << " traces fail:\n"
+                                  << Lines(failures);
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include "kanjivg/KanjiVgReader.h"
 
 namespace velmora::tracing::testing {
+using modules::StrokeList;
 using modules::StrokePoint;
 using modules::StrokePoints;
-using modules::StrokeList;
 namespace {
 
 using ui::TPoint;
@@ -173,10 +173,12 @@ TEST_F(RealEngineTracingTest, AnotherCharacterWrittenShowsWhatWasRead) {
 // Kanji whose katakana look-alike the set also knows: a perfect tracing is accepted whichever of
 // the two the engine reads, and the label keeps what it read.
 TEST_F(RealEngineTracingTest, KanjiTracedAlongTheirModelAreAcceptedBesideTheirKatakanaLookAlikes) {
-    const std::vector<std::pair<std::string, std::string>> items = {{"力", "カ"}, {"二", "ニ"}, {"口", "ロ"}, {"工", "エ"}, {"夕", "タ"}};
+    const std::vector<std::pair<std::string, std::string>> items = {
+        {"力", "カ"}, {"二", "ニ"}, {"口", "ロ"}, {"工", "エ"}, {"夕", "タ"}};
     QString chars;
     for (const auto& [kanji, katakana] : items) {
-        ASSERT_TRUE(InModelSet(platform::DecodeUtf8(kanji).at(0)) && InModelSet(platform::DecodeUtf8(katakana).at(0))) << kanji;
+        ASSERT_TRUE(InModelSet(platform::DecodeUtf8(kanji).at(0)) && InModelSet(platform::DecodeUtf8(katakana).at(0)))
+            << kanji;
         WriteTrace(kanji, KanjiVgTrace(kanji));
         chars += QString::fromStdString(kanji);
     }

@@ -13,7 +13,7 @@ PACKAGES=(
   # kanji readings that name the parts of the kanji part dictionary
   kanjidic
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth poppler-utils
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth poppler-utils openssl
   # bench-only: the peer recognizer of the recognition report (the report runs without it)
   libzinnia-dev tegaki-zinnia-japanese
   # fonts standing in for the Japanese Windows fonts

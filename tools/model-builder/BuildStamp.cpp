@@ -54,7 +54,9 @@ std::string BuildKey(const BuildSettings& s) {
              << "," << o.coarseDimension << "," << o.secondaryDimension << "," << o.secondaryCoarseDimension
              << ";k=" << o.eigenvectors << ";deltaCandidates=" << o.deltaCandidates
              << ";online=" << s.online.trainingSamples << "," << s.online.templatesPerClass << ","
-             << s.online.scoreScale << ";segmented=" << s.segmentedShare << "," << s.online.segmentedShare;
+             << s.online.scoreScale << ";segmented=" << s.segmentedShare << "," << s.online.segmentedShare
+             << ";kana=" << s.kanaVariedShare << "," << s.online.kanaVariedShare << "," << s.online.kanaTemplatesPerClass << ","
+             << s.online.kanaVariantShare;
     if (!s.onlyCharacters.empty()) settings << ";only=" << Fnv1a(EncodeUtf8Text(s.onlyCharacters));
     char key[80];
     std::snprintf(key, sizeof key, "%016llx-%016llx", static_cast<unsigned long long>(Fnv1a(settings.str())),

@@ -10,7 +10,7 @@
 namespace velmora::modelbuilder {
 
 // Raised by every change that makes earlier models differ (synthesis, training, file layout).
-inline constexpr const char* kModelBuilderVersion = "model-builder 9";
+inline constexpr const char* kModelBuilderVersion = "model-builder 10";
 inline constexpr const char* kStampFile = "model-builder.stamp";
 
 // The pieces of a cache key, shared by the builders of every model set: a 64-bit FNV-1a hash of a

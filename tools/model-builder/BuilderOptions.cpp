@@ -41,6 +41,14 @@ BuilderOptions ParseBuilderOptions(const std::vector<std::string>& args, Builder
             } else if (arg == "--online-samples") {
                 settings.online.trainingSamples = ParseCount(value(), arg);
                 onlineSamplesGiven = true;
+            } else if (arg == "--kana-varied-share") {
+                settings.kanaVariedShare = ParseShare(value(), arg);
+            } else if (arg == "--online-kana-varied-share") {
+                settings.online.kanaVariedShare = ParseShare(value(), arg);
+            } else if (arg == "--kana-templates") {
+                settings.online.kanaTemplatesPerClass = ParseCount(value(), arg, 1);
+            } else if (arg == "--kana-variant-share") {
+                settings.online.kanaVariantShare = ParseShare(value(), arg);
             } else if (arg == "--templates") {
                 settings.online.templatesPerClass = ParseCount(value(), arg, 1);
             } else if (arg == "--threads") {

@@ -16,28 +16,6 @@ PointF Rotate(PointF p, PointF centre, double angle, double scale) {
     return {centre.x + c * u - s * v, centre.y + s * u + c * v};
 }
 
-double Direction(PointF a, PointF b) { return std::atan2(b.y - a.y, b.x - a.x); }
-
-double TurnBetween(double a, double b) {
-    double d = std::fabs(b - a);
-    while (d > std::numbers::pi) d = std::fabs(d - 2 * std::numbers::pi);
-    return d;
-}
-
-// A hook is a sharp turn (over 80 degrees) in the last quarter of a stroke; the returned value is
-// the arc-length fraction where it starts, or 1 when the stroke has none.
-double HookStart(const Polyline& uniform) {
-    const int n = static_cast<int>(uniform.size());
-    if (n < 8) return 1.0;
-    const int span = 2;
-    for (int i = n - 1 - span; i >= std::max(span, n * 3 / 4); --i) {
-        const double in = Direction(uniform[i - span], uniform[i]);
-        const double out = Direction(uniform[i], uniform[i + span]);
-        if (TurnBetween(in, out) > 80.0 * std::numbers::pi / 180.0) return static_cast<double>(i) / (n - 1);
-    }
-    return 1.0;
-}
-
 Polyline ExtendEnds(Polyline line, double atStart, double atEnd) {
     if (line.size() < 2) return line;
     const auto extend = [](PointF from, PointF tip, double by) {

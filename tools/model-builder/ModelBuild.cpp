@@ -31,11 +31,16 @@ std::vector<onlinetraining::TrainingClass> OnlineTrainingClasses(const BuildSett
     for (std::size_t c = 0; c < classes.size(); ++c) {
         onlinetraining::TrainingClass training;
         training.code = classes[c].sjis;
+        if (IsKana(classes[c].sjis)) {
+            training.maxTemplates = settings.online.kanaTemplatesPerClass;
+            training.variantShare = settings.online.kanaVariantShare;
+        }
         training.reference =
             onlinetraining::ReferencePattern(kanjivg::LoadCharacter(settings.kanjivgDir, classes[c].drawingCodePoint));
         const int count = settings.online.trainingSamples * models[c].sampleFactor;
         const SynthesisSettings synthesis{count, settings.seed, SampleKind::Training, 0.3,
-                                          settings.online.segmentedShare};
+                                          settings.online.segmentedShare,
+                                          IsKana(classes[c].sjis) ? settings.online.kanaVariedShare : 0.0};
         for (auto& sample : SynthesizeSamples(models[c].strokes, classes[c].sjis, synthesis))
             training.samples.push_back(std::move(sample.pattern));
         out.push_back(std::move(training));
@@ -87,8 +92,9 @@ BuildResult BuildModels(const BuildSettings& settings) {
     progress.Start("reading KanjiVG", static_cast<long>(listed.size()));
     for (const auto& k : listed) {
         try {
-            ClassModel model{LoadModelStrokes(settings.kanjivgDir, k), k.sjis,
-                             IsKana(k.sjis) ? settings.kanaSampleFactor : 1};
+            const bool kana = IsKana(k.sjis);
+            ClassModel model{LoadModelStrokes(settings.kanjivgDir, k), k.sjis, kana ? settings.kanaSampleFactor : 1,
+                             kana ? settings.kanaVariedShare : 0.0};
             if (!model.strokes.empty()) {
                 models.push_back(std::move(model));
                 result.classes.push_back(k);

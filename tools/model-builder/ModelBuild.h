@@ -23,6 +23,12 @@ struct OnlineBuildSettings {
     // Of the samples, resampled as segmentation does (see below). Off by default: the templates
     // gained nothing from it in either path, and the one-character call lost a little.
     double segmentedShare = 0.0;
+    // Kana keep up to this many templates, a variant for every shape that at least this share of
+    // their samples has: joined, broken and hooked strokes split a kana's samples into many shapes.
+    int kanaTemplatesPerClass = 12;
+    // Of the kana's online samples, those that take the varied writing.
+    double kanaVariedShare = 0.2;
+    double kanaVariantShare = 0.04;
 };
 
 struct BuildSettings {
@@ -34,6 +40,10 @@ struct BuildSettings {
     // Kana take this many times the training and held-out samples: their few strokes vary more,
     // relative to their size, than a kanji's many.
     int kanaSampleFactor = 3;
+    // Of the kana's offline training samples, those that take the varied writing. More of it
+    // broadens the kana's offline classes more than it teaches them: at 0.5 the offline
+    // classifier lost on the test generator's samples, at 0.2 it held.
+    double kanaVariedShare = 0.2;
     int heldOutSamples = 3;  // per class, training generator, other seeds: measure the fine stage
     int testSamples = 4;     // per class, test generator: judges the models
     // The offline training and held-out samples that are resampled as segmentation resamples

@@ -3,7 +3,8 @@
 //   velmora-model-builder [--classes small|standard|extended] [--kanjivg DIR] [--out DIR]
 //                         [--samples N] [--kana-factor N] [--online-samples N] [--templates N]
 //                         [--threads N] [--seed N] [--evaluate N] [--only TEXT] [--segmented-share X]
-//                         [--online-segmented-share X] [--force] [--quiet]
+//                         [--online-segmented-share X] [--kana-varied-share X] [--kana-templates N]
+//                         [--online-kana-varied-share X] [--kana-variant-share X] [--force] [--quiet]
 //
 // A build whose inputs and settings match the stamp in the output folder is skipped.
 #include <cstdio>
@@ -26,8 +27,14 @@ int Usage() {
         "usage: velmora-model-builder [--classes small|standard|extended] [--kanjivg DIR] [--out DIR]\n"
         "                             [--samples N] [--kana-factor N] [--online-samples N] [--templates N]\n"
         "                             [--threads N] [--seed N] [--evaluate N] [--only TEXT] [--segmented-share X]\n"
-        "                             [--online-segmented-share X] [--force] [--quiet]\n"
-        "  --kana-factor N  kana classes take N times the samples (default 3)\n"
+        "                             [--online-segmented-share X] [--kana-varied-share X] [--kana-templates N]\n"
+        "                             [--online-kana-varied-share X] [--kana-variant-share X] [--force] [--quiet]\n"
+        "  --kana-factor N  kana classes take N times the samples (default 6)\n"
+        "  --kana-varied-share X   share of the kana's samples in varied writing: joined, broken, hooked,\n"
+        "                          drifting and shaky strokes (default 0.2)\n"
+        "  --online-kana-varied-share X  the same for the kana's online samples (default 0.2)\n"
+        "  --kana-templates N      online templates per kana at most (default 12)\n"
+        "  --kana-variant-share X  share of a kana's samples that one shape needs for a template (default 0.04)\n"
         "  --only TEXT      keeps only the characters of the UTF-8 text out of the class set\n"
         "  --segmented-share X         share (0 to 1) of the offline samples resampled as segmentation\n"
         "                              resamples ink (default 0.5)\n"

@@ -8,6 +8,7 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterRegister/DistortionGenerator.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/RawPointList.h"
 #include "SegmentationResampling.h"
+#include "VariedWriting.h"
 
 namespace velmora::modelbuilder {
 
@@ -66,11 +67,17 @@ DeterministicRandom SampleStream(std::uint64_t seed, bool test, std::uint64_t cl
                                           static_cast<std::uint64_t>(index));
 }
 
-// Training: the first sample is the clean model, the rest of every strength.
-PenCharacter SamplePen(const StrokeSet& model, bool test, int index, DeterministicRandom& random) {
+// Training: the first sample is the clean model, the rest of every strength; a share of them
+// (variedShare, drawn only when there is one) also takes the varied writing.
+PenCharacter SamplePen(const StrokeSet& model, bool test, int index, double variedShare, DeterministicRandom& random) {
     const AugmentationSettings augmentation =
         test ? TestAugmentation() : TrainingAugmentation(index == 0 ? 0.0 : random.Uniform(0.15, 1.4));
-    return RenderPenInput(AugmentStrokes(model, augmentation, random), test ? TestPen() : PenSettings{}, random);
+    StrokeSet strokes = AugmentStrokes(model, augmentation, random);
+    if (!test && index > 0 && variedShare > 0 && random.Chance(variedShare)) {
+        strokes = VaryStrokes(strokes, TrainingVariation(random.Uniform(0.2, 0.9)), random);
+        return RenderPenInput(strokes, VariedPen(), random);
+    }
+    return RenderPenInput(strokes, test ? TestPen() : PenSettings{}, random);
 }
 
 }  // namespace
@@ -102,7 +109,7 @@ std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t clas
     samples.reserve(static_cast<std::size_t>(std::max(0, settings.count)));
     for (int i = 0; i < settings.count; ++i) {
         auto random = SampleStream(settings.seed, test, classKey, i);
-        PenCharacter pen = SamplePen(model, test, i, random);
+        PenCharacter pen = SamplePen(model, test, i, settings.variedShare, random);
         if (TakesSegmentationResampling(settings, classKey, i)) pen = ResampleAsSegmentation(pen);
         Sample sample{PenCharacterToPattern(pen), pen.boxSize};
         if (sample.pattern.strokes.empty()) continue;
@@ -117,7 +124,7 @@ std::vector<PenCharacter> SynthesizeTestPenInput(const StrokeSet& model, std::ui
     std::vector<PenCharacter> pens;
     for (int i = 0; i < count; ++i) {
         auto random = SampleStream(seed, true, classKey, i);
-        PenCharacter pen = SamplePen(model, true, i, random);
+        PenCharacter pen = SamplePen(model, true, i, 0.0, random);
         if (PenCharacterToPattern(pen).strokes.empty()) continue;
         pens.push_back(std::move(pen));
     }

@@ -32,6 +32,9 @@ struct SynthesisSettings {
     // Training samples (after the clean first one) whose pen points first go through the
     // segmentation's resampling, as the segmenting path presents ink to the recognizer.
     double segmentedShare = 0.0;
+    // Training samples (after the clean first one) that also take the varied writing (joined,
+    // broken, hooked, drifting and shaky strokes, a wider pen): kana take it.
+    double variedShare = 0.0;
 };
 
 std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t classKey,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace velmora::modelbuilder {
 
@@ -66,6 +67,26 @@ Polyline ResampleByLength(const Polyline& line, double spacing) {
     }
     out.push_back(line.back());
     return out;
+}
+
+double Direction(PointF a, PointF b) { return std::atan2(b.y - a.y, b.x - a.x); }
+
+double TurnBetween(double a, double b) {
+    double d = std::fabs(b - a);
+    while (d > std::numbers::pi) d = std::fabs(d - 2 * std::numbers::pi);
+    return d;
+}
+
+double HookStart(const Polyline& uniform) {
+    const int n = static_cast<int>(uniform.size());
+    if (n < 8) return 1.0;
+    const int span = 2;
+    for (int i = n - 1 - span; i >= std::max(span, n * 3 / 4); --i) {
+        const double in = Direction(uniform[i - span], uniform[i]);
+        const double out = Direction(uniform[i], uniform[i + span]);
+        if (TurnBetween(in, out) > 80.0 * std::numbers::pi / 180.0) return static_cast<double>(i) / (n - 1);
+    }
+    return 1.0;
 }
 
 Polyline CutPolyline(const Polyline& line, double from, double to) {

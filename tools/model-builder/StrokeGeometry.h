@@ -27,5 +27,12 @@ PointF PolylineCentre(const Polyline& line);
 Polyline ResampleByLength(const Polyline& line, double spacing);
 // The part of the line between the arc-length fractions from and to (0 <= from < to <= 1).
 Polyline CutPolyline(const Polyline& line, double from, double to);
+// A hook is a sharp turn (over 80 degrees) in the last quarter of a stroke of evenly spaced
+// points; the arc-length fraction where it starts, or 1 when the stroke has none.
+double HookStart(const Polyline& uniform);
+// The direction from a to b, radians.
+double Direction(PointF a, PointF b);
+// The size of the turn between two directions, 0 to pi.
+double TurnBetween(double a, double b);
 
 }  // namespace velmora::modelbuilder

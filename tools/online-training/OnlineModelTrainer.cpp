@@ -20,6 +20,8 @@ constexpr std::size_t kMaxTemplatePointCount = 127;
 struct WorkClass {
     ClassModel model;
     std::vector<PreparedPattern> samples;  // the reference first
+    int maxTemplates = 0;                  // 0: the settings' limit
+    double variantShare = 0;               // 0: the settings' share
 };
 
 std::vector<std::size_t> ClassOrder(std::span<const TrainingClass> classes) {
@@ -60,15 +62,16 @@ void MakeTemplates(WorkClass& work, const OnlineTrainingSettings& settings, Trai
     std::map<std::vector<int>, std::vector<std::size_t>> byShape;
     for (std::size_t s = 1; s < work.samples.size(); ++s) byShape[work.samples[s].shape].push_back(s);
     std::vector<const std::pair<const std::vector<int>, std::vector<std::size_t>>*> shapes;
-    const double needed =
-        std::max<double>(settings.variantMinSamples, settings.variantShare * (work.samples.size() - 1));
+    const double share = work.variantShare > 0 ? work.variantShare : settings.variantShare;
+    const int limit = work.maxTemplates > 0 ? work.maxTemplates : settings.maxTemplatesPerClass;
+    const double needed = std::max<double>(settings.variantMinSamples, share * (work.samples.size() - 1));
     for (const auto& entry : byShape)
         if (entry.first != reference.shape && static_cast<double>(entry.second.size()) >= needed)
             shapes.push_back(&entry);
     std::stable_sort(shapes.begin(), shapes.end(),
                      [](auto* a, auto* b) { return a->second.size() > b->second.size(); });
     for (const auto* shape : shapes) {
-        if (static_cast<int>(work.model.templates.size()) >= settings.maxTemplatesPerClass) break;
+        if (static_cast<int>(work.model.templates.size()) >= limit) break;
         const std::size_t n = work.samples[shape->second.front()].records.size();
         std::vector<Vec2> mean(n);
         for (std::size_t s : shape->second) {
@@ -193,6 +196,8 @@ TrainedOnlineModel TrainOnlineModel(std::span<const TrainingClass> input, const 
         const TrainingClass& source = input[order[c]];
         WorkClass& work = classes[c];
         work.model.code = source.code;
+        work.maxTemplates = source.maxTemplates;
+        work.variantShare = source.variantShare;
         trained.classMap[SjisToClassIndex(source.code)] = static_cast<std::int16_t>(c);
         // The reference is the first observation; without it the class gets no template.
         if (auto reference = PreparePattern(source.reference)) {

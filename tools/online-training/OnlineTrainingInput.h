@@ -13,6 +13,10 @@ struct TrainingClass {
     std::uint16_t code = 0;                 // two-byte Shift-JIS, lead byte high
     CharacterPattern reference;             // any coordinate scale: the preparation rescales it
     std::vector<CharacterPattern> samples;  // pen strokes as BuildPattern makes them; may be empty
+    // When above 0, this class's own limit of templates and share for a variant in place of the
+    // settings' (kana, whose ways of writing splinter into many shapes, take more).
+    int maxTemplates = 0;
+    double variantShare = 0;
 };
 
 // The side of the square the reference strokes are drawn into: fine enough that rounding to

@@ -55,7 +55,8 @@ std::string BuildKey(const BuildSettings& s) {
              << ";k=" << o.eigenvectors << ";deltaCandidates=" << o.deltaCandidates
              << ";online=" << s.online.trainingSamples << "," << s.online.templatesPerClass << ","
              << s.online.scoreScale << ";segmented=" << s.segmentedShare << "," << s.online.segmentedShare
-             << ";kana=" << s.kanaVariedShare << "," << s.online.kanaVariedShare << "," << s.online.kanaTemplatesPerClass << ","
+             << ";kana=" << s.kanaVariety.weakest << "," << s.kanaVariety.strongest << "," << s.kanaVariety.variedShare
+             << "," << s.online.kanaVariedShare << "," << s.online.kanaTemplatesPerClass << ","
              << s.online.kanaVariantShare;
     if (!s.onlyCharacters.empty()) settings << ";only=" << Fnv1a(EncodeUtf8Text(s.onlyCharacters));
     char key[80];

@@ -42,7 +42,7 @@ BuilderOptions ParseBuilderOptions(const std::vector<std::string>& args, Builder
                 settings.online.trainingSamples = ParseCount(value(), arg);
                 onlineSamplesGiven = true;
             } else if (arg == "--kana-varied-share") {
-                settings.kanaVariedShare = ParseShare(value(), arg);
+                settings.kanaVariety.variedShare = ParseShare(value(), arg);
             } else if (arg == "--online-kana-varied-share") {
                 settings.online.kanaVariedShare = ParseShare(value(), arg);
             } else if (arg == "--kana-templates") {

@@ -98,7 +98,7 @@ Polyline AugmentStroke(const Polyline& stroke, const AugmentationSettings& s, De
 }  // namespace
 
 AugmentationSettings TrainingAugmentation(double strength) {
-    const double k = std::clamp(strength, 0.0, 1.5);
+    const double k = std::clamp(strength, 0.0, 2.0);
     AugmentationSettings s;
     s.strokeShift = 4.0 * k;
     s.strokeRotation = 0.12 * k;

@@ -24,8 +24,8 @@ struct AugmentationSettings {
     double splitChance = 0;       // chance that a long stroke breaks in two with a small gap
 };
 
-// strength 0 gives clean strokes; 1 a typical strong child hand, up to 1.5 the most careless
-// one. Elastic warps and broken strokes appear too, weaker and rarer than in the test set.
+// strength 0 gives clean strokes; 1 a typical strong child hand, 1.5 a careless one, up to 2 the
+// most careless (kana train up to there). Elastic warps and broken strokes appear too.
 AugmentationSettings TrainingAugmentation(double strength);
 // The stronger, differently made distortions of the evaluation samples.
 AugmentationSettings TestAugmentation();

@@ -35,7 +35,7 @@ CollectedFeatures CollectFeatures(const std::vector<ClassModel>& classes, const 
         out.primary.dimension = out.joined.dimension = kOfflineFeatureCount;
         SynthesisSettings settingsOfClass = settings;
         settingsOfClass.count = settings.count * classes[c].sampleFactor;
-        if (settings.kind == SampleKind::Training) settingsOfClass.variedShare = classes[c].variedShare;
+        if (settings.kind == SampleKind::Training) settingsOfClass.variety = classes[c].variety;
         for (const auto& sample : SynthesizeSamples(classes[c].strokes, classes[c].key, settingsOfClass)) {
             std::fill(own.primary.begin(), own.primary.end(), 0);
             std::fill(own.joined.begin(), own.joined.end(), 0);

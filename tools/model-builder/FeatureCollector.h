@@ -13,9 +13,9 @@ namespace velmora::modelbuilder {
 
 struct ClassModel {
     StrokeSet strokes;
-    std::uint64_t key = 0;  // seeds the class's samples (its Shift-JIS code: stable across class sets)
-    int sampleFactor = 1;   // the class takes this many times the settings' sample count
-    double variedShare = 0;  // of its training samples, those that take the varied writing
+    std::uint64_t key = 0;   // seeds the class's samples (its Shift-JIS code: stable across class sets)
+    int sampleFactor = 1;    // the class takes this many times the settings' sample count
+    WritingVariety variety;  // of its training samples
 };
 
 struct CollectedFeatures {

@@ -38,9 +38,10 @@ std::vector<onlinetraining::TrainingClass> OnlineTrainingClasses(const BuildSett
         training.reference =
             onlinetraining::ReferencePattern(kanjivg::LoadCharacter(settings.kanjivgDir, classes[c].drawingCodePoint));
         const int count = settings.online.trainingSamples * models[c].sampleFactor;
-        const SynthesisSettings synthesis{count, settings.seed, SampleKind::Training, 0.3,
-                                          settings.online.segmentedShare,
-                                          IsKana(classes[c].sjis) ? settings.online.kanaVariedShare : 0.0};
+        WritingVariety variety = models[c].variety;
+        if (IsKana(classes[c].sjis)) variety.variedShare = settings.online.kanaVariedShare;
+        const SynthesisSettings synthesis{
+            count, settings.seed, SampleKind::Training, 0.3, settings.online.segmentedShare, variety};
         for (auto& sample : SynthesizeSamples(models[c].strokes, classes[c].sjis, synthesis))
             training.samples.push_back(std::move(sample.pattern));
         out.push_back(std::move(training));
@@ -94,7 +95,7 @@ BuildResult BuildModels(const BuildSettings& settings) {
         try {
             const bool kana = IsKana(k.sjis);
             ClassModel model{LoadModelStrokes(settings.kanjivgDir, k), k.sjis, kana ? settings.kanaSampleFactor : 1,
-                             kana ? settings.kanaVariedShare : 0.0};
+                             kana ? settings.kanaVariety : WritingVariety{}};
             if (!model.strokes.empty()) {
                 models.push_back(std::move(model));
                 result.classes.push_back(k);

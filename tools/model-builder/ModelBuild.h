@@ -7,6 +7,7 @@
 
 #include "ClassList.h"
 #include "OfflineModelTrainer.h"
+#include "SampleSynthesizer.h"
 
 namespace velmora::modelbuilder {
 
@@ -26,7 +27,8 @@ struct OnlineBuildSettings {
     // Kana keep up to this many templates, a variant for every shape that at least this share of
     // their samples has: joined, broken and hooked strokes split a kana's samples into many shapes.
     int kanaTemplatesPerClass = 12;
-    // Of the kana's online samples, those that take the varied writing.
+    // Of the kana's online samples, those that take the varied writing (their strength is the
+    // offline kana's).
     double kanaVariedShare = 0.2;
     double kanaVariantShare = 0.04;
 };
@@ -39,11 +41,13 @@ struct BuildSettings {
     int trainingSamples = 100;      // per class
     // Kana take this many times the training and held-out samples: their few strokes vary more,
     // relative to their size, than a kanji's many.
-    int kanaSampleFactor = 3;
-    // Of the kana's offline training samples, those that take the varied writing. More of it
-    // broadens the kana's offline classes more than it teaches them: at 0.5 the offline
-    // classifier lost on the test generator's samples, at 0.2 it held.
-    double kanaVariedShare = 0.2;
+    int kanaSampleFactor = 6;
+    // How the kana's training samples vary: a stronger child augmentation than the kanji's (their
+    // few strokes carry the whole shape; measured on the test generator, kana read by the
+    // one-character call lost about a quarter of their shape errors against 0.15 to 1.4), and a
+    // share in varied writing. More of that broadens the kana's offline classes more than it
+    // teaches them: at 0.4 and 0.5 the offline classifier lost, at 0.1 and 0.2 it held.
+    WritingVariety kanaVariety{0.3, 2.0, 0.2};
     int heldOutSamples = 3;  // per class, training generator, other seeds: measure the fine stage
     int testSamples = 4;     // per class, test generator: judges the models
     // The offline training and held-out samples that are resampled as segmentation resamples

@@ -67,13 +67,15 @@ DeterministicRandom SampleStream(std::uint64_t seed, bool test, std::uint64_t cl
                                           static_cast<std::uint64_t>(index));
 }
 
-// Training: the first sample is the clean model, the rest of every strength; a share of them
-// (variedShare, drawn only when there is one) also takes the varied writing.
-PenCharacter SamplePen(const StrokeSet& model, bool test, int index, double variedShare, DeterministicRandom& random) {
+// Training: the first sample is the clean model, the rest of every strength in the variety's
+// range; a share of them (drawn only when there is one) also takes the varied writing.
+PenCharacter SamplePen(const StrokeSet& model, bool test, int index, const WritingVariety& variety,
+                       DeterministicRandom& random) {
     const AugmentationSettings augmentation =
-        test ? TestAugmentation() : TrainingAugmentation(index == 0 ? 0.0 : random.Uniform(0.15, 1.4));
+        test ? TestAugmentation()
+             : TrainingAugmentation(index == 0 ? 0.0 : random.Uniform(variety.weakest, variety.strongest));
     StrokeSet strokes = AugmentStrokes(model, augmentation, random);
-    if (!test && index > 0 && variedShare > 0 && random.Chance(variedShare)) {
+    if (!test && index > 0 && variety.variedShare > 0 && random.Chance(variety.variedShare)) {
         strokes = VaryStrokes(strokes, TrainingVariation(random.Uniform(0.2, 0.9)), random);
         return RenderPenInput(strokes, VariedPen(), random);
     }
@@ -109,7 +111,7 @@ std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t clas
     samples.reserve(static_cast<std::size_t>(std::max(0, settings.count)));
     for (int i = 0; i < settings.count; ++i) {
         auto random = SampleStream(settings.seed, test, classKey, i);
-        PenCharacter pen = SamplePen(model, test, i, settings.variedShare, random);
+        PenCharacter pen = SamplePen(model, test, i, settings.variety, random);
         if (TakesSegmentationResampling(settings, classKey, i)) pen = ResampleAsSegmentation(pen);
         Sample sample{PenCharacterToPattern(pen), pen.boxSize};
         if (sample.pattern.strokes.empty()) continue;
@@ -124,7 +126,7 @@ std::vector<PenCharacter> SynthesizeTestPenInput(const StrokeSet& model, std::ui
     std::vector<PenCharacter> pens;
     for (int i = 0; i < count; ++i) {
         auto random = SampleStream(seed, true, classKey, i);
-        PenCharacter pen = SamplePen(model, true, i, 0.0, random);
+        PenCharacter pen = SamplePen(model, true, i, {}, random);
         if (PenCharacterToPattern(pen).strokes.empty()) continue;
         pens.push_back(std::move(pen));
     }

@@ -24,6 +24,14 @@ enum class SampleKind {
     Test,      // stronger augmentation of another kind (elastic warp, broken strokes)
 };
 
+// How widely a class's training samples vary: the range of the child augmentation's strength
+// (after the clean first sample) and the share that also takes the varied writing.
+struct WritingVariety {
+    double weakest = 0.15;
+    double strongest = 1.4;
+    double variedShare = 0.0;
+};
+
 struct SynthesisSettings {
     int count = 0;
     std::uint64_t seed = 1;
@@ -32,9 +40,7 @@ struct SynthesisSettings {
     // Training samples (after the clean first one) whose pen points first go through the
     // segmentation's resampling, as the segmenting path presents ink to the recognizer.
     double segmentedShare = 0.0;
-    // Training samples (after the clean first one) that also take the varied writing (joined,
-    // broken, hooked, drifting and shaky strokes, a wider pen): kana take it.
-    double variedShare = 0.0;
+    WritingVariety variety;  // of the training samples
 };
 
 std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t classKey,

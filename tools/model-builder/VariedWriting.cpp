@@ -104,8 +104,8 @@ Polyline VaryStroke(const Polyline& stroke, const VariationSettings& s, Determin
     if (line.size() < 3) return line;
     const double length = PolylineLength(line);
     if (s.hookAddChance > 0 && HookStart(line) >= 1.0 && random.Chance(s.hookAddChance)) {
-        line = AddFlick(line, std::clamp(random.Uniform(0.04, std::max(0.05, s.hookLength)) * length, 2.0, 12.0),
-                        random);
+        line =
+            AddFlick(line, std::clamp(random.Uniform(0.04, std::max(0.05, s.hookLength)) * length, 2.0, 12.0), random);
     }
     if (s.hookAddChance > 0 && random.Chance(s.hookAddChance * 0.4))
         line = AddEntryTick(line, random.Uniform(1.5, 5.0), random);
@@ -124,9 +124,8 @@ Polyline VaryStroke(const Polyline& stroke, const VariationSettings& s, Determin
     if (s.tremor > 0 && random.Chance(0.4)) {
         const double amplitude = random.Uniform(0.2, 1.0) * s.tremor, wavelength = random.Uniform(3.0, 8.0);
         const double phase = random.Uniform(0, 2 * kPi);
-        line = OffsetSideways(line, [&](double, double walked) {
-            return amplitude * std::sin(2 * kPi * walked / wavelength + phase);
-        });
+        line = OffsetSideways(
+            line, [&](double, double walked) { return amplitude * std::sin(2 * kPi * walked / wavelength + phase); });
     }
     return line;
 }

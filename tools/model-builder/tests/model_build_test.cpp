@@ -157,8 +157,9 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
 }
 
 // The small set, judged through the offline recognizer on six unseen samples per class. Measured
-// with two seeds: 85 to 86 % held-out fine top-1, 85 to 87 % top-1 on the training generator's
-// unseen samples, 99.8 % top-10, and 85 % on the test generator without look-alike errors.
+// with two seeds: 80 to 82 % held-out fine top-1 (the kana's held-out samples come from their own,
+// stronger training variety), 84 to 87 % top-1 on the training generator's unseen samples, 99.5 %
+// top-10, and 84 to 85 % on the test generator without look-alike errors.
 // The floors sit three points under the lower figure, so a pipeline that loses accuracy fails.
 TEST(ModelBuild, SmallSetRecognisesUnseenSamples) {
     BuildSettings settings;
@@ -170,7 +171,7 @@ TEST(ModelBuild, SmallSetRecognisesUnseenSamples) {
     settings.showProgress = false;
     const auto result = BuildModels(settings);
     ASSERT_GE(result.classes.size(), 90u);
-    EXPECT_GT(result.heldOutTop1, 0.82);
+    EXPECT_GT(result.heldOutTop1, 0.77);
 
     const auto own = EvaluateOfflineModel(
         settings.outputDir, result.classes,

@@ -30,9 +30,7 @@ double FarthestFrom(const Polyline& line, const Polyline& reference) {
 }
 
 // Two strokes of an L: a bar and, 10 units below its end, a stroke that goes down and turns right.
-StrokeSet CornerModel() {
-    return {{{20, 20}, {60, 20}}, {{60, 30}, {60, 80}, {95, 80}}};
-}
+StrokeSet CornerModel() { return {{{20, 20}, {60, 20}}, {{60, 30}, {60, 80}, {95, 80}}}; }
 
 TEST(VariedWriting, StrengthZeroKeepsEveryStrokeWhereItWas) {
     DeterministicRandom random(1);
@@ -65,7 +63,8 @@ TEST(VariedWriting, EachHabitChangesTheStrokesAsAWriterWould) {
         const StrokeSet out = VaryStrokes(corner, c.settings, random);
         ASSERT_EQ(out.size(), c.strokes) << c.name;
         double drift = 0;
-        for (const auto& line : out) drift = std::max(drift, std::min(FarthestFrom(line, corner[0]), FarthestFrom(line, corner[1])));
+        for (const auto& line : out)
+            drift = std::max(drift, std::min(FarthestFrom(line, corner[0]), FarthestFrom(line, corner[1])));
         if (c.strokes == 1) {
             // One pen-down path: from the bar's start through the join to the L's end.
             EXPECT_LT(Distance(out[0].front(), {20, 20}), 1e-6) << c.name;
@@ -130,7 +129,7 @@ std::vector<std::vector<PatternPoint>> PointsOf(const std::vector<Sample>& sampl
 TEST(VariedWriting, OnlyTrainingSamplesTakeItAndTheCleanFirstStaysClean) {
     SynthesisSettings plain{20, 11, SampleKind::Training, 0.3};
     SynthesisSettings varied = plain;
-    varied.variedShare = 1.0;
+    varied.variety.variedShare = 1.0;
     const auto a = PointsOf(SynthesizeSamples(CornerModel(), 0x82A0, plain));
     const auto b = PointsOf(SynthesizeSamples(CornerModel(), 0x82A0, varied));
     ASSERT_EQ(a.size(), b.size());

@@ -43,6 +43,11 @@ BuilderOptions ParseBuilderOptions(const std::vector<std::string>& args, Builder
                 onlineSamplesGiven = true;
             } else if (arg == "--kana-varied-share") {
                 settings.kanaVariety.variedShare = ParseShare(value(), arg);
+            } else if (arg == "--kana-strength") {
+                settings.kanaVariety.strongest = ParseDecimal(value(), arg, 0, 2);
+                if (settings.kanaVariety.strongest < settings.kanaVariety.weakest)
+                    throw OptionError("--kana-strength is under the weakest kana strength " +
+                                      std::to_string(settings.kanaVariety.weakest));
             } else if (arg == "--online-kana-varied-share") {
                 settings.online.kanaVariedShare = ParseShare(value(), arg);
             } else if (arg == "--kana-templates") {

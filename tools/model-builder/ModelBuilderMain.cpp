@@ -4,7 +4,8 @@
 //                         [--samples N] [--kana-factor N] [--online-samples N] [--templates N]
 //                         [--threads N] [--seed N] [--evaluate N] [--only TEXT] [--segmented-share X]
 //                         [--online-segmented-share X] [--kana-varied-share X] [--kana-templates N]
-//                         [--online-kana-varied-share X] [--kana-variant-share X] [--force] [--quiet]
+//                         [--online-kana-varied-share X] [--kana-strength X] [--kana-variant-share X]
+//                         [--force] [--quiet]
 //
 // A build whose inputs and settings match the stamp in the output folder is skipped.
 #include <cstdio>
@@ -28,11 +29,13 @@ int Usage() {
         "                             [--samples N] [--kana-factor N] [--online-samples N] [--templates N]\n"
         "                             [--threads N] [--seed N] [--evaluate N] [--only TEXT] [--segmented-share X]\n"
         "                             [--online-segmented-share X] [--kana-varied-share X] [--kana-templates N]\n"
-        "                             [--online-kana-varied-share X] [--kana-variant-share X] [--force] [--quiet]\n"
+        "                             [--online-kana-varied-share X] [--kana-strength X] [--kana-variant-share X]\n"
+        "                             [--force] [--quiet]\n"
         "  --kana-factor N  kana classes take N times the samples (default 6)\n"
         "  --kana-varied-share X   share of the kana's samples in varied writing: joined, broken, hooked,\n"
         "                          drifting and shaky strokes (default 0.2)\n"
         "  --online-kana-varied-share X  the same for the kana's online samples (default 0.2)\n"
+        "  --kana-strength X       strongest child augmentation of the kana's samples, 0.3 to 2 (default 2)\n"
         "  --kana-templates N      online templates per kana at most (default 12)\n"
         "  --kana-variant-share X  share of a kana's samples that one shape needs for a template (default 0.04)\n"
         "  --only TEXT      keeps only the characters of the UTF-8 text out of the class set\n"

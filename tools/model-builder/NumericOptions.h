@@ -4,6 +4,7 @@
 // blanks, signs or trailing characters; a value outside the option's range is refused too. The
 // message of the std::invalid_argument names the option and the value.
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -35,14 +36,21 @@ inline std::uint64_t ParseSeed(const std::string& text, const std::string& optio
     return value;
 }
 
-// A share: a decimal number from 0 to 1.
-inline double ParseShare(const std::string& text, const std::string& option) {
+// A decimal number from low to high.
+inline double ParseDecimal(const std::string& text, const std::string& option, double low, double high) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (error != std::errc{} || end != text.data() + text.size() || !(value >= 0 && value <= 1)) {
-        throw std::invalid_argument(option + " wants a number from 0 to 1, not \"" + text + "\"");
+    if (error != std::errc{} || end != text.data() + text.size() || !(value >= low && value <= high)) {
+        char range[64];
+        std::snprintf(range, sizeof range, "%g to %g", low, high);
+        throw std::invalid_argument(option + " wants a number from " + range + ", not \"" + text + "\"");
     }
     return value;
+}
+
+// A share: a decimal number from 0 to 1.
+inline double ParseShare(const std::string& text, const std::string& option) {
+    return ParseDecimal(text, option, 0, 1);
 }
 
 }  // namespace velmora::modelbuilder

@@ -39,6 +39,16 @@ TEST(BuilderOptionsTest, TakesNumbersInTheirPlainForm) {
                                           "0.25",
                                           "--online-segmented-share",
                                           "1",
+                                          "--kana-varied-share",
+                                          "0.1",
+                                          "--online-kana-varied-share",
+                                          "0.3",
+                                          "--kana-strength",
+                                          "1.75",
+                                          "--kana-templates",
+                                          "9",
+                                          "--kana-variant-share",
+                                          "0.05",
                                           "--force",
                                           "--quiet",
                                           "--classes",
@@ -52,6 +62,11 @@ TEST(BuilderOptionsTest, TakesNumbersInTheirPlainForm) {
     EXPECT_EQ(options.evaluatePerClass, 0);
     EXPECT_DOUBLE_EQ(options.settings.segmentedShare, 0.25);
     EXPECT_DOUBLE_EQ(options.settings.online.segmentedShare, 1.0);
+    EXPECT_DOUBLE_EQ(options.settings.kanaVariety.variedShare, 0.1);
+    EXPECT_DOUBLE_EQ(options.settings.online.kanaVariedShare, 0.3);
+    EXPECT_DOUBLE_EQ(options.settings.kanaVariety.strongest, 1.75);
+    EXPECT_EQ(options.settings.online.kanaTemplatesPerClass, 9);
+    EXPECT_DOUBLE_EQ(options.settings.online.kanaVariantShare, 0.05);
     EXPECT_TRUE(options.force);
     EXPECT_FALSE(options.settings.showProgress);
     EXPECT_EQ(options.settings.classSet, ClassSet::Small);
@@ -85,6 +100,9 @@ TEST(BuilderOptionsTest, RefusesWhatIsNotANumberInRangeNamingOptionAndValue) {
         {{"--segmented-share", "1.5"}, "--segmented-share wants a number from 0 to 1, not \"1.5\""},
         {{"--segmented-share", "0.5%"}, "--segmented-share wants a number from 0 to 1, not \"0.5%\""},
         {{"--online-segmented-share", "nan"}, "--online-segmented-share wants a number from 0 to 1, not \"nan\""},
+        {{"--kana-strength", "2.5"}, "--kana-strength wants a number from 0 to 2, not \"2.5\""},
+        {{"--kana-strength", "0.2"}, "--kana-strength is under the weakest kana strength 0.300000"},
+        {{"--kana-templates", "0"}, "--kana-templates wants a whole number from 1 to 2147483647, not \"0\""},
         {{"--samples", "10", "--online-samples", "11"}, "--online-samples 11 is more than the 10 samples per class"},
         {{"--samples"}, "missing value after --samples"},
         {{"--classes", "huge"}, "unknown class set \"huge\""},

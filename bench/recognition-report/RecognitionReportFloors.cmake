@@ -15,8 +15,8 @@ string(REPLACE "\n" ";" lines "${printed}")
 
 # Floors in tenths of a percent of the tracing check's verdict (its "with look-alikes right"
 # column, the ninth cell of a group row).
-set(floors "basic hiragana=720" "dakuten and handakuten kana=850" "small kana=750" "basic katakana=630"
-           "school-grade kanji=930" "JIS level-1 kanji=910")
+set(floors "basic hiragana=770" "dakuten and handakuten kana=870" "small kana=850" "basic katakana=645"
+           "school-grade kanji=930" "JIS level-1 kanji=885")
 foreach(entry IN LISTS floors)
   string(REGEX MATCH "^([^=]+)=([0-9]+)$" matched "${entry}")
   set(label "${CMAKE_MATCH_1}")

@@ -35,7 +35,7 @@ int Usage() {
         "  --kana-varied-share X   share of the kana's samples in varied writing: joined, broken, hooked,\n"
         "                          drifting and shaky strokes (default 0.2)\n"
         "  --online-kana-varied-share X  the same for the kana's online samples (default 0.2)\n"
-        "  --kana-strength X       strongest child augmentation of the kana's samples, 0.3 to 2 (default 2)\n"
+        "  --kana-strength X       strongest child augmentation of the kana's samples, 0.3 to 2 (default 1.7)\n"
         "  --kana-templates N      online templates per kana at most (default 12)\n"
         "  --kana-variant-share X  share of a kana's samples that one shape needs for a template (default 0.04)\n"
         "  --only TEXT      keeps only the characters of the UTF-8 text out of the class set\n"

@@ -309,6 +309,11 @@ TEST_F(PrivateRegistrationTest, NewCharactersAndFurtherSamplesChangeTheModelsBut
     ASSERT_GE(cls, 0);
     EXPECT_EQ(Offline().Utf8ToClass("\xE3\x83\xB4"), cls);
     EXPECT_EQ(OnlineClassOf(0x8394), cls);
+    const OnlineTemplateImage image = OnlineImage();
+    ASSERT_LT(static_cast<std::size_t>(cls), image.classes.size());
+    EXPECT_EQ(image.classes[cls].code, 0x8394);
+    ASSERT_EQ(image.classes[cls].templates.size(), 1u) << "a new character gets the sample's template as well";
+    EXPECT_EQ(image.classes[cls].templates[0].pointCount, FeatureRecordCount(kVee) + 1);
     EXPECT_FALSE(recognizer_->RegisterNewCharacter(vee.data(), count, vu, 0x8394)) << "the class exists now";
 
     const MQDFDictionary& fine = Offline().Dictionary(OfflineDictionary::Fine);
@@ -402,6 +407,31 @@ TEST_F(PrivateRegistrationTest, RegistrationsOfAnEarlierRunWithoutTheirTemplateI
         EXPECT_EQ(written.classes[cls].code, code);
         EXPECT_EQ(written.classes[cls].templates.size(), 1u) << std::hex << code;
     }
+}
+
+// Models restricted to a character set hold only those classes: a registration or removal then
+// would write them over the full model files.
+TEST_F(PrivateRegistrationTest, WhileTheModelsAreRestrictedNothingIsRegisteredOrRemoved) {
+    ASSERT_TRUE(Register(kVee, kFirstFree, kPunctuation));
+    const char* const files[] = {kOfflineIndexFile, kOfflineFineFile, kOnlineClassMapFileName,
+                                 kPrivateCharacterFileName};
+    std::vector<std::vector<std::uint8_t>> before;
+    for (const char* name : files) before.push_back(ModelFile(name));
+    const std::vector<std::uint8_t> image = ModelFile(ImageFileName());
+
+    recognizer_->SetRecognitionCodes("\x88\xEA\xF0\x41");  // one and the registered character
+    const std::vector<Stroke> zed = StrokesOf(kZed);
+    EXPECT_FALSE(Register(kZed, 0xF042, kPunctuation));
+    EXPECT_FALSE(recognizer_->RegisterNewCharacter(zed.data(), static_cast<int>(zed.size()), 0xE383B4, 0x8394));
+    EXPECT_FALSE(recognizer_->RegisterCharacterSample(zed.data(), static_cast<int>(zed.size()), kOne));
+    EXPECT_FALSE(recognizer_->UnregisterPrivateCharacter(kFirstFree));
+    for (std::size_t f = 0; f < before.size(); ++f) EXPECT_EQ(ModelFile(files[f]), before[f]) << files[f];
+    EXPECT_EQ(ModelFile(ImageFileName()), image);
+    EXPECT_EQ(RegisteredCodes(), std::vector<std::uint16_t>{kFirstFree});
+
+    Reload();  // the full models again
+    EXPECT_TRUE(Register(kZed, 0xF042, kPunctuation));
+    EXPECT_TRUE(recognizer_->UnregisterPrivateCharacter(kFirstFree));
 }
 
 }  // namespace

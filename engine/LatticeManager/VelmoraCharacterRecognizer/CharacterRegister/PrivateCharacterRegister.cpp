@@ -120,7 +120,7 @@ bool PrivateCharacterRegister::MakeTrainingPatterns(const CharacterPattern& patt
 }
 
 bool PrivateCharacterRegister::Register(const RawPointList& sample, int code, int userValue) {
-    if (failed_ || sample.Empty() || !IsPrivateCode(code)) return false;
+    if (failed_ || modelsRestricted_ || sample.Empty() || !IsPrivateCode(code)) return false;
     const auto sjis = static_cast<std::uint16_t>(code);
     if (ClassIndexOf(sjis) < 0) return false;
     if (FindEntry(characters_, sjis)) return false;
@@ -145,7 +145,7 @@ bool PrivateCharacterRegister::Register(const RawPointList& sample, int code, in
 }
 
 bool PrivateCharacterRegister::RegisterNew(const RawPointList& sample, int utf8Bytes, int code) {
-    if (failed_ || sample.Empty()) return false;
+    if (failed_ || modelsRestricted_ || sample.Empty()) return false;
     const auto sjis = static_cast<std::uint16_t>(code);
     const CharacterPattern pattern = BuildPattern(sample);
     std::vector<CharacterPattern> patterns;
@@ -159,7 +159,7 @@ bool PrivateCharacterRegister::RegisterNew(const RawPointList& sample, int utf8B
 }
 
 bool PrivateCharacterRegister::RegisterSample(const RawPointList& sample, int code) {
-    if (failed_ || sample.Empty()) return false;
+    if (failed_ || modelsRestricted_ || sample.Empty()) return false;
     const auto sjis = static_cast<std::uint16_t>(code);
     std::vector<CharacterPattern> patterns;
     if (!MakeTrainingPatterns(BuildPattern(sample), patterns)) return false;
@@ -291,7 +291,7 @@ bool PrivateCharacterRegister::SaveOnlineModel(const OnlineClassMap& map,
 }
 
 bool PrivateCharacterRegister::Unregister(int code) {
-    if (failed_ || !IsPrivateCode(code)) return false;
+    if (failed_ || modelsRestricted_ || !IsPrivateCode(code)) return false;
     const auto sjis = static_cast<std::uint16_t>(code);
     if (!FindEntry(characters_, sjis)) return true;
     if (!offline_->RemoveClassForCode(sjis)) return false;
@@ -306,6 +306,7 @@ bool PrivateCharacterRegister::Unregister(int code) {
 
 void PrivateCharacterRegister::RebuildList() {
     if (failed_) return;
+    modelsRestricted_ = true;
     std::vector<PrivateCharacterSample> kept;
     const OnlineClassMap& full = online_->FullClassMap();
     for (int index = kFirstPrivateClassIndex; index < kClassIndexCount; ++index) {

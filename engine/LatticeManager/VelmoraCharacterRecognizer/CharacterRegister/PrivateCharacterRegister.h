@@ -54,7 +54,9 @@ public:
     bool Unregister(int code);
 
     // After the models were restricted to a character set: keeps the entries whose class
-    // survived, in class-index order; the list stays as it was when none did.
+    // survived, in class-index order; the list stays as it was when none did. From then on every
+    // registration and removal is refused: it would write the restricted models over the model
+    // files of the resource directory. (Restricting again starts from a new register.)
     void RebuildList();
     // directory ends in '/'. False when failed or the file cannot be written.
     bool WriteFile(const char* directory) const;
@@ -87,6 +89,7 @@ private:
     std::vector<PrivateCharacterSample> characters_;
     PrivateUserValues userValues_{};
     bool failed_ = true;
+    bool modelsRestricted_ = false;
 
     // The exported records of characters_ (their points point into characters_).
     std::vector<std::vector<StrokePoints>> strokeRecords_;

@@ -205,18 +205,30 @@ TEST_F(PrivateRegistrationTest, AFileThatCannotBeWrittenTakesTheClassOutOfBothMo
     const std::vector<std::uint8_t> index = ModelFile(kOfflineIndexFile);
     const std::vector<std::uint8_t> onlineIndex = ModelFile(kOnlineClassMapFileName);
     const std::vector<int> counts = DictionaryClassCounts();
-    // A folder with something in it cannot be replaced by the written file.
-    const std::string blocked = models_.File(kPrivateCharacterFileName);
-    std::filesystem::remove(blocked);
-    std::filesystem::create_directories(blocked + "/inside");
+    // The private-character file is written last, the template image right after the online map.
+    for (const std::string& name : {std::string(kPrivateCharacterFileName), ImageFileName()}) {
+        Reload();
+        const std::vector<std::uint8_t> kept = ModelFile(name == ImageFileName() ? kPrivateCharacterFileName : name);
+        const std::vector<std::uint8_t> image = ModelFile(ImageFileName());
+        // A folder with something in it cannot be replaced by the written file.
+        const std::string blocked = models_.File(name);
+        const std::string aside = blocked + ".aside";
+        std::filesystem::rename(blocked, aside);
+        std::filesystem::create_directories(blocked + "/inside");
 
-    EXPECT_FALSE(Register(kVee, kFirstFree, kPunctuation));
-    EXPECT_EQ(DictionaryClassCounts(), counts);
-    EXPECT_EQ(OfflineClassOf(kFirstFree), -1);
-    EXPECT_EQ(ModelFile(kOfflineIndexFile), index);
-    EXPECT_EQ(ModelFile(kOnlineClassMapFileName), onlineIndex);
-    EXPECT_TRUE(RegisteredCodes().empty());
-    EXPECT_EQ(PunctuationCandidates(kVee).count(kFirstFree), 0u);
+        EXPECT_FALSE(Register(kVee, kFirstFree, kPunctuation)) << name;
+        EXPECT_EQ(DictionaryClassCounts(), counts) << name;
+        EXPECT_EQ(OfflineClassOf(kFirstFree), -1) << name;
+        EXPECT_EQ(ModelFile(kOfflineIndexFile), index) << name;
+        EXPECT_EQ(ModelFile(kOnlineClassMapFileName), onlineIndex) << name;
+        EXPECT_TRUE(RegisteredCodes().empty()) << name;
+        EXPECT_EQ(PunctuationCandidates(kVee).count(kFirstFree), 0u) << name;
+
+        std::filesystem::remove_all(blocked);
+        std::filesystem::rename(aside, blocked);
+        EXPECT_EQ(ModelFile(ImageFileName()), image) << name << ": the template image is as it was";
+        EXPECT_EQ(ModelFile(name == ImageFileName() ? kPrivateCharacterFileName : name), kept) << name;
+    }
 }
 
 TEST_F(PrivateRegistrationTest, UnregisteringTakesTheCharacterOutOfModelsAndFile) {

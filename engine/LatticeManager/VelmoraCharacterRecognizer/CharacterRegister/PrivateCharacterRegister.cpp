@@ -291,9 +291,10 @@ bool PrivateCharacterRegister::SaveOnlineModel(const OnlineClassMap& map,
 }
 
 bool PrivateCharacterRegister::Unregister(int code) {
-    if (failed_ || modelsRestricted_ || !IsPrivateCode(code)) return false;
+    if (failed_ || !IsPrivateCode(code)) return false;
     const auto sjis = static_cast<std::uint16_t>(code);
     if (!FindEntry(characters_, sjis)) return true;
+    if (modelsRestricted_) return false;
     if (!offline_->RemoveClassForCode(sjis)) return false;
     if (!RemoveOnline(sjis)) return false;
     std::vector<PrivateCharacterSample> next = characters_;

@@ -72,8 +72,9 @@ public:
     // The online and offline score that a fallback candidate gets.
     static constexpr int DefaultScore() { return 3000; }
 
-    // For the private-character register, which adds and removes classes and then calls
-    // UpdateLongestTemplate (which also refreshes what the prefilter knows of each class).
+    // For the private-character register, which changes the class map and installs a new image
+    // of the classes (a caller that edits the class list itself calls UpdateLongestTemplate, which
+    // also refreshes what the prefilter knows of each class).
     std::vector<OnlineClass>& Classes() { return classes_; }
     const std::vector<OnlineClass>& Classes() const { return classes_; }
     OnlineClassMap& FullClassMap() { return fullClassMap_; }

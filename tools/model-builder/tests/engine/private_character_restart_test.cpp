@@ -154,9 +154,10 @@ struct Shape {
     int code;
 };
 
+constexpr int kRewrites = 6;
+
 // What the tracing check's boxed call reads for copies of the shape written again.
 std::vector<int> ReadsOfRewrites(const Shape& shape) {
-    constexpr int kRewrites = 6;
     auto random = DeterministicRandom::ForStream(0x7772697465ull, static_cast<std::uint64_t>(shape.code));
     std::vector<int> reads;
     for (int i = 0; i < kRewrites; ++i) reads.push_back(testing::ReadBoxed(Rewritten(shape.pen, random)));
@@ -206,7 +207,7 @@ TEST_F(PrivateCharacterRestart, RegisteredShapesWrittenAgainAreReadAsTheirCodeWh
     for (int pass = 0; pass < 2; ++pass) {
         TracingTaskCategories();
         for (const Shape& shape : shapes)
-            EXPECT_EQ(ReadsOfRewrites(shape), std::vector<int>(6, shape.code)) << shape.name << ", pass " << pass;
+            EXPECT_EQ(ReadsOfRewrites(shape), std::vector<int>(kRewrites, shape.code)) << shape.name << ", pass " << pass;
         VelmoraSetHiragana(0);
         for (const Shape& shape : shapes) {
             const std::vector<int> reads = ReadsOfRewrites(shape);
@@ -221,7 +222,7 @@ TEST_F(PrivateCharacterRestart, RegisteredShapesWrittenAgainAreReadAsTheirCodeWh
         TracingTaskCategories();
         const std::vector<int> stars = ReadsOfRewrites(shapes[0]);
         EXPECT_EQ(std::count(stars.begin(), stars.end(), 0xF040), 0) << "removed, pass " << pass;
-        EXPECT_EQ(ReadsOfRewrites(shapes[1]), std::vector<int>(6, 0xF041)) << "kept, pass " << pass;
+        EXPECT_EQ(ReadsOfRewrites(shapes[1]), std::vector<int>(kRewrites, 0xF041)) << "kept, pass " << pass;
         const OwnReads own = ReadsOfOwnCharacters();
         EXPECT_EQ(own.read, own.own) << pass;
         Restart();

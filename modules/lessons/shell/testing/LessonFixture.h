@@ -27,6 +27,7 @@ class LessonFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::testkit::EnsureApplication();
+        ui::testkit::ParkPointer();
         std::string pattern = (std::filesystem::temp_directory_path() / "lesson-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         program_ = pattern + "/";
@@ -34,6 +35,7 @@ protected:
     }
 
     void TearDown() override {
+        ui::testkit::DropPendingWaits();
         if (formPointer != nullptr) formPointer->Free();
         formPointer = nullptr;
         std::filesystem::remove_all(program_);

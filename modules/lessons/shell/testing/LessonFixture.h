@@ -89,6 +89,9 @@ protected:
         return false;
     }
 
+    // The colour of one pixel of a picture, as the class library gives colours.
+    static ui::TColor ColorAt(const QImage& image, int x, int y) { return ui::FromQColor(image.pixel(x, y)); }
+
     std::string program_;
     ui::testkit::FakeServices services;
 };

@@ -240,7 +240,7 @@ TEST_F(Dumo04Test, FieldsWithACommaABlankOrAQuoteComeBackWholeAfterSaveAndReload
     };
     const std::string plain = "山,やま,山にのぼる。";
     // The same line as the file holds it: Shift-JIS, ended by CR LF.
-    const std::string plainBytes = "\x8E" "R,\x82\xE2\x82\xDC,\x8E" "R\x82\xC9\x82\xCC\x82\xDA\x82\xE9\x81" "B\r\n";
+    const std::string plainBytes = "\x8E\x52,\x82\xE2\x82\xDC,\x8E\x52\x82\xC9\x82\xCC\x82\xDA\x82\xE9\x81\x42\r\n";
     WriteIndex({"a"});
     std::filesystem::create_directories(Lesson(""));
     ASSERT_TRUE(platform::WriteFileReplacing(Lesson("a.txt"), plainBytes));

@@ -63,8 +63,8 @@ TEST_F(Dumo05Test, OpensWithEveryListInTheQuestionsAndTheCurrentListInTheGrid) {
     // The grid holds the current list only, under its header.
     EXPECT_EQ(form.SG->RowTexts(0),
               (QStringList{QStringLiteral("漢字"), QStringLiteral("使い方"), QStringLiteral("漢字の組み立て")}));
-    EXPECT_EQ(GridRows(), (std::vector<Row>{{QStringLiteral("森"), QStringLiteral("「森林」の森"),
-                                             QStringLiteral("木が三つ")}}));
+    EXPECT_EQ(GridRows(),
+              (std::vector<Row>{{QStringLiteral("森"), QStringLiteral("「森林」の森"), QStringLiteral("木が三つ")}}));
     for (ui::TButton* button : {form.btSaveL, form.btUpdtL, form.btDel, form.Button5, form.Button6}) {
         EXPECT_FALSE(button->Enabled()) << button->Caption().toStdString();
     }
@@ -129,7 +129,11 @@ TEST_F(Dumo05Test, CommitRefusesAUsageWithoutBracketsAndDropsEmptyRows) {
          unchanged,
          {rest, noClose}},
         {"no opening bracket", {noOpen}, {QStringLiteral("ふりがなを「」で入力してください→ 林")}, unchanged, {noOpen}},
-        {"no brackets", {rest, none}, {QStringLiteral("ふりがなを「」で入力してください→ 明")}, unchanged, {rest, none}},
+        {"no brackets",
+         {rest, none},
+         {QStringLiteral("ふりがなを「」で入力してください→ 明")},
+         unchanged,
+         {rest, none}},
         {"empty rows go", {empty, rest, empty, empty}, {}, {QStringLiteral("休")}, {rest}},
     };
     WriteIndex({"a"});

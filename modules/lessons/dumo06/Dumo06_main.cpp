@@ -73,7 +73,9 @@ TDumo06::TDumo06() : TForm(QStringLiteral("Dumo06")) {
     rgGrade = new TRadioGroup(GB, QStringLiteral("rgGrade"), QStringLiteral("漢字の分類　（各学年の漢字を表示します。）"));
     rgGrade->SetItems({QStringLiteral("１年漢字"), QStringLiteral("２年漢字"), QStringLiteral("３年漢字"),
                        QStringLiteral("４年漢字"), QStringLiteral("５年漢字"), QStringLiteral("６年漢字")});
-    rgGrade->SetColumns(3);
+    rgGrade->SetColumns(6);
+    // A face with the caption's full-width characters, so that its title is measured as drawn.
+    rgGrade->Font().SetName(QStringLiteral("ＭＳ Ｐゴシック"));
     Memo2 = new TMemo(GB, QStringLiteral("Memo2"));
     Memo2->SetReadOnly(true);
     rgDamy = new TRadioGroup(GB, QStringLiteral("rgDamy"), QStringLiteral("追加(ﾀﾞﾐｰ)選択肢の数"));
@@ -171,6 +173,7 @@ void TDumo06::LayOut() {
     PN->SetBounds(modelLeft, S(20), S(300), S(300));
     placeLabel(lbTitle, S(5), S(5), S(-30));
     placeLabel(Label4, S(560), S(20), S(-40));
+    KeepLeftOfModel(*Label4);
     placeLabel(Label7, S(640), S(80), S(-60));
     PB2->SetBounds(modelLeft, Height() * 9 / 10 - S(300), S(300), S(300));
     place(btAdv, S(0), S(15) + Label1->Height(), S(250), S(120), S(40));
@@ -197,12 +200,12 @@ void TDumo06::LayOutEditor() {
     // Left: the questions; middle: the task lists; right: the presentation settings; below: the
     // kanji of a grade to pick from.
     placeLabel(Label1, S(20), S(40), font);
-    placeLabel(Label2, S(20), bottom(Label1) + S(5), S(-20));
-    placeLabel(Label3, S(20), bottom(Label2) + S(5), S(-20));
+    placeLabel(Label2, S(20), bottom(Label1) + S(5), S(-18));
+    placeLabel(Label3, S(20), bottom(Label2) + S(5), S(-18));
     place(Memo1, S(20), bottom(Label3) + S(10), S(300), S(560) - bottom(Label3), S(-30));
     Memo1->Font().SetName(kTextbookFont);
 
-    const int lists = S(350);
+    const int lists = S(340);
     placeLabel(Label5, lists, S(40), font);
     place(LB1, lists, bottom(Label5) + S(5), S(280), S(300), font);
     placeLabel(Label6, lists, bottom(LB1) + S(15), font);
@@ -211,14 +214,15 @@ void TDumo06::LayOutEditor() {
     place(btUpdtL, lists + S(145), bottom(ED1) + S(15), S(135), S(60), font);
     place(btDel, lists, bottom(btSaveL) + S(10), S(135), S(60), font);
 
-    const int settings = S(660);
-    place(rgDamy, settings, S(40), S(300), S(100), font);
-    place(cbDisap, settings, bottom(rgDamy) + S(30), S(300), S(40), font);
-    placeLabel(Label9, settings + S(20), bottom(cbDisap) + S(10), font);
-    place(SBar, settings + S(20), bottom(Label9) + S(10), S(260), S(30), font);
+    const int settings = S(640);
+    const int small = S(-22);
+    place(rgDamy, settings, S(40), S(300), S(100), small);
+    place(cbDisap, settings, bottom(rgDamy) + S(30), S(300), S(40), small);
+    placeLabel(Label9, settings + S(20), bottom(cbDisap) + S(10), small);
+    place(SBar, settings + S(20), bottom(Label9) + S(10), S(260), S(30), small);
 
-    place(rgGrade, S(20), S(600), S(600), S(120), font);
-    place(Memo2, S(20), bottom(rgGrade) + S(10), S(600), S(250), S(-30));
+    place(rgGrade, S(20), bottom(btDel) + S(20), S(920), S(100), small);
+    place(Memo2, S(20), bottom(rgGrade) + S(10), S(920), GB->Height() - bottom(rgGrade) - S(30), S(-30));
     Memo2->Font().SetName(kTextbookFont);
 }
 
@@ -404,9 +408,13 @@ void TDumo06::ShowUnplacedParts(bool show) {
 void TDumo06::ShowReading(const BLK& question) {
     Label7->SetCaption(Utf8(question.reading));
     Label7->SetLeft(S(640));
-    // Left of the model panel when it would reach into it.
-    if (PN->Left() - S(15) < Label7->Left() + Label7->Width()) Label7->SetLeft(PN->Left() - S(30) - Label7->Width());
+    KeepLeftOfModel(*Label7);
     Label7->Show();
+}
+
+void TDumo06::KeepLeftOfModel(TLabel& label) const {
+    // Left of the model panel when it would reach into it (a narrow screen).
+    if (PN->Left() - S(15) < label.Left() + label.Width()) label.SetLeft(PN->Left() - S(30) - label.Width());
 }
 
 void TDumo06::DrawStrokes(TCanvas& canvas, const modules::StrokeList& strokes, std::size_t first, std::size_t end,

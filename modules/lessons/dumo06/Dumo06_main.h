@@ -114,6 +114,7 @@ private:
     void ShowUnplacedParts(bool show);
     bool DroppedOnAnswer(const ui::TImage& image) const;
     void ShowReading(const BLK& question);
+    void KeepLeftOfModel(ui::TLabel& label) const;
     void DrawStrokes(ui::TCanvas& canvas, const modules::StrokeList& strokes, std::size_t first, std::size_t end,
                      ui::TColor colour, int width) const;
 

@@ -133,6 +133,7 @@ TEST_F(Dumo06Test, PartsDroppedInOrderBuildTheKanjiAndCompleteItWithRedFirstStro
         EXPECT_EQ(form.Label7->Caption(), QStringLiteral("はやし"));
         // The reading would reach into the model panel at S(640), so it stands left of it.
         EXPECT_EQ(form.Label7->Left() + form.Label7->Width(), form.PN->Left() - S(30));
+        EXPECT_LE(form.Label4->Left() + form.Label4->Width(), form.PN->Left() - S(15));
         // One row below the model panel, centred under it.
         const int size = form.PN->Height() / 2;
         for (const ui::TImage* image : form.partImages) {

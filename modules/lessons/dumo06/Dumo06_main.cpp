@@ -22,6 +22,19 @@ int Clamp(int v, int low, int high) { return std::max(low, std::min(v, high)); }
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
+void Place(TControl* control, int left, int top, int width, int height, int fontHeight) {
+    control->SetBounds(left, top, width, height);
+    control->Font().SetHeight(fontHeight);
+}
+
+// A label keeps the size of its text in the new font.
+void PlaceLabel(TLabel* label, int left, int top, int fontHeight) {
+    label->Font().SetHeight(fontHeight);
+    label->SetBounds(left, top, label->Width(), label->Height());
+}
+
+int Bottom(const TControl* control) { return control->Top() + control->Height(); }
+
 std::size_t PartStart(const std::vector<std::int32_t>& partEnds, std::size_t part) {
     return part == 0 ? 0 : static_cast<std::size_t>(partEnds[part - 1]);
 }
@@ -155,15 +168,6 @@ void TDumo06::FormResize(TObject*) {
 }
 
 void TDumo06::LayOut() {
-    const auto place = [](TControl* control, int left, int top, int width, int height, int fontHeight) {
-        control->SetBounds(left, top, width, height);
-        control->Font().SetHeight(fontHeight);
-    };
-    const auto placeLabel = [](TLabel* label, int left, int top, int fontHeight) {
-        label->Font().SetHeight(fontHeight);
-        label->SetBounds(left, top, label->Width(), label->Height());
-    };
-    const auto bottom = [](const TControl* control) { return control->Top() + control->Height(); };
 
     // The editor first: the buttons stand below its first label.
     GB->SetBounds(S(300), S(0), Width() - S(320), Height() - S(5));
@@ -171,58 +175,49 @@ void TDumo06::LayOut() {
 
     const int modelLeft = (S(300) + Width() - S(300)) / 2;
     PN->SetBounds(modelLeft, S(20), S(300), S(300));
-    placeLabel(lbTitle, S(5), S(5), S(-30));
-    placeLabel(Label4, S(560), S(20), S(-40));
+    PlaceLabel(lbTitle, S(5), S(5), S(-30));
+    PlaceLabel(Label4, S(560), S(20), S(-40));
     KeepLeftOfModel(*Label4);
-    placeLabel(Label7, S(640), S(80), S(-60));
+    PlaceLabel(Label7, S(640), S(80), S(-60));
     PB2->SetBounds(modelLeft, Height() * 9 / 10 - S(300), S(300), S(300));
-    place(btAdv, S(0), S(15) + Label1->Height(), S(250), S(120), S(40));
-    place(btRep, S(0), bottom(btAdv), S(250), S(120), S(40));
-    place(Button1, S(0), btRep->Top() + btRep->Height() * 3 / 2, S(250), S(80), S(-25));
-    place(Button2, S(0), btRep->Top() + btRep->Height() * 3 / 2, S(250), S(80), S(-25));
-    place(btEnd, S(0), S(940) - btAdv->Height(), S(250), S(120), S(40));
-    place(btComplete, S(15) + PB2->Left() + PB2->Width(), PB2->Top(), S(250), S(150), S(50));
+    Place(btAdv, S(0), S(15) + Label1->Height(), S(250), S(120), S(40));
+    Place(btRep, S(0), Bottom(btAdv), S(250), S(120), S(40));
+    Place(Button1, S(0), btRep->Top() + btRep->Height() * 3 / 2, S(250), S(80), S(-25));
+    Place(Button2, S(0), btRep->Top() + btRep->Height() * 3 / 2, S(250), S(80), S(-25));
+    Place(btEnd, S(0), S(940) - btAdv->Height(), S(250), S(120), S(40));
+    Place(btComplete, S(15) + PB2->Left() + PB2->Width(), PB2->Top(), S(250), S(150), S(50));
     PB->SetAlign(alClient);
 }
 
 void TDumo06::LayOutEditor() {
-    const auto place = [](TControl* control, int left, int top, int width, int height, int fontHeight) {
-        control->SetBounds(left, top, width, height);
-        control->Font().SetHeight(fontHeight);
-    };
-    const auto placeLabel = [](TLabel* label, int left, int top, int fontHeight) {
-        label->Font().SetHeight(fontHeight);
-        label->SetBounds(left, top, label->Width(), label->Height());
-    };
-    const auto bottom = [](const TControl* control) { return control->Top() + control->Height(); };
     const int font = S(-25);
 
     // Left: the questions; middle: the task lists; right: the presentation settings; below: the
     // kanji of a grade to pick from.
-    placeLabel(Label1, S(20), S(40), font);
-    placeLabel(Label2, S(20), bottom(Label1) + S(5), S(-18));
-    placeLabel(Label3, S(20), bottom(Label2) + S(5), S(-18));
-    place(Memo1, S(20), bottom(Label3) + S(10), S(300), S(560) - bottom(Label3), S(-30));
+    PlaceLabel(Label1, S(20), S(40), font);
+    PlaceLabel(Label2, S(20), Bottom(Label1) + S(5), S(-18));
+    PlaceLabel(Label3, S(20), Bottom(Label2) + S(5), S(-18));
+    Place(Memo1, S(20), Bottom(Label3) + S(10), S(300), S(560) - Bottom(Label3), S(-30));
     Memo1->Font().SetName(kTextbookFont);
 
     const int lists = S(340);
-    placeLabel(Label5, lists, S(40), font);
-    place(LB1, lists, bottom(Label5) + S(5), S(280), S(300), font);
-    placeLabel(Label6, lists, bottom(LB1) + S(15), font);
-    place(ED1, lists, bottom(Label6) + S(5), S(280), S(45), font);
-    place(btSaveL, lists, bottom(ED1) + S(15), S(135), S(60), font);
-    place(btUpdtL, lists + S(145), bottom(ED1) + S(15), S(135), S(60), font);
-    place(btDel, lists, bottom(btSaveL) + S(10), S(135), S(60), font);
+    PlaceLabel(Label5, lists, S(40), font);
+    Place(LB1, lists, Bottom(Label5) + S(5), S(280), S(300), font);
+    PlaceLabel(Label6, lists, Bottom(LB1) + S(15), font);
+    Place(ED1, lists, Bottom(Label6) + S(5), S(280), S(45), font);
+    Place(btSaveL, lists, Bottom(ED1) + S(15), S(135), S(60), font);
+    Place(btUpdtL, lists + S(145), Bottom(ED1) + S(15), S(135), S(60), font);
+    Place(btDel, lists, Bottom(btSaveL) + S(10), S(135), S(60), font);
 
     const int settings = S(640);
     const int small = S(-22);
-    place(rgDamy, settings, S(40), S(300), S(100), small);
-    place(cbDisap, settings, bottom(rgDamy) + S(30), S(300), S(40), small);
-    placeLabel(Label9, settings + S(20), bottom(cbDisap) + S(10), small);
-    place(SBar, settings + S(20), bottom(Label9) + S(10), S(260), S(30), small);
+    Place(rgDamy, settings, S(40), S(300), S(100), small);
+    Place(cbDisap, settings, Bottom(rgDamy) + S(30), S(300), S(40), small);
+    PlaceLabel(Label9, settings + S(20), Bottom(cbDisap) + S(10), small);
+    Place(SBar, settings + S(20), Bottom(Label9) + S(10), S(260), S(30), small);
 
-    place(rgGrade, S(20), bottom(btDel) + S(20), S(920), S(100), small);
-    place(Memo2, S(20), bottom(rgGrade) + S(10), S(920), GB->Height() - bottom(rgGrade) - S(30), S(-30));
+    Place(rgGrade, S(20), Bottom(btDel) + S(20), S(920), S(100), small);
+    Place(Memo2, S(20), Bottom(rgGrade) + S(10), S(920), GB->Height() - Bottom(rgGrade) - S(30), S(-30));
     Memo2->Font().SetName(kTextbookFont);
 }
 

@@ -269,6 +269,7 @@ bool TDumo06::Present(const BLK& question, bool reportFailure) {
     QString message;
     if (!LoadKanjiTrace(question, PB->Height(), model, message)) {
         model.clear();
+        current_ = BLK{};
         DeletePartImages();
         if (reportFailure) ShowMessage(message);
         return false;

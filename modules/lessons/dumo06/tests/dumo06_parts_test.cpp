@@ -316,6 +316,7 @@ TEST_F(Dumo06Test, AKanjiWhoseTraceIsMissingOrTooShortIsSkippedWithOneMessage) {
     Run([&] {
         ClickOn(Dumo06->btAdv);
         EXPECT_TRUE(Dumo06->model.empty());
+        EXPECT_TRUE(Dumo06->Current().kanji.empty());
         EXPECT_TRUE(Dumo06->partImages.empty());
         EXPECT_TRUE(ModelInk().empty());
         ClickOn(Dumo06->btEnd);

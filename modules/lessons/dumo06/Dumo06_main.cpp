@@ -224,12 +224,15 @@ void TDumo06::LayOutEditor() {
 void TDumo06::LB1Click(TObject*) {
     shell.EnableOneListButtons(*this, *LB1);
     steps.Clear();
-    for (const std::string& line : shell.ReadSelectedLists(*LB1, ED1)) {
-        if (std::optional<BLK> question = ParseQuestionLine(line, blocks)) steps.questions.push_back(*question);
-    }
-    // The memo shows, and a save writes, the lines as rebuilt from the accepted questions.
+    // The memo shows, and a save writes, the accepted lines as they stand: a line rebuilt from its
+    // question would lose what stood between the kanji and "（" (the okurigana of "祭り（まつり）").
     QStringList lines;
-    for (const BLK& question : steps.questions) lines << Utf8(QuestionLine(question));
+    for (const std::string& line : shell.ReadSelectedLists(*LB1, ED1)) {
+        std::optional<BLK> question = ParseQuestionLine(line, blocks);
+        if (!question) continue;
+        steps.questions.push_back(*question);
+        lines << Utf8(line);
+    }
     Memo1->Lines().Assign(lines);
     if (shell.Policy().shuffleAfterListClick) steps.Shuffle();
     steps.questionIndex = -1;

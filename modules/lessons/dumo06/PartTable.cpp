@@ -65,10 +65,6 @@ std::optional<BLK> ParseQuestionLine(const std::string& line, const std::vector<
     return question;
 }
 
-std::string QuestionLine(const BLK& question) {
-    return question.kanji + kOpen.toStdString() + question.reading + kClose.toStdString();
-}
-
 modules::StrokeList PartStrokes(const modules::StrokeList& strokes, const std::vector<std::int32_t>& partEnds,
                                 int part) {
     if (part < 0 || part >= static_cast<int>(partEnds.size())) return {};

@@ -31,9 +31,6 @@ int FindBlock(const std::vector<BLK>& blocks, const std::string& kanji);
 // must hold "（" and "）"; the reading is the line without its first two characters and its last.
 std::optional<BLK> ParseQuestionLine(const std::string& line, const std::vector<BLK>& blocks);
 
-// The line a question is shown and saved as: kanji + "（" + reading + "）".
-std::string QuestionLine(const BLK& question);
-
 // The strokes of part `part` (0-based) of a kanji's trace.
 modules::StrokeList PartStrokes(const modules::StrokeList& strokes, const std::vector<std::int32_t>& partEnds,
                                 int part);

@@ -348,13 +348,15 @@ TEST_F(Dumo06Test, TheDummySearchEndsWithFewerDummiesWhenTheGradeHasNoneToGive) 
               (QStringList{QStringLiteral("File Not Found\n") + QString::fromStdString(program_ + "traces/Kana/岩.txt")}));
 }
 
-TEST_F(Dumo06Test, TheEditorShowsTheAcceptedLinesRebuiltAndSavesThemAsAList) {
+TEST_F(Dumo06Test, TheEditorShowsTheAcceptedLinesAsTheyStandAndSavesThemAsAList) {
     WriteKanji();
-    OpenWith({"林（はやし）", "no kanji", "森もり", "休（やすむ）"});
+    OpenWith({"林（はやし）", "no kanji", "森もり", "休む（やすむ）"});
     Run([&] {
         TDumo06& form = *Dumo06;
         EXPECT_EQ(form.steps.questions.size(), 2u);
-        EXPECT_EQ(form.Memo1->Lines().ToStringList(), (QStringList{QStringLiteral("林（はやし）"), QStringLiteral("休（やすむ）")}));
+        // The okurigana line keeps its "む" in the memo, and so in the saved list.
+        EXPECT_EQ(form.Memo1->Lines().ToStringList(),
+                  (QStringList{QStringLiteral("林（はやし）"), QStringLiteral("休む（やすむ）")}));
         ClickOn(form.btAdv);
         ClickOn(form.Button1);
         EXPECT_TRUE(form.GB->Visible());
@@ -383,7 +385,7 @@ TEST_F(Dumo06Test, TheEditorShowsTheAcceptedLinesRebuiltAndSavesThemAsAList) {
         EXPECT_EQ(form.steps.questionIndex, -1);
         ClickOn(form.btEnd);
     });
-    EXPECT_EQ(ReadLines(Lesson("b.txt")), (std::vector<std::string>{"林（はやし）", "休（やすむ）", "木（き）"}));
+    EXPECT_EQ(ReadLines(Lesson("b.txt")), (std::vector<std::string>{"林（はやし）", "休む（やすむ）", "木（き）"}));
     EXPECT_EQ(ReadLines(Lesson("qlist.txt")), (std::vector<std::string>{"a", "b"}));
 }
 

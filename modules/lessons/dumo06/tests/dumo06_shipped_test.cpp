@@ -36,7 +36,8 @@ TEST(ShippedDumo06Data, EveryQuestionIsAKanjiOfThePartTableWithItsTrace) {
             const std::optional<BLK> question = ParseQuestionLine(line, blocks);
             ASSERT_TRUE(question.has_value()) << line;
             ++questions;
-            EXPECT_EQ(QuestionLine(*question), line);
+            // One kanji and its reading, no okurigana: the child sees the reading as it stands.
+            EXPECT_EQ(question->kanji + "（" + question->reading + "）", line);
             EXPECT_GE(question->partEnds.size(), 2u) << line;
             modules::StrokeList strokes;
             ASSERT_TRUE(modules::LoadStrokeTrace(question->kanji, 300, strokes, modules::TraceKind::Kanji, kProgram).loaded)

@@ -72,7 +72,6 @@ TEST(Dumo06QuestionLines, AcceptedLinesStartWithAKanjiOfTheTableAndHoldBothBrack
         EXPECT_EQ(question->reading, c.reading) << c.line;
         EXPECT_EQ(question->partEnds, blocks[static_cast<std::size_t>(FindBlock(blocks, question->kanji))].partEnds);
     }
-    EXPECT_EQ(QuestionLine(*ParseQuestionLine("林（はやし）", blocks)), "林（はやし）");
 }
 
 TEST(Dumo06Parts, APartIsItsRunOfStrokesAndATraceMustHoldEveryPart) {

@@ -2,9 +2,10 @@
 // report's held-out samples through the engine's boxed path as the tracing task calls it, and for
 // every sample it gets wrong prints the lattice it searched (nodes, their boxes and sizes) and,
 // per candidate, the terms of its node score: the two classifiers' scores and the three structure
-// scores with their weights. Beside it, the one-character recognizer on the original ink and on
-// the ink the check sends, so that thinning, the recognition box and the node scoring can be told
-// apart. A closing table counts the causes per group.
+// scores with their weights. Beside it, the one-character recognizer on the original ink in its
+// writing box, on the ink the check sends in the check's box and in the ink's own box, so that
+// thinning, the size the classifiers see and the node scoring can be told apart. A closing table
+// counts the causes per group.
 //
 //   velmora-boxed-explain [model-folder] [--classes small|standard|extended] [--samples N]
 //       [--per-group N] [--seed N] [--kanjivg DIR] [--only CHARACTERS] [--all]
@@ -176,8 +177,8 @@ std::string FormatTerms(const CandidateTerms& c) {
 
 // Why a wrong answer won, in the first matching term: the classifiers already ranked it first,
 // or the structure score that favoured it most over the true character.
-std::string Cause(const std::vector<CandidateTerms>& terms, char32_t truth, int lattices) {
-    if (lattices > 1) return "split into several nodes";
+std::string Cause(const std::vector<CandidateTerms>& terms, char32_t truth, int nodeCount) {
+    if (nodeCount > 1) return "split into several nodes";
     if (terms.empty()) return "no candidates";
     const auto isTruth = [&](const CandidateTerms& c) { return FirstCodePoint(SjisText(c.code)) == truth; };
     const auto right = std::find_if(terms.begin(), terms.end(), isTruth);
@@ -198,9 +199,10 @@ int Run(const Options& options) {
         throw std::runtime_error("cannot use the model folder " + options.modelDir);
     RecognitionEngine engine;
     if (engine.Failed()) throw std::runtime_error("the models in " + options.modelDir + " do not load");
-    RecognitionContext check(engine);
-    // The default context that the tracing task calls searches with the shipped context dictionary.
+    // The default context that the tracing task calls searches with the shipped context dictionary
+    // (it outlives the context that borrows it).
     ContextDictionary dictionary(MakeResourcePath("ja_JP_w_context.res"));
+    RecognitionContext check(engine);
     check.AttachDictionary(&dictionary);
     for (const int category : {kAlphabet, kJis2Kanji, kNumeric, kSymbol, kGreek, kPunctuation})
         check.SetCategory(category, false);

@@ -43,8 +43,7 @@ struct Options {
     modelbuilder::ClassSet classSet = modelbuilder::ClassSet::Standard;
     int samplesPerCharacter = 2;
     int perGroup = 0;  // 0 = every character of the group
-    // Neither the model build's training nor its evaluation seeds.
-    std::uint64_t seed = 0x5245504F5254ull;
+    std::uint64_t seed = kReportSeed;
     bool peer = true;
     bool confusions = false;  // list every top-1 error, not only the look-alikes
 };

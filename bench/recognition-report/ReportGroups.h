@@ -19,6 +19,9 @@ struct ReportGroup {
 // limitPerGroup > 0 keeps that many characters of each group, spread evenly over it.
 std::vector<ReportGroup> MakeReportGroups(const std::vector<modelbuilder::CharacterClass>& classes, int limitPerGroup);
 
+// The report's own sample seed: neither the model build's training nor its evaluation seeds.
+inline constexpr std::uint64_t kReportSeed = 0x5245504F5254ull;
+
 struct ReportSample {
     int group = 0;
     modelbuilder::CharacterClass truth;

@@ -1,13 +1,11 @@
 #include "VelmoraColumns.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
 
-#include "RecognitionCheck.h"
+#include "TracingCapture.h"
 #include "platform/core/TextEncoding.h"
 
 namespace velmora::report {
@@ -56,32 +54,6 @@ public:
     }
 };
 
-// The task's writing area on a screen 1024 pixels high, and the path length between two mouse
-// moves that its capture records there.
-constexpr int kWritingArea = 720;
-constexpr int kMouseStep = 4;
-
-// A stroke of the pen character as the task would capture it: scaled from its box onto the
-// writing area, with a point every kMouseStep pixels of its path (and at every pen point).
-modules::StrokePoints AsCaptured(const std::vector<modelbuilder::PenPoint>& stroke, int boxSize) {
-    modules::StrokePoints captured;
-    const double scale = static_cast<double>(kWritingArea) / std::max(1, boxSize);
-    for (std::size_t i = 0; i < stroke.size(); ++i) {
-        const double x = stroke[i].x * scale, y = stroke[i].y * scale;
-        if (i > 0) {
-            const double px = stroke[i - 1].x * scale, py = stroke[i - 1].y * scale;
-            const int steps = static_cast<int>(std::hypot(x - px, y - py) / kMouseStep);
-            for (int k = 1; k < steps; ++k) {
-                const double f = static_cast<double>(k) / steps;
-                captured.push_back({static_cast<std::int32_t>(std::lround(px + f * (x - px))),
-                                    static_cast<std::int32_t>(std::lround(py + f * (y - py)))});
-            }
-        }
-        captured.push_back({static_cast<std::int32_t>(std::lround(x)), static_cast<std::int32_t>(std::lround(y))});
-    }
-    return captured;
-}
-
 class TracingCheckColumn : public CandidateRecognizer {
 public:
     TracingCheckColumn() {
@@ -96,18 +68,9 @@ public:
         VelmoraClearBoundingBox();
         VelmoraAddBoundingBox(0, 0, kWritingArea, kWritingArea);
         VelmoraClearAll();
-        for (const auto& stroke : pen.strokes) {
-            modules::SampleStroke(AsCaptured(stroke, pen.boxSize), sent_);
-            ink_.clear();
-            for (const auto& p : sent_) ink_.push_back({p.x, p.y});
-            VelmoraAddStroke(ink_.data(), static_cast<int>(ink_.size()));
-        }
+        for (auto& sent : SentStrokes(pen)) VelmoraAddStroke(sent.data(), static_cast<int>(sent.size()));
         return FirstRecognisedCharacter();
     }
-
-private:
-    std::vector<modules::InkPoint> sent_;
-    std::vector<InkPoint> ink_;
 };
 
 class HandleFamilyColumn : public CandidateRecognizer {

@@ -3,6 +3,7 @@
 // recognised under the category of that value; refusals and failed writes change nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterRegister/PrivateCharacterFile.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineClassMap.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlinePatternPreparation.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplateFile.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplateImage.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/SjisClassIndex.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/VelmoraCharacterRecognizer.h"
 
@@ -78,7 +82,29 @@ protected:
         recognizer_->ApplyFilters({});
         return codes;
     }
-    std::vector<std::uint8_t> ModelFile(const char* name) { return ReadWholeFile(models_.File(name)).value(); }
+    std::vector<std::uint8_t> ModelFile(const std::string& name) { return ReadWholeFile(models_.File(name)).value(); }
+    static std::string ImageFileName() { return std::string(kOnlineTemplateFileName) + kModelImageSuffix; }
+    OnlineTemplateImage OnlineImage() { return ParseOnlineTemplateImage(ModelFile(ImageFileName()), "image"); }
+    // The online score of the code's candidate while only the punctuation category is on; -1
+    // when the code is no candidate.
+    int OnlineScoreOf(const Drawing& drawing, std::uint16_t code) {
+        recognizer_->ApplyFilters(std::vector<FilterRequest>{{kPunctuation, {}}});
+        const std::vector<Stroke> strokes = StrokesOf(drawing);
+        recognizer_->RecognizeStrokes(strokes.data(), static_cast<int>(strokes.size()));
+        int score = -1;
+        for (const RecognizerCandidate& c : recognizer_->Candidates())
+            if (static_cast<std::uint16_t>(c.code) == code) score = static_cast<int>(c.onlineScore);
+        recognizer_->ApplyFilters({});
+        return score;
+    }
+    // The number of feature records that the online model makes of the drawing.
+    int FeatureRecordCount(const Drawing& drawing) {
+        const std::vector<Stroke> strokes = StrokesOf(drawing);
+        RawPointList list;
+        recognizer_->StrokesToPointList(strokes.data(), static_cast<int>(strokes.size()), list);
+        CharacterPattern pattern = BuildPattern(list);
+        return PrepareOnlinePattern(pattern) ? static_cast<int>(pattern.featureSequence.size()) : 0;
+    }
 
     std::unique_ptr<VelmoraCharacterRecognizer> recognizer_;
 };
@@ -179,18 +205,30 @@ TEST_F(PrivateRegistrationTest, AFileThatCannotBeWrittenTakesTheClassOutOfBothMo
     const std::vector<std::uint8_t> index = ModelFile(kOfflineIndexFile);
     const std::vector<std::uint8_t> onlineIndex = ModelFile(kOnlineClassMapFileName);
     const std::vector<int> counts = DictionaryClassCounts();
-    // A folder with something in it cannot be replaced by the written file.
-    const std::string blocked = models_.File(kPrivateCharacterFileName);
-    std::filesystem::remove(blocked);
-    std::filesystem::create_directories(blocked + "/inside");
+    // The private-character file is written last, the template image right after the online map.
+    for (const std::string& name : {std::string(kPrivateCharacterFileName), ImageFileName()}) {
+        Reload();
+        const std::vector<std::uint8_t> kept = ModelFile(name == ImageFileName() ? kPrivateCharacterFileName : name);
+        const std::vector<std::uint8_t> image = ModelFile(ImageFileName());
+        // A folder with something in it cannot be replaced by the written file.
+        const std::string blocked = models_.File(name);
+        const std::string aside = blocked + ".aside";
+        std::filesystem::rename(blocked, aside);
+        std::filesystem::create_directories(blocked + "/inside");
 
-    EXPECT_FALSE(Register(kVee, kFirstFree, kPunctuation));
-    EXPECT_EQ(DictionaryClassCounts(), counts);
-    EXPECT_EQ(OfflineClassOf(kFirstFree), -1);
-    EXPECT_EQ(ModelFile(kOfflineIndexFile), index);
-    EXPECT_EQ(ModelFile(kOnlineClassMapFileName), onlineIndex);
-    EXPECT_TRUE(RegisteredCodes().empty());
-    EXPECT_EQ(PunctuationCandidates(kVee).count(kFirstFree), 0u);
+        EXPECT_FALSE(Register(kVee, kFirstFree, kPunctuation)) << name;
+        EXPECT_EQ(DictionaryClassCounts(), counts) << name;
+        EXPECT_EQ(OfflineClassOf(kFirstFree), -1) << name;
+        EXPECT_EQ(ModelFile(kOfflineIndexFile), index) << name;
+        EXPECT_EQ(ModelFile(kOnlineClassMapFileName), onlineIndex) << name;
+        EXPECT_TRUE(RegisteredCodes().empty()) << name;
+        EXPECT_EQ(PunctuationCandidates(kVee).count(kFirstFree), 0u) << name;
+
+        std::filesystem::remove_all(blocked);
+        std::filesystem::rename(aside, blocked);
+        EXPECT_EQ(ModelFile(ImageFileName()), image) << name << ": the template image is as it was";
+        EXPECT_EQ(ModelFile(name == ImageFileName() ? kPrivateCharacterFileName : name), kept) << name;
+    }
 }
 
 TEST_F(PrivateRegistrationTest, UnregisteringTakesTheCharacterOutOfModelsAndFile) {
@@ -283,6 +321,11 @@ TEST_F(PrivateRegistrationTest, NewCharactersAndFurtherSamplesChangeTheModelsBut
     ASSERT_GE(cls, 0);
     EXPECT_EQ(Offline().Utf8ToClass("\xE3\x83\xB4"), cls);
     EXPECT_EQ(OnlineClassOf(0x8394), cls);
+    const OnlineTemplateImage image = OnlineImage();
+    ASSERT_LT(static_cast<std::size_t>(cls), image.classes.size());
+    EXPECT_EQ(image.classes[cls].code, 0x8394);
+    ASSERT_EQ(image.classes[cls].templates.size(), 1u) << "a new character gets the sample's template as well";
+    EXPECT_EQ(image.classes[cls].templates[0].pointCount, FeatureRecordCount(kVee) + 1);
     EXPECT_FALSE(recognizer_->RegisterNewCharacter(vee.data(), count, vu, 0x8394)) << "the class exists now";
 
     const MQDFDictionary& fine = Offline().Dictionary(OfflineDictionary::Fine);
@@ -293,6 +336,114 @@ TEST_F(PrivateRegistrationTest, NewCharactersAndFurtherSamplesChangeTheModelsBut
 
     EXPECT_TRUE(RegisteredCodes().empty());
     EXPECT_EQ(ModelFile(kPrivateCharacterFileName), file);
+}
+
+// The online class of a registered character carries one template made from its sample, and the
+// template image that the next start reads holds it: the other classes, the parameter block and
+// the layout the reader checks stay as they were.
+TEST_F(PrivateRegistrationTest, TheRegisteredClassHasTheSampleAsItsTemplateInTheImageThatStartUpReads) {
+    const OnlineTemplateImage before = OnlineImage();
+    const std::size_t classes = before.classes.size();
+    const std::vector<std::uint8_t> beforeBytes = ModelFile(ImageFileName());
+    ASSERT_TRUE(Register(kZed, kFirstFree, kPunctuation));
+
+    const std::vector<std::uint8_t> bytes = ModelFile(ImageFileName());
+    const OnlineTemplateImage after = ParseOnlineTemplateImage(bytes, "image");
+    ASSERT_EQ(after.classes.size(), classes + 1);
+    EXPECT_EQ(static_cast<std::size_t>(after.image->BodySize()), bytes.size() - online_image::kHeaderSize);
+    ASSERT_EQ(OnlineClassOf(kFirstFree), static_cast<int>(classes));
+    const OnlineClass& added = after.classes[classes];
+    EXPECT_EQ(added.code, kFirstFree);
+    ASSERT_EQ(added.templates.size(), 1u);
+    // A start point, then one point per feature record of the sample, in the kanji width.
+    const int records = FeatureRecordCount(kZed);
+    ASSERT_GE(records, 2);
+    EXPECT_EQ(added.templates[0].pointCount, records + 1);
+    EXPECT_EQ(added.templates[0].points + static_cast<std::size_t>(records + 1) * TemplatePointBytes(true),
+              after.image->Body() + after.image->BodySize())
+        << "the last class's points end the body";
+    for (std::size_t c = 0; c < classes; ++c) {
+        EXPECT_EQ(after.classes[c].code, before.classes[c].code) << c;
+        ASSERT_EQ(after.classes[c].templates.size(), before.classes[c].templates.size()) << c;
+        for (std::size_t t = 0; t < before.classes[c].templates.size(); ++t) {
+            const OnlineTemplate& a = after.classes[c].templates[t];
+            const OnlineTemplate& b = before.classes[c].templates[t];
+            ASSERT_EQ(a.pointCount, b.pointCount);
+            EXPECT_TRUE(std::equal(a.decoded, a.decoded + a.pointCount, b.decoded)) << c << " " << t;
+        }
+    }
+    const std::int32_t block = before.image->HeaderWord(online_image::kParameterBlockField);
+    ASSERT_EQ(after.image->HeaderWord(online_image::kParameterBlockField), block);
+    EXPECT_TRUE(std::equal(bytes.begin() + online_image::kHeaderSize + block,
+                           bytes.begin() + online_image::kHeaderSize + block + kParameterBlockSize,
+                           beforeBytes.begin() + online_image::kHeaderSize + block))
+        << "the parameter tables are not touched";
+
+    // The online classifier matches the class, now and after a restart: a class without a fitting
+    // template would score the 8888888-per-record fallback.
+    const int unmatched = static_cast<int>(8888888.0 / records * 4.0);
+    for (int pass = 0; pass < 2; ++pass) {
+        const int score = OnlineScoreOf(kZed, kFirstFree);
+        EXPECT_GE(score, 0) << pass;
+        EXPECT_LT(score, unmatched / 100) << pass;
+        Reload();
+    }
+
+    // Removal takes the class out of the image as well: the image is the one installed.
+    ASSERT_TRUE(recognizer_->UnregisterPrivateCharacter(kFirstFree));
+    EXPECT_EQ(ModelFile(ImageFileName()), beforeBytes);
+}
+
+// An image left by an earlier run does not hold the classes registered then (the map names them
+// beyond its classes): they are read as before and take their template from the kept sample.
+TEST_F(PrivateRegistrationTest, RegistrationsOfAnEarlierRunWithoutTheirTemplateInTheImageAreMatchedAgain) {
+    const std::vector<std::uint8_t> image = ModelFile(ImageFileName());
+    ASSERT_TRUE(Register(kZed, kFirstFree, kPunctuation));
+    ASSERT_TRUE(Register(kVee, 0xF042, kPunctuation));
+    ASSERT_TRUE(WriteFileAtomically(models_.File(ImageFileName()), image));
+    Reload();
+    EXPECT_EQ(RegisteredCodes(), (std::vector<std::uint16_t>{kFirstFree, 0xF042}));
+    const int unmatched = static_cast<int>(8888888.0 / FeatureRecordCount(kZed) * 4.0);
+    const int score = OnlineScoreOf(kZed, kFirstFree);
+    EXPECT_GE(score, 0);
+    EXPECT_LT(score, unmatched / 100);
+    EXPECT_EQ(ModelFile(ImageFileName()), image) << "start-up reads, it does not write";
+
+    // The next registration writes them into the image with the new one.
+    ASSERT_TRUE(Register({{{50, 10}, {50, 90}}, {{10, 50}, {90, 50}}}, 0xF043, kSymbol));
+    const OnlineTemplateImage written = OnlineImage();
+    for (std::uint16_t code : {kFirstFree, std::uint16_t{0xF042}, std::uint16_t{0xF043}}) {
+        const int cls = OnlineClassOf(code);
+        ASSERT_GE(cls, 0) << std::hex << code;
+        ASSERT_LT(static_cast<std::size_t>(cls), written.classes.size()) << std::hex << code;
+        EXPECT_EQ(written.classes[cls].code, code);
+        EXPECT_EQ(written.classes[cls].templates.size(), 1u) << std::hex << code;
+    }
+}
+
+// Models restricted to a character set hold only those classes: a registration or removal then
+// would write them over the full model files.
+TEST_F(PrivateRegistrationTest, WhileTheModelsAreRestrictedNothingIsRegisteredOrRemoved) {
+    ASSERT_TRUE(Register(kVee, kFirstFree, kPunctuation));
+    const char* const files[] = {kOfflineIndexFile, kOfflineFineFile, kOnlineClassMapFileName,
+                                 kPrivateCharacterFileName};
+    std::vector<std::vector<std::uint8_t>> before;
+    for (const char* name : files) before.push_back(ModelFile(name));
+    const std::vector<std::uint8_t> image = ModelFile(ImageFileName());
+
+    recognizer_->SetRecognitionCodes("\x88\xEA\xF0\x41");  // one and the registered character
+    const std::vector<Stroke> zed = StrokesOf(kZed);
+    EXPECT_FALSE(Register(kZed, 0xF042, kPunctuation));
+    EXPECT_FALSE(recognizer_->RegisterNewCharacter(zed.data(), static_cast<int>(zed.size()), 0xE383B4, 0x8394));
+    EXPECT_FALSE(recognizer_->RegisterCharacterSample(zed.data(), static_cast<int>(zed.size()), kOne));
+    EXPECT_FALSE(recognizer_->UnregisterPrivateCharacter(kFirstFree));
+    for (std::size_t f = 0; f < before.size(); ++f) EXPECT_EQ(ModelFile(files[f]), before[f]) << files[f];
+    EXPECT_EQ(ModelFile(ImageFileName()), image);
+    EXPECT_EQ(RegisteredCodes(), std::vector<std::uint16_t>{kFirstFree});
+
+    Reload();  // the full models again
+    EXPECT_TRUE(Register(kZed, 0xF042, kPunctuation));
+    EXPECT_TRUE(recognizer_->UnregisterPrivateCharacter(kFirstFree));
 }
 
 }  // namespace

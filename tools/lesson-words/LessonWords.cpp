@@ -114,15 +114,35 @@ LessonLists GroupedLists(const std::vector<SourceWord>& words, int perLine) {
     return lists;
 }
 
-LessonLists FieldLists(const std::vector<SourceWord>& words) {
+namespace {
+
+// One line per source word, made by `lineOf`, in lists of first-seen order.
+template <class LineOf>
+LessonLists OneLinePerWord(const std::vector<SourceWord>& words, LineOf lineOf) {
     LessonLists lists;
     for (const SourceWord& word : words) {
         if (!lists.lines.count(word.list)) lists.names.push_back(word.list);
-        std::vector<std::string> fields{word.word};
-        fields.insert(fields.end(), word.more.begin(), word.more.end());
-        lists.lines[word.list].push_back(platform::JoinDelimited(fields));
+        lists.lines[word.list].push_back(lineOf(word));
     }
     return lists;
+}
+
+}  // namespace
+
+LessonLists FieldLists(const std::vector<SourceWord>& words) {
+    return OneLinePerWord(words, [](const SourceWord& word) {
+        std::vector<std::string> fields{word.word};
+        fields.insert(fields.end(), word.more.begin(), word.more.end());
+        return platform::JoinDelimited(fields);
+    });
+}
+
+LessonLists KanjiReadingLists(const std::vector<SourceWord>& words) {
+    for (const SourceWord& word : words) {
+        if (Letters(word.word).size() != 1 || word.more.empty() || word.more.front().empty())
+            throw std::runtime_error("not one kanji with its reading: " + word.list + "," + word.word);
+    }
+    return OneLinePerWord(words, [](const SourceWord& word) { return word.word + "（" + word.more.front() + "）"; });
 }
 
 std::set<std::string> SpokenTexts(const LessonLists& lists) {

@@ -43,8 +43,12 @@ LessonLists Dumo01Lists(const std::vector<SourceWord>& words, int cardCount);
 // hold fewer).
 LessonLists GroupedLists(const std::vector<SourceWord>& words, int perLine);
 
-// dumo04, dumo05, dumo06: one line per source line, the word followed by its further fields.
+// dumo00, dumo04, dumo05: one line per source line, the word followed by its further fields.
 LessonLists FieldLists(const std::vector<SourceWord>& words);
+
+// dumo06: one line per source line, the kanji followed by its reading (the first further field)
+// between "（" and "）".
+LessonLists KanjiReadingLists(const std::vector<SourceWord>& words);
 
 // Every text spoken by a sound file of the lists: the words (field 0) and every letter card.
 std::set<std::string> SpokenTexts(const LessonLists& lists);

@@ -43,6 +43,7 @@ const LessonSource kLessons[] = {
      false, nullptr},
     {"dumo04", "dumo04-words.txt", tools::FieldLists, false, nullptr},
     {"dumo05", "dumo05-words.txt", tools::FieldLists, false, nullptr},
+    {"dumo06", "dumo06-words.txt", tools::KanjiReadingLists, false, nullptr},
 };
 
 std::string ReadSource(const std::string& path) {

@@ -18,5 +18,8 @@ inline constexpr int kCharacterGroupCount = 6;
 
 CharacterGroup GroupOf(char32_t codePoint);
 bool IsSmallKana(char32_t codePoint);
+// A small kana or the large form of one (あ of ぁ, つ of っ, カ of ヵ ...): in a writing box their
+// size is what tells the two apart.
+bool HasSmallOrLargeForm(char32_t codePoint);
 
 }  // namespace velmora::linemodels

@@ -25,6 +25,10 @@ constexpr double kMaxCorrelation = 0.95;
 // box, wider, flatter): a kanji's size model is widened by this factor, so that a kanji drawn a
 // little wide is not read as a narrower one, while thin kanji (一, 二, 口) keep their own shape.
 constexpr double kKanjiSizeSpreadFactor = 1.5;
+// Kana vary as much, and their renditions spread by less than a tenth of the size: a flat そ
+// would be read as チ. Not the small kana and their large forms, though: in a writing box the
+// classifiers see both alike and the size is what tells them apart, so their models stay sharp.
+constexpr double kKanaSizeSpreadFactor = 1.3;
 constexpr double kPositionPriorWeight = 8;  // pseudo samples of the pooled shape
 constexpr double kPositionVarianceFloor = 1e-4;
 constexpr std::uint16_t kFirstKanjiCode = 0x889F;
@@ -91,6 +95,14 @@ const std::vector<TabledClass>& TabledClasses() {
     return classes;
 }
 
+// The kana a code stands for; 0 for any other code.
+char32_t KanaOf(std::uint16_t code) {
+    if (code < kFirstKana || code > kLastKana) return 0;
+    const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    const std::u32string decoded = platform::DecodeUtf8(platform::Cp932ToUtf8(std::string_view(bytes, 2)));
+    return decoded.size() == 1 ? decoded[0] : 0;
+}
+
 // What the samples say of a character: its size class from the larger of its mean width and
 // height against the median of all characters and its vertical class from the mean of its ink centre
 // below the line centre (character sizes).
@@ -98,10 +110,8 @@ const std::vector<TabledClass>& TabledClasses() {
 // their design glyphs show: several katakana (ヤ, ユ, ヨ, モ, マ, ム ...) are drawn a little small
 // or off-centre and would otherwise be expected like the small kana.
 bool IsFullSizeKana(std::uint16_t code) {
-    if (code < kFirstKana || code > kLastKana) return false;
-    const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-    const std::u32string decoded = platform::DecodeUtf8(platform::Cp932ToUtf8(std::string_view(bytes, 2)));
-    return decoded.size() == 1 && !IsSmallKana(decoded[0]);
+    const char32_t kana = KanaOf(code);
+    return kana != 0 && !IsSmallKana(kana);
 }
 
 TabledClass MeasuredClass(const Moments2& size, const Moments2& position, double medianExtent) {
@@ -236,6 +246,9 @@ CharacterStructureTables StructureModelBuilder::StructureTables() const {
         if (code >= kFirstKanjiCode) {
             sw *= kKanjiSizeSpreadFactor;
             sh *= kKanjiSizeSpreadFactor;
+        } else if (const char32_t kana = KanaOf(code); kana != 0 && !HasSmallOrLargeForm(kana)) {
+            sw *= kKanaSizeSpreadFactor;
+            sh *= kKanaSizeSpreadFactor;
         }
         tables.sizeModels[index] = SizeModel{
             static_cast<std::int32_t>(std::lround(mean[0] * 1000)),

@@ -26,9 +26,17 @@ TraceSelection PickerSelection(const std::string& kanjivgFolder);
 std::vector<std::string> GenerateTraces(const std::string& kanjivgFolder, const std::string& outFolder,
                                         const TraceSelection& selection, const KanjiReadings& readings);
 
-// A grouping file in the layout of traces/KJBlock.txt for the given characters, in their order
-// (the lessons' part table). Returns the KanjiVG files read; raises as GenerateTraces does.
-std::vector<std::string> WriteBlockFile(const std::string& kanjivgFolder, const std::string& outPath,
+// The school grade (1 to 6) of a kanji of the picker's grade lists; 0 for any other character.
+int SchoolGrade(char32_t kanji);
+
+// The kanji parts lesson's part table for the given school kanji, in their order: three lines
+// per kanji,
+//   0: the kanji
+//   1: ",g": its school grade (first field empty)
+//   2: ",e1,e2,...": the cumulative stroke counts at the end of each part (first field empty)
+// with the part boundaries of the grouping file. Returns the KanjiVG files read; raises as
+// GenerateTraces does, and kanjivg::KanjiVgError for a character without a school grade.
+std::vector<std::string> WritePartTable(const std::string& kanjivgFolder, const std::string& outPath,
                                         const std::vector<char32_t>& characters);
 
 }  // namespace velmora::traces

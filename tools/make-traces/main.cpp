@@ -1,9 +1,10 @@
 // make-traces: writes the stroke traces of the picker's characters, the grouping file and the
 // kanji part dictionary into the program folder.
 //   make-traces <kanjivg-folder> <program-folder> [--kanjidic <file>] [--stamp <file> --depfile <file>]
-//   make-traces <kanjivg-folder> --blocks <out-file> <characters> [--stamp <file> --depfile <file>]
-// The second form writes only a grouping file (the layout of traces/KJBlock.txt) for the given
-// characters, with the same part boundaries. --kanjidic names the kanjidic file the part names are
+//   make-traces <kanjivg-folder> --blocks <out-file> [<characters>] [--stamp <file> --depfile <file>]
+// The second form writes only the kanji parts lesson's part table (_Dumohub/dumo06/KJBlock.txt)
+// for the given school kanji, or for every kanji of grades 1 to 6 when none are given, with the
+// part boundaries of the grouping file. --kanjidic names the kanjidic file the part names are
 // read from (default /usr/share/edict/kanjidic). With --stamp, the stamp file is touched after
 // success and the depfile lists every file read, so that the build reruns the tool only when one
 // of them changes.
@@ -33,7 +34,7 @@ int Usage() {
     std::fprintf(
         stderr,
         "usage: make-traces <kanjivg-folder> <program-folder> [--kanjidic <file>] [--stamp <file> --depfile <file>]\n"
-        "       make-traces <kanjivg-folder> --blocks <out-file> <characters> [--stamp <file> --depfile <file>]\n");
+        "       make-traces <kanjivg-folder> --blocks <out-file> [<characters>] [--stamp <file> --depfile <file>]\n");
     return 2;
 }
 
@@ -63,14 +64,20 @@ int main(int argc, char** argv) {
             positional.push_back(args[i]);
         }
     }
-    if (positional.size() != 2 || stamp.empty() != depfile.empty()) return Usage();
+    const bool arityFits = blocksOut.empty() ? positional.size() == 2 : !positional.empty() && positional.size() <= 2;
+    if (!arityFits || stamp.empty() != depfile.empty()) return Usage();
     try {
         std::vector<std::string> filesRead;
         if (!blocksOut.empty()) {
-            const std::u32string characters = velmora::platform::DecodeUtf8(positional[1]);
-            filesRead =
-                velmora::traces::WriteBlockFile(positional[0], blocksOut, {characters.begin(), characters.end()});
-            std::printf("make-traces: %zu characters in %s\n", characters.size(), blocksOut.c_str());
+            std::vector<char32_t> characters;
+            if (positional.size() == 2) {
+                const std::u32string given = velmora::platform::DecodeUtf8(positional[1]);
+                characters.assign(given.begin(), given.end());
+            } else {
+                characters = velmora::traces::PickerSelection(positional[0]).kanji;
+            }
+            filesRead = velmora::traces::WritePartTable(positional[0], blocksOut, characters);
+            std::printf("make-traces: %zu kanji in %s\n", characters.size(), blocksOut.c_str());
         } else {
             const auto selection = velmora::traces::PickerSelection(positional[0]);
             const auto readings = velmora::traces::LoadKanjidic(kanjidic);

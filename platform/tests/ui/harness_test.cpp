@@ -141,5 +141,48 @@ TEST_F(HarnessTest, DrivesAModuleFormFromInsideItsModalLoop) {
     EXPECT_EQ(background.Canvas().Pixel(20, 300), clYellow);
 }
 
+TEST_F(HarnessTest, DroppedWaitsNeverRunButLaterOnesDo) {
+    bool ready = false;
+    int dropped = 0, later = 0;
+    testkit::When([&] { return ready; }, [&] { ++dropped; });
+    testkit::ProcessEvents();
+    testkit::DropPendingWaits();
+    testkit::When([&] { return ready; }, [&] { ++later; });
+    ready = true;
+    for (int pass = 0; pass < 3; ++pass) testkit::ProcessEvents();
+    EXPECT_EQ(dropped, 0);
+    EXPECT_EQ(later, 1);
+}
+
+// Counts the enter events a widget gets.
+class EnterCounter : public QObject {
+public:
+    int enters = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Enter) ++enters;
+        return false;
+    }
+};
+
+TEST_F(HarnessTest, AWidgetShownWhereThePointerWasParkedGetsNoEnter) {
+    for (const bool park : {false, true}) {
+        QWidget window;
+        window.setGeometry(100, 100, 300, 200);
+        QWidget card(&window);
+        card.setGeometry(10, 10, 80, 60);
+        card.hide();
+        EnterCounter counter;
+        card.installEventFilter(&counter);
+        window.show();
+        testkit::ProcessEvents();
+        testkit::MoveTo(&window, {30, 30});
+        if (park) testkit::ParkPointer();
+        card.show();
+        testkit::ProcessEvents();
+        // Without parking, the card appears under the pointer a previous step left there.
+        EXPECT_EQ(counter.enters, park ? 0 : 1) << (park ? "parked" : "left over the card");
+    }
+}
+
 }  // namespace
 }  // namespace velmora::ui

@@ -10,7 +10,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QWindow>
+#include <cstdint>
 #include <memory>
 
 namespace velmora::ui::testkit {
@@ -35,6 +37,9 @@ QString OffscreenConfig() {
     }
     return path;
 }
+
+// Waits made before the last DropPendingWaits belong to an older generation and stop.
+std::uint64_t waitGeneration = 0;
 
 QPoint ToQPoint(TPoint p) { return QPoint(p.X, p.Y); }
 
@@ -122,7 +127,11 @@ void PostMouseEvent(QWidget* widget, QEvent::Type type, TPoint at, Qt::MouseButt
 
 void When(std::function<bool()> ready, std::function<void()> action) {
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [ready = std::move(ready), action = std::move(action), poll]() mutable {
+    *poll = [ready = std::move(ready), action = std::move(action), poll, born = waitGeneration]() mutable {
+        if (born != waitGeneration) {
+            *poll = nullptr;  // dropped: neither ready() nor action() may touch a finished test
+            return;
+        }
         if (!ready()) {
             QTimer::singleShot(0, [poll] { (*poll)(); });
             return;
@@ -132,6 +141,13 @@ void When(std::function<bool()> ready, std::function<void()> action) {
         run();
     };
     QTimer::singleShot(0, [poll] { (*poll)(); });
+}
+
+void DropPendingWaits() { ++waitGeneration; }
+
+void ParkPointer() {
+    QCursor::setPos(-kScreenWidth, -kScreenHeight);
+    ProcessEvents();  // delivers the leave of whatever window held it
 }
 
 void WhenModal(TForm& form, std::function<void()> action) {

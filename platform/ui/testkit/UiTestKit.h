@@ -68,6 +68,12 @@ void WhenModal(TForm& form, std::function<void()> action);
 TModalResult RunModal(TForm& form, std::function<void()> script);
 // Runs action on the next popup menu that opens (it must choose or close the menu).
 void WhenPopup(std::function<void(QMenu&)> action);
+// Forgets every When, WhenModal and WhenPopup still waiting: a test that ends with one pending
+// must not have it run (on its dead locals) inside a later test's event loop.
+void DropPendingWaits();
+// Puts the pointer off every window, as a session starts: a card or button that appears where
+// an earlier test left the pointer would otherwise get the pointer's enter event.
+void ParkPointer();
 // Chooses the menu's action with this object name, as a click on it does.
 void ChooseMenuItem(QMenu& menu, const QString& name);
 

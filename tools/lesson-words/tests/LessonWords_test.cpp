@@ -91,6 +91,15 @@ TEST(LessonWordsTest, FieldListsKeepTheFurtherFieldsAndQuoteWhereNeeded) {
     EXPECT_EQ(platform::SplitDelimited(lists.lines.at("l")[1]), (Strings{"山", "やま", "山に のぼる"}));
 }
 
+TEST(LessonWordsTest, KanjiReadingListsPutTheReadingInBracketsAndRefuseOtherWords) {
+    const LessonLists lists = KanjiReadingLists(ParseSourceWords("a,林,,はやし\nb,森,,もり\na,休,,やすむ\n"));
+    EXPECT_EQ(lists.names, (Strings{"a", "b"}));
+    EXPECT_EQ(lists.lines.at("a"), (Strings{"林（はやし）", "休（やすむ）"}));
+    EXPECT_EQ(lists.lines.at("b"), (Strings{"森（もり）"}));
+    for (const char* bad : {"a,林森,,はやし\n", "a,林,,\n", "a,林,\n"})
+        EXPECT_THROW(KanjiReadingLists(ParseSourceWords(bad)), std::runtime_error) << bad;
+}
+
 // The word lists we ship hold what their lessons check for.
 TEST(LessonWordsTest, ShippedSentencesHoldTheirWordAndUsagesTheirBrackets) {
     const auto source = [](const char* name) {
@@ -113,6 +122,9 @@ TEST(LessonWordsTest, ShippedSentencesHoldTheirWordAndUsagesTheirBrackets) {
         EXPECT_EQ(Letters(w.word).size(), 1u) << w.word;
     }
     for (const SourceWord& w : source("dumo02-words.txt")) EXPECT_GE(Letters(w.word).size(), 2u) << w.word;
+    const std::vector<SourceWord> dumo06 = source("dumo06-words.txt");
+    EXPECT_GE(dumo06.size(), 10u);
+    EXPECT_NO_THROW(KanjiReadingLists(dumo06));
 }
 
 TEST(LessonWordsTest, WordListDocumentHasAHeadingAndATablePerList) {

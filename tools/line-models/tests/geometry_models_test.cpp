@@ -146,27 +146,42 @@ TEST(StructureModelBuilderClasses, LargeKanaAreExpectedFullSizeWhateverTheirSamp
 
 // Children vary a kanji's proportions more than its renditions show: given the same samples, a
 // kanji's size model spreads wider than a kana's, around the same mean.
-TEST(StructureModelBuilderClasses, KanjiSizeModelsSpreadWiderThanTheirSamples) {
-    const std::uint16_t kanji = 0x889F, kana = 0x82A0;  // 亜 and あ
-    StructureModelBuilder builder({kanji, kana});
+// Children vary the size of kanji and kana more than the renditions do; the small kana and their
+// large forms, which only their size tells apart in a box, and other characters keep the spread of
+// their samples.
+TEST(StructureModelBuilderClasses, KanjiAndKanaSizeModelsSpreadWiderThanTheirSamples) {
+    const std::uint16_t kanji = 0x889F, kana = 0x82B3, latin = 0x8260, small = 0x82E1, large = 0x82E2;  // 亜 さ Ａ ゃ や
+    const std::uint16_t codes[] = {kanji, kana, latin, small, large};
+    StructureModelBuilder builder({std::begin(codes), std::end(codes)});
     for (int i = 0; i < 12; ++i) {
         modelbuilder::PenCharacter pen;
         pen.boxSize = 100;
         const int w = 40 + 10 * (i % 5), h = 50 + 12 * (i % 3);
         pen.strokes = {{{10, 10}, {10 + w, 10}}, {{12, 10}, {12, 10 + h}}};
-        builder.AddBoxedCharacter(kanji, pen);
-        builder.AddBoxedCharacter(kana, pen);
+        for (const auto code : codes) builder.AddBoxedCharacter(code, pen);
     }
     const auto tables = builder.StructureTables();
-    const auto& k = *tables.sizeModels[static_cast<std::size_t>(SjisToStructureIndex(kanji))];
-    const auto& a = *tables.sizeModels[static_cast<std::size_t>(SjisToStructureIndex(kana))];
+    const auto model = [&](std::uint16_t code) {
+        return *tables.sizeModels[static_cast<std::size_t>(SjisToStructureIndex(code))];
+    };
+    const auto l = model(latin);
     // μw, μh, σw, σh, ρ, each times 1000
-    EXPECT_EQ(k[0], a[0]);
-    EXPECT_EQ(k[1], a[1]);
-    EXPECT_NEAR(k[2], 1.5 * a[2], 1);
-    EXPECT_NEAR(k[3], 1.5 * a[3], 1);
-    EXPECT_EQ(k[4], a[4]);
-    EXPECT_GT(a[2], 1000);  // above the floor of one tenth, so the factor shows
+    for (const auto code : codes) {
+        const auto m = model(code);
+        EXPECT_EQ(m[0], l[0]) << code;
+        EXPECT_EQ(m[1], l[1]) << code;
+        EXPECT_EQ(m[4], l[4]) << code;
+    }
+    const auto k = model(kanji), a = model(kana);
+    EXPECT_NEAR(k[2], 1.5 * l[2], 1);
+    EXPECT_NEAR(k[3], 1.5 * l[3], 1);
+    EXPECT_NEAR(a[2], 1.3 * l[2], 1);
+    EXPECT_NEAR(a[3], 1.3 * l[3], 1);
+    for (const auto code : {small, large}) {
+        EXPECT_EQ(model(code)[2], l[2]) << code;
+        EXPECT_EQ(model(code)[3], l[3]) << code;
+    }
+    EXPECT_GT(l[2], 1000);  // above the floor of one tenth, so the factors show
 }
 
 TEST_F(GeometryModels_, HeldOutInkScoresItsOwnFormHigher) {

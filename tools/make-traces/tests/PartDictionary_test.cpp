@@ -117,18 +117,32 @@ TEST_F(GeneratedPartDictionary, AgreesWithTheGroupingFileAndIsTheSameEveryRun) {
     EXPECT_EQ(platform::ReadFileBytes(Path()).value(), first);
 }
 
-TEST(BlockFile, ListsTheGivenCharactersWithTheSameBoundaries) {
+TEST(LessonPartTable, ListsTheGivenKanjiWithGradeAndTheSamePartEnds) {
     const std::string path =
         (std::filesystem::temp_directory_path() / ("velmora-blocks-" + std::to_string(::getpid()) + ".txt")).string();
-    WriteBlockFile(VELMORA_KANJIVG_DIR, path, {U'花', U'休'});
+    WritePartTable(VELMORA_KANJIVG_DIR, path, {U'花', U'休', U'顔'});
     StringList lines;
     lines.LoadFromFile(path);
     std::filesystem::remove(path);
-    ASSERT_EQ(lines.Count(), 4);
+    ASSERT_EQ(lines.Count(), 9);
     EXPECT_EQ(lines[0], "花");
-    EXPECT_EQ(lines[1], ",3,4");
-    EXPECT_EQ(lines[2], "休");
-    EXPECT_EQ(lines[3], ",2,4");
+    EXPECT_EQ(lines[1], ",1");
+    EXPECT_EQ(lines[2], ",3,7");
+    EXPECT_EQ(lines[3], "休");
+    EXPECT_EQ(lines[4], ",1");
+    EXPECT_EQ(lines[5], ",2,6");
+    EXPECT_EQ(lines[6], "顔");
+    EXPECT_EQ(lines[7], ",2");
+    EXPECT_EQ(lines[8], ",9,18");
+}
+
+TEST(LessonPartTable, RefusesACharacterOfNoSchoolGrade) {
+    EXPECT_EQ(SchoolGrade(U'一'), 1);
+    EXPECT_EQ(SchoolGrade(U'券'), 5);
+    EXPECT_EQ(SchoolGrade(U'あ'), 0);
+    const std::string path = (std::filesystem::temp_directory_path() / "velmora-blocks-refused.txt").string();
+    EXPECT_THROW(WritePartTable(VELMORA_KANJIVG_DIR, path, {U'花', U'あ'}), kanjivg::KanjiVgError);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(ProgramFolder, PartDictionaryCoversEveryTracedKanji) {

@@ -4,12 +4,14 @@
 #include <array>
 #include <string>
 
+#include "Common/FileIO.h"
 #include "Common/ResourceDirectory.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterPattern.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterRegister/MqdfPrototype.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/MRFOnlineRecognizer.h"
-#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineClassMap.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplateFile.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/SampleTemplate.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/SjisClassIndex.h"
 
 namespace velmora {
@@ -35,6 +37,21 @@ int ClassIndexOf(std::uint16_t code) {
     return classIndex < kClassIndexCount ? classIndex : -1;
 }
 
+// A kept sample as the pattern that its registration was made from.
+CharacterPattern PatternOfStrokes(const std::vector<std::vector<InkPoint>>& strokes) {
+    std::vector<RawPoint> points;
+    for (const std::vector<InkPoint>& stroke : strokes) {
+        for (std::size_t i = 0; i < stroke.size(); ++i) {
+            const std::uint8_t state = i == 0                   ? kRawPointStrokeStart
+                                       : i + 1 == stroke.size() ? kRawPointStrokeEnd
+                                                                : kRawPointInside;
+            points.push_back(
+                RawPoint{static_cast<std::int16_t>(stroke[i].x), static_cast<std::int16_t>(stroke[i].y), state});
+        }
+    }
+    return BuildPattern(RawPointList{points.data(), static_cast<std::int32_t>(points.size())});
+}
+
 }  // namespace
 
 std::vector<std::vector<InkPoint>> SampleStrokes(const RawPointList& sample) {
@@ -53,6 +70,29 @@ PrivateCharacterRegister::PrivateCharacterRegister(MRFOnlineRecognizer* online, 
     characters_ = std::move(*samples);
     failed_ = false;
     ListChanged();
+    GiveTemplatesToEarlierRegistrations();
+}
+
+void PrivateCharacterRegister::GiveTemplatesToEarlierRegistrations() {
+    if (online_->HasFailed() || !offline_->IsLoaded()) return;
+    const OnlineClassMap& map = online_->FullClassMap();
+    const std::vector<OnlineClass>& known = online_->Classes();
+    std::vector<std::pair<std::size_t, const PrivateCharacterSample*>> missing;
+    std::size_t count = known.size();
+    for (const PrivateCharacterSample& entry : characters_) {
+        const int classIndex = ClassIndexOf(entry.code);
+        if (classIndex < 0 || map[classIndex] == kNoClass) continue;
+        const auto number = static_cast<std::size_t>(map[classIndex]);
+        if (number < known.size() && !known[number].templates.empty()) continue;
+        missing.emplace_back(number, &entry);
+        count = std::max(count, number + 1);
+    }
+    if (missing.empty()) return;
+    std::vector<OnlineClassTemplates> classes = OnlineClassesUpTo(count);
+    for (const auto& [number, entry] : missing)
+        classes[number] =
+            OnlineClassTemplates{entry->code, SampleTemplates(PatternOfStrokes(entry->strokes), entry->code)};
+    online_->InstallImage(online_->BuildImage(classes), "the online model with the registered characters");
 }
 
 void PrivateCharacterRegister::ListChanged() {
@@ -72,24 +112,23 @@ void PrivateCharacterRegister::ListChanged() {
                                        static_cast<std::int32_t>(entryRecords_.size())};
 }
 
-bool PrivateCharacterRegister::MakeTrainingPatterns(const RawPointList& sample,
+bool PrivateCharacterRegister::MakeTrainingPatterns(const CharacterPattern& pattern,
                                                     std::vector<CharacterPattern>& patterns) const {
-    if (sample.Empty()) return false;
-    CharacterPattern pattern = BuildPattern(sample);
     if (pattern.strokes.empty()) return false;
     patterns = DistortionGenerator::CreatePatternArray();
     return generator_.Generate(pattern, patterns);
 }
 
 bool PrivateCharacterRegister::Register(const RawPointList& sample, int code, int userValue) {
-    if (failed_ || sample.Empty() || !IsPrivateCode(code)) return false;
+    if (failed_ || modelsRestricted_ || sample.Empty() || !IsPrivateCode(code)) return false;
     const auto sjis = static_cast<std::uint16_t>(code);
     if (ClassIndexOf(sjis) < 0) return false;
     if (FindEntry(characters_, sjis)) return false;
+    const CharacterPattern pattern = BuildPattern(sample);
     std::vector<CharacterPattern> patterns;
-    if (!MakeTrainingPatterns(sample, patterns)) return false;
+    if (!MakeTrainingPatterns(pattern, patterns)) return false;
     if (!AddOffline(patterns, Addition::NewClass, 0, sjis)) return false;
-    if (!AddOnline(sjis)) {
+    if (!AddOnline(sjis, pattern)) {
         offline_->RemoveClassForCode(sjis);
         return false;
     }
@@ -106,12 +145,13 @@ bool PrivateCharacterRegister::Register(const RawPointList& sample, int code, in
 }
 
 bool PrivateCharacterRegister::RegisterNew(const RawPointList& sample, int utf8Bytes, int code) {
-    if (failed_) return false;
+    if (failed_ || modelsRestricted_ || sample.Empty()) return false;
     const auto sjis = static_cast<std::uint16_t>(code);
+    const CharacterPattern pattern = BuildPattern(sample);
     std::vector<CharacterPattern> patterns;
-    if (!MakeTrainingPatterns(sample, patterns)) return false;
+    if (!MakeTrainingPatterns(pattern, patterns)) return false;
     if (!AddOffline(patterns, Addition::NewClassWithUtf8, utf8Bytes, sjis)) return false;
-    if (!AddOnline(sjis)) {
+    if (!AddOnline(sjis, pattern)) {
         offline_->RemoveClassForCode(sjis);
         return false;
     }
@@ -119,10 +159,10 @@ bool PrivateCharacterRegister::RegisterNew(const RawPointList& sample, int utf8B
 }
 
 bool PrivateCharacterRegister::RegisterSample(const RawPointList& sample, int code) {
-    if (failed_) return false;
+    if (failed_ || modelsRestricted_ || sample.Empty()) return false;
     const auto sjis = static_cast<std::uint16_t>(code);
     std::vector<CharacterPattern> patterns;
-    if (!MakeTrainingPatterns(sample, patterns)) return false;
+    if (!MakeTrainingPatterns(BuildPattern(sample), patterns)) return false;
     if (!AddOffline(patterns, Addition::MorePrototypes, 0, sjis)) return false;
     const int classIndex = ClassIndexOf(sjis);
     return classIndex >= 0 && online_->FullClassMap()[classIndex] != kNoClass;
@@ -188,26 +228,19 @@ bool PrivateCharacterRegister::AddOffline(const std::vector<CharacterPattern>& p
     return accepted;
 }
 
-bool PrivateCharacterRegister::AddOnline(std::uint16_t code) {
+bool PrivateCharacterRegister::AddOnline(std::uint16_t code, const CharacterPattern& sample) {
     const int classIndex = ClassIndexOf(code);
     if (classIndex < 0 || online_->FullClassMap()[classIndex] != kNoClass) return false;
     // The new class takes the offline class number of the code, so both models number it alike
-    // also when earlier registrations left mapped classes beyond the online class list (their
-    // records came from the template image of an earlier run, which does not hold them).
+    // also when earlier registrations left mapped classes beyond the online class list.
     const int offlineClass = offline_->Index().classIndexMap[classIndex];
-    std::vector<OnlineClass>& classes = online_->Classes();
-    const int number = std::max(offlineClass, static_cast<int>(classes.size()));
-    if (number > 32767) return false;
+    const int number = std::max(offlineClass, static_cast<int>(online_->Classes().size()));
+    if (number >= kMaxOnlineClasses) return false;
     OnlineClassMap next = online_->FullClassMap();
     next[classIndex] = static_cast<std::int16_t>(number);
-    if (!WriteOnlineClassMap(MakeResourcePath(kOnlineClassMapFileName), next)) return false;
-    online_->FullClassMap() = next;
-    // Records in between stand for mapped classes without templates.
-    while (static_cast<int>(classes.size()) < number)
-        classes.push_back(OnlineClass{offline_->ClassToCode(static_cast<int>(classes.size())), {}});
-    classes.push_back(OnlineClass{code, {}});
-    online_->UpdateLongestTemplate();
-    return true;
+    std::vector<OnlineClassTemplates> classes = OnlineClassesUpTo(static_cast<std::size_t>(number));
+    classes.push_back(OnlineClassTemplates{code, SampleTemplates(sample, code)});
+    return SaveOnlineModel(next, classes);
 }
 
 bool PrivateCharacterRegister::RemoveOnline(std::uint16_t code) {
@@ -215,18 +248,45 @@ bool PrivateCharacterRegister::RemoveOnline(std::uint16_t code) {
     if (classIndex < 0) return false;
     const int removed = online_->FullClassMap()[classIndex];
     if (removed == kNoClass) return false;
-    // The classes behind the removed one move one number down in memory and in the file alike,
-    // as they do in the offline index; a file that kept their old numbers would tie them to the
-    // wrong offline classes after the next load.
+    // The classes behind the removed one move one number down in the map and in the image alike,
+    // as they do in the offline index.
     OnlineClassMap next = online_->FullClassMap();
     next[classIndex] = kNoClass;
     for (std::int16_t& entry : next)
         if (entry > removed) --entry;
-    if (!WriteOnlineClassMap(MakeResourcePath(kOnlineClassMapFileName), next)) return false;
-    online_->FullClassMap() = next;
-    std::vector<OnlineClass>& classes = online_->Classes();
+    std::vector<OnlineClassTemplates> classes = online_->ClassTemplates();
     if (static_cast<std::size_t>(removed) < classes.size()) classes.erase(classes.begin() + removed);
-    online_->UpdateLongestTemplate();
+    return SaveOnlineModel(next, classes);
+}
+
+std::vector<OnlineClassTemplates> PrivateCharacterRegister::OnlineClassesUpTo(std::size_t count) const {
+    std::vector<OnlineClassTemplates> classes = online_->ClassTemplates();
+    while (classes.size() < count)
+        classes.push_back(OnlineClassTemplates{offline_->ClassToCode(static_cast<int>(classes.size())), {}});
+    return classes;
+}
+
+std::vector<std::vector<TemplatePoint>> PrivateCharacterRegister::SampleTemplates(const CharacterPattern& sample,
+                                                                                  std::uint16_t code) const {
+    std::vector<TemplatePoint> points =
+        TemplateFromSample(OnlineFeatureRecords(sample), IsKanjiCode(code), online_->Parameters(), online_->Classes());
+    if (points.empty()) return {};
+    return {std::move(points)};
+}
+
+bool PrivateCharacterRegister::SaveOnlineModel(const OnlineClassMap& map,
+                                               std::span<const OnlineClassTemplates> classes) {
+    const std::string mapPath = MakeResourcePath(kOnlineClassMapFileName);
+    const std::string imagePath = MakeResourcePath(kOnlineTemplateFileName) + kModelImageSuffix;
+    std::vector<std::uint8_t> image = online_->BuildImage(classes);
+    const OnlineClassMap previous = online_->FullClassMap();
+    if (!WriteOnlineClassMap(mapPath, map)) return false;
+    if (!WriteFileAtomically(imagePath, image)) {
+        WriteOnlineClassMap(mapPath, previous);
+        return false;
+    }
+    online_->FullClassMap() = map;
+    online_->InstallImage(std::move(image), imagePath);
     return true;
 }
 
@@ -234,6 +294,7 @@ bool PrivateCharacterRegister::Unregister(int code) {
     if (failed_ || !IsPrivateCode(code)) return false;
     const auto sjis = static_cast<std::uint16_t>(code);
     if (!FindEntry(characters_, sjis)) return true;
+    if (modelsRestricted_) return false;
     if (!offline_->RemoveClassForCode(sjis)) return false;
     if (!RemoveOnline(sjis)) return false;
     std::vector<PrivateCharacterSample> next = characters_;
@@ -246,6 +307,7 @@ bool PrivateCharacterRegister::Unregister(int code) {
 
 void PrivateCharacterRegister::RebuildList() {
     if (failed_) return;
+    modelsRestricted_ = true;
     std::vector<PrivateCharacterSample> kept;
     const OnlineClassMap& full = online_->FullClassMap();
     for (int index = kFirstPrivateClassIndex; index < kClassIndexCount; ++index) {

@@ -38,13 +38,41 @@ void MRFOnlineRecognizer::LoadImage(const char* finePath) {
     const std::string path = std::string(finePath) + kModelImageSuffix;
     auto bytes = ReadWholeFile(path);
     if (!bytes) throw RecognizerException(kImageNotOpenedLine, __FILE__, path + " cannot be opened");
-    OnlineTemplateImage model = ParseOnlineTemplateImage(std::move(*bytes), path);
+    InstallImage(std::move(*bytes), path);
+}
+
+void MRFOnlineRecognizer::InstallImage(std::vector<std::uint8_t> image, std::string name) {
+    OnlineTemplateImage model = ParseOnlineTemplateImage(std::move(image), std::move(name));
     image_ = std::move(model.image);
     decodedPoints_ = std::move(model.decodedPoints);
     classes_ = std::move(model.classes);
     parameters_ = std::move(model.parameters);
     failed_ = !classMapRead_;
     UpdateLongestTemplate();
+}
+
+std::vector<OnlineClassTemplates> MRFOnlineRecognizer::ClassTemplates() const {
+    std::vector<OnlineClassTemplates> classes;
+    classes.reserve(classes_.size());
+    for (const OnlineClass& record : classes_) {
+        OnlineClassTemplates& out = classes.emplace_back();
+        out.code = record.code;
+        for (const OnlineTemplate& strokeTemplate : record.templates)
+            out.templates.emplace_back(strokeTemplate.decoded, strokeTemplate.decoded + strokeTemplate.pointCount);
+    }
+    return classes;
+}
+
+std::vector<std::uint8_t> MRFOnlineRecognizer::BuildImage(std::span<const OnlineClassTemplates> classes) const {
+    std::vector<std::uint8_t> bytes = BuildOnlineTemplateImage(classes, parameters_);
+    if (!image_) return bytes;
+    // Words 8 and 20 to 55 carry nothing the engine reads; what the model's maker put there stays.
+    auto keep = [&](std::size_t first, std::size_t end) {
+        std::copy(image_->Data() + first, image_->Data() + end, bytes.begin() + static_cast<std::ptrdiff_t>(first));
+    };
+    keep(8, 12);
+    keep(20, online_image::kScratchAreaFields);
+    return bytes;
 }
 
 void MRFOnlineRecognizer::UpdateLongestTemplate() {

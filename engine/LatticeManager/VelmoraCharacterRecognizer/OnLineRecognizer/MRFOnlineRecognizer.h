@@ -12,12 +12,14 @@
 #include <optional>
 #include <utility>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterPattern.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineClassMap.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineParameters.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplate.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplateImage.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/TemplateMatcher.h"
 
 namespace velmora {
@@ -70,14 +72,27 @@ public:
     // The online and offline score that a fallback candidate gets.
     static constexpr int DefaultScore() { return 3000; }
 
-    // For the private-character register, which adds and removes classes and then calls
-    // UpdateLongestTemplate (which also refreshes what the prefilter knows of each class).
+    // For the private-character register, which changes the class map and installs a new image
+    // of the classes (a caller that edits the class list itself calls UpdateLongestTemplate, which
+    // also refreshes what the prefilter knows of each class).
     std::vector<OnlineClass>& Classes() { return classes_; }
     const std::vector<OnlineClass>& Classes() const { return classes_; }
     OnlineClassMap& FullClassMap() { return fullClassMap_; }
     const OnlineClassMap& FullClassMap() const { return fullClassMap_; }
     void UpdateLongestTemplate();
     int LongestTemplateStates() const { return longestTemplate_; }
+
+    // The parameter tables, and every class with its templates' points, as the image writer
+    // (BuildOnlineTemplateImage) takes them: the register lays out the image of the classes it
+    // changed with these and then hands it to InstallImage.
+    const OnlineParameters& Parameters() const { return parameters_; }
+    std::vector<OnlineClassTemplates> ClassTemplates() const;
+    // The image of `classes` with this model's parameter tables; the header words that the engine
+    // does not read are kept from the current image.
+    std::vector<std::uint8_t> BuildImage(std::span<const OnlineClassTemplates> classes) const;
+    // Replaces the class list and the templates by those of the image (its parameter block is read
+    // as well); raises ModelFileError for an image the reader rejects, leaving everything as it was.
+    void InstallImage(std::vector<std::uint8_t> image, std::string name);
 
 private:
     // The best template score of the class, or kUnmatchedScore for a class number outside the

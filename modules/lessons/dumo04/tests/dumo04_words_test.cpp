@@ -1,10 +1,13 @@
-// The kanji word reading lesson on its real form: the task area follows the switches, the row
-// editor refuses rows it cannot turn into questions, and saved lines read back whole.
+// The kanji word reading lesson on its real form: the selected lists in the questions and the
+// row editor, the task area following the switches, the row editor refusing rows it cannot turn
+// into questions, edit mode, and saved lines that read back whole.
 #include "Dumo04_main.h"
 #include "testing/LessonFixture.h"
 
 namespace velmora::lessons::testing {
 namespace {
+
+using Row = std::pair<QString, QString>;  // key, sentence
 
 class Dumo04Test : public LessonFixture<TDumo04, Dumo04> {
 protected:
@@ -29,7 +32,50 @@ protected:
         Dumo04->VLE->SetCell(0, row, key);
         Dumo04->VLE->SetCell(1, row, value);
     }
+    // The rows as the teacher leaves them, added with "問題を追加".
+    static void SetRows(const std::vector<Row>& rows) {
+        Dumo04->VLE->Strings().Clear();
+        for (const auto& [key, value] : rows) {
+            ClickOn(Dumo04->Button5);
+            SetRow(Dumo04->VLE->RowCount() - 1, key, value);
+        }
+    }
+    static std::vector<QString> Sentences() {
+        std::vector<QString> sentences;
+        for (const LineFields& q : Dumo04->steps.questions) sentences.push_back(TDumo04::Sentence(q));
+        return sentences;
+    }
+    // The button of the two stacked edit buttons that shows.
+    static QWidget* InFront(ui::TButton* button) {
+        return button->Widget()->parentWidget()->childAt(button->Left() + 4, button->Top() + 4);
+    }
 };
+
+TEST_F(Dumo04Test, OpensWithEverySelectedListInTheQuestionsAndTheRows) {
+    WriteIndex({"一", "二"});
+    WriteList("一", {"学校,がっこう,学校へ行く。", "先生,せんせい", ""});
+    WriteList("二", {"時間,じかん,\"朝, 七時の時間。\""});
+    TDumo04& form = Open();
+    ASSERT_TRUE(form.LessonReady());
+    EXPECT_EQ(form.Label1->Caption(), QStringLiteral("例文を作ろう！"));
+    EXPECT_TRUE(form.LB1->Selected(0) && form.LB1->Selected(1));
+    // The line with two fields and the empty line are no questions; a quoted field is one.
+    ASSERT_EQ(form.steps.questions.size(), 2u);
+    EXPECT_EQ(form.steps.questions[1],
+              (LineFields{QStringLiteral("時間"), QStringLiteral("じかん"), QStringLiteral("朝, 七時の時間。")}));
+    EXPECT_EQ(form.steps.questionIndex, -1);
+    // Every selected list adds its rows, under the column titles.
+    ASSERT_EQ(form.VLE->RowCount(), 3);
+    EXPECT_EQ(form.VLE->Cell(0, 0), QStringLiteral("単語（ふりがな）"));
+    EXPECT_EQ(form.VLE->Cell(1, 0), QStringLiteral("見本の例文"));
+    EXPECT_EQ(form.VLE->Key(2), QStringLiteral("時間（じかん）"));
+    EXPECT_EQ(form.VLE->Value(2), QStringLiteral("朝, 七時の時間。"));
+    // With two lists selected there is no one list to save, delete or edit.
+    for (ui::TButton* button : {form.btSaveL, form.btUpdtL, form.btDel, form.Button5, form.Button6}) {
+        EXPECT_FALSE(button->Enabled()) << button->Caption().toStdString();
+    }
+    EXPECT_TRUE(services.messages.messages.isEmpty());
+}
 
 TEST_F(Dumo04Test, TheSwitchesChooseWhatTheTaskAreaShows) {
     WriteIndex({"a"});
@@ -48,6 +94,17 @@ TEST_F(Dumo04Test, TheSwitchesChooseWhatTheTaskAreaShows) {
         // Furigana from H/10, the word from H/5, the sentence from H/3.
         EXPECT_GT(InkRows(0.10, 0.16), 0);
         EXPECT_GT(InkRows(0.34, 0.42), 0);
+        // The grey answer frame from (W/5, 2H/3) to (4W/5, 2H/3 + H/8), white inside; the
+        // prompt above it starts at W/5.
+        const QImage& image = Dumo04->PB->Image();
+        const int W = image.width(), H = image.height();
+        const ui::TColor grey = ui::RGBColor(128, 128, 128);
+        EXPECT_EQ(ColorAt(image, W / 2, 2 * H / 3), grey);
+        EXPECT_EQ(ColorAt(image, W / 5, 2 * H / 3 + H / 16), grey);
+        EXPECT_EQ(ColorAt(image, 4 * W / 5 - 1, 2 * H / 3 + H / 16), grey);
+        EXPECT_EQ(ColorAt(image, W / 2, 2 * H / 3 + H / 16), ui::clWhite);
+        EXPECT_FALSE(AnyInk(image.copy(0, 2 * H / 3 - H / 20, W / 5, H / 20 - 1)));
+        EXPECT_TRUE(AnyInk(image.copy(W / 5, 2 * H / 3 - H / 20, W - W / 5, H / 20 - 1)));
         ClickOn(Dumo04->cbRubi);
         EXPECT_EQ(InkRows(0.0, 0.19), 0);
         EXPECT_GT(InkRows(0.20, 0.29), 0);
@@ -59,70 +116,162 @@ TEST_F(Dumo04Test, TheSwitchesChooseWhatTheTaskAreaShows) {
     });
 }
 
-TEST_F(Dumo04Test, CommitRefusesRowsWithoutBracketsOrWithoutTheirWord) {
+TEST_F(Dumo04Test, CommitRefusesRowsItCannotTurnIntoQuestions) {
+    struct Case {
+        const char* what;
+        std::vector<Row> rows;
+        QString message;
+        int rowsAfter;  // with the title row
+    };
+    const Row kept{QStringLiteral("山（やま）"), QStringLiteral("山にのぼる。")};
+    const Row empty{QString(), QString()};
+    const std::vector<Case> cases = {
+        {"no brackets",
+         {kept, {QStringLiteral("漢字かんじ"), QStringLiteral("漢字をかく。")}},
+         QStringLiteral("ふりがなを（）で入力してください→語句:漢字かんじ"),
+         3},
+        {"no closing bracket",
+         {{QStringLiteral("学校（がっこう"), QStringLiteral("学校へ")}},
+         QStringLiteral("ふりがなを（）で入力してください→語句:学校（がっこう"),
+         2},
+        {"no opening bracket",
+         {{QStringLiteral("学校がっこう）"), QStringLiteral("学校へ")}},
+         QStringLiteral("ふりがなを（）で入力してください→語句:学校がっこう）"),
+         2},
+        // The empty row above the refused one is already gone.
+        {"sentence without its word",
+         {kept, empty, {QStringLiteral("漢字（かんじ）"), QStringLiteral("字をかく。")}},
+         QStringLiteral("言葉と例文を対応させてください→語句:漢字"),
+         3},
+    };
     WriteIndex({"a"});
     WriteList("a", {"山,やま,山にのぼる。"});
     Open();
     Run([&] {
         ClickOn(Dumo04->Button1);
         EXPECT_FALSE(Dumo04->PN->Visible());
+        EXPECT_TRUE(Dumo04->VLE->Visible());
         EXPECT_FALSE(Dumo04->btAdv->Enabled());
         EXPECT_FALSE(Dumo04->btRep->Enabled());
-        ClickOn(Dumo04->Button5);
-        ClickOn(Dumo04->Button5);
-        SetRow(2, QStringLiteral("漢字（かんじ）"), QStringLiteral("字をかく。"));
-        ClickOn(Dumo04->Button6);
-        SetRow(2, QStringLiteral("漢字かんじ"), QStringLiteral("漢字をかく。"));
-        ClickOn(Dumo04->Button6);
-        // Both refused: the questions are unchanged.
-        EXPECT_EQ(Dumo04->steps.questions.size(), 1u);
-        SetRow(2, QStringLiteral("漢字（かんじ）"), QStringLiteral("漢字をかく。"));
-        ClickOn(Dumo04->Button6);
+        for (const Case& c : cases) {
+            services.messages.messages.clear();
+            SetRows(c.rows);
+            ClickOn(Dumo04->Button6);
+            EXPECT_EQ(services.messages.messages, QStringList{c.message}) << c.what;
+            EXPECT_EQ(Sentences(), std::vector<QString>{QStringLiteral("山にのぼる。")}) << c.what;
+            EXPECT_EQ(Dumo04->VLE->RowCount(), c.rowsAfter) << c.what;
+        }
         ClickOn(Dumo04->btEnd);
     });
-    EXPECT_EQ(services.messages.messages,
-              (QStringList{QStringLiteral("言葉と例文を対応させてください→語句:漢字"),
-                           QStringLiteral("ふりがなを（）で入力してください→語句:漢字かんじ")}));
-    // The empty third row went; the second row became a question.
-    EXPECT_EQ(Dumo04->VLE->RowCount(), 3);
-    ASSERT_EQ(Dumo04->steps.questions.size(), 2u);
-    EXPECT_EQ(Dumo04->steps.questions[1],
-              (LineFields{QStringLiteral("漢字"), QStringLiteral("かんじ"), QStringLiteral("漢字をかく。")}));
 }
 
-TEST_F(Dumo04Test, RowsWithTheSameKeyTakeTheFirstSentence) {
+TEST_F(Dumo04Test, CommitDropsEmptyRowsAndGivesSameKeysTheFirstSentence) {
     WriteIndex({"a"});
     WriteList("a", {"山,やま,山にのぼる。", "山,やま,山がみえる。"});
     Open();
     Run([&] {
         ClickOn(Dumo04->Button1);
+        // The rows the list gave: the same key twice.
+        ClickOn(Dumo04->Button6);
+        EXPECT_EQ(Sentences(), (std::vector<QString>{QStringLiteral("山にのぼる。"), QStringLiteral("山にのぼる。")}));
+
+        SetRows({{QString(), QString()},
+                 {QStringLiteral("学校（がっこう）"), QStringLiteral("学校へ行く。")},
+                 {QString(), QString()},
+                 {QString(), QString()},
+                 {QStringLiteral("学校（がっこう）"), QStringLiteral("別の文。")},
+                 {QStringLiteral("花火（はなび）"), QStringLiteral("花火を見た。")},
+                 {QString(), QString()}});
         ClickOn(Dumo04->Button6);
         ClickOn(Dumo04->btEnd);
     });
-    ASSERT_EQ(Dumo04->steps.questions.size(), 2u);
-    EXPECT_EQ(Dumo04->steps.questions[1][2], QStringLiteral("山にのぼる。"));
+    EXPECT_TRUE(services.messages.messages.isEmpty());
+    EXPECT_EQ(Dumo04->VLE->RowCount(), 4);
+    EXPECT_EQ(Sentences(), (std::vector<QString>{QStringLiteral("学校へ行く。"), QStringLiteral("学校へ行く。"),
+                                                 QStringLiteral("花火を見た。")}));
+    EXPECT_EQ(Dumo04->steps.questions[2],
+              (LineFields{QStringLiteral("花火"), QStringLiteral("はなび"), QStringLiteral("花火を見た。")}));
 }
 
-TEST_F(Dumo04Test, ASentenceWithACommaOrABlankComesBackWholeAfterSaveAndReload) {
+TEST_F(Dumo04Test, LeavingEditModeShowsTheTaskAreaWithNoQuestion) {
     WriteIndex({"a"});
     WriteList("a", {"山,やま,山にのぼる。"});
     Open();
     Run([&] {
+        ClickOn(Dumo04->btAdv);
+        EXPECT_EQ(Dumo04->steps.questionIndex, 0);
+        // The two edit buttons overlap; "問題設定" shows until edit mode is entered.
+        EXPECT_EQ(Dumo04->Button1->Left(), Dumo04->Button2->Left());
+        EXPECT_EQ(InFront(Dumo04->Button1), Dumo04->Button1->Widget());
         ClickOn(Dumo04->Button1);
-        ClickOn(Dumo04->Button5);
-        SetRow(2, QStringLiteral("雨（あめ）"), QStringLiteral("雨, and rain \"falls\""));
+        EXPECT_EQ(InFront(Dumo04->Button2), Dumo04->Button2->Widget());
+        ClickOn(Dumo04->Button2);
+        EXPECT_TRUE(Dumo04->PN->Visible());
+        EXPECT_TRUE(Dumo04->btAdv->Enabled());
+        EXPECT_TRUE(Dumo04->btRep->Enabled());
+        EXPECT_EQ(Dumo04->steps.questionIndex, -1);
+        EXPECT_EQ(InFront(Dumo04->Button1), Dumo04->Button1->Widget());
+        ui::testkit::ProcessEvents();
+        EXPECT_FALSE(AnyInk(Dumo04->PB->Image())) << "no question until next";
+        ClickOn(Dumo04->btEnd);
+    });
+}
+
+TEST_F(Dumo04Test, FieldsWithACommaABlankOrAQuoteComeBackWholeAfterSaveAndReload) {
+    struct Case {
+        Row row;
+        std::string line;
+        LineFields fields;
+    };
+    const std::vector<Case> cases = {
+        {{QStringLiteral("雨（あめ）"), QStringLiteral("雨, and rain \"falls\"")},
+         "雨,あめ,\"雨, and rain \"\"falls\"\"\"",
+         {QStringLiteral("雨"), QStringLiteral("あめ"), QStringLiteral("雨, and rain \"falls\"")}},
+        {{QStringLiteral("山 川（やま かわ）"), QStringLiteral("山 川をみる。")},
+         "\"山 川\",\"やま かわ\",\"山 川をみる。\"",
+         {QStringLiteral("山 川"), QStringLiteral("やま かわ"), QStringLiteral("山 川をみる。")}},
+        {{QStringLiteral("花,火（はな,び）"), QStringLiteral("花,火を見た。")},
+         "\"花,火\",\"はな,び\",\"花,火を見た。\"",
+         {QStringLiteral("花,火"), QStringLiteral("はな,び"), QStringLiteral("花,火を見た。")}},
+        // A quote that opens a field would otherwise start a quoted field when read back.
+        {{QStringLiteral("\"星\"（ほし）"), QStringLiteral("\"星\"がでる。")},
+         "\"\"\"星\"\"\",ほし,\"\"\"星\"\"がでる。\"",
+         {QStringLiteral("\"星\""), QStringLiteral("ほし"), QStringLiteral("\"星\"がでる。")}},
+    };
+    const std::string plain = "山,やま,山にのぼる。";
+    // The same line as the file holds it: Shift-JIS, ended by CR LF.
+    const std::string plainBytes = "\x8E\x52,\x82\xE2\x82\xDC,\x8E\x52\x82\xC9\x82\xCC\x82\xDA\x82\xE9\x81\x42\r\n";
+    WriteIndex({"a"});
+    std::filesystem::create_directories(Lesson(""));
+    ASSERT_TRUE(platform::WriteFileReplacing(Lesson("a.txt"), plainBytes));
+    Open();
+    Run([&] {
+        // Saved unchanged, a list without such fields keeps its bytes.
+        ClickOn(Dumo04->btUpdtL);
+        EXPECT_EQ(platform::ReadFileBytes(Lesson("a.txt")), plainBytes);
+        ClickOn(Dumo04->Button1);
+        std::vector<Row> rows{{QStringLiteral("山（やま）"), QStringLiteral("山にのぼる。")}};
+        for (const Case& c : cases) rows.push_back(c.row);
+        SetRows(rows);
         ClickOn(Dumo04->Button6);
         ClickOn(Dumo04->btUpdtL);
         ClickOn(Dumo04->btEnd);
     });
-    const std::vector<std::string> lines = ReadLines(Lesson("a.txt"));
-    // A line without such characters is written as before; the other is quoted.
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "山,やま,山にのぼる。");
-    EXPECT_EQ(lines[1], "雨,あめ,\"雨, and rain \"\"falls\"\"\"");
-    ASSERT_EQ(Dumo04->steps.questions.size(), 2u);
-    EXPECT_EQ(Dumo04->steps.questions[1][2], QStringLiteral("雨, and rain \"falls\""));
-    EXPECT_EQ(Dumo04->VLE->Value(2), QStringLiteral("雨, and rain \"falls\""));
+    std::vector<std::string> lines{plain};
+    for (const Case& c : cases) lines.push_back(c.line);
+    EXPECT_EQ(ReadLines(Lesson("a.txt")), lines);
+
+    // The lesson opened again reads every field back whole, into the questions and the rows.
+    Dumo04->Free();
+    Dumo04 = nullptr;
+    TDumo04& form = Open();
+    ASSERT_EQ(form.steps.questions.size(), cases.size() + 1);
+    ASSERT_EQ(form.VLE->RowCount(), static_cast<int>(cases.size()) + 2);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(form.steps.questions[i + 1], cases[i].fields) << cases[i].line;
+        EXPECT_EQ(form.VLE->Key(static_cast<int>(i) + 2), cases[i].row.first) << cases[i].line;
+        EXPECT_EQ(form.VLE->Value(static_cast<int>(i) + 2), cases[i].row.second) << cases[i].line;
+    }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ class LessonFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::testkit::EnsureApplication();
+        ui::testkit::ParkPointer();
         std::string pattern = (std::filesystem::temp_directory_path() / "lesson-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         program_ = pattern + "/";
@@ -34,6 +35,7 @@ protected:
     }
 
     void TearDown() override {
+        ui::testkit::DropPendingWaits();
         if (formPointer != nullptr) formPointer->Free();
         formPointer = nullptr;
         std::filesystem::remove_all(program_);
@@ -86,6 +88,9 @@ protected:
         }
         return false;
     }
+
+    // The colour of one pixel of a picture, as the class library gives colours.
+    static ui::TColor ColorAt(const QImage& image, int x, int y) { return ui::FromQColor(image.pixel(x, y)); }
 
     std::string program_;
     ui::testkit::FakeServices services;

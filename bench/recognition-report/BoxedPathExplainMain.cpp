@@ -1,0 +1,324 @@
+// Why the tracing check reads a sample differently from the one-character recognizer: runs the
+// report's held-out samples through the engine's boxed path as the tracing task calls it, and for
+// every sample it gets wrong prints the lattice it searched (nodes, their boxes and sizes) and,
+// per candidate, the terms of its node score: the two classifiers' scores and the three structure
+// scores with their weights. Beside it, the one-character recognizer on the original ink in its
+// writing box, on the ink the check sends in the check's box and in the ink's own box, so that
+// thinning, the size the classifiers see and the node scoring can be told apart. A closing table
+// counts the causes per group.
+//
+//   velmora-boxed-explain [model-folder] [--classes small|standard|extended] [--samples N]
+//       [--per-group N] [--seed N] [--kanjivg DIR] [--only CHARACTERS] [--all]
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ClassList.h"
+#include "Common/ResourceDirectory.h"
+#include "LatticeManager/LatticeManager.h"
+#include "LookAlikes.h"
+#include "NumericOptions.h"
+#include "Recognizer/ContextDictionary.h"
+#include "Recognizer/RecognitionContext.h"
+#include "Recognizer/RecognitionEngine.h"
+#include "ReportGroups.h"
+#include "SampleSynthesizer.h"
+#include "TracingCapture.h"
+#include "platform/core/TextEncoding.h"
+
+namespace velmora::report {
+
+namespace {
+
+constexpr int kShownCandidates = 5;
+
+struct Options {
+    std::string modelDir = VELMORA_DIST_DIR "/Recog";
+    std::string kanjivgDir = VELMORA_KANJIVG_DIR;
+    modelbuilder::ClassSet classSet = modelbuilder::ClassSet::Standard;
+    int samplesPerCharacter = 2;
+    int perGroup = 0;
+    std::uint64_t seed = kReportSeed;
+    std::u32string only;  // empty: every character of the groups
+    bool all = false;     // explain every sample, not only the wrong ones
+};
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw std::invalid_argument(arg + " wants a value");
+            return argv[++i];
+        };
+        if (arg == "--classes") {
+            const std::string name = value();
+            const auto set = modelbuilder::ClassSetNamed(name);
+            if (!set) throw std::invalid_argument("unknown class set " + name);
+            options.classSet = *set;
+        } else if (arg == "--samples") {
+            options.samplesPerCharacter = modelbuilder::ParseCount(value(), arg);
+        } else if (arg == "--per-group") {
+            options.perGroup = modelbuilder::ParseCount(value(), arg);
+        } else if (arg == "--seed") {
+            options.seed = modelbuilder::ParseSeed(value(), arg);
+        } else if (arg == "--kanjivg") {
+            options.kanjivgDir = value();
+        } else if (arg == "--only") {
+            options.only = platform::DecodeUtf8(value());
+        } else if (arg == "--all") {
+            options.all = true;
+        } else if (!arg.empty() && arg[0] != '-') {
+            options.modelDir = arg;
+        } else {
+            throw std::invalid_argument("unknown option " + arg);
+        }
+    }
+    return options;
+}
+
+std::string SjisText(std::uint16_t code) {
+    if (code == 0) return "-";
+    const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    return platform::Cp932ToUtf8(std::string_view(bytes, 2));
+}
+
+char32_t FirstCodePoint(const std::string& utf8) {
+    const std::u32string decoded = platform::DecodeUtf8(utf8);
+    return decoded.empty() ? 0 : decoded[0];
+}
+
+bool CountsAsRight(const std::string& answer, char32_t truth) {
+    const char32_t a = FirstCodePoint(answer);
+    return a == truth || modules::IsLookAlikePair(a, truth);
+}
+
+// What the one-character recognizer answers first for a point list in a box of the given side.
+std::string FirstOneCharacter(VelmoraCharacterRecognizer& recognizer, const std::vector<RawPoint>& points,
+                              const Box& box) {
+    recognizer.SetCharacterBox(box.right, box.bottom, box.left, box.top);
+    if (!recognizer.RecognizePointList(RawPointList{points.data(), static_cast<std::int32_t>(points.size())}))
+        return {};
+    const auto candidates = recognizer.Candidates();
+    return candidates.empty() ? std::string() : SjisText(candidates[0].code);
+}
+
+// The sent ink as the one-character recognizer takes strokes.
+std::string FirstOneCharacterOnSent(VelmoraCharacterRecognizer& recognizer,
+                                    const std::vector<std::vector<modules::InkPoint>>& sent, const Box& box) {
+    std::vector<Stroke> strokes(sent.size());
+    for (std::size_t i = 0; i < sent.size(); ++i) strokes[i].points = sent[i];
+    RawPointList list;
+    recognizer.StrokesToPointList(strokes.data(), static_cast<int>(strokes.size()), list);
+    const std::vector<RawPoint> points(list.Points().begin(), list.Points().end());
+    return FirstOneCharacter(recognizer, points, box);
+}
+
+// The terms of one candidate's node score, as the lattice weighs them.
+struct CandidateTerms {
+    std::uint16_t code = 0;
+    double online = 0, offline = 0, s1 = 0, s2 = 0, s3 = 0;
+    double wOnline = 0, wOffline = 0, w1 = 0, w2 = 0, w3 = 0;
+    double Score() const { return wOnline + wOffline + w1 + w2 + w3; }
+};
+
+std::vector<CandidateTerms> NodeTerms(LatticeManager& lattice, const InkSet& ink, const LatticeNode& node) {
+    VelmoraCharacterRecognizer& recognizer = lattice.CharacterRecognizer();
+    constexpr int n = kLatticeCandidateCount;
+    recognizer.SetCandidateCount(n);
+    const Box& box = node.recognitionBox;
+    recognizer.SetCharacterBox(box.right, box.bottom, box.left, box.top);
+    const Stroke* strokes = ink.strokes.data() + node.firstStroke;
+    const int count = node.lastStroke - node.firstStroke + 1;
+    recognizer.RecognizeStrokes(strokes, count);
+    char bytes[2 * n + 4] = {};
+    std::uint16_t codes[n + 1] = {};
+    double scores[3 * n + 1] = {};
+    recognizer.GetCandidates(bytes, codes, scores);
+    double structure[3 * n] = {};
+    lattice.StructureModel().StructureScores(strokes, count, static_cast<int>(ink.strokes[node.firstStroke].effectiveSize),
+                                             node.lineCentre, codes, structure, n);
+    const NodeWeights& w = lattice.Weights();
+    const double t = node.blockCount - 1;
+    std::vector<CandidateTerms> terms;
+    for (int j = 0; j < n && codes[j] != 0; ++j) {
+        CandidateTerms c;
+        c.code = codes[j];
+        c.online = scores[n + 1 + j];
+        c.offline = scores[2 * n + 1 + j];
+        c.s1 = structure[3 * j];
+        c.s2 = structure[3 * j + 1];
+        c.s3 = structure[3 * j + 2];
+        c.wOnline = (w[0] + w[1] * t) * c.online;
+        c.wOffline = (w[10] + w[11] * t) * c.offline;
+        c.w1 = (w[2] + w[3] * t) * c.s1;
+        c.w2 = (w[4] + w[5] * t) * c.s2;
+        c.w3 = (w[6] + w[7] * t) * c.s3;
+        terms.push_back(c);
+    }
+    return terms;
+}
+
+std::string FormatTerms(const CandidateTerms& c) {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "%s score %.2f = online %.1f→%.2f offline %.0f→%.2f s1 %.2f→%.2f s2 %.2f→%.2f s3 %.2f→%.2f",
+                  SjisText(c.code).c_str(), c.Score(), c.online, c.wOnline, c.offline, c.wOffline, c.s1, c.w1, c.s2,
+                  c.w2, c.s3, c.w3);
+    return line;
+}
+
+// Why a wrong answer won, in the first matching term: the classifiers already ranked it first,
+// or the structure score that favoured it most over the true character.
+std::string Cause(const std::vector<CandidateTerms>& terms, char32_t truth, int nodeCount) {
+    if (nodeCount > 1) return "split into several nodes";
+    if (terms.empty()) return "no candidates";
+    const auto isTruth = [&](const CandidateTerms& c) { return FirstCodePoint(SjisText(c.code)) == truth; };
+    const auto right = std::find_if(terms.begin(), terms.end(), isTruth);
+    if (right == terms.end()) return "truth not among the candidates";
+    const auto best = std::max_element(terms.begin(), terms.end(), [](const CandidateTerms& a, const CandidateTerms& b) {
+        return a.Score() < b.Score();
+    });
+    const double classifierGap = (best->wOnline + best->wOffline) - (right->wOnline + right->wOffline);
+    if (classifierGap > 0) return "classifiers prefer the answer";
+    const double d1 = best->w1 - right->w1, d2 = best->w2 - right->w2, d3 = best->w3 - right->w3;
+    if (d2 >= d1 && d2 >= d3) return "size score s2";
+    if (d1 >= d3) return "gap score s1";
+    return "position score s3";
+}
+
+int Run(const Options& options) {
+    if (!SetResourceDirectory(options.modelDir.c_str()))
+        throw std::runtime_error("cannot use the model folder " + options.modelDir);
+    RecognitionEngine engine;
+    if (engine.Failed()) throw std::runtime_error("the models in " + options.modelDir + " do not load");
+    // The default context that the tracing task calls searches with the shipped context dictionary
+    // (it outlives the context that borrows it).
+    ContextDictionary dictionary(MakeResourcePath("ja_JP_w_context.res"));
+    RecognitionContext check(engine);
+    check.AttachDictionary(&dictionary);
+    for (const int category : {kAlphabet, kJis2Kanji, kNumeric, kSymbol, kGreek, kPunctuation})
+        check.SetCategory(category, false);
+    VelmoraCharacterRecognizer oneCharacter;
+    if (oneCharacter.HasLoadFailed()) throw std::runtime_error("the one-character recognizer does not load");
+    oneCharacter.SetCandidateCount(10);
+
+    auto groups = MakeReportGroups(modelbuilder::ListClasses(options.kanjivgDir, options.classSet), options.perGroup);
+    if (!options.only.empty())
+        for (auto& group : groups)
+            std::erase_if(group.characters, [&](const modelbuilder::CharacterClass& c) {
+                return options.only.find(c.codePoint) == std::u32string::npos;
+            });
+    const auto samples = MakeReportSamples(options.kanjivgDir, groups, options.samplesPerCharacter, options.seed);
+
+    struct Tally {
+        int samples = 0, tracingRight = 0, oneCharacterRight = 0, sentRight = 0, inkBoxRight = 0, nodeBoxRight = 0;
+        std::map<std::string, int> causes;
+    };
+    std::vector<Tally> tallies(groups.size());
+    const Box writingBox{0, 0, kWritingArea, kWritingArea};
+    for (const ReportSample& sample : samples) {
+        Tally& tally = tallies[static_cast<std::size_t>(sample.group)];
+        ++tally.samples;
+        const char32_t truth = sample.truth.codePoint;
+        const auto sent = SentStrokes(sample.pen);
+
+        check.ClearBoundingBoxes();
+        check.AddBoundingBox(writingBox.left, writingBox.top, writingBox.right, writingBox.bottom);
+        check.Clear();
+        for (const auto& stroke : sent) check.AddStroke(stroke.data(), static_cast<int>(stroke.size()));
+        check.Recognize();
+        const TextResult* result = check.GetRecognitionResult();
+        const std::string text = result && result->text ? std::string(result->text) : std::string();
+        const std::string tracing = text.size() >= 2 ? platform::Cp932ToUtf8(std::string_view(text).substr(0, 2)) : "";
+
+        const Box penBox{0, 0, sample.pen.boxSize - 1, sample.pen.boxSize - 1};
+        const std::string original = FirstOneCharacter(oneCharacter, modelbuilder::PenCharacterToPoints(sample.pen), penBox);
+        const std::string sentAnswer = FirstOneCharacterOnSent(oneCharacter, sent, writingBox);
+        Box inkBox = Box::Empty();
+        for (const auto& stroke : sent)
+            for (const auto& p : stroke) inkBox.Unite(p.x, p.y);
+        const std::string inkBoxAnswer = FirstOneCharacterOnSent(oneCharacter, sent, inkBox);
+
+        const bool tracingRight = CountsAsRight(tracing, truth);
+        tally.tracingRight += tracingRight;
+        tally.oneCharacterRight += CountsAsRight(original, truth);
+        tally.sentRight += CountsAsRight(sentAnswer, truth);
+        tally.inkBoxRight += CountsAsRight(inkBoxAnswer, truth);
+
+        SegmentationLattice* lattice = engine.Lattice().FirstLattice();
+        const InkSet& ink = (*engine.InkSets())[0];
+        std::vector<const LatticeNode*> nodes;
+        if (lattice)
+            for (std::size_t s = 1; s + 1 < lattice->sets.size(); ++s)
+                for (const LatticeNode& node : lattice->sets[s].nodes) nodes.push_back(&node);
+        std::vector<CandidateTerms> terms;
+        if (nodes.size() == 1) terms = NodeTerms(engine.Lattice(), ink, *nodes[0]);
+        if (!terms.empty()) tally.nodeBoxRight += CountsAsRight(SjisText(terms[0].code), truth);
+        if (tracingRight && !options.all) continue;
+
+        const std::string cause = tracingRight ? "right" : Cause(terms, truth, static_cast<int>(nodes.size()));
+        ++tally.causes[cause];
+        std::ostringstream out;
+        out << groups[static_cast<std::size_t>(sample.group)].name << " " << platform::EncodeUtf8(truth)
+            << ": tracing " << (tracing.empty() ? "-" : tracing) << ", one-character " << (original.empty() ? "-" : original)
+            << ", on the sent ink " << (sentAnswer.empty() ? "-" : sentAnswer) << "; " << cause << "\n";
+        for (const LatticeNode* node : nodes) {
+            const Stroke& first = ink.strokes[node->firstStroke];
+            out << "  node strokes " << node->firstStroke << "-" << node->lastStroke << (node->valid ? "" : " (invalid)")
+                << " ink " << node->unionBox.left << "," << node->unionBox.top << "-" << node->unionBox.right << ","
+                << node->unionBox.bottom << " recognition box " << node->recognitionBox.left << ","
+                << node->recognitionBox.top << "-" << node->recognitionBox.right << "," << node->recognitionBox.bottom
+                << " size " << first.effectiveSize << " centre " << node->lineCentre << "\n";
+        }
+        std::vector<CandidateTerms> ranked = terms;
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [](const CandidateTerms& a, const CandidateTerms& b) { return a.Score() > b.Score(); });
+        for (std::size_t i = 0; i < ranked.size(); ++i) {
+            const bool isTruth = FirstCodePoint(SjisText(ranked[i].code)) == truth;
+            if (static_cast<int>(i) < kShownCandidates || isTruth)
+                out << "    " << (isTruth ? "* " : "  ") << i + 1 << ". " << FormatTerms(ranked[i]) << "\n";
+        }
+        std::cout << out.str();
+    }
+
+    std::cout << "\n| Group | Samples | tracing check | one-character | one-character on the sent ink | the same in "
+                 "the ink's own box | classifiers in the node's box | causes of the tracing errors |\n"
+                 "|---|---|---|---|---|---|---|---|\n";
+    const auto percent = [](int part, int whole) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1f %%", whole ? 100.0 * part / whole : 0.0);
+        return std::string(text);
+    };
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const Tally& t = tallies[g];
+        if (t.samples == 0) continue;
+        std::string causes;
+        for (const auto& [cause, count] : t.causes)
+            if (cause != "right") causes += (causes.empty() ? "" : ", ") + cause + " " + std::to_string(count);
+        std::cout << "| " << groups[g].name << " | " << t.samples << " | " << percent(t.tracingRight, t.samples) << " | "
+                  << percent(t.oneCharacterRight, t.samples) << " | " << percent(t.sentRight, t.samples) << " | "
+                  << percent(t.inkBoxRight, t.samples) << " | " << percent(t.nodeBoxRight, t.samples) << " | " << causes << " |\n";
+    }
+    return 0;
+}
+
+}  // namespace
+
+}  // namespace velmora::report
+
+int main(int argc, char** argv) {
+    try {
+        return velmora::report::Run(velmora::report::ParseOptions(argc, argv));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velmora-boxed-explain: %s\n", e.what());
+        return 1;
+    }
+}

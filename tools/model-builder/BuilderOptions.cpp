@@ -1,6 +1,7 @@
 #include "BuilderOptions.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "ClassList.h"
 #include "NumericOptions.h"
@@ -45,9 +46,11 @@ BuilderOptions ParseBuilderOptions(const std::vector<std::string>& args, Builder
                 settings.kanaVariety.variedShare = ParseShare(value(), arg);
             } else if (arg == "--kana-strength") {
                 settings.kanaVariety.strongest = ParseDecimal(value(), arg, 0, 2);
-                if (settings.kanaVariety.strongest < settings.kanaVariety.weakest)
-                    throw OptionError("--kana-strength is under the weakest kana strength " +
-                                      std::to_string(settings.kanaVariety.weakest));
+                if (settings.kanaVariety.strongest < settings.kanaVariety.weakest) {
+                    char weakest[32];
+                    std::snprintf(weakest, sizeof weakest, "%g", settings.kanaVariety.weakest);
+                    throw OptionError(std::string("--kana-strength is under the weakest kana strength ") + weakest);
+                }
             } else if (arg == "--online-kana-varied-share") {
                 settings.online.kanaVariedShare = ParseShare(value(), arg);
             } else if (arg == "--kana-templates") {

@@ -101,7 +101,7 @@ TEST(BuilderOptionsTest, RefusesWhatIsNotANumberInRangeNamingOptionAndValue) {
         {{"--segmented-share", "0.5%"}, "--segmented-share wants a number from 0 to 1, not \"0.5%\""},
         {{"--online-segmented-share", "nan"}, "--online-segmented-share wants a number from 0 to 1, not \"nan\""},
         {{"--kana-strength", "2.5"}, "--kana-strength wants a number from 0 to 2, not \"2.5\""},
-        {{"--kana-strength", "0.2"}, "--kana-strength is under the weakest kana strength 0.300000"},
+        {{"--kana-strength", "0.2"}, "--kana-strength is under the weakest kana strength 0.3"},
         {{"--kana-templates", "0"}, "--kana-templates wants a whole number from 1 to 2147483647, not \"0\""},
         {{"--samples", "10", "--online-samples", "11"}, "--online-samples 11 is more than the 10 samples per class"},
         {{"--samples"}, "missing value after --samples"},

@@ -20,11 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "ClassList.h"
+#include "CharacterText.h"
 #include "Common/ResourceDirectory.h"
 #include "LatticeManager/LatticeManager.h"
-#include "LookAlikes.h"
-#include "NumericOptions.h"
 #include "Recognizer/ContextDictionary.h"
 #include "Recognizer/RecognitionContext.h"
 #include "Recognizer/RecognitionEngine.h"
@@ -41,11 +39,7 @@ constexpr int kShownCandidates = 5;
 
 struct Options {
     std::string modelDir = VELMORA_DIST_DIR "/Recog";
-    std::string kanjivgDir = VELMORA_KANJIVG_DIR;
-    modelbuilder::ClassSet classSet = modelbuilder::ClassSet::Standard;
-    int samplesPerCharacter = 2;
-    int perGroup = 0;
-    std::uint64_t seed = kReportSeed;
+    SampleChoice samples{.kanjivgDir = VELMORA_KANJIVG_DIR};
     std::u32string only;  // empty: every character of the groups
     bool all = false;     // explain every sample, not only the wrong ones
 };
@@ -58,20 +52,8 @@ Options ParseOptions(int argc, char** argv) {
             if (i + 1 >= argc) throw std::invalid_argument(arg + " wants a value");
             return argv[++i];
         };
-        if (arg == "--classes") {
-            const std::string name = value();
-            const auto set = modelbuilder::ClassSetNamed(name);
-            if (!set) throw std::invalid_argument("unknown class set " + name);
-            options.classSet = *set;
-        } else if (arg == "--samples") {
-            options.samplesPerCharacter = modelbuilder::ParseCount(value(), arg);
-        } else if (arg == "--per-group") {
-            options.perGroup = modelbuilder::ParseCount(value(), arg);
-        } else if (arg == "--seed") {
-            options.seed = modelbuilder::ParseSeed(value(), arg);
-        } else if (arg == "--kanjivg") {
-            options.kanjivgDir = value();
-        } else if (arg == "--only") {
+        if (options.samples.TakeOption(arg, value)) continue;
+        if (arg == "--only") {
             options.only = platform::DecodeUtf8(value());
         } else if (arg == "--all") {
             options.all = true;
@@ -95,9 +77,9 @@ char32_t FirstCodePoint(const std::string& utf8) {
     return decoded.empty() ? 0 : decoded[0];
 }
 
+// The tracing task's own verdict: the first character, or its look-alike.
 bool CountsAsRight(const std::string& answer, char32_t truth) {
-    const char32_t a = FirstCodePoint(answer);
-    return a == truth || modules::IsLookAlikePair(a, truth);
+    return modules::AnswerMatches(answer, platform::EncodeUtf8(truth));
 }
 
 // What the one-character recognizer answers first for a point list in a box of the given side.
@@ -143,7 +125,8 @@ std::vector<CandidateTerms> NodeTerms(LatticeManager& lattice, const InkSet& ink
     double scores[3 * n + 1] = {};
     recognizer.GetCandidates(bytes, codes, scores);
     double structure[3 * n] = {};
-    lattice.StructureModel().StructureScores(strokes, count, static_cast<int>(ink.strokes[node.firstStroke].effectiveSize),
+    lattice.StructureModel().StructureScores(strokes, count,
+                                             static_cast<int>(ink.strokes[node.firstStroke].effectiveSize),
                                              node.lineCentre, codes, structure, n);
     const NodeWeights& w = lattice.Weights();
     const double t = node.blockCount - 1;
@@ -183,9 +166,9 @@ std::string Cause(const std::vector<CandidateTerms>& terms, char32_t truth, int 
     const auto isTruth = [&](const CandidateTerms& c) { return FirstCodePoint(SjisText(c.code)) == truth; };
     const auto right = std::find_if(terms.begin(), terms.end(), isTruth);
     if (right == terms.end()) return "truth not among the candidates";
-    const auto best = std::max_element(terms.begin(), terms.end(), [](const CandidateTerms& a, const CandidateTerms& b) {
-        return a.Score() < b.Score();
-    });
+    const auto best =
+        std::max_element(terms.begin(), terms.end(),
+                         [](const CandidateTerms& a, const CandidateTerms& b) { return a.Score() < b.Score(); });
     const double classifierGap = (best->wOnline + best->wOffline) - (right->wOnline + right->wOffline);
     if (classifierGap > 0) return "classifiers prefer the answer";
     const double d1 = best->w1 - right->w1, d2 = best->w2 - right->w2, d3 = best->w3 - right->w3;
@@ -210,13 +193,13 @@ int Run(const Options& options) {
     if (oneCharacter.HasLoadFailed()) throw std::runtime_error("the one-character recognizer does not load");
     oneCharacter.SetCandidateCount(10);
 
-    auto groups = MakeReportGroups(modelbuilder::ListClasses(options.kanjivgDir, options.classSet), options.perGroup);
+    auto groups = options.samples.Groups();
     if (!options.only.empty())
         for (auto& group : groups)
             std::erase_if(group.characters, [&](const modelbuilder::CharacterClass& c) {
                 return options.only.find(c.codePoint) == std::u32string::npos;
             });
-    const auto samples = MakeReportSamples(options.kanjivgDir, groups, options.samplesPerCharacter, options.seed);
+    const auto samples = options.samples.Samples(groups);
 
     struct Tally {
         int samples = 0, tracingRight = 0, oneCharacterRight = 0, sentRight = 0, inkBoxRight = 0, nodeBoxRight = 0;
@@ -240,7 +223,8 @@ int Run(const Options& options) {
         const std::string tracing = text.size() >= 2 ? platform::Cp932ToUtf8(std::string_view(text).substr(0, 2)) : "";
 
         const Box penBox{0, 0, sample.pen.boxSize - 1, sample.pen.boxSize - 1};
-        const std::string original = FirstOneCharacter(oneCharacter, modelbuilder::PenCharacterToPoints(sample.pen), penBox);
+        const std::string original =
+            FirstOneCharacter(oneCharacter, modelbuilder::PenCharacterToPoints(sample.pen), penBox);
         const std::string sentAnswer = FirstOneCharacterOnSent(oneCharacter, sent, writingBox);
         Box inkBox = Box::Empty();
         for (const auto& stroke : sent)
@@ -267,16 +251,17 @@ int Run(const Options& options) {
         const std::string cause = tracingRight ? "right" : Cause(terms, truth, static_cast<int>(nodes.size()));
         ++tally.causes[cause];
         std::ostringstream out;
-        out << groups[static_cast<std::size_t>(sample.group)].name << " " << platform::EncodeUtf8(truth)
-            << ": tracing " << (tracing.empty() ? "-" : tracing) << ", one-character " << (original.empty() ? "-" : original)
+        out << groups[static_cast<std::size_t>(sample.group)].name << " " << platform::EncodeUtf8(truth) << ": tracing "
+            << (tracing.empty() ? "-" : tracing) << ", one-character " << (original.empty() ? "-" : original)
             << ", on the sent ink " << (sentAnswer.empty() ? "-" : sentAnswer) << "; " << cause << "\n";
         for (const LatticeNode* node : nodes) {
             const Stroke& first = ink.strokes[node->firstStroke];
-            out << "  node strokes " << node->firstStroke << "-" << node->lastStroke << (node->valid ? "" : " (invalid)")
-                << " ink " << node->unionBox.left << "," << node->unionBox.top << "-" << node->unionBox.right << ","
-                << node->unionBox.bottom << " recognition box " << node->recognitionBox.left << ","
-                << node->recognitionBox.top << "-" << node->recognitionBox.right << "," << node->recognitionBox.bottom
-                << " size " << first.effectiveSize << " centre " << node->lineCentre << "\n";
+            out << "  node strokes " << node->firstStroke << "-" << node->lastStroke
+                << (node->valid ? "" : " (invalid)") << " ink " << node->unionBox.left << "," << node->unionBox.top
+                << "-" << node->unionBox.right << "," << node->unionBox.bottom << " recognition box "
+                << node->recognitionBox.left << "," << node->recognitionBox.top << "-" << node->recognitionBox.right
+                << "," << node->recognitionBox.bottom << " size " << first.effectiveSize << " centre "
+                << node->lineCentre << "\n";
         }
         std::vector<CandidateTerms> ranked = terms;
         std::stable_sort(ranked.begin(), ranked.end(),
@@ -303,9 +288,10 @@ int Run(const Options& options) {
         std::string causes;
         for (const auto& [cause, count] : t.causes)
             if (cause != "right") causes += (causes.empty() ? "" : ", ") + cause + " " + std::to_string(count);
-        std::cout << "| " << groups[g].name << " | " << t.samples << " | " << percent(t.tracingRight, t.samples) << " | "
-                  << percent(t.oneCharacterRight, t.samples) << " | " << percent(t.sentRight, t.samples) << " | "
-                  << percent(t.inkBoxRight, t.samples) << " | " << percent(t.nodeBoxRight, t.samples) << " | " << causes << " |\n";
+        std::cout << "| " << groups[g].name << " | " << t.samples << " | " << percent(t.tracingRight, t.samples)
+                  << " | " << percent(t.oneCharacterRight, t.samples) << " | " << percent(t.sentRight, t.samples)
+                  << " | " << percent(t.inkBoxRight, t.samples) << " | " << percent(t.nodeBoxRight, t.samples) << " | "
+                  << causes << " |\n";
     }
     return 0;
 }

@@ -22,9 +22,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ClassList.h"
 #include "Common/FileIO.h"
-#include "NumericOptions.h"
 #include "OfflineClassifierColumn.h"
 #include "OneCharacterRecognizerColumn.h"
 #include "ReportTally.h"
@@ -38,12 +36,8 @@ namespace {
 struct Options {
     std::string modelDir = VELMORA_DIST_DIR "/Recog";
     std::string outFile;
-    std::string kanjivgDir = VELMORA_KANJIVG_DIR;
+    SampleChoice samples{.kanjivgDir = VELMORA_KANJIVG_DIR};
     std::string zinniaModel = kDefaultZinniaModel;
-    modelbuilder::ClassSet classSet = modelbuilder::ClassSet::Standard;
-    int samplesPerCharacter = 2;
-    int perGroup = 0;  // 0 = every character of the group
-    std::uint64_t seed = kReportSeed;
     bool peer = true;
     bool confusions = false;  // list every top-1 error, not only the look-alikes
 };
@@ -56,21 +50,9 @@ Options ParseOptions(int argc, char** argv) {
             if (i + 1 >= argc) throw std::invalid_argument(arg + " wants a value");
             return argv[++i];
         };
+        if (options.samples.TakeOption(arg, value)) continue;
         if (arg == "--out") {
             options.outFile = value();
-        } else if (arg == "--classes") {
-            const std::string name = value();
-            const auto set = modelbuilder::ClassSetNamed(name);
-            if (!set) throw std::invalid_argument("unknown class set " + name);
-            options.classSet = *set;
-        } else if (arg == "--samples") {
-            options.samplesPerCharacter = modelbuilder::ParseCount(value(), arg);
-        } else if (arg == "--per-group") {
-            options.perGroup = modelbuilder::ParseCount(value(), arg);
-        } else if (arg == "--seed") {
-            options.seed = modelbuilder::ParseSeed(value(), arg);
-        } else if (arg == "--kanjivg") {
-            options.kanjivgDir = value();
         } else if (arg == "--zinnia-model") {
             options.zinniaModel = value();
         } else if (arg == "--confusions") {
@@ -140,11 +122,10 @@ int Run(const Options& options) {
     else
         tables.notes.push_back("Peer column skipped: " + peer.absentReason + ".");
 
-    tables.groups = MakeReportGroups(modelbuilder::ListClasses(options.kanjivgDir, options.classSet), options.perGroup);
-    const std::vector<ReportSample> samples =
-        MakeReportSamples(options.kanjivgDir, tables.groups, options.samplesPerCharacter, options.seed);
-    tables.notes.push_back("Samples of the test generator, seed " + std::to_string(options.seed) + ", " +
-                           std::to_string(options.samplesPerCharacter) + " per character.");
+    tables.groups = options.samples.Groups();
+    const std::vector<ReportSample> samples = options.samples.Samples(tables.groups);
+    tables.notes.push_back("Samples of the test generator, seed " + std::to_string(options.samples.seed) + ", " +
+                           std::to_string(options.samples.samplesPerCharacter) + " per character.");
 
     auto global = MakeGlobalFamilyColumn();
     tables.columns.push_back(RunColumn(*global, samples, tables.groups.size()));

@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <string_view>
 
 #include "ModelStrokes.h"
+#include "NumericOptions.h"
 #include "PickerCharacters.h"
 #include "SampleSynthesizer.h"
 #include "kanjivg/KanjiVgReader.h"
@@ -108,6 +110,34 @@ std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const
         }
     }
     return samples;
+}
+
+bool SampleChoice::TakeOption(const std::string& arg, const std::function<std::string()>& value) {
+    if (arg == "--classes") {
+        const std::string name = value();
+        const auto set = modelbuilder::ClassSetNamed(name);
+        if (!set) throw std::invalid_argument("unknown class set " + name);
+        classSet = *set;
+    } else if (arg == "--samples") {
+        samplesPerCharacter = modelbuilder::ParseCount(value(), arg);
+    } else if (arg == "--per-group") {
+        perGroup = modelbuilder::ParseCount(value(), arg);
+    } else if (arg == "--seed") {
+        seed = modelbuilder::ParseSeed(value(), arg);
+    } else if (arg == "--kanjivg") {
+        kanjivgDir = value();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::vector<ReportGroup> SampleChoice::Groups() const {
+    return MakeReportGroups(modelbuilder::ListClasses(kanjivgDir, classSet), perGroup);
+}
+
+std::vector<ReportSample> SampleChoice::Samples(const std::vector<ReportGroup>& groups) const {
+    return MakeReportSamples(kanjivgDir, groups, samplesPerCharacter, seed);
 }
 
 }  // namespace velmora::report

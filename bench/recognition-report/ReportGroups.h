@@ -3,6 +3,7 @@
 // the kana with (han)dakuten, the small kana, the basic katakana, the school-grade kanji of the
 // tracing picker and the JIS level-1 kanji, each cut down to the classes the model set knows.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,5 +39,20 @@ bool SpillsOutOfBox(const modelbuilder::PenCharacter& pen);
 // every group, under the given seed. Characters whose drawing cannot be read are passed over.
 std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
                                             int samplesPerCharacter, std::uint64_t seed);
+
+// Which groups and samples a report tool reads, as its command line chooses them.
+struct SampleChoice {
+    std::string kanjivgDir;
+    modelbuilder::ClassSet classSet = modelbuilder::ClassSet::Standard;
+    int samplesPerCharacter = 2;
+    int perGroup = 0;  // 0 = every character of the group
+    std::uint64_t seed = kReportSeed;
+
+    // Takes `arg` when it is --classes, --samples, --per-group, --seed or --kanjivg, reading its
+    // value through `value`; false for any other argument. Raises std::invalid_argument on a bad value.
+    bool TakeOption(const std::string& arg, const std::function<std::string()>& value);
+    std::vector<ReportGroup> Groups() const;
+    std::vector<ReportSample> Samples(const std::vector<ReportGroup>& groups) const;
+};
 
 }  // namespace velmora::report

@@ -8,6 +8,7 @@
 #include "DeterministicRandom.h"
 #include "FeatureCollector.h"
 #include "HookedModel.h"
+#include "SamplePoints.h"
 #include "PenInputRenderer.h"
 #include "SampleSynthesizer.h"
 #include "StrokeGeometry.h"
@@ -16,6 +17,7 @@ namespace velmora::modelbuilder {
 namespace {
 
 using testing::HookedModel;
+using testing::PointsOf;
 
 TEST(DeterministicRandom, SameSeedGivesSameSequenceAndStreamsDiffer) {
     auto a = DeterministicRandom::ForStream(7, 1, 2), b = DeterministicRandom::ForStream(7, 1, 2);
@@ -141,16 +143,6 @@ TEST(SampleSynthesizer, OnePointStrokeHoldsItsPointTwice) {
     for (std::size_t i = 0; i < points.size(); ++i) EXPECT_EQ(points[i].state, states[i]) << i;
     EXPECT_EQ(points[1].x, 5);
     EXPECT_EQ(points[3].y, 9);
-}
-
-std::vector<std::vector<PatternPoint>> PointsOf(const std::vector<Sample>& samples) {
-    std::vector<std::vector<PatternPoint>> out;
-    for (const auto& s : samples) {
-        out.emplace_back();
-        for (const auto& stroke : s.pattern.strokes)
-            out.back().insert(out.back().end(), stroke.points.begin(), stroke.points.end());
-    }
-    return out;
 }
 
 TEST(SampleSynthesizer, SameSeedSameSamplesOtherSeedOrKindOthers) {

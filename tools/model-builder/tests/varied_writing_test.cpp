@@ -6,6 +6,7 @@
 
 #include "DeterministicRandom.h"
 #include "HookedModel.h"
+#include "SamplePoints.h"
 #include "SampleSynthesizer.h"
 #include "StrokeGeometry.h"
 #include "VariedWriting.h"
@@ -14,6 +15,7 @@ namespace velmora::modelbuilder {
 namespace {
 
 using testing::HookedModel;
+using testing::PointsOf;
 
 double Distance(PointF a, PointF b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -114,16 +116,6 @@ TEST(VariedWriting, DriftAndTremorStayWithinTheStrokesWidth) {
     // wander: 2.5 deviations of two waves (1.5 and 0.9); tremor 1; S-bend 2.5 x 0.04 of an 80-unit stroke.
     EXPECT_LT(largest, 2.5 * 1.5 * 1.6 + 1.0 + 2.5 * 0.04 * 80 + 0.5);
     EXPECT_GT(largest, 1.0) << "the path moves visibly";
-}
-
-std::vector<std::vector<PatternPoint>> PointsOf(const std::vector<Sample>& samples) {
-    std::vector<std::vector<PatternPoint>> out;
-    for (const auto& s : samples) {
-        out.emplace_back();
-        for (const auto& stroke : s.pattern.strokes)
-            out.back().insert(out.back().end(), stroke.points.begin(), stroke.points.end());
-    }
-    return out;
 }
 
 TEST(VariedWriting, OnlyTrainingSamplesTakeItAndTheCleanFirstStaysClean) {

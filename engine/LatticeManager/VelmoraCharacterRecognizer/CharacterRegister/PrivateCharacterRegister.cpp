@@ -13,6 +13,7 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplateFile.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/SampleTemplate.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/SjisClassIndex.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/StrokePointList.h"
 
 namespace velmora {
 namespace {
@@ -38,18 +39,11 @@ int ClassIndexOf(std::uint16_t code) {
 }
 
 // A kept sample as the pattern that its registration was made from.
-CharacterPattern PatternOfStrokes(const std::vector<std::vector<InkPoint>>& strokes) {
-    std::vector<RawPoint> points;
-    for (const std::vector<InkPoint>& stroke : strokes) {
-        for (std::size_t i = 0; i < stroke.size(); ++i) {
-            const std::uint8_t state = i == 0                   ? kRawPointStrokeStart
-                                       : i + 1 == stroke.size() ? kRawPointStrokeEnd
-                                                                : kRawPointInside;
-            points.push_back(
-                RawPoint{static_cast<std::int16_t>(stroke[i].x), static_cast<std::int16_t>(stroke[i].y), state});
-        }
-    }
-    return BuildPattern(RawPointList{points.data(), static_cast<std::int32_t>(points.size())});
+CharacterPattern PatternOfStrokes(const std::vector<std::vector<InkPoint>>& kept) {
+    std::vector<Stroke> strokes(kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) strokes[i].points = kept[i];
+    std::vector<RawPoint> buffer;
+    return BuildPattern(StrokesToPointList(strokes.data(), static_cast<int>(strokes.size()), buffer));
 }
 
 }  // namespace

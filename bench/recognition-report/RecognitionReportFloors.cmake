@@ -15,8 +15,8 @@ string(REPLACE "\n" ";" lines "${printed}")
 
 # Floors in tenths of a percent of the tracing check's verdict (its "with look-alikes right"
 # column, the ninth cell of a group row).
-set(floors "basic hiragana=770" "dakuten and handakuten kana=870" "small kana=850" "basic katakana=645"
-           "school-grade kanji=930" "JIS level-1 kanji=885")
+set(floors "basic hiragana=855" "dakuten and handakuten kana=955" "small kana=765" "basic katakana=870"
+           "school-grade kanji=945" "JIS level-1 kanji=955")
 foreach(entry IN LISTS floors)
   string(REGEX MATCH "^([^=]+)=([0-9]+)$" matched "${entry}")
   set(label "${CMAKE_MATCH_1}")

@@ -24,7 +24,10 @@ inline constexpr char kSegmentImageFileName[] = "ja_JP_w_segment.res.mmf";
 struct LineModelSettings {
     std::uint64_t seed = 20240611;
     int linesPerCharacter = 6;  // lines drawn around every character for the geometry models
-    int boxedPerCharacter = 6;  // boxed renditions of every character for the structure model
+    // Boxed renditions of every character for the structure model: six measured a character's
+    // size in its box too roughly (with 24, the large kana that the tracing check read as their
+    // small forms fell by a seventh on the test generator, and free lines read as well).
+    int boxedPerCharacter = 24;
     int glyphsPerLine = 6;
     int gapTrainingLines = 3000;
     int gapHeldOutLines = 600;

@@ -115,13 +115,17 @@ AugmentationSettings TrainingAugmentation(double strength) {
     return s;
 }
 
+// A child writing the character right, over or beside its model: each stroke stays near its
+// place and keeps most of its length. Cutting a quarter off either end, or shifting a stroke by a
+// tenth of the box, wrote another character (ぬ without its loop is め, ス with crossing strokes is
+// ヌ, コ with its base run on is ユ) and shrank a large kana to its small form's size.
 AugmentationSettings TestAugmentation() {
     AugmentationSettings s;
-    s.strokeShift = 5.0;
-    s.strokeRotation = 0.15;
-    s.strokeScale = 0.15;
+    s.strokeShift = 3.0;
+    s.strokeRotation = 0.1;
+    s.strokeScale = 0.1;
     s.bend = 0.06;
-    s.trimEnds = 0.25;
+    s.trimEnds = 0.1;
     s.extendEnds = 0.1;
     s.hookDropChance = 0.6;
     s.globalRotation = 0.1;

@@ -1,9 +1,10 @@
 #pragma once
 // Augmentation that makes clean model strokes look like a child's writing: every stroke is moved,
 // turned, lengthened or shortened, bent and sometimes loses its hook; the whole character is
-// turned, sheared and squeezed. The test variant adds distortions the training never sees
-// (a smooth elastic warp, broken strokes), so that accuracy is not judged on the training
-// generator's own habits. Coordinates are those of the input (the 109-unit model box).
+// turned, sheared and squeezed. The test variant mixes the distortions in other proportions (a
+// stronger elastic warp, more broken strokes, fewer hooks) from random streams of its own, so
+// that accuracy is not judged on the training generator's own habits; it keeps the character
+// the one it stands for. Coordinates are those of the input (the 109-unit model box).
 #include "DeterministicRandom.h"
 #include "StrokeGeometry.h"
 

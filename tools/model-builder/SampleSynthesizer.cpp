@@ -21,13 +21,15 @@ constexpr std::uint64_t kTestStream = 0x74657374ull;
 // or changing its share leaves every sample's handwriting as it was.
 constexpr std::uint64_t kSegmentedStream = 0x7365676Dull;
 
+// Placed as the tracing task shows its model (the model's box fills the writing area), which the
+// child writes over: a little smaller than the model at most, and hardly off its place.
 PenSettings TestPen() {
     PenSettings pen;
     pen.minSpacing = 0.02;
     pen.maxSpacing = 0.07;
     pen.maxShake = 0.01;
-    pen.minFill = 0.75;
-    pen.maxOffset = 0.08;
+    pen.minFill = 0.9;
+    pen.maxOffset = 0.03;
     return pen;
 }
 

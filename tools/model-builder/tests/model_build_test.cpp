@@ -159,7 +159,7 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
 // The small set, judged through the offline recognizer on six unseen samples per class. Measured
 // with two seeds: 80 to 82 % held-out fine top-1 (the kana's held-out samples come from their own,
 // stronger training variety), 84 to 87 % top-1 on the training generator's unseen samples, 99.5 %
-// top-10, and 84 to 85 % on the test generator without look-alike errors.
+// top-10, and 93 to 94 % on the test generator without look-alike errors.
 // The floors sit three points under the lower figure, so a pipeline that loses accuracy fails.
 TEST(ModelBuild, SmallSetRecognisesUnseenSamples) {
     BuildSettings settings;
@@ -183,7 +183,7 @@ TEST(ModelBuild, SmallSetRecognisesUnseenSamples) {
     const auto test = EvaluateOfflineModel(
         settings.outputDir, result.classes,
         MakeEvaluationSamples(settings.kanjivgDir, result.classes, 6, settings.seed, SampleKind::Test));
-    EXPECT_GT(test.Top1IgnoringLookAlikes(), 0.81) << FormatEvaluation(test, result.classes);
+    EXPECT_GT(test.Top1IgnoringLookAlikes(), 0.90) << FormatEvaluation(test, result.classes);
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ namespace velmora::modelbuilder {
 // The online classifier's share of a build: its samples are the first of the offline training
 // samples (same synthesis, same seed); kana take the kana factor times as many here too.
 struct OnlineBuildSettings {
-    int trainingSamples = 40;   // per class
+    // Per class. On the standard set every one of the 100 training samples (rather than 40) read
+    // 0.35 points more kanji through the tracing check and the model came out no larger.
+    int trainingSamples = 100;
     int templatesPerClass = 5;  // the reference and at most this many - 1 variants
     // Every online log-likelihood is multiplied by this. Kana are read better by the online
     // classifier than by the offline one (their few strokes leave the offline features little to

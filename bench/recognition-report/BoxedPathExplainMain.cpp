@@ -7,8 +7,11 @@
 // thinning, the size the classifiers see and the node scoring can be told apart. A closing table
 // counts the causes per group.
 //
+// With --small-forms it prints instead, for every kana with a small form, how well the best rule
+// on the ink's size in the box, and on its size and place, tells the two forms' samples apart.
+//
 //   velmora-boxed-explain [model-folder] [--classes small|standard|extended] [--samples N]
-//       [--per-group N] [--seed N] [--kanjivg DIR] [--only CHARACTERS] [--all]
+//       [--per-group N] [--seed N] [--kanjivg DIR] [--only CHARACTERS] [--all] [--small-forms]
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -28,6 +31,8 @@
 #include "Recognizer/RecognitionEngine.h"
 #include "ReportGroups.h"
 #include "SampleSynthesizer.h"
+#include "SmallFormSeparation.h"
+#include "SmallKana.h"
 #include "TracingCapture.h"
 #include "platform/core/TextEncoding.h"
 
@@ -42,6 +47,7 @@ struct Options {
     SampleChoice samples{.kanjivgDir = VELMORA_KANJIVG_DIR};
     std::u32string only;  // empty: every character of the groups
     bool all = false;     // explain every sample, not only the wrong ones
+    bool smallForms = false;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -57,6 +63,8 @@ Options ParseOptions(int argc, char** argv) {
             options.only = platform::DecodeUtf8(value());
         } else if (arg == "--all") {
             options.all = true;
+        } else if (arg == "--small-forms") {
+            options.smallForms = true;
         } else if (!arg.empty() && arg[0] != '-') {
             options.modelDir = arg;
         } else {
@@ -177,7 +185,45 @@ std::string Cause(const std::vector<CandidateTerms>& terms, char32_t truth, int 
     return "position score s3";
 }
 
+// The small-form table: the samples of every kana that has a small form or is one, sent as the
+// check sends them, measured in the check's writing box.
+int RunSmallForms(const Options& options) {
+    auto groups = options.samples.Groups();
+    for (auto& group : groups)
+        std::erase_if(group.characters, [](const modelbuilder::CharacterClass& c) {
+            return !modelbuilder::HasSmallOrLargeForm(c.codePoint);
+        });
+    std::vector<BoxedInk> inks;
+    for (const ReportSample& sample : options.samples.Samples(groups)) {
+        BoxedInk ink{sample.truth.codePoint, Box::Empty()};
+        for (const auto& stroke : SentStrokes(sample.pen))
+            for (const auto& p : stroke) ink.ink.Unite(p.x, p.y);
+        inks.push_back(ink);
+    }
+    const Box writingBox{0, 0, kWritingArea, kWritingArea};
+    std::cout << "| small form | large form | samples | by size in the box | by size and place |\n"
+                 "|---|---|---|---|---|\n";
+    double size = 0, place = 0;
+    const auto rows = SeparateSmallForms(inks, writingBox);
+    const auto percent = [](double share) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1f %%", 100 * share);
+        return std::string(text);
+    };
+    for (const FormSeparation& row : rows) {
+        std::cout << "| " << platform::EncodeUtf8(row.small) << " | " << platform::EncodeUtf8(row.large) << " | "
+                  << row.samples << " | " << percent(row.bySize) << " | " << percent(row.bySizeAndPlace) << " |\n";
+        size += row.bySize;
+        place += row.bySizeAndPlace;
+    }
+    if (!rows.empty())
+        std::cout << "| all pairs (mean) | | | " << percent(size / rows.size()) << " | "
+                  << percent(place / rows.size()) << " |\n";
+    return 0;
+}
+
 int Run(const Options& options) {
+    if (options.smallForms) return RunSmallForms(options);
     if (!SetResourceDirectory(options.modelDir.c_str()))
         throw std::runtime_error("cannot use the model folder " + options.modelDir);
     RecognitionEngine engine;

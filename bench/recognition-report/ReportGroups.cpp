@@ -9,6 +9,7 @@
 #include "NumericOptions.h"
 #include "PickerCharacters.h"
 #include "SampleSynthesizer.h"
+#include "SmallKana.h"
 #include "kanjivg/KanjiVgReader.h"
 #include "platform/core/TextEncoding.h"
 
@@ -23,7 +24,6 @@ bool InSjisRange(const CharacterClass& k, std::uint16_t first, std::uint16_t las
 }
 
 // Kana apart from the basic ones, which children learn first.
-constexpr std::u32string_view kSmallKana = U"ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ";
 constexpr std::u32string_view kVoicedKana =
     U"がぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽゔガギグゲゴザジズゼゾダヂヅデドバビブベボパピプペポヴ";
 constexpr std::u32string_view kObsoleteKana = U"ゐゑヰヱ";  // in no group
@@ -56,12 +56,12 @@ std::vector<ReportGroup> MakeReportGroups(const std::vector<CharacterClass>& cla
         return InSjisRange(k, 0x829F, 0x82F1) || InSjisRange(k, 0x8340, 0x8396);
     };
     const auto isBasic = [](const CharacterClass& k) {
-        return !IsOneOf(k, kSmallKana) && !IsOneOf(k, kVoicedKana) && !IsOneOf(k, kObsoleteKana);
+        return !modelbuilder::IsSmallKana(k.codePoint) && !IsOneOf(k, kVoicedKana) && !IsOneOf(k, kObsoleteKana);
     };
     const std::pair<std::string, std::function<bool(const CharacterClass&)>> members[] = {
         {"basic hiragana", [&](const CharacterClass& k) { return InSjisRange(k, 0x829F, 0x82F1) && isBasic(k); }},
         {"dakuten and handakuten kana", [&](const CharacterClass& k) { return isKana(k) && IsOneOf(k, kVoicedKana); }},
-        {"small kana", [&](const CharacterClass& k) { return isKana(k) && IsOneOf(k, kSmallKana); }},
+        {"small kana", [&](const CharacterClass& k) { return isKana(k) && modelbuilder::IsSmallKana(k.codePoint); }},
         {"basic katakana", [&](const CharacterClass& k) { return InSjisRange(k, 0x8340, 0x8396) && isBasic(k); }},
         {"school-grade kanji", [&](const CharacterClass& k) { return school.count(k.codePoint) > 0; }},
         {"JIS level-1 kanji", [](const CharacterClass& k) { return InSjisRange(k, 0x889F, 0x9872); }},

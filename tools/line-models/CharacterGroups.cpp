@@ -5,18 +5,9 @@
 namespace velmora::linemodels {
 
 namespace {
-constexpr std::u32string_view kSmallKana = U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ";
-// The large forms, in the order of kSmallKana.
-constexpr std::u32string_view kLargeFormsOfSmallKana = U"あいうえおつやゆよわかけアイウエオツヤユヨワカケ";
 constexpr std::u32string_view kLowPunctuation = U"、。，．";
 constexpr std::u32string_view kFlatMarks = U"ー－～‐―…‥＝";
 }  // namespace
-
-bool IsSmallKana(char32_t codePoint) { return kSmallKana.find(codePoint) != std::u32string_view::npos; }
-
-bool HasSmallOrLargeForm(char32_t codePoint) {
-    return IsSmallKana(codePoint) || kLargeFormsOfSmallKana.find(codePoint) != std::u32string_view::npos;
-}
 
 CharacterGroup GroupOf(char32_t c) {
     if (IsSmallKana(c)) return SmallKana;

@@ -4,6 +4,8 @@
 // group the engine gives a kanji without a class of its own.
 #include <cstdint>
 
+#include "SmallKana.h"
+
 namespace velmora::linemodels {
 
 enum CharacterGroup : std::int8_t {
@@ -17,9 +19,7 @@ enum CharacterGroup : std::int8_t {
 inline constexpr int kCharacterGroupCount = 6;
 
 CharacterGroup GroupOf(char32_t codePoint);
-bool IsSmallKana(char32_t codePoint);
-// A small kana or the large form of one (あ of ぁ, つ of っ, カ of ヵ ...): in a writing box their
-// size is what tells the two apart.
-bool HasSmallOrLargeForm(char32_t codePoint);
+using modelbuilder::HasSmallOrLargeForm;
+using modelbuilder::IsSmallKana;
 
 }  // namespace velmora::linemodels

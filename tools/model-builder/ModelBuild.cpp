@@ -10,6 +10,7 @@
 #include "OnlineModelTrainer.h"
 #include "OnlineTrainingInput.h"
 #include "ProgressBar.h"
+#include "SmallKana.h"
 #include "kanjivg/KanjiVgReader.h"
 
 namespace velmora::modelbuilder {
@@ -49,10 +50,6 @@ std::vector<onlinetraining::TrainingClass> OnlineTrainingClasses(const BuildSett
     }
     return out;
 }
-
-// Small kana and their large forms, pairwise: the same shape at two sizes.
-constexpr std::u32string_view kSmallAndLargeKana =
-    U"ぁあぃいぅうぇえぉおっつゃやゅゆょよゎわァアィイゥウェエォオッツャヤュユョヨヮワヵカヶケ";
 
 // The online frame scales every pattern to the same size, and the lattice hands the recognizer a
 // box made from the ink itself: to the classifier a small kana and its large form are one shape

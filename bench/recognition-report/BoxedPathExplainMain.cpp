@@ -217,8 +217,8 @@ int RunSmallForms(const Options& options) {
         place += row.bySizeAndPlace;
     }
     if (!rows.empty())
-        std::cout << "| all pairs (mean) | | | " << percent(size / rows.size()) << " | "
-                  << percent(place / rows.size()) << " |\n";
+        std::cout << "| all pairs (mean) | | | " << percent(size / rows.size()) << " | " << percent(place / rows.size())
+                  << " |\n";
     return 0;
 }
 

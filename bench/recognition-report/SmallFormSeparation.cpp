@@ -25,7 +25,10 @@ double BestThresholdShare(std::vector<std::pair<double, bool>> values) {
     int smallBelow = 0;
     int best = largeAbove;  // threshold below every value
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (values[i].second) ++smallBelow; else --largeAbove;
+        if (values[i].second)
+            ++smallBelow;
+        else
+            --largeAbove;
         // Equal values cannot be split: only a threshold between two values counts.
         if (i + 1 < values.size() && values[i + 1].first == values[i].first) continue;
         best = std::max(best, smallBelow + largeAbove);

@@ -22,9 +22,9 @@ struct BoxedInk {
 struct FormSeparation {
     char32_t small = 0;
     char32_t large = 0;
-    int samples = 0;              // of both forms
-    double bySize = 0;            // share told apart by the size rule
-    double bySizeAndPlace = 0;    // share told apart when the ink's place may count too
+    int samples = 0;            // of both forms
+    double bySize = 0;          // share told apart by the size rule
+    double bySizeAndPlace = 0;  // share told apart when the ink's place may count too
 };
 
 // One row per small kana with inks of both forms, in the order of the pair list.

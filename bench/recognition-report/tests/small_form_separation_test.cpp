@@ -47,7 +47,8 @@ TEST(SmallFormSeparation, OnlyThePlaceTellsFormsOfOneSize) {
 }
 
 TEST(SmallFormSeparation, PairsWithoutInkOfBothFormsAreLeftOut) {
-    const std::vector<BoxedInk> inks = {Ink(U'ゃ', 300, 300, 300), Ink(U'よ', 480, 480, 120), Ink(U'山', 500, 500, 100)};
+    const std::vector<BoxedInk> inks = {Ink(U'ゃ', 300, 300, 300), Ink(U'よ', 480, 480, 120),
+                                        Ink(U'山', 500, 500, 100)};
     EXPECT_TRUE(SeparateSmallForms(inks, kWritingBox).empty());
 }
 

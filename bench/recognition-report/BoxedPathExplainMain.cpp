@@ -185,6 +185,13 @@ std::string Cause(const std::vector<CandidateTerms>& terms, char32_t truth, int 
     return "position score s3";
 }
 
+// A share as the tables print it: "93.1 %".
+std::string Percent(double share) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f %%", 100 * share);
+    return text;
+}
+
 // The small-form table: the samples of every kana that has a small form or is one, sent as the
 // check sends them, measured in the check's writing box.
 int RunSmallForms(const Options& options) {
@@ -205,19 +212,14 @@ int RunSmallForms(const Options& options) {
                  "|---|---|---|---|---|\n";
     double size = 0, place = 0;
     const auto rows = SeparateSmallForms(inks, writingBox);
-    const auto percent = [](double share) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%.1f %%", 100 * share);
-        return std::string(text);
-    };
     for (const FormSeparation& row : rows) {
         std::cout << "| " << platform::EncodeUtf8(row.small) << " | " << platform::EncodeUtf8(row.large) << " | "
-                  << row.samples << " | " << percent(row.bySize) << " | " << percent(row.bySizeAndPlace) << " |\n";
+                  << row.samples << " | " << Percent(row.bySize) << " | " << Percent(row.bySizeAndPlace) << " |\n";
         size += row.bySize;
         place += row.bySizeAndPlace;
     }
     if (!rows.empty())
-        std::cout << "| all pairs (mean) | | | " << percent(size / rows.size()) << " | " << percent(place / rows.size())
+        std::cout << "| all pairs (mean) | | | " << Percent(size / rows.size()) << " | " << Percent(place / rows.size())
                   << " |\n";
     return 0;
 }
@@ -323,11 +325,7 @@ int Run(const Options& options) {
     std::cout << "\n| Group | Samples | tracing check | one-character | one-character on the sent ink | the same in "
                  "the ink's own box | classifiers in the node's box | causes of the tracing errors |\n"
                  "|---|---|---|---|---|---|---|---|\n";
-    const auto percent = [](int part, int whole) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%.1f %%", whole ? 100.0 * part / whole : 0.0);
-        return std::string(text);
-    };
+    const auto percent = [](int part, int whole) { return Percent(whole ? static_cast<double>(part) / whole : 0.0); };
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const Tally& t = tallies[g];
         if (t.samples == 0) continue;

@@ -175,8 +175,8 @@ endforeach()
 # The small-form table: a row per kana pair of the set and the mean over them.
 execute_process(COMMAND "${EXPLAIN}" "${engine}" --classes small --samples 4 --kanjivg "${KANJIVG}" --small-forms
                 RESULT_VARIABLE separated OUTPUT_VARIABLE separation)
-if(NOT separated EQUAL 0 OR NOT separation MATCHES "\| ゃ \| や \| 8 \| [0-9.]+ % \| [0-9.]+ % \|"
-   OR NOT separation MATCHES "\| all pairs \(mean\) \|")
+if(NOT separated EQUAL 0 OR NOT separation MATCHES "\\| ゃ \\| や \\| 8 \\| [0-9.]+ % \\| [0-9.]+ % \\|"
+   OR NOT separation MATCHES "\\| all pairs \\(mean\\) \\|")
   message(FATAL_ERROR "the small-form table is not there: ${separated} ${separation}")
 endif()
 

@@ -20,10 +20,7 @@ constexpr bool IsSmallKana(char32_t c) { return LargeFormOf(c) != 0; }
 
 // A small kana or the large form of one.
 constexpr bool HasSmallOrLargeForm(char32_t c) {
-    if (c == 0) return false;
-    for (std::size_t i = 0; i < kSmallAndLargeKana.size(); ++i)
-        if (kSmallAndLargeKana[i] == c) return true;
-    return false;
+    return c != 0 && kSmallAndLargeKana.find(c) != std::u32string_view::npos;
 }
 
 }  // namespace velmora::modelbuilder

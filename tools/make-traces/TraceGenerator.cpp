@@ -38,7 +38,8 @@ TraceSelection PickerSelection(const std::string& kanjivgFolder) {
 }
 
 std::vector<std::string> GenerateTraces(const std::string& kanjivgFolder, const std::string& outFolder,
-                                        const TraceSelection& selection, const KanjiReadings& readings) {
+                                        const TraceSelection& selection, const PartNameTables& names,
+                                        const KanjiReadings& readings, std::vector<UnnamedPart>& unnamed) {
     const std::string tracesFolder = outFolder + "/traces";
     MakeFolder(tracesFolder + "/Kana");
     std::vector<std::string> filesRead;
@@ -51,7 +52,7 @@ std::vector<std::string> GenerateTraces(const std::string& kanjivgFolder, const 
         TraceFileLines(MakeTraceStrokes(character)).SaveToFile(folder + "/" + name + ".txt");
         const std::vector<CharacterPart> parts = CharacterParts(character);
         AddBlockEntry(blockFile, name, StrokeBlocks(character));
-        if (kanji) AddPartEntry(partFile, name, parts, readings);
+        if (kanji) AddPartEntry(partFile, name, parts, ClueWords(name, parts, names, readings, unnamed));
     };
     for (const char32_t c : selection.kanji) writeOne(c, tracesFolder, true);
     for (const char32_t c : selection.kana) writeOne(c, tracesFolder + "/Kana", false);

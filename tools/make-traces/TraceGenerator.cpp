@@ -61,20 +61,12 @@ std::vector<std::string> GenerateTraces(const std::string& kanjivgFolder, const 
     return filesRead;
 }
 
-int SchoolGrade(char32_t kanji) {
-    for (std::size_t list = 1; list < kPickerLists.size(); ++list) {
-        const std::u32string characters = platform::DecodeUtf8(kPickerLists[list].characters);
-        if (characters.find(kanji) != std::u32string::npos) return static_cast<int>(list);
-    }
-    return 0;
-}
-
 std::vector<std::string> WritePartTable(const std::string& kanjivgFolder, const std::string& outPath,
                                         const std::vector<char32_t>& characters) {
     std::vector<std::string> filesRead;
     platform::StringList table;
     for (const char32_t c : characters) {
-        const int grade = SchoolGrade(c);
+        const int grade = modules::SchoolGrade(c);
         if (grade == 0) throw kanjivg::KanjiVgError(platform::EncodeUtf8(c) + " is not a kanji of a school grade");
         const kanjivg::Character character = kanjivg::LoadCharacter(kanjivgFolder, c);
         filesRead.push_back(kanjivgFolder + "/" + kanjivg::CharacterFileName(c));

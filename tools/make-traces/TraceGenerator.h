@@ -28,9 +28,6 @@ std::vector<std::string> GenerateTraces(const std::string& kanjivgFolder, const 
                                         const TraceSelection& selection, const PartNameTables& names,
                                         const KanjiReadings& readings, std::vector<UnnamedPart>& unnamed);
 
-// The school grade (1 to 6) of a kanji of the picker's grade lists; 0 for any other character.
-int SchoolGrade(char32_t kanji);
-
 // The kanji parts lesson's part table for the given school kanji, in their order: three lines
 // per kanji,
 //   0: the kanji

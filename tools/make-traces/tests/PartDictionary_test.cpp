@@ -3,6 +3,7 @@
 #include "make-traces/StrokeBlocks.h"
 #include "make-traces/TraceGenerator.h"
 #include "make-traces/tests/ShippedTables.h"
+#include "modules/shared/PickerCharacters.h"
 #include "platform/core/TextEncoding.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/StringList.h"
@@ -281,9 +282,9 @@ TEST(LessonPartTable, ListsTheGivenKanjiWithGradeAndTheSamePartEnds) {
 }
 
 TEST(LessonPartTable, RefusesACharacterOfNoSchoolGrade) {
-    EXPECT_EQ(SchoolGrade(U'一'), 1);
-    EXPECT_EQ(SchoolGrade(U'券'), 5);
-    EXPECT_EQ(SchoolGrade(U'あ'), 0);
+    EXPECT_EQ(modules::SchoolGrade(U'一'), 1);
+    EXPECT_EQ(modules::SchoolGrade(U'券'), 5);
+    EXPECT_EQ(modules::SchoolGrade(U'あ'), 0);
     const std::string path = (std::filesystem::temp_directory_path() / "velmora-blocks-refused.txt").string();
     EXPECT_THROW(WritePartTable(VELMORA_KANJIVG_DIR, path, {U'花', U'あ'}), kanjivg::KanjiVgError);
     EXPECT_FALSE(std::filesystem::exists(path));

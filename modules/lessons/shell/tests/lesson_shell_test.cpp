@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FieldLessonForm.h"
 #include "LessonShell.h"
 #include "ListName.h"
 #include "QuestionSteps.h"
@@ -274,6 +275,30 @@ TEST_F(LessonShellTest, UnusableIndexNamesAreReportedOnceAndLeftOut) {
     EXPECT_EQ(index[1], "a");
     EXPECT_EQ(Items(), (QStringList{"a"}));
     EXPECT_EQ(services.messages.messages.size(), 2);
+}
+
+TEST(LinesToSaveTest, UnchangedLinesStayAndChangesTakeTheirPlaces) {
+    const auto q = [](const char* word) { return LineFields{QString::fromUtf8(word), QStringLiteral("よみ"), QStringLiteral("文")}; };
+    // Loaded: two questions written by hand (blanks round the commas), a short line, a repeat.
+    const Lines loaded{"山 , よみ , 文", "川,よみ", "空,よみ,文", "山 , よみ , 文"};
+    struct Case {
+        const char* name;
+        Lines loaded;
+        std::vector<LineFields> questions;
+        Lines saved;
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", loaded, {q("山"), q("空"), q("山")}, loaded},
+        {"the middle question changed", loaded, {q("山"), q("海"), q("山")},
+         {"山 , よみ , 文", "川,よみ", "海,よみ,文", "山 , よみ , 文"}},
+        {"the first of the repeats removed", loaded, {q("空"), q("山")}, {"川,よみ", "空,よみ,文", "山 , よみ , 文"}},
+        {"one added before the end", loaded, {q("山"), q("空"), q("星"), q("山")},
+         {"山 , よみ , 文", "川,よみ", "空,よみ,文", "星,よみ,文", "山 , よみ , 文"}},
+        {"every question changed", loaded, {q("木"), q("林")}, {"木,よみ,文", "川,よみ", "林,よみ,文"}},
+        {"every question removed", loaded, {}, {"川,よみ"}},
+        {"nothing loaded", {}, {q("木")}, {"木,よみ,文"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LinesToSave(c.loaded, c.questions), c.saved) << c.name;
 }
 
 TEST(QuestionStepsTest, NextAndAgainWrapWithAReshuffle) {

@@ -148,12 +148,16 @@ TEST(DistortionGenerator, GenerateWithoutStrokesLeavesTheArrayUntouched) {
     EXPECT_EQ(AllPoints(out[0]), AllPoints(AsymmetricPattern()));
 }
 
+// AsymmetricPattern normalised, worked out by hand: box 91 x 91, s = float(250 / 91) = 2.7472527,
+// x0 = y0 = trunc(150 - 45 s) = 26, each point (trunc(26 + s (x - 20)), trunc(26 + s (y - 30))).
+const std::vector<PatternPoint> kNormalisedAsymmetric{{26, 26}, {135, 31}, {273, 39}, {39, 53}, {45, 163}, {53, 273}};
+
 class DistortionGeneratorOutput : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(generator.Generate(AsymmetricPattern(), out));
-        normalised = AsymmetricPattern();
-        DistortionGenerator::Normalize(normalised);
+        normalised = MakePattern({{kNormalisedAsymmetric[0], kNormalisedAsymmetric[1], kNormalisedAsymmetric[2]},
+                                  {kNormalisedAsymmetric[3], kNormalisedAsymmetric[4], kNormalisedAsymmetric[5]}});
     }
     DistortionGenerator generator;
     std::vector<CharacterPattern> out = DistortionGenerator::CreatePatternArray();
@@ -162,9 +166,7 @@ protected:
 
 TEST_F(DistortionGeneratorOutput, LastSlotIsTheNormalisedInput) {
     ASSERT_EQ(out.size(), 301u);
-    EXPECT_EQ(AllPoints(out[300]), AllPoints(normalised));
-    EXPECT_EQ(AllPoints(out[300]).front(),
-              (PatternPoint{26, 26}));  // box 91 x 91: s = 250 / 91, x0 = y0 = trunc(150 - 45 s)
+    EXPECT_EQ(AllPoints(out[300]), kNormalisedAsymmetric);
 }
 
 TEST_F(DistortionGeneratorOutput, EverySlotKeepsStrokesAndFitsTheBox) {
@@ -197,14 +199,24 @@ TEST_F(DistortionGeneratorOutput, DistortionsGrowWithTheMagnitude) {
 }
 
 TEST_F(DistortionGeneratorOutput, MirroredSlotsBulgeOnTheOtherSide) {
-    // Slot 15 is kind 7 applied to the x-mirrored input and mirrored back.
-    auto mirrored = normalised;
-    DistortionGenerator::MirrorX(mirrored);
-    CharacterPattern expected;
-    generator.Transform(mirrored, 0, DistortionGenerator::Magnitude(1), 150, 150, expected, 7);
-    DistortionGenerator::MirrorX(expected);
-    EXPECT_EQ(AllPoints(out[15]), AllPoints(expected));
-    EXPECT_NE(AllPoints(out[15]), AllPoints(out[14]));
+    // Slot 14 is kind 7 (bulge and keystone, b = 0.6 degree) of the normalised input; slot 15 the
+    // same of its x-mirror, mirrored back. Worked out by hand in the generator's arithmetic, e.g.
+    // the top stroke's middle point (135, 31): u = 15, v = -119 in the mirrored input (165, 31),
+    // B(u) = float(cos(float((u - 50) pi' / 100))) = 0.8526, x' = 150 + trunc((50 B + u) 2 / 3) = 188,
+    // y' = 150 + trunc(k_b(u) (v 2 / 3)) = 71; the warped box (38..245, 69..231) normalises with
+    // s = float(250 / 208), x0 = 24, y0 = 52 to (204, 54), mirrored back (96, 54).
+    struct Case {
+        int slot;
+        std::vector<PatternPoint> points;
+    };
+    const Case cases[] = {
+        {14, {{25, 50}, {168, 54}, {273, 61}, {39, 71}, {46, 158}, {56, 247}}},
+        {15, {{28, 52}, {96, 54}, {276, 60}, {30, 73}, {33, 158}, {35, 246}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AllPoints(out[c.slot]), c.points) << "slot " << c.slot;
+    // The bulge pushes the top stroke's middle right of the centre line, or left when mirrored.
+    EXPECT_GT(out[14].strokes[0].points[1].x, 150);
+    EXPECT_LT(out[15].strokes[0].points[1].x, 150);
 }
 
 }  // namespace

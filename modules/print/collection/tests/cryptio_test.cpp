@@ -68,7 +68,8 @@ QByteArray HexLineOf(const QByteArray& cipherText) { return cipherText.toHex(' '
 class CryptioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty()) GTEST_SKIP() << "no openssl tool";
+        // The reference these tests compare with; tools/install-debian-packages.sh installs it.
+        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty()) << "no openssl tool";
         ASSERT_TRUE(dir.isValid());
     }
     QString Path(const QString& name) const { return dir.filePath(name); }

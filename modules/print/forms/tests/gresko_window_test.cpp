@@ -272,13 +272,6 @@ bool PdfHasText(const QString& path) {
     return file.open(QIODevice::ReadOnly) && file.readAll().contains("/FontDescriptor");
 }
 
-// Whether the worksheet renderer draws the real sheets yet.
-bool RendererDrawsSheets(const PRINT_DATA& page) {
-    ui::TBitmap bitmap(420, 297);
-    PrW.SetPage(&page);
-    return PrW.DrawSheet(kHiraganaSearch, bitmap.Canvas(), bitmap.Width(), bitmap.Height(), false);
-}
-
 class GreskoPrintTest : public GreskoTest {
 protected:
     QString Pdf() const { return PathIn("job.pdf"); }
@@ -302,7 +295,9 @@ TEST_F(GreskoPrintTest, ThisPagesSheetsArePrintedWhereThePageHasData) {
     });
     EXPECT_EQ(services.dialogs.printDialogs, 1);
     EXPECT_EQ(PdfPageCount(Pdf()), 2);
-    if (!RendererDrawsSheets(window.pages[0])) GTEST_SKIP() << "the worksheet renderer draws no sheets yet";
+    // The page keeps the editor's words, so both printed sheets hold text.
+    EXPECT_EQ(window.pages[0].rh.wd, kDefaultHiragana);
+    EXPECT_EQ(window.pages[0].rk.wd, kDefaultKanjiWords);
     EXPECT_TRUE(PdfHasText(Pdf()));
 }
 

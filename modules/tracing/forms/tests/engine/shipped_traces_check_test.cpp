@@ -116,10 +116,15 @@ TEST(ShippedTracesCheck, OnlyCharactersOutsideShiftJisAreLeftOutAndNoTaskListOff
 
 TEST(ShippedTracesCheck, EveryShippedTracePassesWithTheFullModels) {
     const fs::path engine = fs::path(VELMORA_DIST_DIR) / "Recog" / "libVelmoraRecognizer.so";
-    RecognizerSession session;
-    if (!session.Open(CategoryProfile::TracingTask, engine.string()))
-        GTEST_SKIP() << "no full model set in " << engine.parent_path()
+    // The model build leaves both stamps once the whole set is there; a set that is there and
+    // does not load is a fault, not a reason to skip.
+    const fs::path models = engine.parent_path();
+    if (!fs::exists(models / "model-builder.stamp") || !fs::exists(models / "line-models.stamp"))
+        GTEST_SKIP() << "no full model set in " << models
                      << " (cmake --build build --target models builds it); the small set's test still runs";
+    RecognizerSession session;
+    ASSERT_TRUE(session.Open(CategoryProfile::TracingTask, engine.string()))
+        << "the full model set in " << models << " does not load";
     const std::vector<ShippedTrace> traces = ShippedTraces();
     ASSERT_FALSE(traces.empty());
     const std::vector<std::string> failures = FailingTraces(session, traces);

@@ -12,7 +12,6 @@
 #include "kanjivg/KanjiVgReader.h"
 
 namespace velmora::tracing::testing {
-using modules::StrokeList;
 using modules::StrokePoint;
 using modules::StrokePoints;
 namespace {
@@ -111,8 +110,10 @@ protected:
         return summary;
     }
 
-    // The lines RecordSummary should find for the item `model` with `written` captured.
-    static std::vector<std::string> ExpectedSummary(const std::string& model, const StrokeList& written) {
+    // The lines RecordSummary should find for the item `model` after the test wrote `written`:
+    // every point the mouse passed through, the press point included, is one point of the record.
+    static std::vector<std::string> ExpectedSummary(const std::string& model,
+                                                    const std::vector<std::vector<TPoint>>& written) {
         std::vector<std::string> lines{"見本漢字," + model};
         for (std::size_t i = 0; i < written.size(); ++i)
             lines.push_back("NO." + std::to_string(i) + "," + std::to_string(written[i].size()));
@@ -128,10 +129,11 @@ TEST_F(RealEngineTracingTest, TheModelCharacterWrittenMatches) {
     WriteTrace("水", KanjiVgTrace("水"));
     TBolvent& form = OpenOnRealEngine(QStringLiteral("水"));
     ASSERT_TRUE(form.RecognizerReady()) << "the engine did not load the built models";
+    std::vector<std::vector<TPoint>> ink;  // what the mouse writes, at the writing area's size when shown
     Run([&] {
         Present(form.btStart);
         ASSERT_EQ(form.modelStrokes.size(), 4u) << "the model comes from the KanjiVG trace";
-        const auto ink = OnWritingArea(KanjiVgTrace("水"));
+        ink = OnWritingArea(KanjiVgTrace("水"));
         const std::vector<TPoint> ring = RingPointsClearOf(ink);
         ASSERT_GE(ring.size(), 4u);
         WriteAll(ink);
@@ -145,7 +147,7 @@ TEST_F(RealEngineTracingTest, TheModelCharacterWrittenMatches) {
         EXPECT_EQ(form.lbL->Caption(), QStringLiteral("水"));
         form.btEnd->Click();
     });
-    EXPECT_EQ(RecordSummary(), ExpectedSummary("水", form.inkStrokes));
+    EXPECT_EQ(RecordSummary(), ExpectedSummary("水", ink));
 }
 
 TEST_F(RealEngineTracingTest, AnotherCharacterWrittenShowsWhatWasRead) {
@@ -153,9 +155,10 @@ TEST_F(RealEngineTracingTest, AnotherCharacterWrittenShowsWhatWasRead) {
     WriteTrace("水", KanjiVgTrace("水"));
     TBolvent& form = OpenOnRealEngine(QStringLiteral("水"));
     ASSERT_TRUE(form.RecognizerReady()) << "the engine did not load the built models";
+    std::vector<std::vector<TPoint>> ink;  // what the mouse writes, at the writing area's size when shown
     Run([&] {
         Present(form.btStart);
-        const auto ink = OnWritingArea(KanjiVgTrace("山"));
+        ink = OnWritingArea(KanjiVgTrace("山"));
         const std::vector<TPoint> ring = RingPointsClearOf(ink);
         ASSERT_GE(ring.size(), 4u);
         WriteAll(ink);
@@ -167,7 +170,7 @@ TEST_F(RealEngineTracingTest, AnotherCharacterWrittenShowsWhatWasRead) {
         EXPECT_EQ(form.lbL->Caption(), QStringLiteral("山"));
         form.btEnd->Click();
     });
-    EXPECT_EQ(RecordSummary(), ExpectedSummary("水", form.inkStrokes));
+    EXPECT_EQ(RecordSummary(), ExpectedSummary("水", ink));
 }
 
 // Kanji whose katakana look-alike the set also knows: a perfect tracing is accepted whichever of

@@ -1,14 +1,12 @@
 #pragma once
 // A throw-away program folder for tests: files are written as the data files are on disk,
 // CP932 with CR LF line ends, from lines given in UTF-8.
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/core/TextEncoding.h"
 
 namespace velmora::modules::testing {
@@ -18,17 +16,6 @@ inline const std::string kCp932TraceHeader = "\"\x89\xe6\x90\x94\"";
 
 class TraceFolder {
 public:
-    TraceFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bolvent-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TraceFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TraceFolder(const TraceFolder&) = delete;
-    TraceFolder& operator=(const TraceFolder&) = delete;
-
     // The folder, ending in '/'.
     std::string Path() const { return path_ + "/"; }
 
@@ -59,7 +46,8 @@ public:
     }
 
 private:
-    std::string path_;
+    velmora::testing::TempFolder folder_;
+    std::string path_ = folder_.Path();
 };
 
 }  // namespace velmora::modules::testing

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "OpenDocument.h"
+#include "TempFolder.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/Services.h"
 
@@ -21,7 +22,8 @@ public:
 TEST(OpenDocumentTest, OpensAnExistingDocumentAndIgnoresAMissingOne) {
     OpenedDocuments shell;
     ui::SetShell(&shell);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "open-document-test";
+    const velmora::testing::TempFolder temp;
+    const std::filesystem::path folder = temp.Path();
     std::filesystem::create_directories(folder / "pdfdata");
     std::ofstream(folder / "pdfdata" / "a.pdf") << "%PDF-1.4\n";
     const std::string program = folder.string() + "/";
@@ -32,7 +34,6 @@ TEST(OpenDocumentTest, OpensAnExistingDocumentAndIgnoresAMissingOne) {
     // Without a folder: the running program's, which holds no such document.
     OpenDocument("pdfdata\\a.pdf");
     ui::SetShell(nullptr);
-    std::filesystem::remove_all(folder);
 
     EXPECT_EQ(shell.opened, (QStringList{QString::fromStdString(program + "pdfdata/a.pdf")}));
 }

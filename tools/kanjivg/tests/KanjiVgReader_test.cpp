@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include "TempFolder.h"
 
 namespace velmora::kanjivg {
 namespace {
@@ -140,12 +141,12 @@ TEST(KanjiVgFiles, MissingCharacterNamesTheFile) {
 }
 
 TEST(KanjiVgFiles, ListsBaseFilesOnly) {
-    const auto folder = std::filesystem::temp_directory_path() / ("velmora-kvg-" + std::to_string(::getpid()));
+    const velmora::testing::TempFolder temp;
+    const std::filesystem::path folder = temp.Path();
     std::filesystem::create_directories(folder / "kanji");
     for (const char* name : {"04f11.svg", "03042.svg", "04f11-Kaisho.svg", "notes.txt", "0xyz1.svg", "20b9f.svg"})
         std::ofstream(folder / "kanji" / name) << "x";
     const auto listed = ListCodePoints(folder.string());
-    std::filesystem::remove_all(folder);
     EXPECT_EQ(listed, (std::vector<char32_t>{0x3042, 0x4F11, 0x20B9F}));
     EXPECT_THROW(ListCodePoints("/nonexistent"), KanjiVgError);
 }

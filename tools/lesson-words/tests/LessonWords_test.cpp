@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include "TempFolder.h"
 #include "modules/shared/PickerCharacters.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/StringList.h"
@@ -232,8 +233,8 @@ TEST(LessonWordsTest, WordListDocumentHasAHeadingAndATablePerList) {
 }
 
 TEST(LessonWordsTest, WrittenListsReadBackThroughTheIndex) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lesson-words-test" / "dumo01";
-    std::filesystem::remove_all(folder.parent_path());
+    const velmora::testing::TempFolder temp;
+    const std::filesystem::path folder = std::filesystem::path(temp.Path()) / "dumo01";
     const LessonLists lists = Dumo01Lists(ParseSourceWords("どうぶつ,いぬ,1F415\nたべもの,ぱん,1F35E\n"), 12);
     WriteLessonLists(lists, folder.string());
     platform::StringList index;
@@ -243,7 +244,6 @@ TEST(LessonWordsTest, WrittenListsReadBackThroughTheIndex) {
     list.LoadFromFile((folder / "たべもの.txt").string());
     EXPECT_EQ(list.Lines(), lists.lines.at("たべもの"));
     EXPECT_EQ(platform::ReadFileBytes((folder / "qlist.txt").string())->substr(8, 2), "\r\n") << "CP932 with CR LF";
-    std::filesystem::remove_all(folder.parent_path());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ContextStatistics.h"
+#include "TempFolder.h"
 #include "IpadicWords.h"
 #include "LineModelBuild.h"
 #include "Recognizer/ContextDictionary.h"
@@ -68,9 +69,8 @@ double SequenceScore(const ContextDictionary& dictionary, const std::string& utf
 class BuiltDictionary : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder_ = new std::filesystem::path(std::filesystem::temp_directory_path() /
-                                            ("line-models-context-" + std::to_string(::getpid())));
-        std::filesystem::create_directories(*folder_);
+        temp_ = new velmora::testing::TempFolder();
+        folder_ = new std::filesystem::path(temp_->Path());
         tables_ = new ContextDictionaryTables(BuildContextDictionary(FixtureWords()));
         ASSERT_TRUE(WriteContextDictionaryImage((*folder_ / kContextImageFileName).string(), *tables_));
         dictionary_ = new ContextDictionary((*folder_ / "ja_JP_w_context.res").string());
@@ -78,13 +78,15 @@ protected:
     static void TearDownTestSuite() {
         delete dictionary_;
         delete tables_;
-        std::filesystem::remove_all(*folder_);
         delete folder_;
+        delete temp_;
     }
+    static velmora::testing::TempFolder* temp_;
     static std::filesystem::path* folder_;
     static ContextDictionaryTables* tables_;
     static ContextDictionary* dictionary_;
 };
+velmora::testing::TempFolder* BuiltDictionary::temp_ = nullptr;
 std::filesystem::path* BuiltDictionary::folder_ = nullptr;
 ContextDictionaryTables* BuiltDictionary::tables_ = nullptr;
 ContextDictionary* BuiltDictionary::dictionary_ = nullptr;

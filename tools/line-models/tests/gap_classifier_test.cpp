@@ -7,6 +7,7 @@
 #include <set>
 
 #include "GapClassifierTrainer.h"
+#include "TempFolder.h"
 #include "LatticeManager/Segmentation/CharacterSegmenter.h"
 #include "LatticeManager/Segmentation/GapClassifierModel.h"
 #include "LineModelBuild.h"
@@ -57,12 +58,10 @@ TEST_F(TrainedGapClassifier, SeparatesHeldOutCutsBetterThanTheMajorityGuess) {
 }
 
 TEST_F(TrainedGapClassifier, ImageReloadsWithTheSameDecisions) {
-    const auto path =
-        (std::filesystem::temp_directory_path() / ("line-models-gap-" + std::to_string(::getpid()) + ".res.mmf"))
-            .string();
+    const velmora::testing::TempFolder folder;
+    const std::string path = folder.File("ja_JP_w_segment.res.mmf");
     ASSERT_TRUE(segmentation::WriteGapClassifierModel(path, result_->model));
     const auto reread = segmentation::ReadGapClassifierModel(path);
-    std::filesystem::remove(path);
     ASSERT_EQ(reread.rows.size(), result_->model.rows.size());
     EXPECT_GT(reread.rows.size(), 2u);
     EXPECT_EQ(reread.gamma, result_->model.gamma);
@@ -72,11 +71,10 @@ TEST_F(TrainedGapClassifier, ImageReloadsWithTheSameDecisions) {
 }
 
 TEST_F(TrainedGapClassifier, EngineSegmenterLoadsItAndFavoursTrueBoundaries) {
-    const auto base =
-        (std::filesystem::temp_directory_path() / ("line-models-seg-" + std::to_string(::getpid()) + ".res")).string();
+    const velmora::testing::TempFolder folder;
+    const std::string base = folder.File("ja_JP_w_segment.res");
     ASSERT_TRUE(segmentation::WriteGapClassifierModel(base + ".mmf", result_->model));
     segmentation::CharacterSegmenter segmenter(base);
-    std::filesystem::remove(base + ".mmf");
     ASSERT_FALSE(segmenter.ModelFailed());
     double boundarySum = 0, joinSum = 0;
     int boundaries = 0, joins = 0;

@@ -16,6 +16,7 @@
 #include "LineModelBuild.h"
 #include "Recognizer/BinaryFeatureModel.h"
 #include "StructureModelBuilder.h"
+#include "TempFolder.h"
 
 namespace velmora::linemodels {
 namespace {
@@ -56,8 +57,8 @@ const struct {
 } kKanaPairs[] = {{"ゃ", "や", true}, {"ゅ", "ゆ", true}, {"ょ", "よ", true}, {"っ", "つ", false}};
 
 TEST_F(GeometryModels_, FilesReloadThroughTheEngineReaders) {
-    const auto folder = std::filesystem::temp_directory_path() / ("line-models-geometry-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const velmora::testing::TempFolder temp;
+    const std::filesystem::path folder = temp.Path();
     const auto path = [&](const char* name) { return (folder / name).string(); };
     ASSERT_TRUE(WriteCharacterStructureFile(path(kCharacterStructureFileName), models_->structure));
     ASSERT_TRUE(WriteCharacterPositionFile(path(kCharacterPositionFileName), models_->position));
@@ -69,7 +70,6 @@ TEST_F(GeometryModels_, FilesReloadThroughTheEngineReaders) {
     EXPECT_TRUE(pairs.IsLoaded());
     const auto reread = ReadCharacterPositionFile(path(kCharacterPositionFileName));
     EXPECT_EQ(reread.positionClasses, models_->position.positionClasses);
-    std::filesystem::remove_all(folder);
 
     // Every glyph has its entries; the engine's fall-back classes exist.
     for (const auto& g : *glyphs_) {

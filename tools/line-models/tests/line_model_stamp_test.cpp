@@ -7,6 +7,7 @@
 
 #include "LineModelBuild.h"
 #include "LineModelStamp.h"
+#include "TempFolder.h"
 
 namespace velmora::linemodels {
 namespace {
@@ -37,8 +38,8 @@ TEST(LineModelStamp, KeyFollowsEveryInput) {
 }
 
 TEST(LineModelStamp, UpToDateOnlyWithTheStampAndEveryFile) {
-    const auto folder = std::filesystem::temp_directory_path() / ("line-models-stamp-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const velmora::testing::TempFolder temp;
+    const std::filesystem::path folder = temp.Path();
     const std::string key = "key\n";
     EXPECT_FALSE(LineModelsUpToDate(folder.string(), key));
     for (const char* name : {kContextImageFileName, kSegmentImageFileName, "ja_JP_w_characterStructure.res",
@@ -50,7 +51,6 @@ TEST(LineModelStamp, UpToDateOnlyWithTheStampAndEveryFile) {
     EXPECT_FALSE(LineModelsUpToDate(folder.string(), "other\n"));
     std::filesystem::remove(folder / kSegmentImageFileName);
     EXPECT_FALSE(LineModelsUpToDate(folder.string(), key));
-    std::filesystem::remove_all(folder);
 }
 
 TEST(LineModelBuild, SameInputsGiveTheSameModels) {

@@ -1,3 +1,4 @@
+#include "TempFolder.h"
 #include "kanjivg/KanjiVgReader.h"
 #include "make-traces/PartDictionary.h"
 #include "make-traces/StrokeBlocks.h"
@@ -9,8 +10,6 @@
 #include "platform/core/StringList.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -208,18 +207,14 @@ TEST(ShippedPartNames, NameEveryPartOfEverySchoolKanji) {
 
 class GeneratedPartDictionary : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / ("velmora-kdic-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        Generate();
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    void SetUp() override { Generate(); }
     void Generate() {
         GenerateShipped(VELMORA_KANJIVG_DIR, folder_.string(), {{U'休', U'明', U'花', U'一', U'国'}, {U'あ'}});
     }
     std::string Path() const { return (folder_ / "traces/KDic.txt").string(); }
 
-    std::filesystem::path folder_;
+    velmora::testing::TempFolder temp_;
+    std::filesystem::path folder_ = temp_.Path();
 };
 
 TEST_F(GeneratedPartDictionary, GroupsOfFourLinesWithPartEndsAndClues) {
@@ -254,7 +249,11 @@ TEST_F(GeneratedPartDictionary, AgreesWithTheGroupingFileAndIsTheSameEveryRun) {
         const auto sizes = platform::SplitDelimited(blocks[at + 1]);
         std::string ends;
         int sum = 0;
-        for (std::size_t f = 1; f < sizes.size(); ++f) ends += "," + std::to_string(sum += std::stoi(sizes[f]));
+        for (std::size_t f = 1; f < sizes.size(); ++f) {
+            sum += std::stoi(sizes[f]);
+            ends += ',';
+            ends += std::to_string(sum);
+        }
         EXPECT_EQ(parts[4 * k + 2], ends) << parts[4 * k];
     }
     const std::string first = platform::ReadFileBytes(Path()).value();
@@ -263,12 +262,11 @@ TEST_F(GeneratedPartDictionary, AgreesWithTheGroupingFileAndIsTheSameEveryRun) {
 }
 
 TEST(LessonPartTable, ListsTheGivenKanjiWithGradeAndTheSamePartEnds) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("velmora-blocks-" + std::to_string(::getpid()) + ".txt")).string();
+    const velmora::testing::TempFolder folder;
+    const std::string path = folder.File("KJBlock.txt");
     WritePartTable(VELMORA_KANJIVG_DIR, path, {U'花', U'休', U'顔'});
     StringList lines;
     lines.LoadFromFile(path);
-    std::filesystem::remove(path);
     ASSERT_EQ(lines.Count(), 9);
     EXPECT_EQ(lines[0], "花");
     EXPECT_EQ(lines[1], ",1");
@@ -285,7 +283,8 @@ TEST(LessonPartTable, RefusesACharacterOfNoSchoolGrade) {
     EXPECT_EQ(modules::SchoolGrade(U'一'), 1);
     EXPECT_EQ(modules::SchoolGrade(U'券'), 5);
     EXPECT_EQ(modules::SchoolGrade(U'あ'), 0);
-    const std::string path = (std::filesystem::temp_directory_path() / "velmora-blocks-refused.txt").string();
+    const velmora::testing::TempFolder folder;
+    const std::string path = folder.File("KJBlock.txt");
     EXPECT_THROW(WritePartTable(VELMORA_KANJIVG_DIR, path, {U'花', U'あ'}), kanjivg::KanjiVgError);
     EXPECT_FALSE(std::filesystem::exists(path));
 }

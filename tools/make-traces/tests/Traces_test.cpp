@@ -1,3 +1,4 @@
+#include "TempFolder.h"
 #include "kanjivg/KanjiVgReader.h"
 #include "make-traces/StrokeBlocks.h"
 #include "make-traces/StrokeTrace.h"
@@ -10,8 +11,6 @@
 #include "platform/core/TextEncoding.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -136,14 +135,12 @@ TEST(StrokeBlocks, AreRunsOfTopLevelComponents) {
 class GeneratedTraces : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / ("velmora-traces-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
         GenerateShipped(VELMORA_KANJIVG_DIR, folder_.string(), {{U'休', U'国', U'一'}, {U'あ', U'ぱ'}});
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
     std::string Path(const std::string& relative) const { return (folder_ / relative).string(); }
 
-    std::filesystem::path folder_;
+    velmora::testing::TempFolder temp_;
+    std::filesystem::path folder_ = temp_.Path();
 };
 
 TEST_F(GeneratedTraces, ParseBackWithKanjiVgsStrokes) {
@@ -226,10 +223,10 @@ TEST_F(GeneratedTraces, AreTheSameEveryRun) {
 }
 
 TEST(TraceGenerator, MissingCharacterIsAnError) {
-    const auto folder = std::filesystem::temp_directory_path() / ("velmora-traces-bad-" + std::to_string(::getpid()));
-    EXPECT_THROW(GenerateShipped(VELMORA_KANJIVG_DIR, folder.string(), {{0xE000}, {}}), kanjivg::KanjiVgError);
-    EXPECT_THROW(GenerateShipped("/nonexistent", folder.string(), {{U'休'}, {}}), kanjivg::KanjiVgError);
-    std::filesystem::remove_all(folder);
+    const velmora::testing::TempFolder temp;
+    const std::string folder = temp.File("program");
+    EXPECT_THROW(GenerateShipped(VELMORA_KANJIVG_DIR, folder, {{0xE000}, {}}), kanjivg::KanjiVgError);
+    EXPECT_THROW(GenerateShipped("/nonexistent", folder, {{U'休'}, {}}), kanjivg::KanjiVgError);
 }
 
 TEST(PickerCharacters, ListsHoldTheSchoolCharactersOnceEach) {

@@ -2,7 +2,6 @@
 // module library exports its entry and its three form pointers.
 #include <dlfcn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "TempFolder.h"
 
 namespace {
 
@@ -22,10 +23,9 @@ struct HostRun {
 };
 
 HostRun RunHost(const std::string& arguments, const std::string& workingDir = {}) {
-    const std::filesystem::path probe =
-        std::filesystem::temp_directory_path() / ("module-host-probe-" + std::to_string(::getpid()));
-    std::filesystem::remove(probe);
-    std::string command = "MODULE_HOST_PROBE_FILE=" + Quote(probe.string()) + " ";
+    const velmora::testing::TempFolder folder;
+    const std::string probe = folder.File("probe.txt");
+    std::string command = "MODULE_HOST_PROBE_FILE=" + Quote(probe) + " ";
     if (!workingDir.empty()) command = "cd " + Quote(workingDir) + " && " + command;
     command += Quote(MODULE_HOST_PATH) + " " + arguments + " 2>/dev/null";
     const int status = std::system(command.c_str());
@@ -33,7 +33,6 @@ HostRun RunHost(const std::string& arguments, const std::string& workingDir = {}
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(probe);
     std::getline(in, run.probe);
-    std::filesystem::remove(probe);
     return run;
 }
 

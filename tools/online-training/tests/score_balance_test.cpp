@@ -2,32 +2,32 @@
 
 #include <filesystem>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "ModelBuild.h"
 #include "OnlineModelFiles.h"
 #include "OnlineModelTrainer.h"
 #include "ScoreBalance.h"
 #include "SynthesizedClasses.h"
+#include "TempFolder.h"
 
 namespace velmora::onlinetraining {
 namespace {
 
 constexpr std::u32string_view kCharacters = U"あいうかきさ一二三木";
 
-std::string Folder(const std::string& name) {
-    const auto path =
-        std::filesystem::temp_directory_path() / ("velmora_score_balance_" + name + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path);
+// A new folder `name` in `temp`.
+std::string Folder(const velmora::testing::TempFolder& temp, const std::string& name) {
+    const std::string path = temp.File(name);
     std::filesystem::create_directories(path);
-    return path.string();
+    return path;
 }
 
 // A tiny offline model of the same characters from the model builder, and an online one.
 class ScoreBalanceTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        offline_ = Folder("offline");
+        temp_ = new velmora::testing::TempFolder();
+        offline_ = Folder(*temp_, "offline");
         modelbuilder::BuildSettings settings;
         settings.kanjivgDir = VELMORA_KANJIVG_DIR;
         settings.outputDir = offline_;
@@ -46,19 +46,20 @@ protected:
 
         data_ = new SynthesizedClasses(
             SynthesizeClasses(VELMORA_KANJIVG_DIR, ClassesOf(kCharacters), SynthesisPlan{8, 3, 0, 2}));
-        online_ = Folder("online");
+        online_ = Folder(*temp_, "online");
         WriteOnlineModel(TrainOnlineModel(data_->training, OnlineTrainingSettings{}), online_);
     }
     static void TearDownTestSuite() {
-        std::filesystem::remove_all(offline_);
-        std::filesystem::remove_all(online_);
         delete data_;
+        delete temp_;
     }
 
+    static velmora::testing::TempFolder* temp_;
     static std::string offline_, online_;
     static SynthesizedClasses* data_;
 };
 
+velmora::testing::TempFolder* ScoreBalanceTest::temp_ = nullptr;
 std::string ScoreBalanceTest::offline_, ScoreBalanceTest::online_;
 SynthesizedClasses* ScoreBalanceTest::data_ = nullptr;
 
@@ -83,14 +84,14 @@ TEST_F(ScoreBalanceTest, FusedRankingFindsTheWrittenCharactersAndReportsBothSide
 }
 
 TEST_F(ScoreBalanceTest, RefusesModelsThatNumberTheirClassesDifferently) {
-    const std::string other = Folder("other");
+    const velmora::testing::TempFolder temp;
+    const std::string other = Folder(temp, "other");
     // す in place of さ: as many classes, but class 5 is another character.
     const auto classes = ClassesOf(U"あいうかきす一二三木");
     const auto input = SynthesizeClasses(VELMORA_KANJIVG_DIR, classes, SynthesisPlan{2, 0, 0, 2});
     WriteOnlineModel(TrainOnlineModel(input.training, OnlineTrainingSettings{}), other);
     EXPECT_THROW(MeasureScoreBalance(other, offline_, data_->mild), std::runtime_error);
     EXPECT_THROW(MeasureScoreBalance(online_, other, data_->mild), std::runtime_error);  // no offline model there
-    std::filesystem::remove_all(other);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/StringList.h"
 #include "platform/ui/ClassLibrary.h"
@@ -28,9 +29,6 @@ protected:
     void SetUp() override {
         ui::testkit::EnsureApplication();
         ui::testkit::ParkPointer();
-        std::string pattern = (std::filesystem::temp_directory_path() / "lesson-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        program_ = pattern + "/";
         std::srand(7);
     }
 
@@ -38,7 +36,6 @@ protected:
         ui::testkit::DropPendingWaits();
         if (formPointer != nullptr) formPointer->Free();
         formPointer = nullptr;
-        std::filesystem::remove_all(program_);
     }
 
     virtual std::string LessonFolderName() const = 0;
@@ -92,7 +89,8 @@ protected:
     // The colour of one pixel of a picture, as the class library gives colours.
     static ui::TColor ColorAt(const QImage& image, int x, int y) { return ui::FromQColor(image.pixel(x, y)); }
 
-    std::string program_;
+    velmora::testing::TempFolder folder_;
+    std::string program_ = folder_.Path() + "/";
     ui::testkit::FakeServices services;
 };
 

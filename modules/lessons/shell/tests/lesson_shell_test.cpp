@@ -12,6 +12,7 @@
 #include "LessonShell.h"
 #include "ListName.h"
 #include "QuestionSteps.h"
+#include "TempFolder.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/StringList.h"
 #include "platform/ui/ClassLibrary.h"
@@ -29,19 +30,13 @@ class LessonShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::testkit::EnsureApplication();
-        std::string pattern = (std::filesystem::temp_directory_path() / "lesson-shell-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        program_ = pattern + "/";
         form_ = new ui::TForm(QStringLiteral("Lesson"));
         box_ = new ui::TListBox(form_, QStringLiteral("LB1"));
         box_->SetMultiSelect(true);
         edit_ = new ui::TEdit(form_, QStringLiteral("ED1"));
         for (const QString& name : Dumo04Policy().buttonsForOneSelectedList) new ui::TButton(form_, name, name);
     }
-    void TearDown() override {
-        form_->Free();
-        std::filesystem::remove_all(program_);
-    }
+    void TearDown() override { form_->Free(); }
 
     LessonShell Shell(const LessonPolicy& policy) const {
         LessonShell shell(policy);
@@ -87,7 +82,8 @@ protected:
         return selected;
     }
 
-    std::string program_;
+    velmora::testing::TempFolder folder_;
+    std::string program_ = folder_.Path() + "/";
     ui::TForm* form_ = nullptr;
     ui::TListBox* box_ = nullptr;
     ui::TEdit* edit_ = nullptr;

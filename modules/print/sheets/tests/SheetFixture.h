@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QPrinterInfo>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "SheetRenderer.h"
+#include "TempFolder.h"
 #include "platform/core/StringList.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/testkit/Fakes.h"
@@ -103,13 +103,7 @@ protected:
 // dictionary written by the test.
 class TraceFolder {
 public:
-    TraceFolder() {
-        root_ = std::filesystem::temp_directory_path() /
-                ("velmora-sheets-" + std::to_string(++counter_) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "traces");
-    }
-    ~TraceFolder() { std::filesystem::remove_all(root_); }
+    TraceFolder() { std::filesystem::create_directories(root_ / "traces"); }
 
     void CopyTrace(const std::string& kanji) {
         std::filesystem::copy_file(std::filesystem::path(VELMORA_DIST_DIR) / "traces" / (kanji + ".txt"),
@@ -136,8 +130,8 @@ public:
     std::string DictionaryPath() const { return (root_ / "traces" / "KDic.txt").string(); }
 
 private:
-    static inline int counter_ = 0;
-    std::filesystem::path root_;
+    velmora::testing::TempFolder folder_;
+    std::filesystem::path root_ = folder_.Path();
 };
 
 }  // namespace velmora::print::testing

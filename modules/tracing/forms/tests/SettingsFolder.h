@@ -1,13 +1,11 @@
 #pragma once
 // Runs a test inside a throw-away current directory, where the settings form keeps its
 // "_Bolvent/ParList.txt", and reads that file back.
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/StringList.h"
 
@@ -15,16 +13,10 @@ namespace velmora::tracing::testing {
 
 class SettingsFolder {
 public:
-    SettingsFolder() : previous_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bolvent-settings-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-        std::filesystem::current_path(path_);
-    }
+    SettingsFolder() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(folder_.Path()); }
     ~SettingsFolder() {
         std::error_code ignored;
         std::filesystem::current_path(previous_, ignored);
-        std::filesystem::remove_all(path_, ignored);
     }
     SettingsFolder(const SettingsFolder&) = delete;
     SettingsFolder& operator=(const SettingsFolder&) = delete;
@@ -47,7 +39,7 @@ public:
 
 private:
     std::filesystem::path previous_;
-    std::filesystem::path path_;
+    velmora::testing::TempFolder folder_;
 };
 
 }  // namespace velmora::tracing::testing

@@ -8,6 +8,7 @@
 
 #include "platform/ui/Exception.h"
 #include "platform/ui/Jpeg.h"
+#include "platform/ui/Services.h"
 
 namespace velmora::ui {
 
@@ -293,7 +294,6 @@ TScrollBar::TScrollBar(QWidget* parent, const QString& name, TScrollBarKind kind
 
 TTimer::TTimer(QObject* owner, const QString& name) : QObject(owner) {
     setObjectName(name);
-    connect(&timer_, &QTimer::timeout, this, [this] { Fire(OnTimer, static_cast<TObject*>(this)); });
     Restart();
 }
 
@@ -308,8 +308,20 @@ void TTimer::SetInterval(int milliseconds) {
 }
 
 void TTimer::Restart() {
-    timer_.stop();
-    if (enabled_ && interval_ > 0) timer_.start(interval_);
+    delete pendingTick_;
+    pendingTick_ = nullptr;
+    if (enabled_ && interval_ > 0) Arm();
+}
+
+void TTimer::Arm() {
+    delete pendingTick_;
+    pendingTick_ = new QObject(this);
+    // The next tick is armed before the handler runs, as a repeating timer keeps its period; a
+    // handler that disables the timer or changes its interval cancels that tick again.
+    Clock().After(static_cast<std::uint32_t>(interval_), pendingTick_, [this] {
+        Arm();
+        Fire(OnTimer, static_cast<TObject*>(this));
+    });
 }
 
 }  // namespace velmora::ui

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -159,7 +158,8 @@ public:
     TNotifyEvent OnChange;
 };
 
-// Enabled with an interval of 1000 ms when created, as the class library's timer.
+// Enabled with an interval of 1000 ms when created, as the class library's timer. It ticks on the
+// services' clock (Clock().After), so tests run it on the fake clock.
 class TTimer : public QObject, public TObject {
 public:
     explicit TTimer(QObject* owner, const QString& name = QStringLiteral("Timer1"));
@@ -171,7 +171,9 @@ public:
 
 private:
     void Restart();
-    QTimer timer_;
+    void Arm();
+    // The context of the tick that is due next; deleting it cancels that tick.
+    QObject* pendingTick_ = nullptr;
     bool enabled_ = true;
     int interval_ = 1000;
 };

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "platform/ui/ClassLibrary.h"
 #include "platform/ui/testkit/Fakes.h"
@@ -442,9 +445,58 @@ TEST_F(ControlsTest, TimerFiresItsHandlerUntilDisabled) {
     timer->OnTimer = [&](TObject*) {
         if (++ticks == 3) timer->SetEnabled(false);
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
-    QTest::qWait(20);
+    services.clock.RunTimersFor(1000);
     EXPECT_EQ(ticks, 3);
+    EXPECT_FALSE(timer->Enabled());
+    EXPECT_EQ(services.clock.RunTimers(), 0) << "a disabled timer leaves no tick behind";
+}
+
+TEST_F(ControlsTest, TimerTicksOncePerIntervalFromItsLastStart) {
+    // Milliseconds on the clock after the timer's start and the ticks counted by then.
+    struct Step {
+        std::uint32_t after;
+        int ticks;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TTimer&)> change;  // done at 0 ms; the fresh timer runs 1000 ms ticks
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"as created", [](TTimer&) {}, {{999, 0}, {1000, 1}, {1999, 1}, {3000, 3}}},
+        {"a new interval", [](TTimer& t) { t.SetInterval(300); }, {{299, 0}, {300, 1}, {1200, 4}}},
+        {"disabled", [](TTimer& t) { t.SetEnabled(false); }, {{5000, 0}}},
+        {"interval 0", [](TTimer& t) { t.SetInterval(0); }, {{5000, 0}}},
+    };
+    for (const Case& c : cases) {
+        services.clock.now = 0;
+        auto* timer = new TTimer(form);
+        int ticks = 0;
+        timer->OnTimer = [&](TObject* sender) {
+            EXPECT_EQ(sender, static_cast<TObject*>(timer)) << c.what;
+            ++ticks;
+        };
+        c.change(*timer);
+        for (const Step& step : c.steps) {
+            services.clock.RunTimersFor(step.after - services.clock.now);
+            EXPECT_EQ(ticks, step.ticks) << c.what << " at " << step.after << " ms";
+        }
+        delete timer;
+        EXPECT_EQ(services.clock.RunTimers(), 0) << c.what << ": a destroyed timer ticks no more";
+    }
+}
+
+TEST_F(ControlsTest, TimerEnabledAgainCountsAFreshInterval) {
+    auto* timer = new TTimer(form);
+    int ticks = 0;
+    timer->OnTimer = [&](TObject*) { ++ticks; };
+    services.clock.RunTimersFor(600);
+    timer->SetEnabled(false);
+    timer->SetEnabled(true);  // at 600 ms: the next tick at 1600, not at 1000
+    services.clock.RunTimersFor(999);
+    EXPECT_EQ(ticks, 0);
+    services.clock.RunTimersFor(1);
+    EXPECT_EQ(ticks, 1);
 }
 
 TEST_F(ControlsTest, ScrollBoxKeepsDesignedPlacesAndScrollsToTheRest) {

@@ -301,7 +301,10 @@ TEST_F(Dumo06Test, TheFadeGreysTheModelInTenStepsWithoutInputAndLeavesItHidden) 
         EXPECT_EQ(ModelInk(), (std::set<QRgb>{kBlack}));
         ClickOn(form.btEnd);
     });
-    EXPECT_EQ(services.clock.timers, (std::vector<std::uint32_t>{0, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50}));
+    // Timer1 as created (1000 ms, disabled at once), its 3 s delay, the fade's ten steps and the
+    // fade ending, and the delay again for the next question.
+    EXPECT_EQ(services.clock.timers,
+              (std::vector<std::uint32_t>{1000, 3000, 0, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 3000}));
 }
 
 TEST_F(Dumo06Test, AKanjiWhoseTraceIsMissingOrTooShortIsSkippedWithOneMessage) {

@@ -368,11 +368,8 @@ void TBolvent::DrawModelLayer() {
 }
 
 void TBolvent::ShowModelFrame(bool show, int i, int n) {
-    // While it fades, in or out, the model layer is part of every repaint of the writing area.
-    modelShown_ = true;
     const int w = modelBitmap.Width();
     const int h = modelBitmap.Height();
-    modelBitmap.Transparent = false;
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* source = drawnModel_.ScanLine(y);
         std::uint8_t* target = modelBitmap.ScanLine(y);
@@ -381,10 +378,11 @@ void TBolvent::ShowModelFrame(bool show, int i, int n) {
             target[x] = static_cast<std::uint8_t>(show ? (v - 255) * i / n + 255 : (255 - v) * i / n + v);
         }
     }
-    if (i == kFadeFrames) PB1->Canvas().Draw(0, 0, backgroundBitmap);
-    modelBitmap.Transparent = true;
-    PB1->Canvas().Draw(0, 0, modelBitmap);
-    if (i == n) modelShown_ = show;
+    // The model layer is part of the writing area while it fades, in or out; the last frame of a
+    // fade out leaves the background alone. Each frame is composed and shown in one repaint, so
+    // no state between two layers ever reaches the screen.
+    modelShown_ = show || i < n;
+    PB1->Repaint();
 }
 
 void TBolvent::InkMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {

@@ -43,6 +43,14 @@ constexpr int kFadeFrames = 5;
 constexpr std::uint32_t kFramePeriodMs = 50;
 constexpr std::uint32_t kModelDelayMs = 500;
 
+// The layout is designed for a client area 1024 units high. Across it the writing panel stands
+// in the middle (360 units each side), and right of it come the recognised character, 40 pixels
+// from the panel and at most its font height of 80 units wide, a gap of 10 units and the button
+// column with its margin (305 units): 755 units and 40 pixels from the middle.
+constexpr int kDesignHeight = 1024;
+constexpr int kHalfDesignWidth = 360 + 80 + 10 + 305;
+constexpr int kAnswerGap = 40;
+
 std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -118,7 +126,7 @@ TBolvent::TBolvent()
     btSub->OnClick = [this](TObject* s) { btSubClick(s); };
 }
 
-int TBolvent::S(int v) const { return ScaleToHeight(v, ClientHeight()); }
+int TBolvent::S(int v) const { return ScaleToHeight(v, layoutHeight_); }
 
 void TBolvent::FormCreate(TObject*) {
     platform::SeedRandom();
@@ -138,6 +146,11 @@ void TBolvent::FormCreate(TObject*) {
 
 void TBolvent::FormResize(TObject*) {
     OnResize = nullptr;
+    // Sizes are in units of the client height / 1024; where that would carry the panel or the
+    // recognised character into the button column (a window narrower than about 3:2), the unit is
+    // taken from the width instead, one pixel kept for the panel's centring.
+    const long long widthRoom = std::max(0, ClientWidth() / 2 - kAnswerGap - 1);
+    layoutHeight_ = std::min(ClientHeight(), static_cast<int>(widthRoom * kDesignHeight / kHalfDesignWidth));
     PN1->SetBounds((ClientWidth() - S(720)) / 2, (ClientHeight() - S(720)) / 2, S(720), S(720));
     PB1->SetAlign(alClient);
     PB1->OnPaint = [this](TObject* s) { PBPaint(s); };
@@ -175,8 +188,8 @@ void TBolvent::FormResize(TObject*) {
     // The recognised character stands beside the writing panel, level with its middle.
     lbL->Font().SetHeight(S(80));
     lbL->SetCaption(QStringLiteral("あ"));
-    lbL->SetBounds(PN1->Left() + PN1->Width() + 40, PN1->Top() + (PN1->Height() - lbL->Height()) / 2, lbL->Width(),
-                   lbL->Height());
+    lbL->SetBounds(PN1->Left() + PN1->Width() + kAnswerGap, PN1->Top() + (PN1->Height() - lbL->Height()) / 2,
+                   lbL->Width(), lbL->Height());
     lbL->SetCaption(QString());
 
     const int m = markBitmap.Width();

@@ -388,7 +388,7 @@ TEST(MQDFDictionaryFiles, ImageMapsOtherThanTheIdentityStreamAlike) {
     gap.indexMap = {1, 1};
     const MQDFDictionary holed = MQDFDictionary::FromTables(gap);
     const testing::TempFolder folder;
-    EXPECT_FALSE(WriteStreamedDictionary(folder.File("never_written.res"), holed));
+    EXPECT_FALSE(WriteStreamedDictionary(folder.File("never_written.res"), holed, std::nullopt));
     EXPECT_FALSE(FileExists(folder.File("never_written.res")));
 }
 
@@ -543,7 +543,7 @@ TEST_F(MQDFDictionaryEdits, AFileThatCannotBeWrittenChangesNothing) {
     EXPECT_FALSE(testing::RemoveClass(dictionary, 1, "missing/fine.res"));
     EXPECT_FALSE(testing::AddClass(dictionary, Vec16{1}, lambda, vectors, 5, "fine.res"));  // wrong dimension
     EXPECT_EQ(testing::Streamed(dictionary), before);
-    EXPECT_FALSE(WriteStreamedDictionary((directory_ / "x").string(), MQDFDictionary()));
+    EXPECT_FALSE(WriteStreamedDictionary((directory_ / "x").string(), MQDFDictionary(), std::nullopt));
 }
 
 TEST_F(MQDFDictionaryEdits, MeanLayoutEditsQuantizeTheMean) {

@@ -13,6 +13,7 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterPattern.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterRegister/PrivateCharacterFile.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/ModelEditStamp.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineClassMap.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlinePatternPreparation.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplateFile.h"
@@ -83,6 +84,17 @@ protected:
         return codes;
     }
     std::vector<std::uint8_t> ModelFile(const std::string& name) { return ReadWholeFile(models_.File(name)).value(); }
+    // The index's tables without the edit stamp that the first edit of the folder gives it; the
+    // stamp must be the one the edited dictionaries carry.
+    std::vector<std::uint8_t> IndexTables() {
+        const std::vector<std::uint8_t> bytes = ModelFile(kOfflineIndexFile);
+        const StampedFile index = SplitEditStamp(bytes);
+        for (const char* name : {kOfflineFineFile, kOfflineCoarseFile, kOfflineCoarseCFile, kOfflineCoarseDCFile}) {
+            const auto dictionary = ReadWholeFile(models_.File(name));
+            EXPECT_EQ(dictionary ? SplitEditStamp(*dictionary).stamp : std::nullopt, index.stamp) << name;
+        }
+        return {index.body.begin(), index.body.end()};
+    }
     static std::string ImageFileName() { return std::string(kOnlineTemplateFileName) + kModelImageSuffix; }
     OnlineTemplateImage OnlineImage() { return ParseOnlineTemplateImage(ModelFile(ImageFileName()), "image"); }
     // The online score of the code's candidate while only the punctuation category is on; -1
@@ -219,7 +231,7 @@ TEST_F(PrivateRegistrationTest, AFileThatCannotBeWrittenTakesTheClassOutOfBothMo
         EXPECT_FALSE(Register(kVee, kFirstFree, kPunctuation)) << name;
         EXPECT_EQ(DictionaryClassCounts(), counts) << name;
         EXPECT_EQ(OfflineClassOf(kFirstFree), -1) << name;
-        EXPECT_EQ(ModelFile(kOfflineIndexFile), index) << name;
+        EXPECT_EQ(IndexTables(), index) << name;
         EXPECT_EQ(ModelFile(kOnlineClassMapFileName), onlineIndex) << name;
         EXPECT_TRUE(RegisteredCodes().empty()) << name;
         EXPECT_EQ(PunctuationCandidates(kVee).count(kFirstFree), 0u) << name;
@@ -243,7 +255,7 @@ TEST_F(PrivateRegistrationTest, UnregisteringTakesTheCharacterOutOfModelsAndFile
     EXPECT_TRUE(recognizer_->UnregisterPrivateCharacter(kFirstFree));
     EXPECT_TRUE(RegisteredCodes().empty());
     EXPECT_EQ(PunctuationCandidates(kVee).count(kFirstFree), 0u);
-    EXPECT_EQ(ModelFile(kOfflineIndexFile), index);
+    EXPECT_EQ(IndexTables(), index);
     EXPECT_EQ(ModelFile(kOnlineClassMapFileName), onlineIndex);
     EXPECT_EQ(ModelFile(kPrivateCharacterFileName), file);
     Reload();

@@ -170,12 +170,12 @@ std::optional<MqdfTables> TablesWithoutClass(const MqdfTables& tables, std::int3
 
 bool CommitDictionaryEdit(MQDFDictionary& dictionary,
                           const std::function<std::optional<MqdfTables>(const MqdfTables&)>& edit,
-                          const std::string& fileName) {
+                          const std::string& fileName, std::optional<EditStamp> stamp) {
     if (!dictionary.IsLoaded()) return false;
     std::optional<MqdfTables> next = edit(dictionary.Tables());
     if (!next) return false;
     const std::string path = MakeResourcePath(fileName);
-    if (path.empty() || !WriteFileAtomically(path, StreamedDictionaryBytes(*next))) return false;
+    if (path.empty() || !WriteFileAtomically(path, WithEditStamp(StreamedDictionaryBytes(*next), stamp))) return false;
     dictionary.Replace(std::move(*next));
     return true;
 }
@@ -184,11 +184,12 @@ std::vector<std::uint8_t> StreamedDictionaryBytes(const MqdfTables& tables) {
     return tables.meanLayout ? WriteStreamedMean(tables) : WriteStreamedMqdf(tables);
 }
 
-bool WriteStreamedDictionary(const std::string& path, const MQDFDictionary& dictionary) {
+bool WriteStreamedDictionary(const std::string& path, const MQDFDictionary& dictionary,
+                             std::optional<EditStamp> stamp) {
     if (!dictionary.IsLoaded()) return false;
     MqdfTables normalised = dictionary.Tables();
     if (!NormaliseBaseMap(normalised)) return false;  // a class without prototypes has no streamed form
-    return WriteFileAtomically(path, StreamedDictionaryBytes(normalised));
+    return WriteFileAtomically(path, WithEditStamp(StreamedDictionaryBytes(normalised), stamp));
 }
 
 }  // namespace velmora

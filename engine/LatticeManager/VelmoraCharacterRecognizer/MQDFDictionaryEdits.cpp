@@ -14,10 +14,28 @@ std::uint8_t QuantizeMean(std::int16_t mean, std::int16_t offset, std::int16_t s
     return static_cast<std::uint8_t>(q);
 }
 
+namespace {
+
+// Every class once, not all in their place: keeping all classes then only renumbers them, as the
+// index and the online model renumber theirs.
+bool IsReordering(const std::int32_t* classes, int n) {
+    std::vector<bool> seen(static_cast<std::size_t>(n), false);
+    bool moved = false;
+    for (int i = 0; i < n; ++i) {
+        if (seen[static_cast<std::size_t>(classes[i])]) return false;
+        seen[static_cast<std::size_t>(classes[i])] = true;
+        moved = moved || classes[i] != i;
+    }
+    return moved;
+}
+
+}  // namespace
+
 std::optional<MqdfTables> RestrictedTables(const MqdfTables& tables, const std::int32_t* oldClasses, int n) {
-    if (n <= 0 || n >= tables.classCount) return std::nullopt;
+    if (n <= 0 || n > tables.classCount) return std::nullopt;
     for (int i = 0; i < n; ++i)
         if (oldClasses[i] < 0 || oldClasses[i] >= tables.classCount) return std::nullopt;
+    if (n == tables.classCount && !IsReordering(oldClasses, n)) return std::nullopt;
     MqdfTables source = tables;
     ExpandQuantizedBase(source);
     if (!NormaliseBaseMap(source)) return std::nullopt;

@@ -17,8 +17,9 @@
 
 namespace velmora {
 
-// Keeps the listed classes, renumbered 0..n-1 in list order; nothing unless 0 < n < C and every
-// listed class exists.
+// Keeps the listed classes, renumbered 0..n-1 in list order; nothing unless every listed class
+// exists and 0 < n < C, or n = C with every class listed once and some out of its place (a
+// renumbering of all classes).
 std::optional<MqdfTables> RestrictedTables(const MqdfTables& tables, const std::int32_t* oldClasses, int n);
 // A new class C with one base prototype; nothing when the inputs do not have the layout's sizes
 // or the class numbers (int16 in the class lists) are used up.

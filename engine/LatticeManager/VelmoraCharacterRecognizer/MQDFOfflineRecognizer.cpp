@@ -295,11 +295,19 @@ bool MQDFOfflineRecognizer::RestrictClasses(const std::int16_t* map, int count) 
         kept.push_back(old);
     }
     if (static_cast<int>(kept.size()) != count) return false;
-    index_ = std::move(next);
-    for (MQDFDictionary* d : {&fine_, &coarse_, &coarseC_, &coarseDC_}) {
-        if (!d->IsLoaded()) continue;
-        if (auto restricted = RestrictedTables(d->Tables(), kept.data(), count)) d->Replace(std::move(*restricted));
+    // The dictionaries follow the index's new numbering, all four or none: a dictionary that
+    // cannot (one that does not hold every kept class) refuses the whole restriction.
+    bool unchanged = true;
+    for (int c = 0; c < count; ++c) unchanged = unchanged && kept[static_cast<std::size_t>(c)] == c;
+    std::array<std::optional<MqdfTables>, 4> restricted;
+    const std::array<MQDFDictionary*, 4> dictionaries = {&fine_, &coarse_, &coarseC_, &coarseDC_};
+    for (std::size_t d = 0; d < dictionaries.size(); ++d) {
+        restricted[d] = RestrictedTables(dictionaries[d]->Tables(), kept.data(), count);
+        if (!restricted[d] && !(unchanged && dictionaries[d]->ClassCount() == count)) return false;
     }
+    index_ = std::move(next);
+    for (std::size_t d = 0; d < dictionaries.size(); ++d)
+        if (restricted[d]) dictionaries[d]->Replace(std::move(*restricted[d]));
     ResetCandidateClasses();
     return true;
 }

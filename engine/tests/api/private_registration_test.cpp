@@ -143,6 +143,41 @@ TEST_F(EngineApiTest, RegistrationsSurviveACopyOfTheModelFolderThatDoesNotKeepTh
     EXPECT_EQ(ReadAsPunctuation(vee), 0xF042);
 }
 
+// The first candidate of the first character read; 0 when nothing is read.
+int ReadCode(const std::vector<std::vector<InkPoint>>& drawing) {
+    VelmoraClearBoundingBox();
+    VelmoraAddBoundingBox(0, 0, 100, 100);
+    VelmoraClearAll();
+    for (const auto& stroke : drawing) VelmoraAddStroke(stroke.data(), static_cast<int>(stroke.size()));
+    VelmoraRecognize();
+    const TextResult* result = VelmoraGetRecognitionResult();
+    return result && result->count > 0 ? result->first[0].codes[0] : 0;
+}
+
+// After a restriction to an empty text nothing is admitted until a filter changes; a refused
+// registration is no such change.
+TEST_F(InitialisedEngineTest, ARefusedRegistrationLeavesTheFilterAsItWas) {
+    const auto one = PenStroke({{10, 50}, {90, 50}});  // a character of the test models
+    ASSERT_EQ(ReadCode(one), 0x88EA);
+    ASSERT_EQ(VelmoraSetRecognitionCode(""), 0);
+    ASSERT_EQ(ReadCode(one), 0) << "nothing admitted";
+    struct Case {
+        int code;
+        const char* why;
+    } const refused[] = {{0xF07F, "low byte 0x7F"}, {0xF040, "a class of the models"}, {0x88EA, "not a private code"}};
+    for (const Case& c : refused) {
+        VelmoraClearAll();
+        VelmoraAddStroke(one[0].data(), static_cast<int>(one[0].size()));
+        EXPECT_EQ(VelmoraPrivateCharacterRegister(c.code, 1), 0) << c.why;
+        EXPECT_EQ(ReadCode(one), 0) << c.why;
+    }
+    EXPECT_EQ(VelmoraPrivateCharacterUnregister(0x88EA), 0);
+    EXPECT_EQ(ReadCode(one), 0) << "a refused removal";
+    VelmoraSetHiragana(1);  // a filter change admits again
+    VelmoraSetJis1Kanji(1);
+    EXPECT_EQ(ReadCode(one), 0x88EA);
+}
+
 TEST_F(InitialisedEngineTest, GlobalRefusalsAnswerZeroAndStoreNoCode) {
     ASSERT_EQ(VelmoraAddStroke(kVee, 3), 0);
     PresetErrorCode();

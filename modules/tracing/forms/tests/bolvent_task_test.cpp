@@ -149,6 +149,31 @@ TEST_F(TracingItemTest, OnlyTheFirstRecognisedCharacterDecides) {
     EXPECT_EQ(RecordFiles(".txt").size(), std::size(cases));
 }
 
+// A recognition that fails (the engine's record holds no text) is no answer: the child is told
+// neither right nor wrong, and the last item's reading is not shown again; the item is still saved.
+TEST_F(TracingItemTest, AFailedRecognitionGivesNoVerdict) {
+    TBolvent& form = Open(QStringLiteral("あ"));
+    Run([&] {
+        Present(form.btStart);
+        engine.ScriptResultText(platform::Utf8ToCp932("い").c_str());
+        Write(InkStroke(), 100);
+        ClickOn(form.btCompl);
+        ASSERT_EQ(services.sound.played, QStringList{"snd2.wav"});
+        ASSERT_TRUE(form.lbL->Visible());
+
+        Present(form.btRepre);
+        engine.ScriptResultText(nullptr);
+        Write(InkStroke(), 200);
+        ClickOn(form.btCompl);
+        EXPECT_EQ(services.sound.played, QStringList{"snd2.wav"}) << "no sound for the failed check";
+        EXPECT_FALSE(form.lbL->Visible());
+        EXPECT_NE(At(Area(), RingPoint()), QColor(Qt::red));
+        EXPECT_FALSE(form.btCompl->Enabled());
+        form.btEnd->Click();
+    });
+    EXPECT_EQ(RecordFiles(".txt").size(), 2u);
+}
+
 TEST_F(TracingItemTest, RepaintsAndDeletionKeepTheModelUnderTheInk) {
     TBolvent& form = Open(QStringLiteral("あ"));
     Run([&] {
@@ -234,8 +259,8 @@ TEST_F(TracingItemTest, StrokeColoursAndDottedLines) {
     for (int j = 0; j < 13; ++j) dotted.push_back({400 + 240 * j, 2000});
     WriteTrace("お", {dotted});
     TBolvent& form = Open(QStringLiteral("えお"));
-    BolventPar->cbSEP->SetChecked(false);
     Run([&] {
+        ChangeSettings([](TBolventPar& settings) { settings.cbSEP->SetChecked(false); });
         Present(form.btStart);
         const QImage model = form.modelBitmap.Image();
         EXPECT_EQ(At(model, Scaled(2000, 400)), Color(0x96C8FF));
@@ -243,7 +268,7 @@ TEST_F(TracingItemTest, StrokeColoursAndDottedLines) {
         EXPECT_EQ(At(model, Scaled(2000, 3600)), Color(0xC0C0C0));
 
         ClickOn(form.btCompl);
-        BolventPar->sbS2->SetDown(true);
+        ChangeSettings([](TBolventPar& settings) { settings.sbS2->SetDown(true); });
         Present(form.btStart);
         const QImage dots = form.modelBitmap.Image();
         for (int j = 1; j < 13; ++j) {
@@ -257,10 +282,12 @@ TEST_F(TracingItemTest, StrokeColoursAndDottedLines) {
 
 TEST_F(TracingItemTest, LookAndWriteHidesTheModelAfterEveryDuration) {
     TBolvent& form = Open(QStringLiteral("あ"));
-    BolventPar->sbC2->SetDown(true);
     Run([&] {
         for (int k = 0; k <= 4; ++k) {
-            BolventPar->cmB1->SetItemIndex(k);
+            ChangeSettings([k](TBolventPar& settings) {
+                settings.sbC2->SetDown(true);
+                settings.cmB1->SetItemIndex(k);
+            });
             services.clock.timers.clear();
             Present(k == 0 ? form.btStart : form.btRepre);
             const std::uint32_t shown = 1000u + 1000u * static_cast<std::uint32_t>(k);

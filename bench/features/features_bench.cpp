@@ -3,7 +3,6 @@
 // (coarse matching over every class, second-stage matching, MQDF rescoring) on a synthetic
 // full-size model of 3,500 classes.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "Common/ResourceDirectory.h"
+#include "TempFolder.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CompressionMatrix.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionFeatureExtractor.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/FeatureProjection.h"
@@ -190,18 +190,16 @@ BENCHMARK(BM_MatchCoarseMeansKeptBuffers)->Unit(benchmark::kMicrosecond);
 
 // The model files live in a temporary resource directory for the whole run.
 struct ModelDirectory {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("bench_features_" + std::to_string(::getpid()));
+    velmora::testing::TempFolder folder;
+    std::filesystem::path path = folder.Path();
     std::unique_ptr<MQDFOfflineRecognizer> recognizer;
     ModelDirectory() {
-        std::filesystem::create_directories(path);
         SetResourceDirectory(path.c_str());
         WriteOfflineModel(path.string() + "/", RandomModel());
         recognizer = std::make_unique<MQDFOfflineRecognizer>(MakeResourcePath(kOfflineFineFile),
                                                              MakeResourcePath(kOfflineCompressionFile),
                                                              MakeResourcePath(kOfflineIndexFile));
     }
-    ~ModelDirectory() { std::filesystem::remove_all(path); }
 };
 
 void BM_ClassifyCharacter(benchmark::State& state) {

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "LatticeManager/CharacterModelIndex.h"
 #include "LatticeManager/LatticeManager.h"
 #include "Recognizer/ContextDictionaryImage.h"
 #include "Recognizer/Recognizer.h"
+#include "TempFolder.h"
 
 namespace velmora {
 namespace {
@@ -110,11 +110,10 @@ ContextDictionary CandidateContext() {
     }
     for (std::size_t i = 0; i < kBigramTableSize; ++i) t.bigramTable[i] = -1.0f - static_cast<float>(i % 7);
     for (std::size_t i = 0; i < kTrigramTableSize; ++i) t.trigramTable[i] = -0.5f - static_cast<float>(i % 5);
-    const std::string base =
-        (std::filesystem::temp_directory_path() / ("lattice_bench_context_" + std::to_string(getpid()))).string();
+    const velmora::testing::TempFolder folder;
+    const std::string base = folder.File("ja_JP_w_context.res");
     if (!WriteContextDictionaryImage(base + ".mmf", t)) return {};
     ContextDictionary dictionary(base);
-    std::filesystem::remove(base + ".mmf");
     return dictionary;
 }
 

@@ -2,7 +2,6 @@
 // ranks (the one-character recognizer hands over up to 70), preparing the pattern, and the
 // recognizer's three calls of one recognition on a model of the real model's size.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplateFile.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplateImage.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/TemplateMatcher.h"
+#include "TempFolder.h"
 
 namespace velmora {
 namespace {
@@ -92,8 +92,8 @@ BENCHMARK(BM_MatchSeventyClasses)->Arg(10)->Arg(30)->Arg(60);
 // About the size of the trained model: 3,200 kanji classes of one to three templates of 5 to 40
 // points, written to a temporary resource directory and loaded as the engine loads it.
 struct KanjiModel {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("bench_online_matching_" + std::to_string(::getpid()));
+    velmora::testing::TempFolder folder;
+    std::filesystem::path path = folder.Path();
     std::unique_ptr<MRFOnlineRecognizer> recognizer;
     OnlineClassMap classMap{};
 
@@ -128,14 +128,12 @@ struct KanjiModel {
             }
             classes.push_back(std::move(record));
         }
-        std::filesystem::create_directories(path);
         const std::string fine = (path / kOnlineTemplateFileName).string();
         const std::string index = (path / kOnlineClassMapFileName).string();
         WriteFileAtomically(fine + ".mmf", BuildOnlineTemplateImage(classes, parameters));
         WriteOnlineClassMap(index, classMap);
         recognizer = std::make_unique<MRFOnlineRecognizer>(fine.c_str(), index.c_str());
     }
-    ~KanjiModel() { std::filesystem::remove_all(path); }
 };
 
 void BM_PrefilterClasses(benchmark::State& state) {

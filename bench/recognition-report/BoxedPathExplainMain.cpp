@@ -10,7 +10,7 @@
 // With --small-forms it prints instead, for every kana with a small form, how well the best rule
 // on the ink's size in the box, and on its size and place, tells the two forms' samples apart.
 //
-//   velmora-boxed-explain [model-folder] [--classes small|standard|extended] [--samples N]
+//   velmora-boxed-explain [model-folder] [--classes small|standard|extended] [--samples N] [--kana-samples N]
 //       [--per-group N] [--seed N] [--kanjivg DIR] [--only CHARACTERS] [--all] [--small-forms]
 #include <algorithm>
 #include <cstdio>

@@ -65,6 +65,21 @@ ReportSample SampleOf(char32_t truth, int group = 0) {
     return sample;
 }
 
+// Kana may take more samples than kanji; a kana's first samples stay what they were.
+TEST(ReportGroups, KanaTakeTheirOwnNumberOfSamples) {
+    std::vector<ReportGroup> groups = {{"kana", {Class(U'あ', 0x82A0)}}, {"kanji", {Class(U'一', 0x88EA)}}};
+    for (auto& group : groups) group.characters[0].drawingCodePoint = group.characters[0].codePoint;
+    const auto samples = MakeReportSamples(VELMORA_KANJIVG_DIR, groups, 1, 3, kReportSeed);
+    ASSERT_EQ(samples.size(), 4u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(samples[i].truth.codePoint, U'あ') << i;
+    EXPECT_EQ(samples[3].truth.codePoint, U'一');
+    EXPECT_EQ(samples[3].group, 1);
+    const auto fewer = MakeReportSamples(VELMORA_KANJIVG_DIR, groups, 1, 1, kReportSeed);
+    ASSERT_EQ(fewer.size(), 2u);
+    EXPECT_EQ(fewer[0].pen.strokes, samples[0].pen.strokes);
+    EXPECT_NE(samples[1].pen.strokes, samples[0].pen.strokes);
+}
+
 TEST(ReportTally, AnAnswerCountsByTheRankOfTheTruth) {
     struct Case {
         const char* what;

@@ -271,7 +271,7 @@ void TTBPR::ReadEditorIntoCurrentPage() {
     page.rk.wd = PrSet->Memo3->Lines().ToStringList();
     page.rk.ym = PrSet->Memo4->Lines().ToStringList();
     page.rk.sr = PrSet->Memo5->Lines().ToStringList();
-    page.rk.idx = PrSet->wordOrders;
+    page.rk.idx = PrSet->WordOrdersForPage();
     page.wk1.kj = PrSet->Memo6->Lines().ToStringList();
     page.wk2.kj = page.wk1.kj;
     page.wk3.kj = page.wk1.kj;

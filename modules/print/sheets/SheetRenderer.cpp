@@ -111,13 +111,15 @@ int SheetRenderer::FitBodyHeight(ui::TCanvas& canvas, FontRole role, const QStri
 
 void SheetRenderer::DrawQuizRow(ui::TCanvas& canvas, const std::vector<std::int32_t>& order, int wordCount, int y,
                                 int arrowDy, int arrowHeight, const std::function<int(int, int)>& drawWord) const {
-    const int taken = std::min<int>(wordCount, static_cast<int>(order.size()));
+    std::vector<int> shown;
+    for (const std::int32_t index : order) {
+        if (static_cast<int>(shown.size()) == wordCount) break;
+        if (index >= 0 && index < wordCount) shown.push_back(index);
+    }
     int x = MmToPx(25);
-    for (int position = 0; position < taken; ++position) {
-        const int index = order[position];
-        if (index < 0 || index >= wordCount) continue;
-        const int w = drawWord(index, x);
-        if (position == taken - 1) continue;
+    for (std::size_t position = 0; position < shown.size(); ++position) {
+        const int w = drawWord(shown[position], x);
+        if (position + 1 == shown.size()) break;
         x += MmToPx(15) + w;
         UseFont(canvas, FontRole::Arrows, arrowHeight);
         canvas.Font.SetColor(ui::clGray);

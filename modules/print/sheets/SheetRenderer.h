@@ -115,10 +115,11 @@ private:
     static int CharacterHeight(const ui::TCanvas& canvas) { return std::abs(canvas.Font.Height()); }
     // The largest character height from 8 mm down to 1 pixel at which margin + probe fits width.
     int FitBodyHeight(ui::TCanvas& canvas, FontRole role, const QString& probe, double marginMm, int width) const;
-    // One fill-in row of either quiz, from 25 mm at `y`: the words that the first `wordCount`
-    // entries of `order` name (entries that are no word index are skipped). `drawWord` draws the
-    // word `index` at `x` and returns its width; a grey arrow, `arrowDy` below `y`, follows every
-    // word but the one at the row's last position.
+    // One fill-in row of either quiz, from 25 mm at `y`: the words that the entries of `order`
+    // name in turn, at most `wordCount` of them (entries that are no word index are skipped, so
+    // orders over more words than the sheet has still show all of its words). `drawWord` draws
+    // the word `index` at `x` and returns its width; a grey arrow, `arrowDy` below `y`, leads
+    // from each word to the next one shown.
     void DrawQuizRow(ui::TCanvas& canvas, const std::vector<std::int32_t>& order, int wordCount, int y, int arrowDy,
                      int arrowHeight, const std::function<int(int index, int x)>& drawWord) const;
 

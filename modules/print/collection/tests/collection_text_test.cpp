@@ -60,7 +60,7 @@ TEST(CollectionText, PagesRoundTripInOrder) {
     EXPECT_EQ(*back, pages);
 }
 
-TEST(CollectionText, WordOrdersAreCutByTheirOwnLengthWhenTheyFit) {
+TEST(CollectionText, WordOrdersAreCutByTheirOwnLength) {
     struct Case {
         std::vector<std::int32_t> values;
         int words;
@@ -74,8 +74,12 @@ TEST(CollectionText, WordOrdersAreCutByTheirOwnLengthWhenTheyFit) {
     const Case cases[] = {
         {twelve, 3, {{{0, 1, 2}, {2, 0, 1}, {1, 2, 0}, {0, 2, 1}}}},
         {thirteen, 3, {{{0, 1, 2}, {2, 0, 1}, {1, 2, 0}, {0, 2, 1}}}},  // the thirteenth is ignored
-        {twelve, 0, {}},                                                // values but no words
+        // No kanji words: the orders of the hiragana quiz, which has three words.
+        {twelve, 0, {{{0, 1, 2}, {2, 0, 1}, {1, 2, 0}, {0, 2, 1}}}},
         {twenty, 7, {{{0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}}}},  // five of seven words
+        // Three kanji words and five hiragana words: orders over five.
+        {twenty, 3, {{{0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}}}},
+        {{0, 1, 2, 3, 4, 5}, 0, {}},                              // not four orders, and no word count to cut them at
         {{0, 1, 2, 3, 4, 5}, 2, {{{0, 1}, {2, 3}, {4, 5}, {}}}},  // not four orders: cut at the word count
         {{}, 4, {}},
     };
@@ -85,13 +89,24 @@ TEST(CollectionText, WordOrdersAreCutByTheirOwnLengthWhenTheyFit) {
     }
 }
 
-TEST(CollectionText, SevenWordPageKeepsItsFiveWordOrders) {
-    PRINT_DATA page;
-    for (int i = 0; i < 7; ++i) page.rk.wd << QStringLiteral("語%1").arg(i);
-    page.rk.idx = {{{4, 3, 2, 1, 0}, {0, 1, 2, 3, 4}, {1, 0, 3, 2, 4}, {2, 4, 1, 3, 0}}};
-    const auto back = ParseCollectionText(Reparsed({page}));
-    ASSERT_TRUE(back);
-    EXPECT_EQ((*back)[0].rk.idx, page.rk.idx);
+TEST(CollectionText, PagesKeepTheirWordOrdersWhateverTheirKanjiWordCount) {
+    const std::array<std::vector<std::int32_t>, 4> five{
+        {{4, 3, 2, 1, 0}, {0, 1, 2, 3, 4}, {1, 0, 3, 2, 4}, {2, 4, 1, 3, 0}}};
+    const std::array<std::vector<std::int32_t>, 4> three{{{0, 1, 2}, {2, 1, 0}, {1, 0, 2}, {2, 0, 1}}};
+    const struct {
+        int kanjiWords;
+        int hiraganaWords;
+        const std::array<std::vector<std::int32_t>, 4>& orders;
+    } cases[] = {{7, 0, five}, {0, 3, three}, {3, 5, five}, {1, 3, three}};
+    for (const auto& c : cases) {
+        PRINT_DATA page;
+        for (int i = 0; i < c.kanjiWords; ++i) page.rk.wd << QStringLiteral("語%1").arg(i);
+        for (int i = 0; i < c.hiraganaWords; ++i) page.rh.wd << QStringLiteral("ご%1").arg(i);
+        page.rk.idx = c.orders;
+        const auto back = ParseCollectionText(Reparsed({page}));
+        ASSERT_TRUE(back);
+        EXPECT_EQ((*back)[0].rk.idx, page.rk.idx) << c.kanjiWords << " kanji words, " << c.hiraganaWords << " hiragana";
+    }
 }
 
 TEST(CollectionText, TextsThatAreNoWholeCollectionAreRefused) {

@@ -7,6 +7,7 @@
 #include "modules/print/collection/CollectionFile.h"
 #include "modules/print/collection/Cryptio.h"
 #include "modules/print/sheets/SheetRenderer.h"
+#include "modules/print/sheets/tests/InkRuns.h"
 
 namespace velmora::print::testing {
 namespace {
@@ -191,6 +192,55 @@ TEST_F(GreskoTest, SavesAndLoadsTheCollection) {
         EXPECT_EQ(window.Label3->Caption(), QStringLiteral("1/1"));
     });
     EXPECT_TRUE(services.messages.exceptions.isEmpty()) << services.messages.exceptions.join("|").toStdString();
+}
+
+// The words in each of the four rows of the hiragana quiz of `page`: its grey word boxes along
+// a line through their tops, on a page of 1188 × 840 pixels (4 pixels a millimetre).
+std::array<int, 4> QuizRowWords(const PRINT_DATA& page, QImage* image = nullptr) {
+    ui::TBitmap sheet(1188, 840);
+    PrW.SetPage(&page);
+    PrW.DrawSheet(kHiraganaQuiz, sheet.Canvas(), sheet.Width(), sheet.Height(), false);
+    std::array<int, 4> words{};
+    for (int r = 0; r < 4; ++r) {
+        const int boxTops = (65 + 27 * r) * 4 - 2;
+        words[r] = static_cast<int>(InkRuns(sheet.Image(), QRect(80, boxTops, 1000, 1), [](ui::TColor c) {
+                                        return c == ui::RGBColor(238, 238, 238);
+                                    }).size());
+    }
+    if (image != nullptr) *image = sheet.Image();
+    return words;
+}
+
+TEST_F(GreskoTest, HiraganaQuizWithoutKanjiWordsComesBackFromItsFile) {
+    TTBPR& window = Open();
+    Run([&] {
+        Edit([&] {
+            PrSet->btClearClick(PrSet);
+            PrSet->Memo1->Lines().Assign({"あさ", "ひる", "よる"});
+            PrSet->btEd->Click();
+        });
+        window.cbNwHR->SetChecked(true);
+        ASSERT_EQ(window.PN[0]->Caption(), QStringLiteral("OK"));
+        const PRINT_DATA before = window.pages[0];
+        std::srand(11);
+        QImage shown;
+        EXPECT_EQ(QuizRowWords(before, &shown), (std::array<int, 4>{3, 3, 3, 3}));
+
+        services.dialogs.SaveFiles.push_back(PathIn("asa.dat"));
+        window.btSv->Click();
+        Edit([&] {
+            PrSet->Memo1->Lines().Assign({"べつの", "ことば"});
+            PrSet->btEd->Click();
+        });
+        services.dialogs.OpenFiles.push_back(PathIn("asa.dat"));
+        window.btLd->Click();
+        ASSERT_EQ(window.pages.size(), 1u);
+        EXPECT_EQ(window.pages[0], before);
+        std::srand(11);
+        QImage loaded;
+        EXPECT_EQ(QuizRowWords(window.pages[0], &loaded), (std::array<int, 4>{3, 3, 3, 3}));
+        EXPECT_TRUE(loaded == shown) << "the same rows with the same words";
+    });
 }
 
 TEST_F(GreskoTest, FailedLoadsLeaveTheCollectionAsItWas) {

@@ -56,8 +56,8 @@ bool SheetRenderer::DrawKanjiRetention(ui::TCanvas& canvas, int width, int heigh
         const int y = MmToPx(110 + 19.0 * g);
         const int bx = x0 + canvas.TextWidth(sentence.before) + MmToPx(2);
         const int ly = y + fontHeight + MmToPx(1);
-        Text(canvas, x0, y, sentence.before);
-        Text(canvas, bx + MmToPx(15), y, sentence.after);
+        DrawSheetText(canvas, x0, y, sentence.before);
+        DrawSheetText(canvas, bx + MmToPx(15), y, sentence.after);
 
         canvas.Pen.Color = ui::clGray;
         canvas.Pen.Width = MmToPx(0.2);
@@ -66,7 +66,7 @@ bool SheetRenderer::DrawKanjiRetention(ui::TCanvas& canvas, int width, int heigh
 
         if (g < readings.size() && !readings[g].isEmpty()) {
             canvas.Font.SetHeight(-MmToPx(4));
-            Text(canvas, bx + MmToPx(7) - canvas.TextWidth(readings[g]) / 2, ly - MmToPx(18), readings[g]);
+            DrawSheetText(canvas, bx + MmToPx(7) - canvas.TextWidth(readings[g]) / 2, ly - MmToPx(18), readings[g]);
         }
 
         canvas.Pen.Color = ui::clBlack;

@@ -95,7 +95,7 @@ bool SheetRenderer::DrawKanjiWriting1(ui::TCanvas& canvas, int width, int height
             canvas.Brush.Color = ui::clWhite;
             const QString& clue = shape.clues[t];
             const int clueX = writeX + (size - canvas.TextWidth(clue)) / 2;
-            Text(canvas, clueX, y - CharacterHeight(canvas) - MmToPx(1), clue);
+            DrawSheetText(canvas, clueX, y - CharacterHeight(canvas) - MmToPx(1), clue);
         }
     }
     DrawPageName(canvas, width);

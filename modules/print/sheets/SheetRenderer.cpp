@@ -2,10 +2,8 @@
 // seven worksheets share, and the dispatch by sheet number.
 #include "SheetRenderer.h"
 
-#include <QFontMetrics>
 #include <QPrinterInfo>
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "platform/ui/Printer.h"
@@ -25,9 +23,6 @@ const char* FontName(int role, bool vertical) {
 
 constexpr double kPageNameSizeMm = 3.5;
 constexpr double kBodyStartMm = 8.0;
-// Where the baseline of a Japanese face lies in its em box, from the box's top: the ideographic
-// em box of these faces spans 0.88 em above the baseline and 0.12 em below it.
-constexpr double kEmBoxAscent = 0.88;
 
 }  // namespace
 
@@ -77,22 +72,6 @@ void SheetRenderer::UseFont(ui::TCanvas& canvas, FontRole role, int heightPx) co
     canvas.Font.SetHeight(-std::max(heightPx, 1));
 }
 
-int SheetRenderer::EmBoxOffset(const ui::TCanvas& canvas) {
-    const double em = std::abs(canvas.Font.Height());
-    const QFontMetrics metrics(canvas.Font.ToQFont());
-    // A vertical face turns each glyph about the middle of its cell: that middle goes to the
-    // middle of the em box.
-    if (canvas.Font.IsVertical()) return static_cast<int>(std::lround((em - metrics.ascent() - metrics.descent()) / 2));
-    return static_cast<int>(std::lround(kEmBoxAscent * em)) - metrics.ascent();
-}
-
-void SheetRenderer::Text(ui::TCanvas& canvas, int x, int y, const QString& text) const {
-    const ui::TBrushStyle style = canvas.Brush.Style;
-    canvas.Brush.Style = ui::bsClear;
-    canvas.TextOut(x, y + EmBoxOffset(canvas), text);
-    canvas.Brush.Style = style;
-}
-
 int SheetRenderer::FitHeight(ui::TCanvas& canvas, FontRole role, int startPx, const QStringList& texts,
                              int maxWidth) const {
     // Stops at one pixel: a text that never fits is drawn at that size.
@@ -124,7 +103,7 @@ void SheetRenderer::DrawQuizRow(ui::TCanvas& canvas, const std::vector<std::int3
         UseFont(canvas, FontRole::Arrows, arrowHeight);
         canvas.Font.SetColor(ui::clGray);
         canvas.Brush.Color = ui::clWhite;
-        Text(canvas, x - MmToPx(12.5), y + arrowDy, QStringLiteral("→"));
+        DrawSheetText(canvas, x - MmToPx(12.5), y + arrowDy, QStringLiteral("→"));
         canvas.Font.SetColor(ui::clBlack);
     }
 }
@@ -133,7 +112,7 @@ void SheetRenderer::DrawPageName(ui::TCanvas& canvas, int width) {
     UseFontMm(canvas, FontRole::PageName, kPageNameSizeMm);
     canvas.Brush.Color = ui::clWhite;
     const QString& name = page_->name;
-    Text(canvas, width - canvas.TextWidth(name) - MmToPx(20), MmToPx(5), name);
+    DrawSheetText(canvas, width - canvas.TextWidth(name) - MmToPx(20), MmToPx(5), name);
 }
 
 void SheetRenderer::DrawGuideCross(ui::TCanvas& canvas, int x, int y, int size, ui::TColor color) const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "SheetGlyphs.h"
 #include "modules/print/collection/PrintData.h"
 #include "modules/shared/StrokeList.h"
 #include "platform/ui/Bitmap.h"
@@ -97,16 +98,9 @@ private:
     void DrawPageName(ui::TCanvas& canvas, int width);
     void UseFont(ui::TCanvas& canvas, FontRole role, int heightPx) const;
     void UseFontMm(ui::TCanvas& canvas, FontRole role, double mm) const { UseFont(canvas, role, MmToPx(mm)); }
-    // Text with a clear brush, placed so that the em box of its characters (one character height
-    // tall) has its top-left corner at (x, y). The faces standing in for the Windows ones have
-    // cells taller than their character height, with room above the em box that would push the
-    // characters down onto the lines the sheets draw under them; a filled cell would also cut
-    // into the line above or below.
-    void Text(ui::TCanvas& canvas, int x, int y, const QString& text) const;
-    // Pixels from the top of the current font's cell down to the top of its em box, negated.
-    static int EmBoxOffset(const ui::TCanvas& canvas);
+    // Text placed by its em box (SheetGlyphs.h), at millimetres.
     void TextAtMm(ui::TCanvas& canvas, double x, double y, const QString& text) const {
-        Text(canvas, MmToPx(x), MmToPx(y), text);
+        DrawSheetText(canvas, MmToPx(x), MmToPx(y), text);
     }
     // The largest character height from `startPx` down to 1 pixel at which every text is at most
     // `maxWidth` wide.

@@ -120,6 +120,13 @@ private:
     // The kanji's strokes at `size` pixels and its parts from the dictionary. False when the
     // dictionary is missing (reported once per batch); a kanji without a valid group gets no parts.
     bool LoadKanjiShape(const QString& kanji, int size, KanjiShape& shape);
+    // The shapes of `kanji` at `size` pixels, or at the share of it that `scaleFor` gives for the
+    // most parts any of them has, where that share is below 1. False when the dictionary is missing.
+    bool LoadKanjiShapes(const QStringList& kanji, int size, const std::function<double(int parts)>& scaleFor,
+                         std::vector<KanjiShape>& shapes, double& scale);
+    // The share of their designed size at which parts that need `neededMm` fit in `roomMm`, the
+    // length that the sheet gives the parts of the kanji it was laid out for: 1 when they fit.
+    static double FitScale(double roomMm, double neededMm) { return neededMm <= roomMm ? 1.0 : roomMm / neededMm; }
     modules::StrokeList LoadStrokes(const QString& kanji, int size);
     void DrawStrokes(ui::TCanvas& canvas, const modules::StrokeList& strokes, int from, int to, int x, int y) const;
     void DrawGuideCross(ui::TCanvas& canvas, int x, int y, int size, ui::TColor color) const;

@@ -2,7 +2,7 @@
 // seven worksheets share, and the dispatch by sheet number.
 #include "SheetRenderer.h"
 
-#include <QPrinterInfo>
+#include <QPageLayout>
 #include <algorithm>
 #include <cstdlib>
 
@@ -27,10 +27,10 @@ constexpr double kBodyStartMm = 8.0;
 }  // namespace
 
 double SheetRenderer::PrintableWidthMm() {
-    // Asked once: looking for printers talks to the print system.
-    static const bool hasPrinter = !QPrinterInfo::availablePrinters().isEmpty();
-    if (!hasPrinter) return kA4LandscapeWidthMm;
-    const double width = ui::Printer().PageWidthMm();
+    // The sheets are printed in landscape, whatever the printer's orientation at the moment.
+    QPageLayout layout = ui::Printer().QtPrinter().pageLayout();
+    layout.setOrientation(QPageLayout::Landscape);
+    const double width = layout.paintRect(QPageLayout::Millimeter).width();
     return width > 0 ? width : kA4LandscapeWidthMm;
 }
 

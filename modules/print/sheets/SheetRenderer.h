@@ -30,7 +30,7 @@ enum SheetNumber : int {
     kHiraganaQuiz = 6,
 };
 
-// The width the page scale stands for when no printer is installed: an A4 page in landscape.
+// The width the page scale stands for when the printer's page has no printable area.
 inline constexpr double kA4LandscapeWidthMm = 297.0;
 
 class SheetRenderer {
@@ -63,8 +63,9 @@ public:
     // Millimetres of the printed page in pixels of the sheet being drawn: trunc(page scale × mm
     // ÷ printable width in mm), at least 1. The page scale is the width of the last sheet begun.
     int MmToPx(double mm) const;
-    // The printer's printable width in millimetres (A4 landscape when no printer is installed).
-    // Previews use it too, so a preview is a scaled image of the printed page.
+    // The printable width in millimetres of the page the printer object prints on, in landscape:
+    // the default printer's, or without a printer that of the PDF page a job writes. Previews use
+    // it too, so a preview is a scaled image of the printed page.
     static double PrintableWidthMm();
 
     // Lightens a colour towards white: 100 % leaves it, 0 % gives white.

@@ -1,5 +1,7 @@
 // The sheet frame and the three sheets with a vertical form: hiragana word search, hiragana
 // fill-in quiz and kanji reading.
+#include <QTemporaryDir>
+
 #include "InkRuns.h"
 #include "SheetFixture.h"
 #include "SheetText.h"
@@ -27,9 +29,10 @@ TEST(SheetFrame, TintAndMillimetres) {
     for (const auto& t : tints) EXPECT_EQ(SheetRenderer::TintColor(t.colour, t.percent), t.tinted) << t.percent;
 
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "the page scale follows the installed printer";
-    EXPECT_EQ(SheetRenderer::PrintableWidthMm(), 297.0);
-    // A small preview: 0.2 mm would be below one pixel and becomes 1.
+    // A page without margins, 297 mm printable. A small preview: 0.2 mm would be below one pixel
+    // and becomes 1.
     ui::testkit::EnsureApplication();
+    ui::Printer().QtPrinter().setFullPage(true);
     SheetRenderer renderer;
     PRINT_DATA empty;
     renderer.SetPage(&empty);
@@ -38,6 +41,33 @@ TEST(SheetFrame, TintAndMillimetres) {
     EXPECT_EQ(renderer.MmToPx(0.2), 1);
     EXPECT_EQ(renderer.MmToPx(29.7), 30);
     EXPECT_EQ(renderer.MmToPx(297), 300);
+    ui::Printer().QtPrinter().setFullPage(false);
+}
+
+TEST(SheetFrame, MillimetresMeasureTrueOnThePrintedPdfPage) {
+    // Without a printer a job writes an A4 page in landscape with the PDF's margins: drawn on it,
+    // a length of the sheets measures what it says, in whichever orientation the printer was.
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "the page scale follows the installed printer";
+    ui::testkit::EnsureApplication();
+    ui::testkit::FakeServices services;
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ui::TPrinter& printer = ui::Printer();
+    printer.SetOutputFileName(folder.filePath(QStringLiteral("scale.pdf")));
+    const PRINT_DATA page = DefaultPage();
+    SheetRenderer renderer;
+    renderer.SetProgramFolder(VELMORA_DIST_DIR);
+    renderer.SetPage(&page);
+    printer.SetOrientation(ui::poPortrait);
+    const double previewScale = renderer.PrintableWidthMm();
+    printer.SetOrientation(ui::poLandscape);
+    EXPECT_EQ(renderer.PrintableWidthMm(), previewScale) << "previews and print share one scale";
+    printer.BeginDoc();
+    EXPECT_TRUE(renderer.DrawSheet(kKanjiWriting3, printer.Canvas(), printer.PageWidth(), printer.PageHeight(), false));
+    const double pixelsPerMm = printer.QtPrinter().resolution() / 25.4;
+    for (const double mm : {25.0, 100.0, 240.0}) EXPECT_NEAR(renderer.MmToPx(mm) / pixelsPerMm, mm, 0.1) << mm;
+    printer.EndDoc();
+    printer.SetOutputFileName(QString());
 }
 
 TEST_F(SheetTest, EmptyPageGivesFalseAndOnlyTheBackground) {

@@ -1,10 +1,8 @@
 #pragma once
 // How the online scores balance with the offline ones under the one-character recognizer's fixed
-// fusion (combined = -0.756668 x online - 0.374452 x offline): labelled patterns run through both
-// classifiers as the recognizer runs them (online preselection, the two offline stages and fine
-// rescoring, online matching of the second stage's classes, the merge, the missing scores of
-// either side) and the fused ranking is judged, together with each side's scores and margins.
-// This is how the online score scale is chosen.
+// fusion: labelled patterns run through the recognizer's own candidate cascade
+// (RunCandidateCascade) and fused ranking (RankByCombinedScore), and the ranking is judged,
+// together with each side's scores and margins. This is how the online score scale is chosen.
 #include <span>
 #include <string>
 #include <vector>
@@ -13,14 +11,11 @@
 
 namespace velmora::onlinetraining {
 
-inline constexpr double kOnlineFusionWeight = -0.756668;
-inline constexpr double kOfflineFusionWeight = -0.374452;
-
 struct ScoreBalanceResult {
     int patterns = 0;
     int fusedTop1 = 0, fusedTop10 = 0;
-    int onlineTop1 = 0;   // first of the online matching alone
-    int offlineTop1 = 0;  // first of the fine rescoring alone
+    int onlineTop1 = 0;   // best online score among the merged candidates
+    int offlineTop1 = 0;  // first of the fine rescoring
     // Where the pattern's class was among the merged candidates: its score on each side, and the
     // margin to the best other candidate on that side (positive when the own class is better).
     std::vector<int> onlineOwn, onlineMargin, offlineOwn, offlineMargin;

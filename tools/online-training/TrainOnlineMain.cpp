@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ClassList.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/CandidateFusion.h"
 #include "OnlineModelEvaluation.h"
 #include "OnlineModelFiles.h"
 #include "OnlineModelTrainer.h"

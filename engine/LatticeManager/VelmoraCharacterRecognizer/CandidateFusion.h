@@ -22,8 +22,11 @@ struct RecognizerCandidate {
 
 // The weights were fitted to the two classifiers' distance scales; the result is larger for
 // better candidates.
+inline constexpr double kOnlineFusionWeight = -0.756668;
+inline constexpr double kOfflineFusionWeight = -0.374452;
+
 inline double CombineScores(int online, int offline) {
-    return -0.756668 * static_cast<double>(online) - 0.374452 * static_cast<double>(offline);
+    return kOnlineFusionWeight * static_cast<double>(online) + kOfflineFusionWeight * static_cast<double>(offline);
 }
 
 constexpr int kUnknownScore = -1;

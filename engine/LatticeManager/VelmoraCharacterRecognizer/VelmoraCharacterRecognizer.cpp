@@ -1,10 +1,10 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/VelmoraCharacterRecognizer.h"
 
 #include <algorithm>
-#include <array>
 
 #include "Common/EngineException.h"
 #include "Common/ResourceDirectory.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/CandidateCascade.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterPattern.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/MRFOnlineRecognizer.h"
@@ -14,13 +14,6 @@
 
 namespace velmora {
 namespace {
-
-// The cascade's list sizes: the offline classifications keep 70 classes out of a coarse 200,
-// 35 of the first are rescored, 30 of the second are matched online.
-constexpr int kCoarseCount = 200;
-constexpr int kFineCount = 70;
-constexpr int kRescoredCount = 35;
-constexpr int kMatchedCount = 30;
 
 const OnlineClassMap& EmptyClassMap() {
     static const OnlineClassMap map = [] {
@@ -147,36 +140,8 @@ void VelmoraCharacterRecognizer::StrokesToPointList(const Stroke* strokes, int c
 bool VelmoraCharacterRecognizer::RecognizePointList(const RawPointList& points) {
     if (failed_ || points.Empty()) return false;
 
-    // Normalisation and feature extraction change a pattern in place: each consumer takes its own.
-    CharacterPattern primary = BuildPattern(points);
-    CharacterPattern onlineCopy = primary;
-    CharacterPattern secondary = primary;
-
-    const int prefiltered = online_->PrefilterClasses(onlineCopy, prefilterClasses_, filter_.ActiveMap());
-    offline_->SetCandidateClasses(prefilterClasses_.data(), prefiltered);
-
-    std::array<int, kFineCount> listA{};
-    std::array<int, kFineCount> listB{};
-    const int countA = offline_->ClassifyPrimary(primary, listA.data(), kCoarseCount, kFineCount);
-    const int countB = offline_->ClassifySecondary(secondary, listB.data(), kCoarseCount, kFineCount);
-
-    std::array<int, kFineCount> offlineScores{};
-    const int countO = offline_->RescoreFine(listA.data(), offlineScores.data(), countA, kRescoredCount);
-    std::array<int, kFineCount> onlineScores{};
-    const int countM = online_->MatchClasses(onlineCopy, std::span<int>(listB.data(), countB),
-                                             std::span<int>(onlineScores.data(), countB), kMatchedCount);
-
-    MergedCandidates merged = MergeCandidateLists(
-        std::span<const int>(listA.data(), countO), std::span<const int>(offlineScores.data(), countO),
-        std::span<const int>(listB.data(), countM), std::span<const int>(onlineScores.data(), countM));
-    const std::size_t offlineCount = static_cast<std::size_t>(merged.offlineCount);
-    online_->ScoreClasses(onlineCopy, std::span<const int>(merged.classes.data(), offlineCount),
-                          std::span<int>(merged.onlineScores.data(), offlineCount));
-    const int appended = merged.Size() - merged.offlineCount;
-    if (appended > 0)
-        offline_->ScoreClasses(merged.classes.data() + offlineCount, merged.offlineScores.data() + offlineCount,
-                               appended);
-
+    const MergedCandidates merged =
+        RunCandidateCascade(*online_, *offline_, BuildPattern(points), filter_.ActiveMap(), prefilterClasses_);
     const std::vector<int> ranked = RankByCombinedScore(merged, CandidateCount(), rankingTree_);
     FillCandidates(merged, ranked);
     return true;

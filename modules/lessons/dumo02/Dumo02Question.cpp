@@ -17,12 +17,13 @@ std::optional<Dumo02Question> ParseDumo02Line(const std::string& line) {
 
 Dumo02Question QuestionFromLines(const QStringList& lines) {
     Dumo02Question question;
+    std::vector<std::string> fields;
     for (const QString& line : lines) {
-        if (line.isEmpty()) continue;
-        if (!question.words.isEmpty()) question.text += QLatin1Char(',');
-        question.text += line;
+        if (line.trimmed().isEmpty()) continue;
         question.words << line;
+        fields.push_back(line.toStdString());
     }
+    question.text = QString::fromStdString(platform::JoinDelimited(fields));
     return question;
 }
 

@@ -17,8 +17,9 @@ struct Dumo02Question {
 // blanks and commas) gives nothing, so every question shown has a word to read.
 std::optional<Dumo02Question> ParseDumo02Line(const std::string& line);
 
-// The question the editor makes from the memo's lines: empty lines are passed over, the others
-// are the words, and the text joins them with commas.
+// The question the editor makes from the memo's lines: empty and blank lines are passed over, the
+// others are the words, and the text joins them by the comma-text rule, so that a word holding a
+// comma, a blank or a quote reads back whole. No word left: a question without words.
 Dumo02Question QuestionFromLines(const QStringList& lines);
 
 // The question's words run together, as the question list shows them.

@@ -204,7 +204,9 @@ void TDumo02::btAdvClick(TObject* Sender) {
 void TDumo02::ShowNextWord(TObject* Sender) {
     if (Sender == btAdv) ++wordIndex;
     PB->Repaint();
-    if (static_cast<std::uint32_t>(wordIndex) >= static_cast<std::uint32_t>(current.words.size() - 1)) {
+    // No word: the question ends at once (its word count less one would wrap round unsigned).
+    if (current.words.isEmpty() ||
+        static_cast<std::uint32_t>(wordIndex) >= static_cast<std::uint32_t>(current.words.size() - 1)) {
         BindNext(&TDumo02::btAdvClick);
     }
 }
@@ -246,6 +248,11 @@ void TDumo02::Button2Click(TObject*) {
 
 void TDumo02::btEditQClick(TObject* Sender) {
     const Dumo02Question question = QuestionFromLines(Memo1->Lines().ToStringList());
+    // A question without words would leave nothing to read, and "next" nothing to step through.
+    if (question.words.isEmpty()) {
+        ShowMessage(QStringLiteral("見本刺激の内容に言葉を入力してください"));
+        return;
+    }
     if (Sender == btAddQ) {
         steps.questions.push_back(question);
         LB2->Items().Add(DisplayText(question));

@@ -54,7 +54,7 @@ void TDumo04::Button6Click(TObject*) {
     // Checked whole before anything changes: a refused row leaves the questions as they were.
     for (int row = 1; row < VLE->RowCount();) {
         const QString key = VLE->Key(row);
-        const QString value = VLE->Values(key);
+        const QString value = VLE->Value(row);
         if (key.isEmpty() && value.isEmpty()) {
             VLE->DeleteRow(row);
             continue;
@@ -76,7 +76,8 @@ void TDumo04::Button6Click(TObject*) {
         const int open = key.indexOf(kOpen);
         const int close = key.indexOf(kClose);
         const QString furigana = close > open ? key.mid(open + 1, close - open - 1) : QString();
-        steps.questions.push_back(LineFields{key.left(open), furigana, VLE->Values(key)});
+        // Each row's own sentence: two rows with the same key are two questions.
+        steps.questions.push_back(LineFields{key.left(open), furigana, VLE->Value(row)});
     }
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "LessonShell.h"
 #include "QuestionSteps.h"
@@ -21,6 +22,11 @@ std::optional<LineFields> ParseLineFields(const std::string& line);
 // The line a save writes: each field by the comma-text rule, so a field holding a comma, a blank
 // or a quote is quoted and reads back whole; other lines come out joined by plain commas.
 std::string LineOf(const LineFields& fields);
+// The lines a save writes for `questions` in place of the `loaded` lines they came from: a loaded
+// line whose question is unchanged stays as it was, byte for byte (extra fields, its quoting), as
+// does every line that is no question (fewer than three fields); a changed question takes the
+// place of its line, a removed one takes its line away, and a new one follows the others.
+std::vector<std::string> LinesToSave(const std::vector<std::string>& loaded, const std::vector<LineFields>& questions);
 
 class FieldLessonForm : public ui::TForm {
 public:
@@ -82,6 +88,8 @@ private:
     void PlacePanel();
 
     bool lessonReady_ = true;
+    // The lines of the selected lists as the last list click read them.
+    std::vector<std::string> loadedLines_;
 };
 
 }  // namespace velmora::lessons

@@ -48,13 +48,19 @@ std::vector<std::string> LessonShell::IndexLines() const {
 }
 
 bool LessonShell::IndexIncludes(const std::string& name) const {
+    if (!IsUsableListName(FromUtf8(name))) return false;
     return policy_.indexReading == IndexReading::AllLines || platform::FileExists(ListPath(FromUtf8(name)));
 }
 
-void LessonShell::FillBox(ui::TListBox& box, const std::vector<std::string>& indexLines) const {
+void LessonShell::FillBox(ui::TListBox& box, const std::vector<std::string>& indexLines,
+                          bool reportUnusable) const {
     QStringList items;
     for (const std::string& line : indexLines) {
-        if (IndexIncludes(line)) items << FromUtf8(line);
+        if (IndexIncludes(line)) {
+            items << FromUtf8(line);
+        } else if (reportUnusable && !IsUsableListName(FromUtf8(line))) {
+            ui::ShowMessage(UnusableListNameMessage(FromUtf8(line)));
+        }
     }
     box.Items().Assign(items);
 }
@@ -64,7 +70,7 @@ bool LessonShell::ReadIndexInto(ui::TListBox& box) const {
         ShowNoFile(IndexPath());
         return false;
     }
-    FillBox(box, IndexLines());
+    FillBox(box, IndexLines(), true);
     box.ClearSelection();
     if (box.Items().Count() == 0) return true;
     box.SetItemIndex(0);
@@ -165,7 +171,7 @@ bool LessonShell::DeleteCurrentList(ui::TListBox& box) const {
     for (std::string& line : indexLines) index.Add(std::move(line));
     index.SaveToFile(IndexPath());
 
-    FillBox(box, index.Lines());
+    FillBox(box, index.Lines(), false);
     box.ClearSelection();
     if (box.Items().Count() > 0) {
         box.SetItemIndex(0);

@@ -33,7 +33,8 @@ public:
     // Puts the form in the middle of the screen (outer size; halves truncated).
     static void CentreOnScreen(ui::TForm& form);
 
-    // Reads the index into the list box as the policy says and selects the initial lists.
+    // Reads the index into the list box as the policy says and selects the initial lists. A name
+    // that IsUsableListName refuses is reported once, with its message, and left out of the box.
     // When the index is missing: shows "No file: " + its path and returns false (the lesson
     // then ends without showing its window).
     bool ReadIndexInto(ui::TListBox& box) const;
@@ -74,7 +75,8 @@ public:
 private:
     bool IndexIncludes(const std::string& name) const;
     std::vector<std::string> IndexLines() const;
-    void FillBox(ui::TListBox& box, const std::vector<std::string>& indexLines) const;
+    // The index lines the box shows; `reportUnusable` when the index is first read.
+    void FillBox(ui::TListBox& box, const std::vector<std::string>& indexLines, bool reportUnusable) const;
     void WriteIndex(const ui::TListBox& box) const;
 
     const LessonPolicy& policy_;

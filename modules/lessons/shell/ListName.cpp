@@ -1,5 +1,7 @@
 #include "ListName.h"
 
+#include "platform/core/TextEncoding.h"
+
 namespace velmora::lessons {
 
 bool IsUsableListName(const QString& name) {
@@ -11,7 +13,10 @@ bool IsUsableListName(const QString& name) {
     for (const QChar c : name) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F || kForbidden.contains(c)) return false;
     }
-    return true;
+    // The index is written in Shift-JIS: a name it cannot hold would come back as another name,
+    // and the list file would be lost to it.
+    const std::string utf8 = name.toStdString();
+    return platform::Cp932ToUtf8(platform::Utf8ToCp932(utf8)) == utf8;
 }
 
 QString UnusableListNameMessage(const QString& name) {

@@ -146,6 +146,62 @@ TEST_F(Dumo02Test, EditorMakesQuestionsFromMemoLinesAndSavesThem) {
     EXPECT_EQ(ReadLines(Lesson("b.txt")), (std::vector<std::string>{"そら"}));
 }
 
+TEST_F(Dumo02Test, AQuestionWithoutWordsIsRefusedAndNextStillMovesOn) {
+    WriteIndex({"a"});
+    WriteList("a", {"いぬ,ねこ", "やま"});
+    Open();
+    const QString refusal = QStringLiteral("見本刺激の内容に言葉を入力してください");
+    std::vector<QString> shown;
+    Run([&] {
+        ClickOn(Dumo02->Button1);
+        ClickItem(Dumo02->LB1, 0);
+        // An empty memo, and one of empty and blank lines, are no question for "追加" or "修正".
+        for (const QString& memo : {QString(), QStringLiteral("\r\n  \r\n\r\n")}) {
+            Dumo02->Memo1->SetText(memo);
+            ClickOn(Dumo02->btAddQ);
+            ClickOn(Dumo02->btChangeQ);
+        }
+        EXPECT_EQ(services.messages.messages, (QStringList{refusal, refusal, refusal, refusal}));
+        EXPECT_EQ(Dumo02->LB2->Items().ToStringList(), (QStringList{QStringLiteral("いぬねこ"), QStringLiteral("やま")}));
+        ASSERT_EQ(Dumo02->steps.questions.size(), 2u);
+        EXPECT_EQ(Dumo02->steps.questions[0].words, (QStringList{QStringLiteral("いぬ"), QStringLiteral("ねこ")}));
+        ClickOn(Dumo02->Button2);
+        // Two passes over both questions: いぬ and ねこ take a press each, やま one and one more for
+        // the empty area after a one-word question.
+        for (int press = 0; press < 8; ++press) {
+            ClickOn(Dumo02->btAdv);
+            shown.push_back(Dumo02->ShownWord());
+        }
+        ClickOn(Dumo02->btEnd);
+    });
+    const std::multiset<QString> words(shown.begin(), shown.end());
+    EXPECT_EQ(words, (std::multiset<QString>{QString(), QString(), QStringLiteral("いぬ"), QStringLiteral("いぬ"),
+                                             QStringLiteral("ねこ"), QStringLiteral("ねこ"), QStringLiteral("やま"),
+                                             QStringLiteral("やま")}));
+}
+
+TEST_F(Dumo02Test, WordsWithACommaABlankOrAQuoteComeBackWholeAfterSaveAndReload) {
+    WriteIndex({"a"});
+    WriteList("a", {"いぬ"});
+    Open();
+    const QStringList words{QStringLiteral("いち,に"), QStringLiteral("う み"), QStringLiteral("\"かぎ\""),
+                            QStringLiteral("そら")};
+    Run([&] {
+        ClickOn(Dumo02->Button1);
+        ClickItem(Dumo02->LB1, 0);
+        Dumo02->Memo1->Lines().Assign(words);
+        ClickOn(Dumo02->btAddQ);
+        ClickOn(Dumo02->btUpdtL);
+        ClickOn(Dumo02->btEnd);
+    });
+    EXPECT_EQ(ReadLines(Lesson("a.txt")),
+              (std::vector<std::string>{"いぬ", "\"いち,に\",\"う み\",\"\"\"かぎ\"\"\",そら"}));
+    TDumo02& reopened = Open();
+    ASSERT_EQ(reopened.steps.questions.size(), 2u);
+    EXPECT_EQ(reopened.steps.questions[1].words, words);
+    EXPECT_EQ(reopened.LB2->Items()[1], QStringLiteral("いち,にう み\"かぎ\"そら"));
+}
+
 TEST_F(Dumo02Test, TheLastQuestionOfAListCannotBeDeleted) {
     WriteIndex({"a"});
     WriteList("a", {"いぬ,ねこ"});

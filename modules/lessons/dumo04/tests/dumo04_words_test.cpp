@@ -2,6 +2,7 @@
 // row editor, the task area following the switches, the row editor refusing rows it cannot turn
 // into questions, edit mode, and saved lines that read back whole.
 #include "Dumo04_main.h"
+#include "platform/core/TextEncoding.h"
 #include "testing/LessonFixture.h"
 
 namespace velmora::lessons::testing {
@@ -165,32 +166,96 @@ TEST_F(Dumo04Test, CommitRefusesRowsItCannotTurnIntoQuestions) {
     });
 }
 
-TEST_F(Dumo04Test, CommitDropsEmptyRowsAndGivesSameKeysTheFirstSentence) {
+TEST_F(Dumo04Test, CommitDropsEmptyRowsAndKeepsEachRowsOwnSentence) {
     WriteIndex({"a"});
-    WriteList("a", {"山,やま,山にのぼる。", "山,やま,山がみえる。"});
+    WriteList("a", {"山,やま,山にのぼる。", "山,やま,山はたかい。"});
     Open();
     Run([&] {
         ClickOn(Dumo04->Button1);
-        // The rows the list gave: the same key twice.
+        // The rows the list gave: the same key twice, each with its own sentence.
         ClickOn(Dumo04->Button6);
-        EXPECT_EQ(Sentences(), (std::vector<QString>{QStringLiteral("山にのぼる。"), QStringLiteral("山にのぼる。")}));
+        EXPECT_EQ(Sentences(), (std::vector<QString>{QStringLiteral("山にのぼる。"), QStringLiteral("山はたかい。")}));
+        ClickOn(Dumo04->btUpdtL);
+        EXPECT_EQ(Dumo04->VLE->Value(2), QStringLiteral("山はたかい。")) << "the reloaded rows";
 
         SetRows({{QString(), QString()},
                  {QStringLiteral("学校（がっこう）"), QStringLiteral("学校へ行く。")},
                  {QString(), QString()},
                  {QString(), QString()},
-                 {QStringLiteral("学校（がっこう）"), QStringLiteral("別の文。")},
+                 {QStringLiteral("学校（がっこう）"), QStringLiteral("学校で遊ぶ。")},
                  {QStringLiteral("花火（はなび）"), QStringLiteral("花火を見た。")},
                  {QString(), QString()}});
         ClickOn(Dumo04->Button6);
         ClickOn(Dumo04->btEnd);
     });
     EXPECT_TRUE(services.messages.messages.isEmpty());
+    EXPECT_EQ(ReadLines(Lesson("a.txt")), (std::vector<std::string>{"山,やま,山にのぼる。", "山,やま,山はたかい。"}));
     EXPECT_EQ(Dumo04->VLE->RowCount(), 4);
-    EXPECT_EQ(Sentences(), (std::vector<QString>{QStringLiteral("学校へ行く。"), QStringLiteral("学校へ行く。"),
+    EXPECT_EQ(Sentences(), (std::vector<QString>{QStringLiteral("学校へ行く。"), QStringLiteral("学校で遊ぶ。"),
                                                  QStringLiteral("花火を見た。")}));
     EXPECT_EQ(Dumo04->steps.questions[2],
               (LineFields{QStringLiteral("花火"), QStringLiteral("はなび"), QStringLiteral("花火を見た。")}));
+}
+
+TEST_F(Dumo04Test, SavingKeepsEveryLineItDidNotChangeByteForByte) {
+    // A list made by hand: a line of two fields, a sentence with unquoted blanks (read as more
+    // fields), a line with spaces around its commas, an empty line.
+    const std::vector<std::string> made{"山,やま,山はたかい。", "川,かわ", "夏,なつ,夏に 花火 を見る。",
+                                        "空 , そら , 空があおい。", "", "海,うみ,海でおよぐ。"};
+    WriteIndex({"a"});
+    WriteList("a", made);
+    const auto byteLines = [](const std::optional<std::string>& file) {
+        std::vector<std::string> lines;
+        const std::string bytes = file.value_or(std::string());
+        for (std::size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2)
+            lines.push_back(bytes.substr(at, end - at));
+        return lines;
+    };
+    const std::vector<std::string> before = byteLines(platform::ReadFileBytes(Lesson("a.txt")));
+    ASSERT_EQ(before.size(), made.size());
+    struct Case {
+        const char* name;
+        std::function<void()> edit;      // on the rows, before "確定"
+        std::vector<std::string> saved;  // the list file afterwards
+    };
+    // Rows: 1 山, 2 夏 (its sentence read as "夏に"), 3 空, 4 海; 川 and the empty line are no rows.
+    const std::vector<Case> cases = {
+        {"saved as loaded", [] {}, made},
+        {"one row changed", [] { SetRow(3, QStringLiteral("空（そら）"), QStringLiteral("空がくもる。")); },
+         {"山,やま,山はたかい。", "川,かわ", "夏,なつ,夏に 花火 を見る。", "空,そら,空がくもる。", "", "海,うみ,海でおよぐ。"}},
+        {"one row emptied", [] { SetRow(1, QString(), QString()); },
+         {"川,かわ", "夏,なつ,夏に 花火 を見る。", "空 , そら , 空があおい。", "", "海,うみ,海でおよぐ。"}},
+        {"one row added",
+         [] {
+             ClickOn(Dumo04->Button5);
+             SetRow(Dumo04->VLE->RowCount() - 1, QStringLiteral("星（ほし）"), QStringLiteral("星がひかる。"));
+         },
+         {"山,やま,山はたかい。", "川,かわ", "夏,なつ,夏に 花火 を見る。", "空 , そら , 空があおい。", "",
+          "海,うみ,海でおよぐ。", "星,ほし,星がひかる。"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteList("a", made);
+        Open();
+        Run([&] {
+            ClickOn(Dumo04->Button1);
+            c.edit();
+            ClickOn(Dumo04->Button6);
+            ClickOn(Dumo04->btUpdtL);
+            ClickOn(Dumo04->btEnd);
+        });
+        EXPECT_TRUE(services.messages.messages.isEmpty()) << services.messages.messages.join(',').toStdString();
+        EXPECT_EQ(ReadLines(Lesson("a.txt")), c.saved);
+        // A line kept is the very bytes it was.
+        for (const std::string& line : byteLines(platform::ReadFileBytes(Lesson("a.txt")))) {
+            const auto was = std::find(made.begin(), made.end(), platform::Cp932ToUtf8(line));
+            if (was != made.end()) {
+                EXPECT_EQ(line, before[static_cast<std::size_t>(was - made.begin())]);
+            }
+        }
+        Dumo04->Free();
+        Dumo04 = nullptr;
+    }
 }
 
 TEST_F(Dumo04Test, LeavingEditModeShowsTheTaskAreaWithNoQuestion) {

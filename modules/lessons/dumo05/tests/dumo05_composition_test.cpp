@@ -209,5 +209,23 @@ TEST_F(Dumo05Test, FieldsWithACommaABlankOrAQuoteComeBackWholeAfterSaveAndReload
     }
 }
 
+TEST_F(Dumo05Test, OverwritingKeepsTheLinesOfAHandMadeListThatWereNotChanged) {
+    // A line of two fields, a composition with unquoted blanks (read as more fields), an empty line.
+    WriteIndex({"a"});
+    WriteList("a", {"林,「林道」の林", "森,「森林」の森,木 が 三つ", "", "休,「休む」の休,にんべんと木"});
+    Open();
+    Run([&] {
+        ClickOn(Dumo05->Button1);
+        ASSERT_EQ(Dumo05->SG->RowCount(), 3);
+        Dumo05->SG->SetCell(2, 2, QStringLiteral("人と木"));
+        ClickOn(Dumo05->Button6);
+        ClickOn(Dumo05->btUpdtL);
+        ClickOn(Dumo05->btEnd);
+    });
+    EXPECT_TRUE(services.messages.messages.isEmpty());
+    EXPECT_EQ(ReadLines(Lesson("a.txt")),
+              (std::vector<std::string>{"林,「林道」の林", "森,「森林」の森,木 が 三つ", "", "休,「休む」の休,人と木"}));
+}
+
 }  // namespace
 }  // namespace velmora::lessons::testing

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FieldLessonForm.h"
 #include "LessonShell.h"
 #include "ListName.h"
 #include "QuestionSteps.h"
@@ -223,6 +224,81 @@ TEST_F(LessonShellTest, NamesThatLeaveTheLessonFolderAreRefused) {
     ASSERT_TRUE(shell.ReadIndexInto(*box_));
     EXPECT_FALSE(shell.DeleteCurrentList(*box_));
     EXPECT_TRUE(platform::FileExists(program_ + "_Dumohub/outside.txt"));
+}
+
+TEST_F(LessonShellTest, NamesTheIndexCannotHoldAreRefusedOnSave) {
+    // Shift-JIS holds kana, kanji, half-width kana, circled digits and Greek; not emoji or accents.
+    for (const char* name : {"くだもの", "ｶﾀｶﾅ", "①年", "Ωの形"})
+        EXPECT_TRUE(IsUsableListName(QString::fromUtf8(name))) << name;
+    for (const char* name : {"くだもの🍎", "café", "한글"}) EXPECT_FALSE(IsUsableListName(QString::fromUtf8(name))) << name;
+
+    LessonShell shell = Dumo04WithLists();
+    const std::string folder = Folder(Dumo04Policy());
+    for (const bool asNew : {true, false}) {
+        SelectOnly(0);
+        EXPECT_FALSE(shell.SaveList(*box_, QStringLiteral("くだもの🍎"), asNew, {"林,りんご,林檎を食べる"}));
+    }
+    EXPECT_EQ(services.messages.messages, (QStringList{QStringLiteral("課題名に使えない文字があります: くだもの🍎"),
+                                                       QStringLiteral("課題名に使えない文字があります: くだもの🍎")}));
+    EXPECT_FALSE(std::filesystem::exists(folder + "くだもの🍎.txt"));
+    EXPECT_EQ(Read(folder + "qlist.txt"), (Lines{"a", "b", "c"}));
+    EXPECT_EQ(Read(folder + "a.txt"), (Lines{"山,やま,山に登る", "川,かわ,川で泳ぐ"}));
+    EXPECT_EQ(Items(), (QStringList{"a", "b", "c"}));
+}
+
+TEST_F(LessonShellTest, UnusableIndexNamesAreReportedOnceAndLeftOut) {
+    const std::string folder = Folder(Dumo04Policy());
+    Write(program_ + "_Dumohub/dumo05/１年の漢字.txt", {"一,「一つ」,横に一本"});
+    Write(folder + "a.txt", {"山,やま,山に登る"});
+    Write(folder + "b.txt", {"木,き,木を植える"});
+    // Written as UTF-8, so that the index can hold a name that Shift-JIS cannot.
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(platform::WriteFileReplacing(folder + "qlist.txt",
+                                             "\xEF\xBB\xBF../dumo05/１年の漢字\r\na\r\nくだもの🍎\r\nb\r\n"));
+    LessonShell shell = Shell(Dumo04Policy());
+    ASSERT_TRUE(shell.ReadIndexInto(*box_));
+    EXPECT_EQ(Items(), (QStringList{"a", "b"}));
+    EXPECT_EQ(Selection(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(services.messages.messages,
+              (QStringList{QStringLiteral("課題名に使えない文字があります: ../dumo05/１年の漢字"),
+                           QStringLiteral("課題名に使えない文字があります: くだもの🍎")}));
+    EXPECT_EQ(shell.ReadSelectedLists(*box_, edit_), (Lines{"山,やま,山に登る", "木,き,木を植える"}));
+
+    // Deleting "b" takes its own line, not one of the names left out; nothing more is reported.
+    SelectOnly(1);
+    ASSERT_TRUE(shell.DeleteCurrentList(*box_));
+    EXPECT_FALSE(platform::FileExists(folder + "b.txt"));
+    EXPECT_TRUE(platform::FileExists(program_ + "_Dumohub/dumo05/１年の漢字.txt"));
+    const Lines index = Read(folder + "qlist.txt");
+    ASSERT_EQ(index.size(), 3u);
+    EXPECT_EQ(index[0], "../dumo05/１年の漢字");
+    EXPECT_EQ(index[1], "a");
+    EXPECT_EQ(Items(), (QStringList{"a"}));
+    EXPECT_EQ(services.messages.messages.size(), 2);
+}
+
+TEST(LinesToSaveTest, UnchangedLinesStayAndChangesTakeTheirPlaces) {
+    const auto q = [](const char* word) { return LineFields{QString::fromUtf8(word), QStringLiteral("よみ"), QStringLiteral("文")}; };
+    // Loaded: two questions written by hand (blanks round the commas), a short line, a repeat.
+    const Lines loaded{"山 , よみ , 文", "川,よみ", "空,よみ,文", "山 , よみ , 文"};
+    struct Case {
+        const char* name;
+        Lines loaded;
+        std::vector<LineFields> questions;
+        Lines saved;
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", loaded, {q("山"), q("空"), q("山")}, loaded},
+        {"the middle question changed", loaded, {q("山"), q("海"), q("山")},
+         {"山 , よみ , 文", "川,よみ", "海,よみ,文", "山 , よみ , 文"}},
+        {"the first of the repeats removed", loaded, {q("空"), q("山")}, {"川,よみ", "空,よみ,文", "山 , よみ , 文"}},
+        {"one added before the end", loaded, {q("山"), q("空"), q("星"), q("山")},
+         {"山 , よみ , 文", "川,よみ", "空,よみ,文", "星,よみ,文", "山 , よみ , 文"}},
+        {"every question changed", loaded, {q("木"), q("林")}, {"木,よみ,文", "川,よみ", "林,よみ,文"}},
+        {"every question removed", loaded, {}, {"川,よみ"}},
+        {"nothing loaded", {}, {q("木")}, {"木,よみ,文"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LinesToSave(c.loaded, c.questions), c.saved) << c.name;
 }
 
 TEST(QuestionStepsTest, NextAndAgainWrapWithAReshuffle) {

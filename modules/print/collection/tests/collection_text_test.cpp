@@ -1,9 +1,11 @@
 // The collection text: what a save writes, what a load accepts, and the files of a save.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "CollectionFile.h"
 #include "CollectionSettings.h"
@@ -164,6 +166,31 @@ TEST_F(CollectionFileTest, LoadRaisesTheCipherOrFormatMessage) {
         EXPECT_STREQ(error.what(), "invalid file...");
     }
     EXPECT_THROW(LoadCollectionFile(dir.filePath(QStringLiteral("missing.dat")), "vek7qomi"), CollectionFormatError);
+}
+
+TEST_F(CollectionFileTest, SaveFailuresNameTheFileTheTeacherChose) {
+    // Places a save cannot write to, whoever runs the test: a folder that is a file, a plain
+    // copy's name taken by a folder, the chosen name taken by a folder, and (not for the
+    // superuser, who may write anywhere) a read-only folder.
+    QFile(dir.filePath(QStringLiteral("notafolder"))).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("copy.dat.txt")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("taken.dat")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("readonly")));
+    ASSERT_EQ(::chmod(dir.filePath(QStringLiteral("readonly")).toLocal8Bit().constData(), 0555), 0);
+    QStringList chosen = {dir.filePath(QStringLiteral("notafolder/c1.dat")), dir.filePath(QStringLiteral("copy.dat")),
+                          dir.filePath(QStringLiteral("taken.dat"))};
+    if (::geteuid() != 0) chosen << dir.filePath(QStringLiteral("readonly/c1.dat"));
+    for (const QString& file : chosen) {
+        try {
+            SaveCollectionFile(file, {SamplePage()}, "vek7qomi");
+            ADD_FAILURE() << file.toStdString() << " was saved";
+        } catch (const std::exception& error) {
+            const QString first = QString::fromStdString(error.what()).section(QLatin1Char('\n'), 0, 0);
+            EXPECT_TRUE(first.contains(file)) << error.what();
+            EXPECT_FALSE(first.contains(PlainCopyName(file))) << error.what();
+        }
+    }
+    ::chmod(dir.filePath(QStringLiteral("readonly")).toLocal8Bit().constData(), 0755);
 }
 
 TEST_F(CollectionFileTest, PassPhraseSettingIsCreatedPrivateWithTheDefaultAndEditable) {

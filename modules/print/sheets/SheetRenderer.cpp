@@ -47,7 +47,7 @@ ui::TColor SheetRenderer::TintColor(ui::TColor color, double percent) {
 int SheetRenderer::RandomBelow(int n) { return n == 0 ? 0 : std::rand() % n; }
 
 bool SheetRenderer::BeginSheet(ui::TCanvas& canvas, int& width, int& height, bool vertical) {
-    if (!inBatch_) reportedInBatch_.clear();
+    if (batch_ == Batch::None) reportedInBatch_.clear();
     ui::TPrinter& printer = ui::Printer();
     const bool onPrinter = printer.IsCanvas(canvas);
     if (onPrinter && width != printer.PageWidth()) {
@@ -155,10 +155,16 @@ bool SheetRenderer::DrawSheet(int sheet, ui::TCanvas& canvas, int width, int hei
 }
 
 void SheetRenderer::BeginBatch() {
-    inBatch_ = true;
+    batch_ = Batch::Own;
     reportedInBatch_.clear();
 }
 
-void SheetRenderer::EndBatch() { inBatch_ = false; }
+void SheetRenderer::EndBatch() { batch_ = Batch::None; }
+
+void SheetRenderer::ContinueLayoutBatch() {
+    if (batch_ == Batch::Layout) return;
+    batch_ = Batch::Layout;
+    reportedInBatch_.clear();
+}
 
 }  // namespace velmora::print

@@ -59,6 +59,10 @@ public:
     // reported once per batch, not once per sheet. Outside a batch every sheet is its own.
     void BeginBatch();
     void EndBatch();
+    // The renders that follow a window's layout (its creation, its first showing and every
+    // resize) make one batch, which lasts until another batch begins: a window opening, or dragged
+    // to a new size, says what is missing once.
+    void ContinueLayoutBatch();
 
     // Millimetres of the printed page in pixels of the sheet being drawn: trunc(page scale × mm
     // ÷ printable width in mm), at least 1. The page scale is the width of the last sheet begun.
@@ -139,7 +143,8 @@ private:
     int pageScale_ = 0;
     double widthMm_ = kA4LandscapeWidthMm;
     bool vertical_ = false;
-    bool inBatch_ = false;
+    enum class Batch { None, Own, Layout };
+    Batch batch_ = Batch::None;
     std::set<QString> reportedInBatch_;
     std::string programFolder_;
 };

@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/core/TextEncoding.h"
+
 namespace velmora::modules {
 
 struct PickerList {
@@ -42,5 +44,14 @@ inline constexpr std::array<PickerList, 7> kPickerLists{{
      "存尊宅担探誕暖段値宙忠著庁潮頂賃痛展党糖討届難乳認納脳派俳拝背肺班晩否批秘腹奮並閉陛片補暮宝訪亡忘棒枚幕密盟模訳"
      "優郵幼欲翌乱卵覧裏律臨朗論"},
 }};
+
+// The school grade (1 to 6) of a kanji of the grade lists; 0 for any other character.
+inline int SchoolGrade(char32_t kanji) {
+    for (std::size_t list = 1; list < kPickerLists.size(); ++list) {
+        if (platform::DecodeUtf8(kPickerLists[list].characters).find(kanji) != std::u32string::npos)
+            return static_cast<int>(list);
+    }
+    return 0;
+}
 
 }  // namespace velmora::modules

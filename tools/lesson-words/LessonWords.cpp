@@ -20,6 +20,9 @@ const std::vector<std::string>& DistractorKana() {
     return kana;
 }
 
+bool IsHiragana(char32_t c) { return c >= U'ぁ' && c <= U'ゖ'; }
+bool IsKanji(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
+
 std::uint32_t Fnv1a(const std::string& text) {
     std::uint32_t hash = 2166136261u;
     for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
@@ -139,18 +142,36 @@ LessonLists FieldLists(const std::vector<SourceWord>& words) {
 
 LessonLists KanjiReadingLists(const std::vector<SourceWord>& words) {
     for (const SourceWord& word : words) {
-        if (Letters(word.word).size() != 1 || word.more.empty() || word.more.front().empty())
+        const std::u32string written = QString::fromStdString(word.word).toStdU32String();
+        const std::u32string reading =
+            word.more.empty() ? std::u32string() : QString::fromStdString(word.more.front()).toStdU32String();
+        const bool oneKanji = !written.empty() && IsKanji(written.front()) &&
+                              std::all_of(written.begin() + 1, written.end(), IsHiragana);
+        const bool hasReading = !reading.empty() && std::ranges::all_of(reading, IsHiragana);
+        if (!oneKanji || !hasReading)
             throw std::runtime_error("not one kanji with its reading: " + word.list + "," + word.word);
     }
     return OneLinePerWord(words, [](const SourceWord& word) { return word.word + "（" + word.more.front() + "）"; });
 }
 
-std::set<std::string> SpokenTexts(const LessonLists& lists) {
-    std::set<std::string> texts;
+std::string CardSpeech(const std::string& letter) {
+    // A lone small kana is read as its vowel (ゃ as あ), so a teacher names it by its large form.
+    static const std::map<std::string, std::string> kSmall = {
+        {"ぁ", "あ"}, {"ぃ", "い"}, {"ぅ", "う"}, {"ぇ", "え"}, {"ぉ", "お"}, {"っ", "つ"},
+        {"ゃ", "や"}, {"ゅ", "ゆ"}, {"ょ", "よ"}, {"ゎ", "わ"}, {"ゕ", "か"}, {"ゖ", "け"},
+    };
+    if (const auto small = kSmall.find(letter); small != kSmall.end()) return "ちいさい " + small->second;
+    if (letter == "ー") return "のばすぼう";
+    return letter;
+}
+
+std::map<std::string, std::string> SpokenTexts(const LessonLists& lists) {
+    std::map<std::string, std::string> texts;
     for (const auto& [name, lines] : lists.lines) {
         for (const std::string& line : lines) {
-            for (std::string& field : platform::SplitDelimited(line)) {
-                if (!field.empty()) texts.insert(std::move(field));
+            const std::vector<std::string> fields = platform::SplitDelimited(line);
+            for (std::size_t f = 0; f < fields.size(); ++f) {
+                if (!fields[f].empty()) texts.emplace(fields[f], f == 0 ? fields[f] : CardSpeech(fields[f]));
             }
         }
     }

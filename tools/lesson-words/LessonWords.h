@@ -46,12 +46,20 @@ LessonLists GroupedLists(const std::vector<SourceWord>& words, int perLine);
 // dumo00, dumo04, dumo05: one line per source line, the word followed by its further fields.
 LessonLists FieldLists(const std::vector<SourceWord>& words);
 
-// dumo06: one line per source line, the kanji followed by its reading (the first further field)
-// between "（" and "）".
+// dumo06: one line per source line, the kanji as a teacher writes it (one kanji, then the
+// okurigana of a verb or an adjective in hiragana: "休む") followed by its reading in hiragana (the
+// first further field) between "（" and "）": "休む（やすむ）". Throws std::runtime_error naming the
+// word for a word that is not one kanji with okurigana, or a missing reading.
 LessonLists KanjiReadingLists(const std::vector<SourceWord>& words);
 
-// Every text spoken by a sound file of the lists: the words (field 0) and every letter card.
-std::set<std::string> SpokenTexts(const LessonLists& lists);
+// What a letter card says, the way a teacher names its letter: a small kana as "ちいさい" and its
+// large form ("ゃ" → "ちいさい や", "っ" → "ちいさい つ"), the long-vowel mark "ー" as "のばすぼう",
+// any other letter as itself.
+std::string CardSpeech(const std::string& letter);
+
+// Every sound file of the lists, by the text it is named after (the lessons play
+// "<text>.wav"), with what it says: each word (field 0) itself, each letter card its CardSpeech.
+std::map<std::string, std::string> SpokenTexts(const LessonLists& lists);
 
 // The printable word list of a lesson in make-document's plain-text form: the title, then per list a
 // heading and a table of its words (field 0 of each line) with their letter counts.

@@ -1,10 +1,11 @@
 // make-lesson-words <source folder> <hub folder> <manifest folder>: writes each lesson's
 // task-list index and task lists under the hub folder ("_Dumohub/<lesson>/") from the word lists
-// we write, and for the other generators: "pictures.txt" (word,emoji per line), "spoken.txt" (one
-// text per line whose sound the lessons play) and "<lesson>-list.txt" (the printable word list for
-// make-document). All UTF-8.
+// we write, and for the other generators: "pictures.txt" (word,emoji per line), "spoken.txt" (a
+// line "<file text><TAB><what it says>" per sound the lessons play) and "<lesson>-list.txt" (the
+// printable word list for make-document). All UTF-8.
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
         if (!platform::ForceDirectories(manifests)) throw std::runtime_error("cannot create " + manifests);
         std::vector<std::string> pictures;
         std::set<std::string> pictured;
-        std::set<std::string> spoken;
+        std::map<std::string, std::string> spoken;
         for (const LessonSource& lesson : kLessons) {
             const std::vector<tools::SourceWord> words =
                 tools::ParseSourceWords(ReadSource(platform::JoinPath(sources, lesson.wordList)));
@@ -86,7 +87,9 @@ int main(int argc, char** argv) {
                                {tools::WordListDocument(lists, lesson.documentTitle)});
         }
         WriteUtf8Lines(platform::JoinPath(manifests, "pictures.txt"), pictures);
-        WriteUtf8Lines(platform::JoinPath(manifests, "spoken.txt"), {spoken.begin(), spoken.end()});
+        std::vector<std::string> spokenLines;
+        for (const auto& [text, said] : spoken) spokenLines.push_back(text + "\t" + said);
+        WriteUtf8Lines(platform::JoinPath(manifests, "spoken.txt"), spokenLines);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-lesson-words: %s\n", error.what());
         return 1;

@@ -7,121 +7,12 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <optional>
+#include <stdexcept>
 #include <sstream>
 
 namespace velmora::traces {
 namespace {
-
-// Names of the radical forms that are not kanji of their own, or whose name as a radical is what
-// a child learns. Position "" matches any position.
-struct RadicalName {
-    const char* element;
-    const char* position;
-    const char* name;
-};
-
-constexpr RadicalName kRadicalNames[] = {
-    {"亻", "", "にんべん"},
-    {"氵", "", "さんずい"},
-    {"扌", "", "てへん"},
-    {"艹", "", "くさかんむり"},
-    {"宀", "", "うかんむり"},
-    {"辶", "", "しんにょう"},
-    {"阝", "left", "こざとへん"},
-    {"阝", "right", "おおざと"},
-    {"阝", "", "こざとへん"},
-    {"冫", "", "にすい"},
-    {"忄", "", "りっしんべん"},
-    {"礻", "", "しめすへん"},
-    {"衤", "", "ころもへん"},
-    {"刂", "", "りっとう"},
-    {"灬", "", "れんが"},
-    {"彳", "", "ぎょうにんべん"},
-    {"廴", "", "えんにょう"},
-    {"疒", "", "やまいだれ"},
-    {"广", "", "まだれ"},
-    {"厂", "", "がんだれ"},
-    {"尸", "", "しかばね"},
-    {"冖", "", "わかんむり"},
-    {"亠", "", "なべぶた"},
-    {"癶", "", "はつがしら"},
-    {"罒", "", "あみがしら"},
-    {"耂", "", "おいかんむり"},
-    {"攵", "", "のぶん"},
-    {"殳", "", "るまた"},
-    {"囗", "", "くにがまえ"},
-    {"門", "", "もんがまえ"},
-    {"勹", "", "つつみがまえ"},
-    {"匚", "", "はこがまえ"},
-    {"冂", "", "けいがまえ"},
-    {"儿", "", "ひとあし"},
-    {"⺮", "", "たけかんむり"},
-    {"竹", "top", "たけかんむり"},
-    {"禾", "", "のぎへん"},
-    {"犭", "", "けものへん"},
-    {"歹", "", "がつへん"},
-    {"彡", "", "さんづくり"},
-    {"頁", "", "おおがい"},
-    {"隹", "", "ふるとり"},
-    {"卩", "", "ふしづくり"},
-    {"夂", "", "ふゆがしら"},
-    {"爫", "", "つめかんむり"},
-    {"戈", "", "ほこづくり"},
-    {"气", "", "きがまえ"},
-    {"飠", "", "しょくへん"},
-    {"糸", "left", "いとへん"},
-    {"言", "left", "ごんべん"},
-    {"金", "left", "かねへん"},
-    {"雨", "top", "あめかんむり"},
-    {"穴", "top", "あなかんむり"},
-    {"丶", "", "てん"},
-    {"丿", "", "の"},
-    {"亅", "", "はねぼう"},
-    {"丨", "", "たてぼう"},
-    {"乚", "", "おつ"},
-    {"𠂉", "", "の"},
-    {"⺌", "", "つ"},
-    {"⺍", "", "つ"},
-    {"⺈", "", "かたかなのク"},
-    {"厶", "", "む"},
-    {"廾", "", "にじゅうあし"},
-    {"龷", "", "にじゅうあし"},
-    {"凵", "", "うけばこ"},
-    {"⺊", "", "ぼく"},
-    {"⻖", "", "こざとへん"},
-    {"⻏", "", "おおざと"},
-    {"⺼", "", "にくづき"},
-    {"⺣", "", "れんが"},
-    {"⺡", "", "さんずい"},
-    {"⺅", "", "にんべん"},
-    {"⺖", "", "りっしんべん"},
-    {"⺘", "", "てへん"},
-    {"⺾", "", "くさかんむり"},
-    {"⻌", "", "しんにょう"},
-    {"⻍", "", "しんにょう"},
-    {"⺹", "", "おいかんむり"},
-    {"⺲", "", "あみがしら"},
-    {"⻊", "", "あしへん"},
-    {"⺧", "", "うし"},
-    {"⺨", "", "けものへん"},
-    {"⺩", "", "おう"},
-    {"⻗", "", "あめかんむり"},
-    {"⺝", "", "つき"},
-    // Numerals go by the names children count with.
-    {"一", "", "いち"},
-    {"二", "", "に"},
-    {"三", "", "さん"},
-    {"四", "", "よん"},
-    {"五", "", "ご"},
-    {"六", "", "ろく"},
-    {"七", "", "しち"},
-    {"八", "", "はち"},
-    {"九", "", "きゅう"},
-    {"十", "", "じゅう"},
-    {"百", "", "ひゃく"},
-    {"千", "", "せん"},
-    {"万", "", "まん"},
-};
 
 bool IsKatakana(char32_t c) { return c >= 0x30A1 && c <= 0x30F6; }
 bool IsHiragana(char32_t c) { return c >= 0x3041 && c <= 0x3096; }
@@ -177,10 +68,12 @@ KanjiReadings ParseKanjidic(const std::string& utf8Text) {
             if (field == "T1" || field == "T2" || field[0] == '{') break;
             const std::u32string token = platform::DecodeUtf8(field);
             if (token.empty() || token.front() == U'-') continue;  // suffix readings
-            if (IsKatakana(token.front()) && on.empty())
-                on = CleanReading(token, true);
-            else if (IsHiragana(token.front()))
+            // A kun reading with okurigana or a prefix dash is no name of the kanji alone.
+            if (IsKatakana(token.front())) {
+                if (on.empty()) on = CleanReading(token, true);
+            } else if (IsHiragana(token.front()) && token.find_first_of(U".-") == std::u32string::npos) {
                 kun = CleanReading(token, false);
+            }
         }
         const std::string& reading = kun.empty() ? on : kun;
         if (!reading.empty()) readings.emplace(kanji, reading);
@@ -194,44 +87,78 @@ KanjiReadings LoadKanjidic(const std::string& path) {
     return ParseKanjidic(DecodeEucJp(*bytes));
 }
 
-std::string ClueWord(const CharacterPart& part, const KanjiReadings& readings) {
-    if (part.element.empty()) {
-        // A component without a name of its own: the names of what it is made of.
-        std::string joined;
-        for (const CharacterPart& inner : part.inner) {
-            const std::string clue = ClueWord(inner, readings);
-            if (clue.empty()) continue;
-            if (!joined.empty()) joined += "と";
-            joined += clue;
+namespace {
+
+std::string InnerKey(const CharacterPart& part) {
+    std::string key;
+    for (const CharacterPart& inner : part.inner) {
+        if (!key.empty()) key += "+";
+        key += inner.element;
+    }
+    return key;
+}
+
+// Steps 2 to 4 of ClueWords.
+std::optional<std::string> TableName(const CharacterPart& part, bool severalParts, const PartNameTables& names) {
+    if (severalParts && part.strokes == 1) {
+        if (auto stroke = StrokeName(part.firstStrokeType)) return stroke;
+    }
+    const std::string key = part.element.empty() ? InnerKey(part) : part.element;
+    if (key.empty()) return std::nullopt;
+    if (auto name = names.Component(key, part.position)) return name;
+    if (!part.element.empty()) return std::nullopt;
+    std::string joined;
+    for (const CharacterPart& inner : part.inner) {
+        const std::optional<std::string> name = names.Component(inner.element, inner.position);
+        if (!name) return std::nullopt;
+        joined += (joined.empty() ? "" : "と") + *name;
+    }
+    if (!IsClueWord(joined)) return std::nullopt;
+    return joined;
+}
+
+}  // namespace
+
+std::vector<std::string> ClueWords(const std::string& kanji, const std::vector<CharacterPart>& parts,
+                                   const PartNameTables& names, const KanjiReadings& readings,
+                                   std::vector<UnnamedPart>& unnamed) {
+    std::vector<std::string> clues;
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        const int number = static_cast<int>(p) + 1;
+        CharacterPart part = parts[p];
+        if (parts.size() == 1 && part.element.empty()) part.element = kanji;  // the kanji as a whole
+        std::optional<std::string> clue = names.KanjiPart(kanji, number);
+        if (!clue) clue = TableName(part, parts.size() > 1, names);
+        if (!clue) {
+            const auto own = readings.find(part.element);
+            const auto whole = readings.find(kanji);
+            if (own != readings.end() && IsClueWord(own->second))
+                clue = own->second;
+            else if (whole != readings.end() && IsClueWord(whole->second))
+                clue = whole->second;
+            else
+                throw std::runtime_error("no clue word for part " + std::to_string(number) + " of " + kanji);
+            unnamed.push_back({kanji, number, *clue});
         }
-        return joined;
+        clues.push_back(*clue);
     }
-    for (const auto& radical : kRadicalNames) {
-        if (part.element != radical.element) continue;
-        if (*radical.position == '\0' || part.position == radical.position) return radical.name;
-    }
-    if (const auto found = readings.find(part.element); found != readings.end()) return found->second;
-    // A component without a reading is named by itself when the dictionary's code page holds it.
-    const std::string encoded = platform::Utf8ToCp932(part.element);
-    if (encoded.find(platform::kCp932Replacement) != std::string::npos) return {};
-    return part.element;
+    return clues;
 }
 
 void AddPartEntry(platform::StringList& file, const std::string& character, const std::vector<CharacterPart>& parts,
-                  const KanjiReadings& readings) {
+                  const std::vector<std::string>& clues) {
     std::vector<std::string> ends{""};
-    std::vector<std::string> clues{""};
     int end = 0;
-    for (CharacterPart part : parts) {
+    for (const CharacterPart& part : parts) {
         end += part.strokes;
         ends.push_back(std::to_string(end));
-        if (parts.size() == 1 && part.element.empty()) part.element = character;
-        clues.push_back(ClueWord(part, readings));
     }
+    std::vector<std::string> fields{""};
+    fields.insert(fields.end(), clues.begin(), clues.end());
     file.Add(character);
     file.Add(std::to_string(end));
     file.Add(platform::JoinDelimited(ends));
-    file.Add(platform::JoinDelimited(clues));
+    file.Add(platform::JoinDelimited(fields));
 }
 
 }  // namespace velmora::traces

@@ -3,8 +3,9 @@
 //   0: the kanji
 //   1: its stroke count (not read by the worksheets)
 //   2: ",e1,e2,...": the cumulative stroke counts at the end of each part (first field empty)
-//   3: ",w1,w2,...": one clue word per part, the way a child names the part
+//   3: ",w1,w2,...": one clue word per part, the way a teacher names the part for a child
 // The parts are those of CharacterParts, so they agree with the grouping file.
+#include "make-traces/PartNames.h"
 #include "make-traces/StrokeBlocks.h"
 #include "platform/core/StringList.h"
 
@@ -14,9 +15,9 @@
 
 namespace velmora::traces {
 
-// The first reading of each kanji, in hiragana: its first Japanese (kun) reading without the
-// okurigana dot and affix dashes ("ば.ける" → "ばける"), else its first Sino-Japanese (on) reading
-// turned into hiragana. Keys and values are UTF-8.
+// The most common reading of each kanji, in hiragana, as the name it goes by: its first Japanese
+// (kun) reading that is a word of its own (no okurigana, no affix: 木 き, 寺 てら), else its first
+// Sino-Japanese (on) reading turned into hiragana (交 こう, 化 か). Keys and values are UTF-8.
 using KanjiReadings = std::map<std::string, std::string>;
 
 // Parses the text of a kanjidic file (already decoded to UTF-8): one kanji per line, its readings
@@ -25,14 +26,29 @@ KanjiReadings ParseKanjidic(const std::string& utf8Text);
 // Reads a kanjidic file (EUC-JP); raises platform::FileOpenError when it cannot be read.
 KanjiReadings LoadKanjidic(const std::string& path);
 
-// The clue word of one part: the usual name of a radical form (亻 → にんべん, 阝 on the left →
-// こざとへん), else the component's reading as a kanji (木 → き), else the component itself; for a
-// component without a name, the clue words of the named components inside it joined by "と";
-// empty for strokes that belong to no component.
-std::string ClueWord(const CharacterPart& part, const KanjiReadings& readings);
+// A part that our tables do not name, named by a reading instead.
+struct UnnamedPart {
+    std::string kanji;
+    int number = 0;      // 1 for the first part
+    std::string clue;    // the reading it was given
+};
 
-// Appends the kanji's four lines; `character` is used for a single part without an element.
+// The clue words of a kanji's parts, in part order, the way a teacher names each for a child:
+//   1. the kanji's own line for that part (kanji-part-names.txt);
+//   2. a part of one stroke, in a kanji of several parts, by the stroke (よこぼう, ノ, てん …);
+//   3. the component's line for its position (component-names.txt), the component being the
+//      part's element, or for a part without one the elements inside it joined by "+";
+//   4. for a part without an element, the names of the components inside it joined by "と",
+//      when each has one and the whole fits over a cell;
+//   5. otherwise the component's most common reading, or the kanji's when the component is no
+//      kanji of the reading list; such a part is appended to `unnamed`.
+// Every clue is a clue word (IsClueWord). Raises std::runtime_error when a part gets none.
+std::vector<std::string> ClueWords(const std::string& kanji, const std::vector<CharacterPart>& parts,
+                                   const PartNameTables& names, const KanjiReadings& readings,
+                                   std::vector<UnnamedPart>& unnamed);
+
+// Appends the kanji's four lines with the clue words of ClueWords.
 void AddPartEntry(platform::StringList& file, const std::string& character, const std::vector<CharacterPart>& parts,
-                  const KanjiReadings& readings);
+                  const std::vector<std::string>& clues);
 
 }  // namespace velmora::traces

@@ -46,8 +46,13 @@ std::vector<CharacterPart> CharacterParts(const kanjivg::Character& character) {
         runs = RunsOfChildren(*group);
     }
     std::vector<CharacterPart> parts;
+    std::size_t first = 0;  // the run's first stroke among the group's
     for (const auto& run : runs) {
         CharacterPart part{run.strokes, {}, {}};
+        const int stroke = group->strokes[first];
+        if (stroke >= 0 && static_cast<std::size_t>(stroke) < character.strokes.size())
+            part.firstStrokeType = character.strokes[static_cast<std::size_t>(stroke)].type;
+        first += static_cast<std::size_t>(run.strokes);
         if (run.owner >= 0) {
             const kanjivg::ComponentGroup& owner = group->children[run.owner];
             part.element = owner.element;

@@ -18,6 +18,7 @@ struct CharacterPart {
     std::string position;  // its kvg:position ("left", "right", ...), empty when absent
     // For a component without an element: the outermost named components inside it, in order.
     std::vector<CharacterPart> inner = {};
+    std::string firstStrokeType = {};  // the kvg:type of its first stroke ("㇐", "㇒" ...)
 };
 
 // The parts of a character in stroke order: the runs of its top-level components. When its top

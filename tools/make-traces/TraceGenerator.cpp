@@ -38,7 +38,8 @@ TraceSelection PickerSelection(const std::string& kanjivgFolder) {
 }
 
 std::vector<std::string> GenerateTraces(const std::string& kanjivgFolder, const std::string& outFolder,
-                                        const TraceSelection& selection, const KanjiReadings& readings) {
+                                        const TraceSelection& selection, const PartNameTables& names,
+                                        const KanjiReadings& readings, std::vector<UnnamedPart>& unnamed) {
     const std::string tracesFolder = outFolder + "/traces";
     MakeFolder(tracesFolder + "/Kana");
     std::vector<std::string> filesRead;
@@ -51,7 +52,7 @@ std::vector<std::string> GenerateTraces(const std::string& kanjivgFolder, const 
         TraceFileLines(MakeTraceStrokes(character)).SaveToFile(folder + "/" + name + ".txt");
         const std::vector<CharacterPart> parts = CharacterParts(character);
         AddBlockEntry(blockFile, name, StrokeBlocks(character));
-        if (kanji) AddPartEntry(partFile, name, parts, readings);
+        if (kanji) AddPartEntry(partFile, name, parts, ClueWords(name, parts, names, readings, unnamed));
     };
     for (const char32_t c : selection.kanji) writeOne(c, tracesFolder, true);
     for (const char32_t c : selection.kana) writeOne(c, tracesFolder + "/Kana", false);
@@ -60,20 +61,12 @@ std::vector<std::string> GenerateTraces(const std::string& kanjivgFolder, const 
     return filesRead;
 }
 
-int SchoolGrade(char32_t kanji) {
-    for (std::size_t list = 1; list < kPickerLists.size(); ++list) {
-        const std::u32string characters = platform::DecodeUtf8(kPickerLists[list].characters);
-        if (characters.find(kanji) != std::u32string::npos) return static_cast<int>(list);
-    }
-    return 0;
-}
-
 std::vector<std::string> WritePartTable(const std::string& kanjivgFolder, const std::string& outPath,
                                         const std::vector<char32_t>& characters) {
     std::vector<std::string> filesRead;
     platform::StringList table;
     for (const char32_t c : characters) {
-        const int grade = SchoolGrade(c);
+        const int grade = modules::SchoolGrade(c);
         if (grade == 0) throw kanjivg::KanjiVgError(platform::EncodeUtf8(c) + " is not a kanji of a school grade");
         const kanjivg::Character character = kanjivg::LoadCharacter(kanjivgFolder, c);
         filesRead.push_back(kanjivgFolder + "/" + kanjivg::CharacterFileName(c));

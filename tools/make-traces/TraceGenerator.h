@@ -22,12 +22,11 @@ TraceSelection PickerSelection(const std::string& kanjivgFolder);
 
 // Returns the KanjiVG files read, for build-dependency tracking. Raises kanjivg::KanjiVgError for
 // a missing or broken character file and platform::FileCreateError when a file cannot be written.
-// `readings` name the parts in the part dictionary.
+// `names` and `readings` name the parts in the part dictionary (ClueWords); the parts that only a
+// reading names are appended to `unnamed`.
 std::vector<std::string> GenerateTraces(const std::string& kanjivgFolder, const std::string& outFolder,
-                                        const TraceSelection& selection, const KanjiReadings& readings);
-
-// The school grade (1 to 6) of a kanji of the picker's grade lists; 0 for any other character.
-int SchoolGrade(char32_t kanji);
+                                        const TraceSelection& selection, const PartNameTables& names,
+                                        const KanjiReadings& readings, std::vector<UnnamedPart>& unnamed);
 
 // The kanji parts lesson's part table for the given school kanji, in their order: three lines
 // per kanji,

@@ -1,11 +1,13 @@
 // make-traces: writes the stroke traces of the picker's characters, the grouping file and the
 // kanji part dictionary into the program folder.
-//   make-traces <kanjivg-folder> <program-folder> [--kanjidic <file>] [--stamp <file> --depfile <file>]
+//   make-traces <kanjivg-folder> <program-folder> --names <folder> [--kanjidic <file>] [--stamp <file> --depfile <file>]
 //   make-traces <kanjivg-folder> --blocks <out-file> [<characters>] [--stamp <file> --depfile <file>]
 // The second form writes only the kanji parts lesson's part table (_Dumohub/dumo06/KJBlock.txt)
 // for the given school kanji, or for every kanji of grades 1 to 6 when none are given, with the
-// part boundaries of the grouping file. --kanjidic names the kanjidic file the part names are
-// read from (default /usr/share/edict/kanjidic). With --stamp, the stamp file is touched after
+// part boundaries of the grouping file. --names names the folder of the part name tables
+// (component-names.txt, kanji-part-names.txt); --kanjidic the kanjidic file whose readings name
+// the parts the tables leave out (default /usr/share/edict/kanjidic), each of which is reported.
+// With --stamp, the stamp file is touched after
 // success and the depfile lists every file read, so that the build reruns the tool only when one
 // of them changes.
 #include "make-traces/TraceGenerator.h"
@@ -33,7 +35,8 @@ std::string EscapeForDepfile(const std::string& path) {
 int Usage() {
     std::fprintf(
         stderr,
-        "usage: make-traces <kanjivg-folder> <program-folder> [--kanjidic <file>] [--stamp <file> --depfile <file>]\n"
+        "usage: make-traces <kanjivg-folder> <program-folder> --names <folder> [--kanjidic <file>]\n"
+        "                   [--stamp <file> --depfile <file>]\n"
         "       make-traces <kanjivg-folder> --blocks <out-file> [<characters>] [--stamp <file> --depfile <file>]\n");
     return 2;
 }
@@ -48,13 +51,16 @@ int main(int argc, char** argv) {
     std::string depfile;
     std::string kanjidic = kDefaultKanjidic;
     std::string blocksOut;
+    std::string namesFolder;
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--stamp" || args[i] == "--depfile" || args[i] == "--kanjidic" || args[i] == "--blocks") &&
+        if ((args[i] == "--stamp" || args[i] == "--depfile" || args[i] == "--kanjidic" || args[i] == "--blocks" ||
+             args[i] == "--names") &&
             i + 1 < args.size()) {
             std::string& value = args[i] == "--stamp"     ? stamp
                                  : args[i] == "--depfile" ? depfile
                                  : args[i] == "--blocks"  ? blocksOut
+                                 : args[i] == "--names"   ? namesFolder
                                                           : kanjidic;
             value = args[i + 1];
             ++i;
@@ -64,7 +70,8 @@ int main(int argc, char** argv) {
             positional.push_back(args[i]);
         }
     }
-    const bool arityFits = blocksOut.empty() ? positional.size() == 2 : !positional.empty() && positional.size() <= 2;
+    const bool arityFits = blocksOut.empty() ? positional.size() == 2 && !namesFolder.empty()
+                                             : !positional.empty() && positional.size() <= 2;
     if (!arityFits || stamp.empty() != depfile.empty()) return Usage();
     try {
         std::vector<std::string> filesRead;
@@ -80,9 +87,16 @@ int main(int argc, char** argv) {
             std::printf("make-traces: %zu kanji in %s\n", characters.size(), blocksOut.c_str());
         } else {
             const auto selection = velmora::traces::PickerSelection(positional[0]);
+            const auto names = velmora::traces::PartNameTables::Load(namesFolder);
             const auto readings = velmora::traces::LoadKanjidic(kanjidic);
-            filesRead = velmora::traces::GenerateTraces(positional[0], positional[1], selection, readings);
+            std::vector<velmora::traces::UnnamedPart> unnamed;
+            filesRead = velmora::traces::GenerateTraces(positional[0], positional[1], selection, names, readings, unnamed);
+            for (const auto& part : unnamed)
+                std::printf("make-traces: part %d of %s has no name in the tables; named by the reading %s\n",
+                            part.number, part.kanji.c_str(), part.clue.c_str());
             filesRead.push_back(kanjidic);
+            filesRead.push_back(velmora::traces::PartNameTables::ComponentTablePath(namesFolder));
+            filesRead.push_back(velmora::traces::PartNameTables::KanjiPartTablePath(namesFolder));
             std::printf("make-traces: %zu kanji and %zu kana traces in %s/traces\n", selection.kanji.size(),
                         selection.kana.size(), positional[1].c_str());
         }

@@ -61,7 +61,10 @@ std::optional<BLK> ParseQuestionLine(const std::string& line, const std::vector<
     const int found = FindBlock(blocks, QString::fromStdU32String(characters.substr(0, 1)).toStdString());
     if (found < 0) return std::nullopt;
     BLK question = blocks[static_cast<std::size_t>(found)];
-    question.reading = QString::fromStdU32String(characters.substr(2, characters.size() - 3)).toStdString();
+    // What the brackets hold, so that okurigana before them ("祭り（まつり）") stays out.
+    const qsizetype open = text.indexOf(kOpen) + kOpen.size();
+    const qsizetype close = text.indexOf(kClose, open);
+    question.reading = text.mid(open, close < 0 ? -1 : close - open).toStdString();
     return question;
 }
 

@@ -28,7 +28,8 @@ std::vector<BLK> ReadPartTable(const std::vector<std::string>& lines);
 int FindBlock(const std::vector<BLK>& blocks, const std::string& kanji);
 
 // A task-list line as a question: its first character must be a kanji of `blocks` and the line
-// must hold "（" and "）"; the reading is the line without its first two characters and its last.
+// must hold "（" and "）"; the reading is what follows the first "（" up to the next "）" (to the
+// end of the line when none follows), so "祭り（まつり）" reads "まつり".
 std::optional<BLK> ParseQuestionLine(const std::string& line, const std::vector<BLK>& blocks);
 
 // The strokes of part `part` (0-based) of a kanji's trace.

@@ -7,6 +7,7 @@
 #include "Bolvent_setting.h"
 #include "Bolvent_sub.h"
 #include "CharacterText.h"
+#include "PresentationCaptions.h"
 #include "ResultRecord.h"
 #include "ScaleToHeight.h"
 #include "StrokeTrace.h"
@@ -46,6 +47,8 @@ std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+TColor AreaColorOf(const SETTING& setting) { return RGBColor(setting.R, setting.G, setting.B); }
 
 void MakeTransparentLayer(TBitmap& bitmap) {
     bitmap.Transparent = true;
@@ -124,7 +127,8 @@ void TBolvent::FormCreate(TObject*) {
     MakeTransparentLayer(modelBitmap);
     MakeTransparentLayer(inkBitmap);
     recognizer.Open(CategoryProfile::TracingTask, recognizerPath);
-    areaColor = BolventPar->ColorDialog1->Color;
+    if (BolventPar != nullptr) setting = BolventPar->CurrentSetting();
+    areaColor = AreaColorOf(setting);
     taskIndex = -1;
     RebuildTaskList();
     btStart->SetEnabled(!tasks.empty());
@@ -192,12 +196,12 @@ void TBolvent::DrawBackground() {
     const int w = backgroundBitmap.Width();
     TCanvas& canvas = backgroundBitmap.Canvas();
     FillWhite(canvas, w);
-    if (BolventPar->cbBGC->Checked()) {
+    if (setting.leftArea) {
         canvas.Pen = TPen{areaColor, 1, psSolid};
         canvas.Brush = TBrush{areaColor, bsSolid};
         canvas.Rectangle(0, 0, w / 2, w);
     }
-    if (BolventPar->cbCrs->Checked()) {
+    if (setting.cross) {
         canvas.Pen = TPen{kCrossColor, 1, psSolid};
         canvas.MoveTo(0, w / 2);
         canvas.LineTo(w, w / 2);
@@ -260,7 +264,7 @@ QString TBolvent::ItemCharacter() const {
 }
 
 void TBolvent::RebuildTaskList() {
-    const std::string problem = BuildTaskList(ToUtf8(BolventPar->currentChars), tasks, ".");
+    const std::string problem = BuildTaskList(setting.chars, tasks, ".");
     if (!problem.empty()) ShowMessage(FromUtf8(problem));
 }
 
@@ -289,7 +293,6 @@ void TBolvent::btStartClick(TObject* Sender) {
                                                  modelStrokes, TraceKind::Kanji, programFolder);
     if (!load.message.empty()) ShowMessage(FromUtf8(load.message));
 
-    const int condition = BolventPar->sbC2->Down() ? 2 : 1;
     modelColors.assign(modelStrokes.size(), kModelColor);
     if (!modelColors.empty()) modelColors[0] = kFirstStrokeColor;
     if (modelColors.size() >= 2) modelColors[1] = kSecondStrokeColor;
@@ -297,9 +300,9 @@ void TBolvent::btStartClick(TObject* Sender) {
     // The model is presented from timers while the screen takes no input; the item takes input
     // once the last step has run.
     DrawModel(true, true);
-    if (condition == 2) {
+    if (setting.condition == 2) {
         // Every duration, "1秒" included, shows the model for its time and then hides it.
-        const int k = std::max(0, BolventPar->cmB1->ItemIndex());
+        const int k = std::max(0, setting.duration);
         DrawModel(false, true, 1000 + 1000 * static_cast<std::uint32_t>(k));
     }
     presentation_.Add(0, [this] { AcceptItemInput(); });
@@ -335,8 +338,8 @@ void TBolvent::DrawModelLayer() {
     MakeTransparentLayer(drawnModel_);
     TCanvas& canvas = drawnModel_.Canvas();
     FillWhite(canvas, std::max(w, h));
-    const bool dotted = BolventPar->sbS2->Down();
-    canvas.Pen = TPen{clBlack, BolventPar->sbS3->Down() ? S(10) : S(20), psSolid};
+    const bool dotted = setting.lineStyle == 2;
+    canvas.Pen = TPen{clBlack, setting.lineStyle == 3 ? S(10) : S(20), psSolid};
     for (std::size_t i = 0; i < modelStrokes.size(); ++i) {
         const StrokePoints& stroke = modelStrokes[i];
         if (stroke.empty()) continue;
@@ -350,7 +353,7 @@ void TBolvent::DrawModelLayer() {
             }
         }
     }
-    if (BolventPar->cbSEP->Checked()) {
+    if (setting.startEnd) {
         const int r = S(15);
         canvas.Pen.Width = 1;
         for (const StrokePoints& stroke : modelStrokes) {
@@ -464,6 +467,8 @@ void TBolvent::btParClick(TObject*) {
         btEnd->Click();
         return;
     }
+    // What the form shows now is what the next item presents, after "キャンセル" as well.
+    setting = BolventPar->CurrentSetting();
     if (result == mrCancel) return;
 
     BolventPar->SaveParList();
@@ -474,7 +479,7 @@ void TBolvent::btParClick(TObject*) {
     modelShown_ = false;
     markShown_ = false;
     lbL->Hide();
-    areaColor = BolventPar->ColorDialog1->Color;
+    areaColor = AreaColorOf(setting);
     ClearLayer(0);
     ClearLayer(1);
     DrawBackground();
@@ -511,14 +516,12 @@ void TBolvent::btRecClick(TObject*) {
 }
 
 void TBolvent::WriteStrokeRecord(const std::string& fileName) {
-    const TBolventPar& par = *BolventPar;
-    const TSpeedButton* lineStyle = par.sbS2->Down() ? par.sbS2 : par.sbS3->Down() ? par.sbS3 : par.sbS1;
     const StrokeRecord record{
         ToUtf8(BolventSub->edSub->Text()),
         ToUtf8(BolventSub->Memo1->Text()),
-        ToUtf8((par.sbC2->Down() ? par.sbC2 : par.sbC1)->Caption()),
-        ToUtf8(lineStyle->Caption()),
-        par.cbSEP->Checked() ? ToUtf8(par.cbSEP->Caption()) : std::string(),
+        std::string(ConditionCaption(setting.condition)),
+        std::string(LineStyleCaption(setting.lineStyle)),
+        setting.startEnd ? std::string(kStartEndCaption) : std::string(),
         ToUtf8(ItemCharacter()),
         &inkStrokes,
         &inkTimes,

@@ -10,6 +10,7 @@
 #include "PenCapture.h"
 #include "RecognizerSession.h"
 #include "StrokeList.h"
+#include "ParList.h"
 #include "TaskList.h"
 #include "TimedSteps.h"
 #include "platform/ui/ClassLibrary.h"
@@ -62,6 +63,10 @@ public:
     ui::TButton* btSub;    // hidden
 
     // Members.
+    // What the task presents and asks: the model's presentation, the background and the
+    // characters, as the settings form handed them over when this form was created and each
+    // time it was shown since. Set before creation when there is no settings form.
+    SETTING setting;
     ui::TColor areaColor = ui::clWhite;
     ui::TBitmap modelBitmap;
     ui::TBitmap inkBitmap;

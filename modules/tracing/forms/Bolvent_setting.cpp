@@ -1,7 +1,9 @@
 #include "modules/tracing/forms/Bolvent_setting.h"
 
 #include <string>
+#include <string_view>
 
+#include "modules/tracing/PresentationCaptions.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/PlatformErrors.h"
 
@@ -13,6 +15,8 @@ namespace {
 using namespace velmora::ui;
 
 constexpr TColor kDefaultAreaColor = 14737632;  // 0xE0E0E0
+
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::string ParListFolder() {
     const std::string path(kParListPath);
@@ -43,12 +47,12 @@ void TBolventPar::BuildControls() {
     GB = new TGroupBox(GroupBox2, QStringLiteral("GB"));
     lbCond = new TLabel(GB, QStringLiteral("lbCond"), QStringLiteral("条件："));
     lbSamp = new TLabel(GB, QStringLiteral("lbSamp"), QStringLiteral("見本："));
-    sbC1 = new TSpeedButton(GB, QStringLiteral("sbC1"), QStringLiteral("なぞり書き"));
-    sbC2 = new TSpeedButton(GB, QStringLiteral("sbC2"), QStringLiteral("見て覚えて書く"));
-    sbS1 = new TSpeedButton(GB, QStringLiteral("sbS1"), QStringLiteral("太線"));
-    sbS2 = new TSpeedButton(GB, QStringLiteral("sbS2"), QStringLiteral("点線"));
-    sbS3 = new TSpeedButton(GB, QStringLiteral("sbS3"), QStringLiteral("細線"));
-    cbSEP = new TCheckBox(GB, QStringLiteral("cbSEP"), QStringLiteral("始終点あり"));
+    sbC1 = new TSpeedButton(GB, QStringLiteral("sbC1"), FromUtf8(ConditionCaption(1)));
+    sbC2 = new TSpeedButton(GB, QStringLiteral("sbC2"), FromUtf8(ConditionCaption(2)));
+    sbS1 = new TSpeedButton(GB, QStringLiteral("sbS1"), FromUtf8(LineStyleCaption(1)));
+    sbS2 = new TSpeedButton(GB, QStringLiteral("sbS2"), FromUtf8(LineStyleCaption(2)));
+    sbS3 = new TSpeedButton(GB, QStringLiteral("sbS3"), FromUtf8(LineStyleCaption(3)));
+    cbSEP = new TCheckBox(GB, QStringLiteral("cbSEP"), FromUtf8(kStartEndCaption));
     cbCol = new TCheckBox(GroupBox2, QStringLiteral("cbCol"), QStringLiteral("各ﾌﾞﾛｯｸの1画目(赤)、2画目(青)で色表示"));
     cbOrd = new TCheckBox(GroupBox2, QStringLiteral("cbOrd"), QStringLiteral("正誤の判断に、筆順をいれる"));
     GB2 = new TGroupBox(GroupBox2, QStringLiteral("GB2"));
@@ -135,7 +139,13 @@ void TBolventPar::FormCreate(TObject*) {
     SetWindowState(wsMaximized);
 }
 
-void TBolventPar::StoreSetting(SETTING& setting) {
+SETTING TBolventPar::CurrentSetting() const {
+    SETTING setting;
+    StoreSetting(setting);
+    return setting;
+}
+
+void TBolventPar::StoreSetting(SETTING& setting) const {
     setting.name = edName->Text().toStdString();
     setting.chars = MM1->Text().toStdString();
     if (sbC1->Down()) setting.condition = 1;

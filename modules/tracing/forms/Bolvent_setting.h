@@ -1,9 +1,9 @@
 #pragma once
 // The tracing task's settings and task-list form: saved task lists by name, how the model is
-// presented, and the character picker that chooses the characters to ask. The task screen reads
-// the presentation settings straight from the controls below and the characters from
-// currentChars; it shows this form modally and reads the modal result of the three leaving
-// buttons (1 "設定完了", 2 "キャンセル", 8 "終了").
+// presented, and the character picker that chooses the characters to ask. The task screen takes
+// what the controls show as one value (CurrentSetting) when it is created and whenever it has
+// shown this form modally; it reads the modal result of the three leaving buttons
+// (1 "設定完了", 2 "キャンセル", 8 "終了").
 //
 // FormCreate is not bound to the form's creation: the module's entry calls it after creating the
 // form (it reads and may seed the settings file in the current directory).
@@ -30,7 +30,10 @@ public:
     void FormCreate(ui::TObject* Sender);
     void FormResize(ui::TObject* Sender);
 
-    void StoreSetting(SETTING& setting);
+    // The settings as the controls show them now: the model's presentation, the background, the
+    // colour of the left half and the characters to ask (the name field as the name).
+    SETTING CurrentSetting() const;
+    void StoreSetting(SETTING& setting) const;
     void ApplySetting(int index);
     void RefreshSettingList();
     void LoadParList();

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
+#include <QString>
+
+#include "modules/shared/PickerCharacters.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/StringList.h"
 
@@ -68,12 +72,32 @@ TEST(LessonWordsTest, Dumo01ListsKeepSourceOrderAndLineFormat) {
     EXPECT_EQ(fields[1], "く");
     EXPECT_EQ(fields[2], "ま");
 
-    const std::set<std::string> spoken = SpokenTexts(lists);
-    for (const char* text : {"いぬ", "ねこ", "くま", "い", "ぬ", "ね", "こ", "く", "ま"})
-        EXPECT_EQ(spoken.count(text), 1u) << text;
+    const std::map<std::string, std::string> spoken = SpokenTexts(lists);
+    for (const char* text : {"いぬ", "ねこ", "くま", "い", "ぬ", "ね", "こ", "く", "ま"}) {
+        ASSERT_EQ(spoken.count(text), 1u) << text;
+        EXPECT_EQ(spoken.at(text), text);
+    }
     for (const std::string& line : lists.lines.at("a")) {
         for (const std::string& field : platform::SplitDelimited(line)) EXPECT_EQ(spoken.count(field), 1u) << field;
     }
+}
+
+TEST(LessonWordsTest, CardsSayTheirLetterAsATeacherNamesIt) {
+    const struct {
+        const char* letter;
+        const char* said;
+    } cases[] = {
+        {"ゃ", "ちいさい や"}, {"ゅ", "ちいさい ゆ"}, {"ょ", "ちいさい よ"}, {"っ", "ちいさい つ"},
+        {"ぁ", "ちいさい あ"}, {"ぉ", "ちいさい お"}, {"ゎ", "ちいさい わ"}, {"ー", "のばすぼう"},
+        {"や", "や"},          {"つ", "つ"},          {"ん", "ん"},          {"を", "を"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CardSpeech(c.letter), c.said) << c.letter;
+    // The word keeps its text; its small kana card is named, under the card's own file name.
+    const std::map<std::string, std::string> spoken =
+        SpokenTexts(Dumo01Lists(ParseSourceWords("l,でんしゃ,1F683\n"), 6));
+    EXPECT_EQ(spoken.at("でんしゃ"), "でんしゃ");
+    EXPECT_EQ(spoken.at("ゃ"), "ちいさい や");
+    EXPECT_EQ(spoken.at("し"), "し");
 }
 
 TEST(LessonWordsTest, GroupedListsPutAFixedNumberOfWordsOnALine) {
@@ -92,11 +116,12 @@ TEST(LessonWordsTest, FieldListsKeepTheFurtherFieldsAndQuoteWhereNeeded) {
 }
 
 TEST(LessonWordsTest, KanjiReadingListsPutTheReadingInBracketsAndRefuseOtherWords) {
-    const LessonLists lists = KanjiReadingLists(ParseSourceWords("a,林,,はやし\nb,森,,もり\na,休,,やすむ\n"));
+    const LessonLists lists = KanjiReadingLists(ParseSourceWords("a,林,,はやし\nb,森,,もり\na,休む,,やすむ\n"));
     EXPECT_EQ(lists.names, (Strings{"a", "b"}));
-    EXPECT_EQ(lists.lines.at("a"), (Strings{"林（はやし）", "休（やすむ）"}));
+    EXPECT_EQ(lists.lines.at("a"), (Strings{"林（はやし）", "休む（やすむ）"}));
     EXPECT_EQ(lists.lines.at("b"), (Strings{"森（もり）"}));
-    for (const char* bad : {"a,林森,,はやし\n", "a,林,,\n", "a,林,\n"})
+    for (const char* bad : {"a,林森,,はやし\n", "a,林,,\n", "a,林,\n", "a,やすむ,,やすむ\n", "a,休む,,休む\n",
+                            "a,休ム,,やすむ\n"})
         EXPECT_THROW(KanjiReadingLists(ParseSourceWords(bad)), std::runtime_error) << bad;
 }
 
@@ -125,6 +150,77 @@ TEST(LessonWordsTest, ShippedSentencesHoldTheirWordAndUsagesTheirBrackets) {
     const std::vector<SourceWord> dumo06 = source("dumo06-words.txt");
     EXPECT_GE(dumo06.size(), 10u);
     EXPECT_NO_THROW(KanjiReadingLists(dumo06));
+}
+
+// The task lists of a lesson in the program folder, as the lesson reads them: every line of
+// every list its index names.
+std::vector<std::vector<std::string>> GeneratedLines(const std::string& lesson, std::vector<std::string>* listNames) {
+    const std::string folder = std::string(VELMORA_DIST_DIR) + "/_Dumohub/" + lesson + "/";
+    platform::StringList index;
+    index.LoadFromFile(folder + "qlist.txt");
+    std::vector<std::vector<std::string>> lines;
+    for (const std::string& name : index.Lines()) {
+        platform::StringList list;
+        list.LoadFromFile(folder + name + ".txt");
+        for (const std::string& line : list.Lines()) {
+            lines.push_back(platform::SplitDelimited(line));
+            if (listNames) listNames->push_back(name);
+        }
+    }
+    return lines;
+}
+
+// The grade a list is for, from its name ("２年のことば" is for the second grade).
+int ListGrade(const std::string& name) {
+    const std::u32string text = QString::fromStdString(name).toStdU32String();
+    return text.size() >= 2 && text[1] == U'年' && text[0] >= U'１' && text[0] <= U'６' ? static_cast<int>(text[0] - U'０') : 0;
+}
+
+// The kanji of a text that a child of `grade` has not learned yet (later grades or none).
+std::string KanjiBeyondGrade(const std::string& text, int grade) {
+    std::string beyond;
+    for (const char32_t c : QString::fromStdString(text).toStdU32String()) {
+        const bool kanji = c >= 0x4E00 && c <= 0x9FFF;
+        const int learnedIn = modules::SchoolGrade(c);
+        if (kanji && (learnedIn == 0 || learnedIn > grade)) beyond += QString::fromUcs4(&c, 1).toStdString();
+    }
+    return beyond;
+}
+
+TEST(GeneratedLessonLists, KanjiWordSentencesUseOnlyKanjiOfTheirGradeAndBefore) {
+    EXPECT_EQ(KanjiBeyondGrade("今日は学校へ行く。", 1), "今行");  // 今 and 行 come in the second grade
+    EXPECT_EQ(KanjiBeyondGrade("家族でごはんを食べる。", 2), "族");
+    std::vector<std::string> names;
+    const auto lines = GeneratedLines("dumo04", &names);
+    ASSERT_GE(lines.size(), 10u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int grade = ListGrade(names[i]);
+        ASSERT_GE(grade, 1) << names[i];
+        ASSERT_EQ(lines[i].size(), 3u) << names[i];
+        EXPECT_EQ(KanjiBeyondGrade(lines[i][0], grade), "") << "word " << lines[i][0];
+        EXPECT_EQ(KanjiBeyondGrade(lines[i][2], grade), "") << "sentence " << lines[i][2];
+    }
+}
+
+TEST(GeneratedLessonLists, CompositionUsagesGiveTheReadingInBracketsAndNeverTheKanji) {
+    std::vector<std::string> names;
+    const auto lines = GeneratedLines("dumo05", &names);
+    ASSERT_GE(lines.size(), 10u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ASSERT_EQ(lines[i].size(), 3u) << names[i];
+        const std::string& kanji = lines[i][0];
+        const QString usage = QString::fromStdString(lines[i][1]);
+        EXPECT_FALSE(usage.contains(QString::fromStdString(kanji))) << kanji << ": " << lines[i][1];
+        const qsizetype open = usage.indexOf(QStringLiteral("「"));
+        const qsizetype close = usage.indexOf(QStringLiteral("」"), open + 1);
+        ASSERT_GE(open, 0) << kanji << ": " << lines[i][1];
+        ASSERT_GT(close, open + 1) << kanji << ": " << lines[i][1];
+        // What the brackets hold is kana: the kanji's reading.
+        for (const char32_t c : usage.mid(open + 1, close - open - 1).toStdU32String())
+            EXPECT_TRUE(c >= U'ぁ' && c <= U'ゖ') << kanji << ": " << lines[i][1];
+        EXPECT_EQ(KanjiBeyondGrade(lines[i][1], ListGrade(names[i])), "") << lines[i][1];
+        EXPECT_FALSE(lines[i][2].empty()) << kanji;
+    }
 }
 
 TEST(LessonWordsTest, WordListDocumentHasAHeadingAndATablePerList) {

@@ -2,6 +2,7 @@
 #include "make-traces/StrokeBlocks.h"
 #include "make-traces/StrokeTrace.h"
 #include "make-traces/TraceGenerator.h"
+#include "make-traces/tests/ShippedTables.h"
 #include "modules/shared/PickerCharacters.h"
 #include "platform/core/Conversion.h"
 #include "platform/core/FileSystem.h"
@@ -137,7 +138,7 @@ protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() / ("velmora-traces-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
-        GenerateTraces(VELMORA_KANJIVG_DIR, folder_.string(), {{U'休', U'国', U'一'}, {U'あ', U'ぱ'}}, {});
+        GenerateShipped(VELMORA_KANJIVG_DIR, folder_.string(), {{U'休', U'国', U'一'}, {U'あ', U'ぱ'}});
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
     std::string Path(const std::string& relative) const { return (folder_ / relative).string(); }
@@ -219,15 +220,15 @@ TEST_F(GeneratedTraces, BlockFileDescribesEveryCharacterConsistently) {
 TEST_F(GeneratedTraces, AreTheSameEveryRun) {
     const std::string first = platform::ReadFileBytes(Path("traces/国.txt")).value();
     const std::string blocks = platform::ReadFileBytes(Path("traces/KJBlock.txt")).value();
-    GenerateTraces(VELMORA_KANJIVG_DIR, folder_.string(), {{U'休', U'国', U'一'}, {U'あ', U'ぱ'}}, {});
+    GenerateShipped(VELMORA_KANJIVG_DIR, folder_.string(), {{U'休', U'国', U'一'}, {U'あ', U'ぱ'}});
     EXPECT_EQ(platform::ReadFileBytes(Path("traces/国.txt")).value(), first);
     EXPECT_EQ(platform::ReadFileBytes(Path("traces/KJBlock.txt")).value(), blocks);
 }
 
 TEST(TraceGenerator, MissingCharacterIsAnError) {
     const auto folder = std::filesystem::temp_directory_path() / ("velmora-traces-bad-" + std::to_string(::getpid()));
-    EXPECT_THROW(GenerateTraces(VELMORA_KANJIVG_DIR, folder.string(), {{0xE000}, {}}, {}), kanjivg::KanjiVgError);
-    EXPECT_THROW(GenerateTraces("/nonexistent", folder.string(), {{U'休'}, {}}, {}), kanjivg::KanjiVgError);
+    EXPECT_THROW(GenerateShipped(VELMORA_KANJIVG_DIR, folder.string(), {{0xE000}, {}}), kanjivg::KanjiVgError);
+    EXPECT_THROW(GenerateShipped("/nonexistent", folder.string(), {{U'休'}, {}}), kanjivg::KanjiVgError);
     std::filesystem::remove_all(folder);
 }
 

@@ -168,6 +168,21 @@ TEST_F(Dumo06Test, PartsDroppedInOrderBuildTheKanjiAndCompleteItWithRedFirstStro
     EXPECT_TRUE(services.messages.messages.isEmpty());
 }
 
+TEST_F(Dumo06Test, TheReadingLabelShowsWhatTheBracketsHoldAndNothingElse) {
+    WriteKanji();
+    // A teacher writes a verb with its okurigana, as the editor's example "祭り（まつり）" shows.
+    OpenWith({"休む（やすむ）"});
+    Run([&] {
+        TDumo06& form = *Dumo06;
+        ClickOn(form.btAdv);
+        EXPECT_EQ(form.Current().kanji, "休");
+        EXPECT_EQ(form.partImages.size(), 2u);
+        EXPECT_TRUE(form.Label7->Visible());
+        EXPECT_EQ(form.Label7->Caption(), QStringLiteral("やすむ"));
+        ClickOn(form.btEnd);
+    });
+}
+
 TEST_F(Dumo06Test, PartsOutOfOrderAndDummiesGoBackToTheirPlaces) {
     WriteKanji();
     OpenWith({"林（はやし）"});

@@ -1,6 +1,9 @@
 // The kanji parts lesson's data in the program folder: every shipped question is a kanji of the
-// part table with two parts or more, whose stroke trace holds every part.
+// part table with two parts or more, whose stroke trace holds every part, written as a teacher
+// writes it.
 #include <gtest/gtest.h>
+
+#include <QString>
 
 #include "PartTable.h"
 #include "modules/shared/StrokeTrace.h"
@@ -12,6 +15,13 @@ namespace {
 
 const std::string kProgram = std::string(VELMORA_DIST_DIR) + "/";
 const std::string kLesson = kProgram + "_Dumohub/dumo06/";
+
+bool IsHiragana(const QString& text) {
+    for (const char32_t c : text.toStdU32String()) {
+        if (c < U'ぁ' || c > U'ゖ') return false;
+    }
+    return true;
+}
 
 TEST(ShippedDumo06Data, EveryQuestionIsAKanjiOfThePartTableWithItsTrace) {
     platform::StringList table;
@@ -36,8 +46,17 @@ TEST(ShippedDumo06Data, EveryQuestionIsAKanjiOfThePartTableWithItsTrace) {
             const std::optional<BLK> question = ParseQuestionLine(line, blocks);
             ASSERT_TRUE(question.has_value()) << line;
             ++questions;
-            // One kanji and its reading, no okurigana: the child sees the reading as it stands.
-            EXPECT_EQ(question->kanji + "（" + question->reading + "）", line);
+            // The kanji as a teacher writes it, okurigana and all, then its reading in hiragana,
+            // which is all the reading label shows.
+            const QString text = QString::fromStdString(line);
+            const QString reading = QString::fromStdString(question->reading);
+            const qsizetype open = text.indexOf(QStringLiteral("（"));
+            ASSERT_GE(open, 1) << line;
+            EXPECT_EQ(text.left(1).toStdString(), question->kanji) << line;
+            EXPECT_TRUE(IsHiragana(text.mid(1, open - 1))) << line;
+            EXPECT_FALSE(reading.isEmpty()) << line;
+            EXPECT_TRUE(IsHiragana(reading)) << line;
+            EXPECT_EQ(text.mid(open), QStringLiteral("（") + reading + QStringLiteral("）")) << line;
             EXPECT_GE(question->partEnds.size(), 2u) << line;
             modules::StrokeList strokes;
             ASSERT_TRUE(modules::LoadStrokeTrace(question->kanji, 300, strokes, modules::TraceKind::Kanji, kProgram).loaded)

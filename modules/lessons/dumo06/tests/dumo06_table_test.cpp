@@ -56,9 +56,11 @@ TEST(Dumo06QuestionLines, AcceptedLinesStartWithAKanjiOfTheTableAndHoldBothBrack
     };
     const Case cases[] = {
         {"林（はやし）", true, "はやし"},
-        // Okurigana before the bracket: the reading is the line without its first two characters
-        // and its last, as the line format has it.
-        {"祭り（まつり）", true, "（まつり"},
+        // Okurigana before the bracket, text after it: the reading is what the brackets hold.
+        {"祭り（まつり）", true, "まつり"},
+        {"祭り（まつり）だ", true, "まつり"},
+        {"林）（はやし", true, "はやし"},
+        {"林（）", true, ""},
         {"森（もり）", false, ""},
         {"林はやし", false, ""},
         {"林（はやし", false, ""},

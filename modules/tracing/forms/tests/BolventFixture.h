@@ -66,7 +66,14 @@ protected:
         BolventPar = new TBolventPar();
         BolventPar->FormCreate(BolventPar);
         BolventPar->MM1->SetText(chars);
+        return OpenTaskScreen(SETTING{}, enginePath);
+    }
+
+    // The task screen and the child dialog as the entry makes them; while there is no settings
+    // form the task works on `setting`.
+    TBolvent& OpenTaskScreen(const SETTING& setting, const std::string& enginePath = VELMORA_FAKE_ENGINE_PATH) {
         Bolvent = new TBolvent();
+        Bolvent->setting = setting;
         Bolvent->recognizerPath = enginePath;
         Bolvent->programFolder = folder.Path();
         Bolvent->DoCreate();
@@ -76,6 +83,21 @@ protected:
     }
 
     ui::TModalResult Run(const std::function<void()>& script) { return ui::testkit::RunModal(*Bolvent, script); }
+
+    // Opens "設定" on the task screen, changes the settings form's controls while it is shown and
+    // leaves it with `leave`; "キャンセル", when none is given, keeps what the controls show for
+    // the next item.
+    static void ChangeSettings(const std::function<void(TBolventPar&)>& change, ui::TButton* leave = nullptr) {
+        ui::testkit::WhenModal(*BolventPar, [change, leave] {
+            change(*BolventPar);
+            ClickOn(leave != nullptr ? leave : BolventPar->btCancel);
+        });
+        ClickOn(Bolvent->btPar);
+    }
+    // Runs the settings form from "設定" and leaves it with `button` at once.
+    static void LeaveSettingsWith(ui::TButton* button) {
+        ChangeSettings([](TBolventPar&) {}, button);
+    }
 
     // Clicks a control where the user would: at its centre, through the window's hit testing.
     static void ClickOn(ui::TControl* control) { ui::testkit::Click(control->Widget()); }

@@ -222,8 +222,10 @@ TEST_F(ScreenLayoutTest, LineStylesAndStartEndMarks) {
             {BolventPar->sbS1, true, true}, {BolventPar->sbS3, true, false}, {BolventPar->sbS1, false, true}};
         bool firstItem = true;
         for (const Case& c : cases) {
-            c.style->SetDown(true);
-            BolventPar->cbSEP->SetChecked(c.marks);
+            ChangeSettings([&c](TBolventPar& settings) {
+                c.style->SetDown(true);
+                settings.cbSEP->SetChecked(c.marks);
+            });
             Present(firstItem ? form.btStart : form.btRepre);
             firstItem = false;
             ui::TCanvas& model = form.modelBitmap.Canvas();

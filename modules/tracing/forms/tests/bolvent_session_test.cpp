@@ -19,12 +19,6 @@ protected:
         const int w = Bolvent->PB1->Width();
         return {{w / 4, 3 * w / 4}, {w / 3, 3 * w / 4}, {w / 2, 3 * w / 4}};
     }
-
-    // Runs the settings form from the task screen's "設定" and leaves it with `button`.
-    void LeaveSettingsWith(ui::TButton* button) {
-        ui::testkit::WhenModal(*BolventPar, [button] { ClickOn(button); });
-        ClickOn(Bolvent->btPar);
-    }
 };
 
 TEST_F(TaskSessionTest, SettingsDoneInTheMiddleOfAnItemLeavesNoItemBehind) {
@@ -73,6 +67,103 @@ TEST_F(TaskSessionTest, SettingsCancelChangesNothingAndEndClosesTheTask) {
         LeaveSettingsWith(BolventPar->btEnd);
     });
     EXPECT_EQ(result, 1);
+}
+
+// The settings form hands the task one value when it closes, "キャンセル" included; while the form
+// is shown the task keeps the value it had. "設定完了" also applies the colour and the characters.
+TEST_F(TaskSessionTest, TheTaskTakesWhatTheSettingsFormShowsWhenItCloses) {
+    struct Case {
+        const char* leave;
+        bool done;
+    };
+    const Case cases[] = {{"btSettings", true}, {"btCancel", false}};
+    constexpr ui::TColor kSeedColour = 0xE0E0E0;
+    constexpr ui::TColor kChosenColour = 0x203040;  // red 0x40, green 0x30, blue 0x20
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leave);
+        // Each case starts from the seeded settings, not from what the one before saved.
+        std::filesystem::remove(folder.Path() + "/_Bolvent/ParList.txt");
+        services.dialogs.Colors = {kChosenColour};
+        TBolvent& form = Open(QStringLiteral("あ"));
+        Run([&] {
+            ChangeSettings(
+                [&](TBolventPar& settings) {
+                    ClickOn(settings.sbC2);
+                    settings.cmB1->SetItemIndex(3);
+                    ClickOn(settings.sbS3);
+                    settings.cbSEP->SetChecked(false);
+                    settings.cbCrs->SetChecked(false);
+                    ClickOn(settings.btCol);
+                    settings.MM1->SetText(QStringLiteral("いあ"));
+                    EXPECT_EQ(form.setting.condition, 1);
+                    EXPECT_EQ(form.setting.lineStyle, 1);
+                    EXPECT_EQ(form.setting.chars, "あ");
+                },
+                ui::testkit::Find<ui::TButton>(BolventPar, QString::fromUtf8(c.leave)));
+
+            const SETTING& taken = form.setting;
+            EXPECT_EQ(taken.chars, "いあ");
+            EXPECT_EQ(taken.condition, 2);
+            EXPECT_EQ(taken.lineStyle, 3);
+            EXPECT_FALSE(taken.startEnd);
+            EXPECT_FALSE(taken.cross);
+            EXPECT_TRUE(taken.leftArea);
+            EXPECT_EQ((std::vector<int>{taken.R, taken.G, taken.B}), (std::vector<int>{0x40, 0x30, 0x20}));
+            EXPECT_EQ(taken.duration, 3);
+
+            // The writing area's colour and the task list change only when the settings are done.
+            const int w = form.backgroundBitmap.Width();
+            EXPECT_EQ(form.areaColor, c.done ? kChosenColour : kSeedColour);
+            EXPECT_EQ(form.backgroundBitmap.Canvas().Pixel(w / 4, w / 3), c.done ? kChosenColour : kSeedColour);
+            EXPECT_EQ(form.tasks.size(), c.done ? 2u : 1u);
+
+            // Either way the next item is presented the new way and its record names it.
+            services.clock.timers.clear();
+            Present(form.btStart);
+            EXPECT_EQ(services.clock.timers,
+                      (std::vector<std::uint32_t>{500, 50, 50, 50, 50, 4000, 50, 50, 50, 50, 0}));
+            Write(InkStroke(), 10);
+            ClickOn(form.btCompl);
+            form.btEnd->Click();
+        });
+        EXPECT_EQ(Cp932Lines(RecordFiles(".txt").back())[2], "見本刺激の条件,見て覚えて書く_細線");
+        FreeForms();
+    }
+}
+
+// Handed a settings value, the task screen runs on it without a settings form.
+TEST_F(TaskSessionTest, TheTaskRunsOnASettingsValueWithoutItsSettingsForm) {
+    SETTING setting;
+    setting.chars = "いあ";
+    setting.condition = 2;
+    setting.lineStyle = 2;
+    setting.startEnd = false;
+    setting.cross = true;
+    setting.leftArea = true;
+    setting.R = 0x10;
+    setting.G = 0x80;
+    setting.B = 0xF0;
+    setting.duration = 0;
+    TBolvent& form = OpenTaskScreen(setting);
+    ASSERT_EQ(BolventPar, nullptr);
+    Run([&] {
+        ASSERT_EQ(form.tasks.size(), 2u);
+        EXPECT_EQ(form.tasks[0].character, "い");
+        const ui::TCanvas& background = form.backgroundBitmap.Canvas();
+        const int w = form.backgroundBitmap.Width();
+        EXPECT_EQ(background.Pixel(w / 4, w / 3), ui::TColor{0xF08010});
+        EXPECT_EQ(background.Pixel(3 * w / 4, w / 3), ui::clWhite);
+        EXPECT_EQ(background.Pixel(3 * w / 4, w / 2), ui::clGray);
+
+        services.clock.timers.clear();
+        Present(form.btStart);
+        EXPECT_EQ(services.clock.timers, (std::vector<std::uint32_t>{500, 50, 50, 50, 50, 1000, 50, 50, 50, 50, 0}));
+        Write(InkStroke(), 10);
+        ClickOn(form.btCompl);
+        form.btEnd->Click();
+    });
+    ASSERT_EQ(RecordFiles(".txt").size(), 1u);
+    EXPECT_EQ(Cp932Lines(RecordFiles(".txt").front())[2], "見本刺激の条件,見て覚えて書く_点線");
 }
 
 TEST_F(TaskSessionTest, WithoutAUsableEngineChecksGiveNoFeedbackButAreSaved) {

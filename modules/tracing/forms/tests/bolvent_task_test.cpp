@@ -234,8 +234,8 @@ TEST_F(TracingItemTest, StrokeColoursAndDottedLines) {
     for (int j = 0; j < 13; ++j) dotted.push_back({400 + 240 * j, 2000});
     WriteTrace("お", {dotted});
     TBolvent& form = Open(QStringLiteral("えお"));
-    BolventPar->cbSEP->SetChecked(false);
     Run([&] {
+        ChangeSettings([](TBolventPar& settings) { settings.cbSEP->SetChecked(false); });
         Present(form.btStart);
         const QImage model = form.modelBitmap.Image();
         EXPECT_EQ(At(model, Scaled(2000, 400)), Color(0x96C8FF));
@@ -243,7 +243,7 @@ TEST_F(TracingItemTest, StrokeColoursAndDottedLines) {
         EXPECT_EQ(At(model, Scaled(2000, 3600)), Color(0xC0C0C0));
 
         ClickOn(form.btCompl);
-        BolventPar->sbS2->SetDown(true);
+        ChangeSettings([](TBolventPar& settings) { settings.sbS2->SetDown(true); });
         Present(form.btStart);
         const QImage dots = form.modelBitmap.Image();
         for (int j = 1; j < 13; ++j) {
@@ -257,10 +257,12 @@ TEST_F(TracingItemTest, StrokeColoursAndDottedLines) {
 
 TEST_F(TracingItemTest, LookAndWriteHidesTheModelAfterEveryDuration) {
     TBolvent& form = Open(QStringLiteral("あ"));
-    BolventPar->sbC2->SetDown(true);
     Run([&] {
         for (int k = 0; k <= 4; ++k) {
-            BolventPar->cmB1->SetItemIndex(k);
+            ChangeSettings([k](TBolventPar& settings) {
+                settings.sbC2->SetDown(true);
+                settings.cmB1->SetItemIndex(k);
+            });
             services.clock.timers.clear();
             Present(k == 0 ? form.btStart : form.btRepre);
             const std::uint32_t shown = 1000u + 1000u * static_cast<std::uint32_t>(k);

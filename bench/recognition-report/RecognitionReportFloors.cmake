@@ -13,8 +13,8 @@ if(NOT ran EQUAL 0)
 endif()
 string(REPLACE "\n" ";" lines "${printed}")
 
-# Floors in tenths of a percent of the tracing check's verdict (its "with look-alikes right"
-# column, the ninth cell of a group row).
+# Floors in tenths of a percent of the tracing check's verdict (the task's verdict on what it
+# read: the ninth cell of a group row of the accuracy table).
 set(floors "basic hiragana=855" "dakuten and handakuten kana=955" "small kana=765" "basic katakana=870"
            "school-grade kanji=945" "JIS level-1 kanji=955")
 foreach(entry IN LISTS floors)

@@ -1,7 +1,7 @@
 // The recognition report: held-out samples of the model builder's test generator, recognised
 // boxed, one character at a time, through the engine's exported interface and, when it is there,
 // through the zinnia peer, with the engine's one-character recognizer and its offline classifier
-// alone for reference; accuracy per character group, look-alike confusions, speed, load time,
+// alone for reference; accuracy per character group, same-shape confusions, speed, load time,
 // memory and model size side by side.
 //
 //   velmora-recognition-report [model-folder] [--out report.md] [--classes small|standard|extended]
@@ -39,7 +39,7 @@ struct Options {
     SampleChoice samples{.kanjivgDir = VELMORA_KANJIVG_DIR};
     std::string zinniaModel = kDefaultZinniaModel;
     bool peer = true;
-    bool confusions = false;  // list every top-1 error, not only the look-alikes
+    bool confusions = false;  // list every top-1 error, not only those of the same shape
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -132,13 +132,16 @@ int Run(const Options& options) {
     // After the plain global column: the check's category switches stay in the default context.
     auto tracing = MakeTracingCheckColumn();
     tables.columns.push_back(RunColumn(*tracing, samples, tables.groups.size()));
+    tables.checkColumn = tracing->Name();
     tables.notes.push_back(
         "The tracing check column calls the global family as the tracing task does (its category "
         "switches; each sample scaled onto a 720-pixel writing area with a point every 4 pixels of "
         "its path, as a mouse capture records it; the whole area as one box; every third point "
-        "sent); its \"with look-alikes right\" figure is the task's verdict.");
+        "sent). A column's verdict is the task's: its first answer is the character or has the "
+        "shape traced (a look-alike, or a kana and its small form).");
     auto handle = MakeHandleFamilyColumn();
     tables.columns.push_back(RunColumn(*handle, samples, tables.groups.size()));
+    tables.callColumn = handle->Name();
     handle.reset();
     auto oneCharacter = MakeOneCharacterRecognizerColumn(options.modelDir);
     tables.columns.push_back(RunColumn(*oneCharacter, samples, tables.groups.size()));

@@ -42,9 +42,29 @@ if(NOT printed STREQUAL written)
   message(FATAL_ERROR "the printed table and the written file differ")
 endif()
 
-# The cells of the table row that begins with `label`, in `var`.
+# The cells of the table row that begins with `label`, in `var`; with a third argument, only in
+# the section under that heading (the group rows stand in the summary and the accuracy table).
 function(row_cells label var)
-  file(STRINGS "${out}" lines REGEX "^\\| ${label} \\|")
+  set(text "${written}")
+  if(ARGC GREATER 2)
+    string(FIND "${text}" "\n## ${ARGV2}" start)
+    if(start LESS 0)
+      message(FATAL_ERROR "no section '${ARGV2}'")
+    endif()
+    string(SUBSTRING "${text}" ${start} -1 text)
+    string(SUBSTRING "${text}" 4 -1 text)
+    string(FIND "${text}" "\n## " end)
+    if(end GREATER 0)
+      string(SUBSTRING "${text}" 0 ${end} text)
+    endif()
+  endif()
+  string(REPLACE "\n" ";" all_lines "${text}")
+  set(lines "")
+  foreach(line IN LISTS all_lines)
+    if(line MATCHES "^\\| ${label} \\|")
+      list(APPEND lines "${line}")
+    endif()
+  endforeach()
   list(LENGTH lines found)
   if(NOT found EQUAL 1)
     message(FATAL_ERROR "expected one row '${label}', found ${found}")
@@ -67,13 +87,13 @@ function(rate_of cell var)
 endfunction()
 
 # Header: Group, Characters, Samples, then the global column and the tracing check column (each
-# top-1, look-alike errors, top-1 with look-alikes right), the handle column and the one-character
-# recognizer column (each top-1, top-10, look-alike errors, with).
+# top-1, same-shape errors, verdict), the one-character call's column and the one-character
+# recognizer column (each top-1, top-10, same-shape errors, verdict).
 set(characters_total 0)
 set(samples_total 0)
 foreach(label "basic hiragana" "dakuten and handakuten kana" "small kana" "basic katakana" "school-grade kanji"
               "JIS level-1 kanji" "all")
-  row_cells("${label}" cells)
+  row_cells("${label}" cells "Accuracy")
   list(GET cells 1 characters)
   list(GET cells 2 samples)
   if(label STREQUAL "all")
@@ -107,7 +127,7 @@ foreach(label "basic hiragana" "dakuten and handakuten kana" "small kana" "basic
   rate_of("${handle_top10}" h10)
   rate_of("${handle_with}" hw)
   if(h10 LESS h1 OR hw LESS h1)
-    message(FATAL_ERROR "${label}: top-10 ${handle_top10} or look-alike-tolerant ${handle_with} below top-1 ${handle_top1}")
+    message(FATAL_ERROR "${label}: top-10 ${handle_top10} or verdict ${handle_with} below top-1 ${handle_top1}")
   endif()
   list(GET cells 13 recognizer_top1)
   list(GET cells 14 recognizer_top10)
@@ -116,9 +136,18 @@ foreach(label "basic hiragana" "dakuten and handakuten kana" "small kana" "basic
   if(r10 LESS r1)
     message(FATAL_ERROR "${label}: one-character recognizer top-10 ${recognizer_top10} below top-1 ${recognizer_top1}")
   endif()
+  # The summary: the tracing check's verdict beside the one-character call's, as in the table.
+  row_cells("${label}" summary "The tracing check beside")
+  list(GET summary 1 summary_samples)
+  list(GET summary 2 summary_check)
+  list(GET summary 3 summary_call)
+  if(NOT summary_samples EQUAL samples OR NOT summary_check STREQUAL tracing_with
+     OR NOT summary_call STREQUAL handle_with)
+    message(FATAL_ERROR "${label}: the summary (${summary_samples}, ${summary_check}, ${summary_call}) is not the table's (${samples}, ${tracing_with}, ${handle_with})")
+  endif()
 endforeach()
 
-foreach(column "Velmora \\(global family\\)" "Velmora \\(tracing check\\)" "Velmora \\(handle family\\)" "one-character recognizer" "offline classifier")
+foreach(column "Velmora \\(global family\\)" "Velmora \\(tracing check\\)" "Velmora \\(one-character call\\)" "one-character recognizer" "offline classifier")
   row_cells("${column}" speed)
   list(GET speed 1 timed)
   if(NOT timed EQUAL samples_total)
@@ -145,7 +174,7 @@ endif()
 string(REPLACE "\n" ";" explanation_lines "${explanation}")
 foreach(label "basic hiragana" "dakuten and handakuten kana" "small kana" "basic katakana" "school-grade kanji"
               "JIS level-1 kanji")
-  row_cells("${label}" cells)
+  row_cells("${label}" cells "Accuracy")
   list(GET cells 2 samples)
   list(GET cells 8 tracing_with)
   set(found "")

@@ -40,8 +40,8 @@ std::string Table(const std::vector<std::string>& header, const std::vector<std:
 std::vector<std::string> ScoreCells(const ColumnScores& column, const GroupScore& score) {
     std::vector<std::string> cells{Percent(score.top1, score.samples)};
     if (column.candidateCount > 1) cells.push_back(Percent(score.top10, score.samples));
-    cells.push_back(std::to_string(score.lookAlikeErrors));
-    cells.push_back(Percent(score.top1 + score.lookAlikeErrors, score.samples));
+    cells.push_back(std::to_string(score.sameShapeErrors));
+    cells.push_back(Percent(score.top1 + score.sameShapeErrors, score.samples));
     return cells;
 }
 
@@ -50,8 +50,8 @@ std::string AccuracyTable(const ReportTables& tables) {
     for (const ColumnScores& column : tables.columns) {
         header.push_back(column.name + " top-1");
         if (column.candidateCount > 1) header.push_back(column.name + " top-10");
-        header.push_back(column.name + " look-alike errors");
-        header.push_back(column.name + " top-1 with look-alikes right");
+        header.push_back(column.name + " same-shape errors");
+        header.push_back(column.name + " verdict");
     }
     std::vector<std::vector<std::string>> rows;
     int characters = 0;
@@ -71,6 +71,33 @@ std::string AccuracyTable(const ReportTables& tables) {
         rows.push_back(std::move(row));
     }
     return Table(header, rows);
+}
+
+const ColumnScores* ColumnNamed(const ReportTables& tables, const std::string& name) {
+    for (const ColumnScores& column : tables.columns)
+        if (column.name == name) return &column;
+    return nullptr;
+}
+
+// Per group, the task's verdict on what the check read beside its verdict on what the
+// one-character call read.
+std::string VerdictTable(const ReportTables& tables) {
+    const ColumnScores* check = ColumnNamed(tables, tables.checkColumn);
+    const ColumnScores* call = ColumnNamed(tables, tables.callColumn);
+    if (!check || !call) return {};
+    std::vector<std::vector<std::string>> rows;
+    const auto verdict = [](const GroupScore& g) { return g.top1 + g.sameShapeErrors; };
+    for (std::size_t g = 0; g <= tables.groups.size(); ++g) {
+        const bool total = g == tables.groups.size();
+        const GroupScore a = total ? check->Total() : check->groups[g];
+        const GroupScore b = total ? call->Total() : call->groups[g];
+        const double difference =
+            a.samples && b.samples ? 100.0 * verdict(a) / a.samples - 100.0 * verdict(b) / b.samples : 0;
+        rows.push_back({total ? "all" : tables.groups[g].name, std::to_string(a.samples),
+                        Percent(verdict(a), a.samples), Percent(verdict(b), b.samples),
+                        a.samples && b.samples ? Fixed(difference, 1) : "-"});
+    }
+    return Table({"Group", "Samples", check->name + " verdict", call->name + " verdict", "Difference (points)"}, rows);
 }
 
 // The same columns over the samples that keep every stroke in their box: what the recognizers
@@ -108,15 +135,15 @@ std::string ResourceTable(const ReportTables& tables) {
                  rows);
 }
 
-std::string LookAlikeTable(const ReportTables& tables) {
+std::string SameShapeTable(const ReportTables& tables) {
     std::map<std::pair<std::string, std::string>, std::vector<int>> counts;
     for (std::size_t c = 0; c < tables.columns.size(); ++c)
-        for (const auto& [pair, n] : tables.columns[c].lookAlikes) {
+        for (const auto& [pair, n] : tables.columns[c].sameShapes) {
             auto& row = counts[pair];
             row.resize(tables.columns.size());
             row[c] = n;
         }
-    if (counts.empty()) return "No look-alike confusions.\n\n";
+    if (counts.empty()) return "No same-shape confusions.\n\n";
     std::vector<std::string> header{"Truth", "Answer"};
     for (const ColumnScores& column : tables.columns) header.push_back(column.name);
     std::vector<std::vector<std::string>> rows;
@@ -160,7 +187,7 @@ GroupScore ColumnScores::Total() const {
         total.samples += g.samples;
         total.top1 += g.top1;
         total.top10 += g.top10;
-        total.lookAlikeErrors += g.lookAlikeErrors;
+        total.sameShapeErrors += g.sameShapeErrors;
     }
     return total;
 }
@@ -184,16 +211,20 @@ void Score(ColumnScores& column, const ReportSample& sample, const std::vector<s
     ++column.confusions[{truth, answer.empty() ? "-" : answer[0]}];
     if (answer.empty()) return;
     const std::u32string first = platform::DecodeUtf8(answer[0]);
-    if (first.size() != 1 || !modules::IsLookAlikePair(sample.truth.codePoint, first[0])) return;
-    ++score.lookAlikeErrors;
-    ++column.lookAlikes[{truth, answer[0]}];
+    if (first.size() != 1 || !modules::IsSameTracedShape(first[0], sample.truth.codePoint)) return;
+    ++score.sameShapeErrors;
+    ++column.sameShapes[{truth, answer[0]}];
 }
 
 std::string FormatMarkdown(const ReportTables& tables) {
-    std::string out =
-        "# Recognition report\n\n## Accuracy (boxed, one character at a time)\n\n" + AccuracyTable(tables);
+    std::string out = "# Recognition report\n\n";
+    const std::string verdicts = VerdictTable(tables);
+    if (!verdicts.empty())
+        out += "## The tracing check beside the one-character call (the task's verdict)\n\n" + verdicts;
+    out += "## Accuracy (boxed, one character at a time)\n\n" + AccuracyTable(tables);
     out += "## Samples inside their box\n\n" + InsideBoxTable(tables);
-    out += "## Look-alike confusions (top-1 answers)\n\n" + LookAlikeTable(tables);
+    out +=
+        "## Same-shape confusions (top-1 answers: look-alikes, a kana and its small form)\n\n" + SameShapeTable(tables);
     if (tables.listConfusions) out += "## All top-1 errors\n\n" + ConfusionTable(tables);
     out += "## Speed (one thread)\n\n" + SpeedTable(tables);
     out += "## Models\n\n" + ResourceTable(tables);

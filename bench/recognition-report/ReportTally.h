@@ -14,7 +14,9 @@ struct GroupScore {
     int samples = 0;
     int top1 = 0;
     int top10 = 0;
-    int lookAlikeErrors = 0;  // top-1 errors whose answer looks like the truth in isolation
+    // Top-1 errors that the tracing task's verdict takes as the character traced: a look-alike, or
+    // a kana and its small form (LookAlikes.h).
+    int sameShapeErrors = 0;
 };
 
 struct ColumnScores {
@@ -23,8 +25,8 @@ struct ColumnScores {
     std::vector<GroupScore> groups;  // per report group
     GroupScore insideBox;            // all groups, the samples whose strokes lie in their box
     double seconds = 0;              // recognition time over all samples, one thread
-    std::map<std::pair<std::string, std::string>, int> lookAlikes;  // (truth, answer) -> count
-    // Every top-1 error, look-alike or not: (truth, answer) -> count; the answer is "-" when
+    std::map<std::pair<std::string, std::string>, int> sameShapes;  // (truth, answer) -> count
+    // Every top-1 error, of the same shape or not: (truth, answer) -> count; the answer is "-" when
     // nothing was recognised.
     std::map<std::pair<std::string, std::string>, int> confusions;
 
@@ -45,6 +47,9 @@ struct ResourceRow {
 struct ReportTables {
     std::vector<ReportGroup> groups;
     std::vector<ColumnScores> columns;
+    // The columns of the summary: the tracing task's check beside the one-character call (column
+    // names; no summary when either is missing).
+    std::string checkColumn, callColumn;
     std::vector<ResourceRow> resources;
     std::vector<std::string> notes;  // lines printed under the tables (skipped columns, settings)
     bool listConfusions = false;     // adds the table of every top-1 error

@@ -84,7 +84,7 @@ public:
     HandleFamilyColumn(const HandleFamilyColumn&) = delete;
     HandleFamilyColumn& operator=(const HandleFamilyColumn&) = delete;
 
-    std::string Name() const override { return "Velmora (handle family)"; }
+    std::string Name() const override { return "Velmora (one-character call)"; }
     int CandidateCount() const override { return kCandidates; }
     std::vector<std::string> Recognize(const modelbuilder::PenCharacter& pen) override {
         VelmoraClear(context_);

@@ -108,6 +108,8 @@ int RecognitionContext::RemoveLastStroke() {
 void RecognitionContext::Clear() {
     inkSets_.clear();
     ClearOwnLattice();
+    // The last reading goes with the ink it was made of: a later result must never show it.
+    outcome_ = {};
     pendingStrokes_.clear();
     ClearResult();
 }
@@ -131,6 +133,9 @@ int RecognitionContext::ClearResult() {
 
 void RecognitionContext::CommitPendingInk() {
     InkSet& ink = FirstInkSet();
+    // Room first: should memory run out, the pending ink stays pending for the next attempt.
+    ink.strokes.reserve(ink.strokes.size() + pendingStrokes_.size());
+    ink.writingBoxes.reserve(ink.writingBoxes.size() + pendingBoxes_.size());
     for (Stroke& pending : pendingStrokes_) {
         if (pending.points.empty()) continue;
         Stroke stroke;
@@ -255,12 +260,14 @@ void RecognitionContext::SetGuideLines(std::int16_t first, std::int16_t second) 
 }
 
 int RecognitionContext::Recognize() {
+    outcome_ = SearchOutcome::Unfinished();
     CommitPendingInk();
     SearchCommittedInk(true);
     return 0;
 }
 
 void RecognitionContext::SearchCommittedInk(bool storeCommittedBoundaries) {
+    outcome_ = SearchOutcome::Unfinished();
     FirstInkSet().ScaleCoordinates();
     Recognizer& search = engine_.Search();
     LatticeManager& lattice = engine_.Lattice();
@@ -303,7 +310,7 @@ TextResult* RecognitionContext::GetRecognitionResult() {
     // A failed search has no text at all. The text is the context's own copy: neither another
     // context's search nor this one's next Recognize moves it.
     resultText_ = outcome_.text;
-    char* text = engine_.Search().Failed() ? nullptr : resultText_.data();
+    char* text = engine_.Search().Failed() || outcome_.failed ? nullptr : resultText_.data();
     textResult_ = {text, n > 0 ? characterResults_.data() : nullptr, n};
     return &textResult_;
 }

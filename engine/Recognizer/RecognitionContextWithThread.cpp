@@ -126,8 +126,8 @@ void RecognitionContextWithThread::RunWorker() {
         worker.unlock();
         next->CommitPendingInk();
         input.unlock();
-        // No caller waits for an exception of the worker; the failed pass leaves the context's
-        // last outcome in place, as a failed synchronous search does.
+        // No caller waits for an exception of the worker; the failed pass leaves the context a
+        // failed outcome (no reading), as a failed synchronous search does.
         try {
             next->SearchCommittedInk(false);
         } catch (...) {

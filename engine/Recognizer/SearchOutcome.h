@@ -15,6 +15,16 @@ struct SearchOutcome {
     std::string text;                 // Shift-JIS, as the search's result text gives it
     bool hasBlocks = false;           // a lattice and a non-empty path: there is a block result
     SelectedHypotheses blocks;
+    // The search did not finish (it raised, e.g. out of memory): there is no reading at all.
+    bool failed = false;
+
+    // What a context holds while its search runs: should the search raise part-way, the context
+    // is left with no reading, never with the one before.
+    static SearchOutcome Unfinished() {
+        SearchOutcome outcome;
+        outcome.failed = true;
+        return outcome;
+    }
 
     // The lattice the blocks came from is gone; the path and its text stay.
     void DropBlocks() {

@@ -27,7 +27,7 @@ bool AnswerMatches(std::string_view recognizedText, std::string_view modelCharac
     if (first.empty()) return false;
     if (first == modelCharacter) return true;
     const char32_t read = SoleCodePoint(first), model = SoleCodePoint(modelCharacter);
-    return read != 0 && model != 0 && IsLookAlikePair(read, model);
+    return read != 0 && model != 0 && IsSameTracedShape(read, model);
 }
 
 }  // namespace velmora::modules

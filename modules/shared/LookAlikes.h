@@ -1,8 +1,11 @@
 #pragma once
-// Characters drawn the same when each stands alone: a katakana and the kanji or hiragana of the
-// same shape (ロ and 口, カ and 力, へ and ヘ …). Neither size nor place in a writing box tells
-// such a pair apart, so a reading of one stands for the other. Small and large kana are no such
-// pair: their size in the box tells them apart.
+// Characters that the tracing check counts as the same shape. The child writes over a model whose
+// size and place the task gives, so the check judges the shape traced, not the size it came out:
+// - characters drawn the same when each stands alone: a katakana and the kanji or hiragana of the
+//   same shape (ロ and 口, カ and 力, へ and ヘ …);
+// - a kana and its small form (つ and っ, ャ and ヤ …), the same shape drawn at two sizes (the small
+//   form is a scaled copy of the large one), which in one writing box only the ink's size tells
+//   apart.
 #include <string_view>
 
 namespace velmora::modules {
@@ -10,13 +13,39 @@ namespace velmora::modules {
 // Pairs, two characters each.
 inline constexpr std::u32string_view kLookAlikePairs = U"へヘべベぺペロ口カ力エ工ニ二タ夕ー一ト卜ハ八オ才";
 
-// True when a and b (in either order) are one of the pairs above.
+// Pairs, the small form first.
+inline constexpr std::u32string_view kSmallAndLargeKana =
+    U"ぁあぃいぅうぇえぉおっつゃやゅゆょよゎわゕかゖけァアィイゥウェエォオッツャヤュユョヨヮワヵカヶケ";
+
+// True when a and b (in either order) are one of the look-alike pairs above.
 constexpr bool IsLookAlikePair(char32_t a, char32_t b) {
     for (std::size_t i = 0; i + 1 < kLookAlikePairs.size(); i += 2) {
         const char32_t first = kLookAlikePairs[i], second = kLookAlikePairs[i + 1];
         if ((first == a && second == b) || (first == b && second == a)) return true;
     }
     return false;
+}
+
+// The large form of a small kana; 0 for any other character.
+constexpr char32_t LargeFormOf(char32_t small) {
+    for (std::size_t i = 0; i + 1 < kSmallAndLargeKana.size(); i += 2)
+        if (kSmallAndLargeKana[i] == small) return kSmallAndLargeKana[i + 1];
+    return 0;
+}
+
+constexpr bool IsSmallKana(char32_t c) { return LargeFormOf(c) != 0; }
+
+// A small kana or the large form of one.
+constexpr bool HasSmallOrLargeForm(char32_t c) {
+    return c != 0 && kSmallAndLargeKana.find(c) != std::u32string_view::npos;
+}
+
+// True when a reading of `read` counts as the traced model `model`: the same character, a
+// look-alike, a kana and its small form, or both (ヵ read as 力).
+constexpr bool IsSameTracedShape(char32_t read, char32_t model) {
+    const auto shape = [](char32_t c) { return IsSmallKana(c) ? LargeFormOf(c) : c; };
+    const char32_t a = shape(read), b = shape(model);
+    return a == b || IsLookAlikePair(a, b);
 }
 
 }  // namespace velmora::modules

@@ -41,9 +41,11 @@ std::optional<std::string> RunRecognitionCheck(const RecognizerApi& api, const S
     }
     api.VelmoraRecognize();
 
+    // No record, or one without a text (the recognition failed), is no answer: the child is judged
+    // against nothing rather than against an empty reading.
     const TextResult* result = api.VelmoraGetRecognitionResult();
-    if (result == nullptr) return std::nullopt;
-    return result->text != nullptr ? platform::Cp932ToUtf8(result->text) : std::string();
+    if (result == nullptr || result->text == nullptr) return std::nullopt;
+    return platform::Cp932ToUtf8(result->text);
 }
 
 }  // namespace velmora::modules

@@ -28,8 +28,9 @@ void SampleStroke(const StrokePoints& stroke, std::vector<InkPoint>& buffer);
 
 // Clears the writing boxes, adds `area` as the one box when given, clears the ink, sends each
 // non-empty stroke (sampled as above), recognises and returns the result's text converted from
-// Shift-JIS to UTF-8 (all lines, CR LF kept; empty when nothing was recognised). Returns nullopt, calling nothing, when
-// the table is not bound, and nullopt when the engine hands back no result record.
+// Shift-JIS to UTF-8 (all lines, CR LF kept; empty when nothing was recognised). Returns nullopt,
+// calling nothing, when the table is not bound, and nullopt when the engine hands back no result
+// record or one without a text (a recognition that failed, e.g. out of memory).
 std::optional<std::string> RunRecognitionCheck(const RecognizerApi& api, const StrokeList& strokes,
                                                std::optional<WritingArea> area);
 

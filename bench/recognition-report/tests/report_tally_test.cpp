@@ -70,7 +70,7 @@ TEST(ReportTally, AnAnswerCountsByTheRankOfTheTruth) {
         const char* what;
         char32_t truth;
         std::vector<std::string> answer;
-        int top1, top10, lookAlike;
+        int top1, top10, sameShape;
     };
     const std::vector<std::string> tenOthers = {"か", "き", "く", "け", "こ", "さ", "し", "す", "せ", "そ", "あ"};
     const Case cases[] = {
@@ -78,7 +78,9 @@ TEST(ReportTally, AnAnswerCountsByTheRankOfTheTruth) {
         {"second", U'あ', {"お", "あ"}, 0, 1, 0},
         {"eleventh is outside the top ten", U'あ', tenOthers, 0, 0, 0},
         {"nothing recognised", U'あ', {}, 0, 0, 0},
-        {"small for large kana is a plain error", U'や', {"ゃ", "や"}, 0, 1, 0},
+        {"small for large kana is the shape traced", U'や', {"ゃ", "や"}, 0, 1, 1},
+        {"large for small kana too", U'ッ', {"ツ"}, 0, 0, 1},
+        {"a small form of the other script is a plain error", U'ャ', {"ゃ"}, 0, 0, 0},
         {"katakana ro for the kanji mouth", U'口', {"ロ"}, 0, 0, 1},
         {"a plain error", U'口', {"日"}, 0, 0, 0},
     };
@@ -90,25 +92,25 @@ TEST(ReportTally, AnAnswerCountsByTheRankOfTheTruth) {
         EXPECT_EQ(score.samples, 1) << c.what;
         EXPECT_EQ(score.top1, c.top1) << c.what;
         EXPECT_EQ(score.top10, c.top10) << c.what;
-        EXPECT_EQ(score.lookAlikeErrors, c.lookAlike) << c.what;
-        EXPECT_EQ(column.lookAlikes.size(), static_cast<std::size_t>(c.lookAlike)) << c.what;
+        EXPECT_EQ(score.sameShapeErrors, c.sameShape) << c.what;
+        EXPECT_EQ(column.sameShapes.size(), static_cast<std::size_t>(c.sameShape)) << c.what;
         EXPECT_EQ(column.groups[0].samples, 0) << c.what;
     }
 }
 
-TEST(ReportTally, LookAlikeConfusionsAreCountedByPairAndTheTotalSumsTheGroups) {
+TEST(ReportTally, SameShapeConfusionsAreCountedByPairAndTheTotalSumsTheGroups) {
     ColumnScores column;
     Score(column, SampleOf(U'へ', 0), {"ヘ"});
     Score(column, SampleOf(U'へ', 0), {"ヘ"});
     Score(column, SampleOf(U'カ', 2), {"力"});
     Score(column, SampleOf(U'カ', 2), {"カ"});
-    EXPECT_EQ((column.lookAlikes[{"へ", "ヘ"}]), 2);
-    EXPECT_EQ((column.lookAlikes[{"カ", "力"}]), 1);
+    EXPECT_EQ((column.sameShapes[{"へ", "ヘ"}]), 2);
+    EXPECT_EQ((column.sameShapes[{"カ", "力"}]), 1);
     const GroupScore total = column.Total();
     EXPECT_EQ(total.samples, 4);
     EXPECT_EQ(total.top1, 1);
     EXPECT_EQ(total.top10, 1);
-    EXPECT_EQ(total.lookAlikeErrors, 3);
+    EXPECT_EQ(total.sameShapeErrors, 3);
 }
 
 TEST(ReportTally, EveryTopOneErrorIsListedByFallingCountWhenAsked) {
@@ -121,8 +123,8 @@ TEST(ReportTally, EveryTopOneErrorIsListedByFallingCountWhenAsked) {
     Score(column, SampleOf(U'ソ', 1), {"ソ"});
     Score(column, SampleOf(U'へ', 0), {"ヘ"});
     Score(column, SampleOf(U'シ', 1), {});
-    EXPECT_EQ((column.confusions[{"ソ", "ン"}]), 2) << "errors that are no look-alikes count too";
-    EXPECT_EQ((column.confusions[{"へ", "ヘ"}]), 1) << "look-alike errors count too";
+    EXPECT_EQ((column.confusions[{"ソ", "ン"}]), 2) << "errors of another shape count too";
+    EXPECT_EQ((column.confusions[{"へ", "ヘ"}]), 1) << "same-shape errors count too";
     EXPECT_EQ((column.confusions[{"シ", "-"}]), 1) << "nothing recognised";
     EXPECT_EQ(column.confusions.size(), 3u) << "right answers are no confusions";
     tables.columns = {column};
@@ -181,6 +183,41 @@ TEST(ReportTally, SamplesThatSpillOutOfTheBoxAreLeftOutOfTheInsideCount) {
     EXPECT_NE(markdown.find("| 2 | 1 | 50.0 % |"), std::string::npos) << markdown;
 }
 
+TEST(ReportTally, TheSummaryPutsTheChecksVerdictBesideTheCallsPerGroup) {
+    ReportTables tables;
+    tables.groups = MakeReportGroups(kClasses, 0);
+    ColumnScores check, call, other;
+    check.name = "check";
+    call.name = "call";
+    other.name = "other";
+    for (ColumnScores* column : {&check, &call, &other}) column->groups.resize(tables.groups.size());
+    // Basic hiragana: the check reads one right and one in its small form, the call one of two.
+    Score(check, SampleOf(U'あ', 0), {"あ"});
+    Score(check, SampleOf(U'や', 0), {"ゃ"});
+    Score(call, SampleOf(U'あ', 0), {"あ"});
+    Score(call, SampleOf(U'や', 0), {"か"});
+    // A kanji group: the check one of two, the call both.
+    Score(check, SampleOf(U'一', 4), {"一"});
+    Score(check, SampleOf(U'二', 4), {"三"});
+    Score(call, SampleOf(U'一', 4), {"ー"});
+    Score(call, SampleOf(U'二', 4), {"二"});
+    tables.columns = {other, call, check};
+
+    EXPECT_EQ(FormatMarkdown(tables).find("beside the one-character call"), std::string::npos)
+        << "no summary without its two columns named";
+    tables.checkColumn = "check";
+    tables.callColumn = "call";
+    const std::string markdown = FormatMarkdown(tables);
+    const auto summary = markdown.find("| Group | Samples | check verdict | call verdict | Difference (points) |");
+    ASSERT_NE(summary, std::string::npos) << markdown;
+    EXPECT_LT(summary, markdown.find("## Accuracy")) << "the summary comes first";
+    EXPECT_NE(markdown.find("| " + tables.groups[0].name + " | 2 | 100.0 % | 50.0 % | 50.0 |"), std::string::npos)
+        << markdown;
+    EXPECT_NE(markdown.find("| " + tables.groups[4].name + " | 2 | 50.0 % | 100.0 % | -50.0 |"), std::string::npos)
+        << markdown;
+    EXPECT_NE(markdown.find("| all | 4 | 75.0 % | 75.0 % | 0.0 |"), std::string::npos) << markdown;
+}
+
 TEST(ReportTally, TheMarkdownHoldsEveryGroupTheTotalAndEveryColumn) {
     ReportTables tables;
     tables.groups = MakeReportGroups(kClasses, 0);
@@ -206,7 +243,7 @@ TEST(ReportTally, TheMarkdownHoldsEveryGroupTheTotalAndEveryColumn) {
     EXPECT_NE(markdown.find("| basic katakana | 2 | 0 | - | 0 | - | - | - | 0 | - |"), std::string::npos)
         << "no samples, no rate";
     EXPECT_NE(markdown.find("| all | 12 | 3 | 33.3 % | 1 | 66.7 % |"), std::string::npos) << markdown;
-    EXPECT_NE(markdown.find("first top-1 | first look-alike errors |"), std::string::npos)
+    EXPECT_NE(markdown.find("first top-1 | first same-shape errors |"), std::string::npos)
         << "no top-10 for one candidate";
     EXPECT_NE(markdown.find("second top-10"), std::string::npos);
     EXPECT_NE(markdown.find("| へ | ヘ | 1 | 1 |"), std::string::npos) << markdown;

@@ -46,16 +46,30 @@ TEST(CharacterText, AShapeIdenticalInIsolationMatchesEitherWay) {
     }
 }
 
+// The child traces the model at the size the task shows it: a kana read as its small form, or the
+// other way round, is the shape traced.
+TEST(CharacterText, AKanaAndItsSmallFormMatchEitherWay) {
+    const std::pair<std::string_view, std::string_view> pairs[] = {
+        {"つ", "っ"}, {"や", "ゃ"}, {"い", "ぃ"}, {"わ", "ゎ"}, {"あ", "ぁ"}, {"よ", "ょ"}, {"ツ", "ッ"},
+        {"ヤ", "ャ"}, {"ワ", "ヮ"}, {"オ", "ォ"}, {"カ", "ヵ"}, {"ケ", "ヶ"}, {"か", "ゕ"}, {"け", "ゖ"},
+    };
+    for (const auto& [large, small] : pairs) {
+        EXPECT_TRUE(AnswerMatches(small, large)) << small << " for " << large;
+        EXPECT_TRUE(AnswerMatches(std::string(large) + "あ", small)) << large << " for " << small;
+    }
+    // Through a look-alike as well: ヵ has the shape of カ, and so of 力.
+    EXPECT_TRUE(AnswerMatches("ヵ", "力"));
+    EXPECT_TRUE(AnswerMatches("力", "ヵ"));
+}
+
 TEST(CharacterText, SimilarButDistinctCharactersDoNotMatch) {
     const std::pair<std::string_view, std::string_view> cases[] = {
-        // Size in the box tells small from large kana: no look-alikes.
-        {"つ", "っ"},
-        {"っ", "つ"},
-        {"や", "ゃ"},
-        {"い", "ぃ"},
-        {"わ", "ゎ"},
-        {"か", "ゕ"},
-        {"け", "ゖ"},
+        // A small form stands only for its own large form, in its own script.
+        {"っ", "ッ"},
+        {"ゃ", "ヤ"},
+        {"ぃ", "ぅ"},
+        {"ヶ", "ヵ"},
+        {"ゎ", "ね"},
         // Hiragana and katakana that differ in shape, and neighbours in the pair table.
         {"り", "リ"},
         {"ヘ", "べ"},

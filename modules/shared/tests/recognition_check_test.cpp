@@ -99,10 +99,15 @@ TEST_F(RecognitionCheckTest, MissingRecordOrTextIsHandled) {
     EXPECT_FALSE(RunRecognitionCheck(api, {NumberedStroke(3)}, WritingArea{10, 10}).has_value());
     EXPECT_EQ(probe.CallNames().back(), "VelmoraGetRecognitionResult");
 
+    // A record without a text is a failed recognition: no answer either, not an empty reading.
     probe.ScriptNullResult(false);
     probe.ScriptResultText(nullptr);
+    EXPECT_FALSE(RunRecognitionCheck(api, {NumberedStroke(3)}, WritingArea{10, 10}).has_value());
+    EXPECT_EQ(probe.CallNames().back(), "VelmoraGetRecognitionResult");
+
+    probe.ScriptResultText("");
     const auto text = RunRecognitionCheck(api, {NumberedStroke(3)}, WritingArea{10, 10});
-    ASSERT_TRUE(text.has_value());
+    ASSERT_TRUE(text.has_value()) << "nothing recognised is an empty reading";
     EXPECT_EQ(*text, "");
 }
 

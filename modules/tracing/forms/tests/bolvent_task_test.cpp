@@ -149,6 +149,31 @@ TEST_F(TracingItemTest, OnlyTheFirstRecognisedCharacterDecides) {
     EXPECT_EQ(RecordFiles(".txt").size(), std::size(cases));
 }
 
+// A recognition that fails (the engine's record holds no text) is no answer: the child is told
+// neither right nor wrong, and the last item's reading is not shown again; the item is still saved.
+TEST_F(TracingItemTest, AFailedRecognitionGivesNoVerdict) {
+    TBolvent& form = Open(QStringLiteral("あ"));
+    Run([&] {
+        Present(form.btStart);
+        engine.ScriptResultText(platform::Utf8ToCp932("い").c_str());
+        Write(InkStroke(), 100);
+        ClickOn(form.btCompl);
+        ASSERT_EQ(services.sound.played, QStringList{"snd2.wav"});
+        ASSERT_TRUE(form.lbL->Visible());
+
+        Present(form.btRepre);
+        engine.ScriptResultText(nullptr);
+        Write(InkStroke(), 200);
+        ClickOn(form.btCompl);
+        EXPECT_EQ(services.sound.played, QStringList{"snd2.wav"}) << "no sound for the failed check";
+        EXPECT_FALSE(form.lbL->Visible());
+        EXPECT_NE(At(Area(), RingPoint()), QColor(Qt::red));
+        EXPECT_FALSE(form.btCompl->Enabled());
+        form.btEnd->Click();
+    });
+    EXPECT_EQ(RecordFiles(".txt").size(), 2u);
+}
+
 TEST_F(TracingItemTest, RepaintsAndDeletionKeepTheModelUnderTheInk) {
     TBolvent& form = Open(QStringLiteral("あ"));
     Run([&] {

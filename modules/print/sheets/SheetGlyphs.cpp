@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "tools/model-builder/SmallKana.h"
+#include "modules/shared/LookAlikes.h"
 
 namespace velmora::print {
 namespace {
@@ -45,7 +45,7 @@ QPoint UpperRightShift(const ui::TCanvas& canvas, QChar c) {
 VerticalForm VerticalFormOf(QChar c) {
     if (c == kProlongedSoundMark || c == kRightArrow) return VerticalForm::AlongTheColumn;
     if (c == kIdeographicComma || c == kIdeographicStop) return VerticalForm::UpperRight;
-    if (modelbuilder::IsSmallKana(c.unicode())) return VerticalForm::UpperRight;
+    if (modules::IsSmallKana(c.unicode())) return VerticalForm::UpperRight;
     return VerticalForm::Turned;
 }
 

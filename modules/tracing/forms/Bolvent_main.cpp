@@ -43,6 +43,14 @@ constexpr int kFadeFrames = 5;
 constexpr std::uint32_t kFramePeriodMs = 50;
 constexpr std::uint32_t kModelDelayMs = 500;
 
+// The layout is designed for a client area 1024 units high. Across it the writing panel stands
+// in the middle (360 units each side), and right of it come the recognised character, 40 pixels
+// from the panel and at most its font height of 80 units wide, a gap of 10 units and the button
+// column with its margin (305 units): 755 units and 40 pixels from the middle.
+constexpr int kDesignHeight = 1024;
+constexpr int kHalfDesignWidth = 360 + 80 + 10 + 305;
+constexpr int kAnswerGap = 40;
+
 std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -118,7 +126,7 @@ TBolvent::TBolvent()
     btSub->OnClick = [this](TObject* s) { btSubClick(s); };
 }
 
-int TBolvent::S(int v) const { return ScaleToHeight(v, ClientHeight()); }
+int TBolvent::S(int v) const { return ScaleToHeight(v, layoutHeight_); }
 
 void TBolvent::FormCreate(TObject*) {
     platform::SeedRandom();
@@ -138,6 +146,11 @@ void TBolvent::FormCreate(TObject*) {
 
 void TBolvent::FormResize(TObject*) {
     OnResize = nullptr;
+    // Sizes are in units of the client height / 1024; where that would carry the panel or the
+    // recognised character into the button column (a window narrower than about 3:2), the unit is
+    // taken from the width instead, one pixel kept for the panel's centring.
+    const long long widthRoom = std::max(0, ClientWidth() / 2 - kAnswerGap - 1);
+    layoutHeight_ = std::min(ClientHeight(), static_cast<int>(widthRoom * kDesignHeight / kHalfDesignWidth));
     PN1->SetBounds((ClientWidth() - S(720)) / 2, (ClientHeight() - S(720)) / 2, S(720), S(720));
     PB1->SetAlign(alClient);
     PB1->OnPaint = [this](TObject* s) { PBPaint(s); };
@@ -175,8 +188,8 @@ void TBolvent::FormResize(TObject*) {
     // The recognised character stands beside the writing panel, level with its middle.
     lbL->Font().SetHeight(S(80));
     lbL->SetCaption(QStringLiteral("あ"));
-    lbL->SetBounds(PN1->Left() + PN1->Width() + 40, PN1->Top() + (PN1->Height() - lbL->Height()) / 2, lbL->Width(),
-                   lbL->Height());
+    lbL->SetBounds(PN1->Left() + PN1->Width() + kAnswerGap, PN1->Top() + (PN1->Height() - lbL->Height()) / 2,
+                   lbL->Width(), lbL->Height());
     lbL->SetCaption(QString());
 
     const int m = markBitmap.Width();
@@ -368,11 +381,8 @@ void TBolvent::DrawModelLayer() {
 }
 
 void TBolvent::ShowModelFrame(bool show, int i, int n) {
-    // While it fades, in or out, the model layer is part of every repaint of the writing area.
-    modelShown_ = true;
     const int w = modelBitmap.Width();
     const int h = modelBitmap.Height();
-    modelBitmap.Transparent = false;
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* source = drawnModel_.ScanLine(y);
         std::uint8_t* target = modelBitmap.ScanLine(y);
@@ -381,10 +391,11 @@ void TBolvent::ShowModelFrame(bool show, int i, int n) {
             target[x] = static_cast<std::uint8_t>(show ? (v - 255) * i / n + 255 : (255 - v) * i / n + v);
         }
     }
-    if (i == kFadeFrames) PB1->Canvas().Draw(0, 0, backgroundBitmap);
-    modelBitmap.Transparent = true;
-    PB1->Canvas().Draw(0, 0, modelBitmap);
-    if (i == n) modelShown_ = show;
+    // The model layer is part of the writing area while it fades, in or out; the last frame of a
+    // fade out leaves the background alone. Each frame is composed and shown in one repaint, so
+    // no state between two layers ever reaches the screen.
+    modelShown_ = show || i < n;
+    PB1->Repaint();
 }
 
 void TBolvent::InkMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {

@@ -91,7 +91,7 @@ public:
     modules::PenCapture pen;
     std::uint32_t itemStartTime = 0;
 
-    // The layout unit of this form.
+    // The layout unit of this form: v in units of the height its first resize laid it out in.
     int S(int v) const;
 
 private:
@@ -113,6 +113,7 @@ private:
     void DrawStrokesOnInk();
     QString ItemCharacter() const;
 
+    int layoutHeight_ = 1024;
     bool modelShown_ = false;
     bool markShown_ = false;
     // The model as drawn at full colour, which the fade frames blend towards or away from.

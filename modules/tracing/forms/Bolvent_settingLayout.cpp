@@ -66,10 +66,12 @@ void TBolventPar::FormResize(TObject*) {
     cbOrd->Font().SetHeight(S(-30));
     cbOrd->SetBounds(GB->Left() + S(20), Bottom(*cbCol) + S(20), S(500), cbOrd->sizeHint().height());
     GB2->SetBounds(Right(*GB) + S(10), S(30), S(250), S(200));
+    // The boxes end inside their group, and their captions ("左エリアに色表示" the longest) fit
+    // the room that leaves them.
     top = S(5) - S(10);
     for (TCheckBox* box : {cbCrs, cbLft, cbBGC}) {
-        box->SetBounds(S(20), top + S(10), S(300), S(40));
-        box->Font().SetHeight(S(-28));
+        box->SetBounds(S(20), top + S(10), GB2->Width() - S(20) - S(5), S(40));
+        box->Font().SetHeight(S(-24));
         top = Bottom(*box);
     }
     btCol->SetBounds(S(50), Bottom(*cbBGC) + S(10), S(150), S(40));
@@ -86,14 +88,16 @@ void TBolventPar::FormResize(TObject*) {
     MM1->SetBounds(S(20), S(40), S(500), S(100));
     MM1->Font().SetHeight(S(-32));
     cbGrad->SetBounds(S(20), Bottom(*MM1) + S(36), S(130), S(32));
-    cbGrad->Font().SetHeight(S(-28));
+    // Small enough for the grade names ("第３学年") beside the drop-down arrow.
+    cbGrad->Font().SetHeight(S(-22));
     lbSrch->Font().SetHeight(S(-20));
     lbSrch->SetBounds(Right(*cbGrad) + S(30), cbGrad->Top(), lbSrch->Width(), lbSrch->Height());
     edSrch->Font().SetHeight(S(-32));
     edSrch->SetBounds(Right(*lbSrch) + S(10), lbSrch->Top(), S(150), edSrch->sizeHint().height());
     btSlCl->SetBounds(Right(*edSrch) + S(10), edSrch->Top(), S(130), edSrch->Height());
-    btSlCl->Font().SetHeight(S(-20));
-    SG->SetBounds(S(20), Bottom(*cbGrad) + S(10), S(500), S(420));
+    btSlCl->Font().SetHeight(S(-17));  // "選択を全て解除" within the button
+    // The grid starts below the row above it, whose search field is the tallest.
+    SG->SetBounds(S(20), std::max(Bottom(*cbGrad), Bottom(*edSrch)) + S(10), S(500), S(420));
     SG->Font().SetHeight(S(-32));
     SG->Canvas().Font.SetHeight(S(-32));
     SG->SetDefaultColWidth(S(47));

@@ -30,8 +30,9 @@ TEST_F(ScreenLayoutTest, TheTaskScreenOpensMaximisedWithTheWritingAreaCentred) {
     });
 }
 
-// The layout worked out by hand for two client sizes, S(v) = v × height / 1024 truncated toward
-// zero, with each term of a sum scaled on its own.
+// The layout worked out by hand for three client sizes, S(v) = v × h / 1024 truncated toward
+// zero, with each term of a sum scaled on its own; h is the client height unless the window is
+// too narrow for it (the last case).
 struct LayoutCase {
     int clientWidth;
     int clientHeight;
@@ -61,11 +62,11 @@ struct LayoutCase {
 const LayoutCase kLayouts[] = {
     // S(v) = 3v/4: S(720) 540, S(300) 225, S(850) 637, S(250) 187, S(120) 90, S(200) 150,
     // S(100) 75, S(50) 37, S(10) 7, S(5) 3, S(3) 2, S(20) 15.
-    {1024,
+    {1366,
      768,
-     {242, 114, 782, 654},
+     {413, 114, 953, 654},
      534,
-     {796, 3, 1021, 640},
+     {1138, 3, 1363, 640},
      {19, 7, 206, 97},
      {19, 104, 206, 194},
      {37, 231, 187, 306},
@@ -80,17 +81,17 @@ const LayoutCase kLayouts[] = {
      -30,
      -15,
      60,
-     822,
+     993,
      15,
      89,
      445},
     // S(v) = 600v/1024: S(720) 421, S(300) 175, S(850) 498, S(250) 146, S(120) 70, S(200) 117,
     // S(100) 58, S(50) 29, S(10) 5, S(5) 2, S(3) 1, S(20) 11; S(-40) is -23, not -24.
-    {800,
+    {1000,
      600,
-     {189, 89, 610, 510},
+     {289, 89, 710, 510},
      415,
-     {623, 2, 798, 500},
+     {823, 2, 998, 500},
      {14, 5, 160, 75},
      {14, 80, 160, 150},
      {29, 179, 146, 237},
@@ -105,10 +106,36 @@ const LayoutCase kLayouts[] = {
      -23,
      -11,
      46,
-     650,
+     750,
      11,
      69,
      345},
+    // Too narrow for the height: the unit comes from the width, h = (800/2 - 41) x 1024 / 755 = 486
+    // (truncated), S(v) = 486v/1024: S(720) 341, S(300) 142, S(850) 403, S(250) 118, S(120) 56,
+    // S(200) 94, S(100) 47, S(50) 23, S(10) 4, S(5) 2, S(3) 1, S(20) 9, S(-40) -18, S(80) 37.
+    {800,
+     600,
+     {229, 129, 570, 470},
+     335,
+     {656, 2, 798, 405},
+     {12, 4, 130, 60},
+     {12, 64, 130, 120},
+     {24, 143, 118, 190},
+     246,
+     1,
+     9,
+     49,
+     24,
+     94,
+     47,
+     {2, 2, 120, 58},
+     -18,
+     -9,
+     37,
+     610,
+     9,
+     56,
+     278},
 };
 
 TEST_F(ScreenLayoutTest, ControlsArePlacedInHeightUnits) {

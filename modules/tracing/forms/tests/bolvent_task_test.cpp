@@ -347,6 +347,60 @@ TEST_F(TracingItemTest, TheModelFadesInFromTimersWhileTheScreenTakesNoInput) {
     });
 }
 
+// Every frame of a fade is shown once and whole: the coloured left half and the model's blend,
+// never the model layer's white over the background. Look-and-write with "1秒" fades the model
+// in and, a second later, out again.
+TEST_F(TracingItemTest, EachFadeFrameIsShownOnceOverTheBackground) {
+    services.clock.AutoAdvance = 0;
+    TBolvent& form = Open(QStringLiteral("あ"));
+    Run([&] {
+        ChangeSettings([](TBolventPar& settings) {
+            settings.sbC2->SetDown(true);
+            settings.cmB1->SetItemIndex(0);
+        });
+        ASSERT_TRUE(form.setting.leftArea);
+        ASSERT_EQ(form.areaColor, 0xE0E0E0u);
+        std::vector<QImage> shown;
+        const ui::TNotifyEvent compose = form.PB1->OnPaint;
+        form.PB1->OnPaint = [&](ui::TObject* sender) {
+            compose(sender);
+            shown.push_back(form.PB1->Image().copy());
+        };
+        ClickOn(form.btStart);
+        shown.clear();
+
+        const TPoint onModel = Scaled(1200, 800);      // the first stroke, over the coloured half
+        const TPoint background = Scaled(1000, 3000);  // the coloured half, off the model and the cross
+        const QColor areaColour(224, 224, 224);
+        // The first stroke's colour (255, 200, 150) blended i/5 of the way from white and back.
+        struct Step {
+            std::uint32_t afterMs;
+            QColor model;
+        };
+        const Step steps[] = {
+            {500, QColor(255, 244, 234)}, {50, QColor(255, 233, 213)},
+            {50, QColor(255, 222, 192)},  {50, QColor(255, 211, 171)},
+            {50, QColor(255, 200, 150)},  {1000, QColor(255, 211, 171)},
+            {50, QColor(255, 222, 192)},  {50, QColor(255, 233, 213)},
+            {50, QColor(255, 244, 234)},  {50, areaColour},
+        };
+        int frame = 0;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(++frame);
+            shown.clear();
+            services.clock.RunTimersFor(step.afterMs - 1);
+            EXPECT_TRUE(shown.empty());
+            services.clock.RunTimersFor(1);
+            EXPECT_EQ(shown.size(), 1u);
+            for (const QImage& image : shown) EXPECT_EQ(At(image, background).name(), areaColour.name());
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(At(shown.back(), onModel).name(), step.model.name());
+        }
+        EXPECT_TRUE(form.btCompl->Enabled());
+        form.btEnd->Click();
+    });
+}
+
 TEST_F(TracingItemTest, ClosingTheScreenDuringThePresentationEndsIt) {
     TBolvent& form = Open(QStringLiteral("あ"));
     Run([&] {

@@ -19,4 +19,17 @@ std::vector<LatticeBlock> CutIntoBlocks(const std::vector<Stroke>& strokes) {
     return blocks;
 }
 
+void BoundRuns(std::vector<LatticeBlock>& blocks, int maxRun) {
+    int run = 0;
+    std::int32_t lastHardKind = LineStart;
+    for (LatticeBlock& block : blocks) {
+        block.startKind = lastHardKind;
+        if (!IsHardCut(block.endKind) && ++run == maxRun) block.endKind = CertainCut;
+        if (IsHardCut(block.endKind)) {
+            lastHardKind = block.endKind;
+            run = 0;
+        }
+    }
+}
+
 }  // namespace velmora

@@ -18,6 +18,12 @@ struct LatticeBlock {
 // Cuts the strokes into blocks by their cut kinds; the first stroke always starts a block.
 std::vector<LatticeBlock> CutIntoBlocks(const std::vector<Stroke>& strokes);
 
+// Bounds the run of blocks between two hard cuts, which becomes one lattice set: after every
+// maxRun blocks of a run the block ends with a certain cut. A set of n blocks holds n(n + 1)/2
+// nodes; without the bound, ink of many small strokes (a row of dashes) that segmentation finds
+// no certain cut in would make one set of them all.
+void BoundRuns(std::vector<LatticeBlock>& blocks, int maxRun);
+
 // A line start or a certain cut: no node crosses it.
 inline bool IsHardCut(std::int32_t kind) { return kind == LineStart || kind == CertainCut; }
 

@@ -13,7 +13,7 @@ void LatticeNode::CopyRecognitionFrom(const LatticeNode& other) {
     std::memcpy(total, other.total, sizeof total);
     std::memcpy(codes, other.codes, sizeof codes);
     candidateCount = other.candidateCount;
-    for (SearchCell& cell : cells) cell = SearchCell{};
+    cells.Drop();
     unionBox = other.unionBox;
     recognitionBox = other.recognitionBox;
     lineHeight = other.lineHeight;

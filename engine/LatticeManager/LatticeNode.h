@@ -3,6 +3,7 @@
 // lattice set, its scored candidate characters, and the per-candidate state of the lattice search.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Recognizer/Ink/Box.h"
@@ -50,6 +51,30 @@ struct SearchCell {
     }
 };
 
+// The search cells of a node's candidate slots. They are made on the first write, which the
+// search does only for valid nodes: most nodes of a long set are too wide to be a character and
+// never need them. Reading cells that were never made gives empty ones.
+class SearchCells {
+public:
+    SearchCells() = default;
+    SearchCells(SearchCells&&) noexcept = default;
+    SearchCells& operator=(SearchCells&&) noexcept = default;
+
+    SearchCell& operator[](int slot) {
+        if (!cells_) cells_ = std::make_unique<std::array<SearchCell, kLatticeCandidateCount>>();
+        return (*cells_)[static_cast<std::size_t>(slot)];
+    }
+    const SearchCell& operator[](int slot) const {
+        static const SearchCell empty;
+        return cells_ ? (*cells_)[static_cast<std::size_t>(slot)] : empty;
+    }
+    bool Made() const { return cells_ != nullptr; }
+    void Drop() { cells_.reset(); }
+
+private:
+    std::unique_ptr<std::array<SearchCell, kLatticeCandidateCount>> cells_;
+};
+
 struct LatticeNode {
     std::int32_t firstStroke = 0;  // inclusive stroke range
     std::int32_t lastStroke = 0;
@@ -59,7 +84,7 @@ struct LatticeNode {
     double total[kCandidateSlots] = {};         // score plus the node's cut terms: what the search adds up
     std::uint16_t codes[kCandidateSlots] = {};  // best first; 0 ends the list
     std::int32_t candidateCount = kLatticeCandidateCount;
-    std::array<SearchCell, kLatticeCandidateCount> cells;
+    SearchCells cells;
     Box unionBox;
     Box recognitionBox;
     double lineHeight = 0.0;

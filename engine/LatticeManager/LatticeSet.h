@@ -11,9 +11,10 @@
 
 namespace velmora {
 
-// A run without a hard cut is split into sets of at most this many blocks (the node count grows
-// with its square).
-constexpr int kMaxBlocksPerSet = 1024;
+// A run without a hard cut is split into sets of at most this many blocks, far more than a line
+// of real writing has between two certain cuts: the node count and its memory grow with the
+// square of it.
+constexpr int kMaxBlocksPerSet = 128;
 
 struct LatticeSet {
     std::vector<std::int32_t> groupStart;  // index in nodes of each group's first node

@@ -14,7 +14,8 @@ void SegmentationLattice::Build(const InkSet& inkSet) {
     if (wasEmpty) sets.push_back(LatticeSet::SingleNode(StartNode));
     if (sets.size() > 2) sets.pop_back();  // the end set of the previous build
 
-    const std::vector<LatticeBlock> blocks = CutIntoBlocks(inkSet.strokes);
+    std::vector<LatticeBlock> blocks = CutIntoBlocks(inkSet.strokes);
+    BoundRuns(blocks, kMaxBlocksPerSet);
     if (!inkSet.changedStrokes.empty() && sets.size() > 1) {
         const std::int32_t firstChanged = inkSet.changedStrokes.front();
         while (sets.size() > 1 && sets.back().nodes.front().firstStroke > firstChanged) sets.pop_back();
@@ -38,8 +39,7 @@ void SegmentationLattice::Build(const InkSet& inkSet) {
     firstChangedSet = static_cast<std::int32_t>(sets.size()) - 1;
 
     for (std::size_t i = b; i < blocks.size(); ++i) {
-        const bool setIsFull = i - b + 1 == static_cast<std::size_t>(kMaxBlocksPerSet);
-        if (!IsHardCut(blocks[i].endKind) && !setIsFull) continue;
+        if (!IsHardCut(blocks[i].endKind)) continue;
         const std::span<const LatticeBlock> covered(blocks.data() + b, i - b + 1);
         if (sets.size() == 1) {
             LatticeSet fresh;
@@ -81,18 +81,28 @@ void SegmentationLattice::MarkNodeKinds(LatticeSet& set, std::int32_t startKind,
 }
 
 void SegmentationLattice::LinkSets(LatticeSet& previous, LatticeSet& next) {
+    // The search never extends a path through an invalid node, nor from one: only valid nodes
+    // get a list, and the lists name only valid nodes.
     std::vector<LatticeNode*> lastNodes;
-    for (int g = 0; g < previous.GroupCount(); ++g) lastNodes.push_back(&previous.LastOfGroup(g));
+    for (int g = 0; g < previous.GroupCount(); ++g)
+        if (previous.LastOfGroup(g).valid) lastNodes.push_back(&previous.LastOfGroup(g));
     for (int i = 0; i < next.GroupCount(); ++i) {
         for (int k = 0; k < next.groupCount[i]; ++k) {
             LatticeNode& node = next.Node(i, k);
+            node.predecessors.clear();
+            if (!node.valid) {
+                node.predecessors.shrink_to_fit();
+                continue;
+            }
             if (i == 0) {
                 node.predecessors = lastNodes;
                 continue;
             }
-            node.predecessors.clear();
             // Node j ... i - 1 of the same set: node i - j - 1 of group j.
-            for (int j = 0; j < i; ++j) node.predecessors.push_back(&next.Node(j, i - j - 1));
+            for (int j = 0; j < i; ++j) {
+                LatticeNode& before = next.Node(j, i - j - 1);
+                if (before.valid) node.predecessors.push_back(&before);
+            }
         }
     }
 }

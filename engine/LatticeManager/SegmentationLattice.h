@@ -24,7 +24,8 @@ struct SegmentationLattice {
     // Gives the nodes of a set their kinds from the kind of the hard cut before it (startKind)
     // and after it (endKind).
     static void MarkNodeKinds(LatticeSet& set, std::int32_t startKind, std::int32_t endKind);
-    // Replaces the predecessor lists of next's nodes.
+    // Replaces the predecessor lists of next's nodes: each valid node lists the valid nodes that
+    // may precede it; an invalid node lists none.
     static void LinkSets(LatticeSet& previous, LatticeSet& next);
 };
 

@@ -177,6 +177,20 @@ void Recognizer::ScoreNode(LatticeNode& node, bool withContext) {
     }
     for (int i = 0; i < kKeptEntryCount && keptCells[i] >= 0; ++i)
         node.cells[keptCells[i]].kept.push_back(keptEntries[i]);
+    for (int c = 0; c < candidates; ++c) KeepOnlyKeptEntries(node.cells[c]);
+}
+
+// Later nodes extend only the kept entries of a cell, and the trace back follows only them: the
+// others are dropped, so that a node holds at most its best 20 entries instead of one for every
+// candidate of every predecessor. Nothing refers to the cell's entries yet.
+void Recognizer::KeepOnlyKeptEntries(SearchCell& cell) {
+    std::vector<SearchEntry> kept;
+    kept.reserve(cell.kept.size());
+    for (std::int32_t& e : cell.kept) {
+        kept.push_back(cell.entries[static_cast<std::size_t>(e)]);
+        e = static_cast<std::int32_t>(kept.size()) - 1;
+    }
+    cell.entries = std::move(kept);
 }
 
 void Recognizer::TraceBack(const LatticeNode& endNode) {

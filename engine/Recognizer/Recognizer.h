@@ -88,6 +88,7 @@ private:
     // Extends the kept entries of the node's valid predecessors by each of its candidates and
     // keeps the node's best 20 entries. Without the context term when withContext is false.
     void ScoreNode(LatticeNode& node, bool withContext);
+    static void KeepOnlyKeptEntries(SearchCell& cell);
     void TraceBack(const LatticeNode& endNode);
 
 protected:

@@ -20,7 +20,7 @@ inline bool AddClass(MQDFDictionary& dictionary, std::span<const std::int16_t> m
     return CommitDictionaryEdit(
         dictionary,
         [&](const MqdfTables& t) { return TablesWithNewClass(t, mean, eigenvalues, eigenvectors, residual); },
-        fileName);
+        fileName, std::nullopt);
 }
 
 inline bool AddPrototype(MQDFDictionary& dictionary, std::span<const std::int16_t> mean,
@@ -29,12 +29,12 @@ inline bool AddPrototype(MQDFDictionary& dictionary, std::span<const std::int16_
     return CommitDictionaryEdit(
         dictionary,
         [&](const MqdfTables& t) { return TablesWithNewPrototype(t, mean, eigenvalues, eigenvectors, residual, cls); },
-        fileName);
+        fileName, std::nullopt);
 }
 
 inline bool RemoveClass(MQDFDictionary& dictionary, std::int32_t cls, const std::string& fileName) {
     return CommitDictionaryEdit(
-        dictionary, [&](const MqdfTables& t) { return TablesWithoutClass(t, cls); }, fileName);
+        dictionary, [&](const MqdfTables& t) { return TablesWithoutClass(t, cls); }, fileName, std::nullopt);
 }
 
 inline std::vector<std::uint8_t> Streamed(const MQDFDictionary& dictionary) {

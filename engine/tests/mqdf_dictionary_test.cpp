@@ -388,7 +388,7 @@ TEST(MQDFDictionaryFiles, ImageMapsOtherThanTheIdentityStreamAlike) {
     gap.indexMap = {1, 1};
     const MQDFDictionary holed = MQDFDictionary::FromTables(gap);
     const testing::TempFolder folder;
-    EXPECT_FALSE(WriteStreamedDictionary(folder.File("never_written.res"), holed));
+    EXPECT_FALSE(WriteStreamedDictionary(folder.File("never_written.res"), holed, std::nullopt));
     EXPECT_FALSE(FileExists(folder.File("never_written.res")));
 }
 
@@ -501,6 +501,36 @@ TEST(MQDFDictionary, RestrictionRenumbersAndKeepsListedAddedPrototypes) {
     EXPECT_EQ(d1, d2);
 }
 
+// Keeping every class in another order renumbers them, as the index renumbers its classes when a
+// restriction keeps them all; each class keeps its own prototypes.
+TEST(MQDFDictionary, RestrictionToEveryClassInAnotherOrderRenumbers) {
+    const MqdfTables t = RandomMqdf(4, 3, 2, 12, 4);  // added prototypes of classes 0, 1, 2, 3
+    const MQDFDictionary original = MQDFDictionary::FromTables(t);
+    struct Case {
+        const char* name;
+        Vec32 order;
+        bool restricts;
+    };
+    const Case cases[] = {
+        {"a class moved", {1, 2, 3, 0}, true},
+        {"two exchanged", {0, 2, 1, 3}, true},
+        {"every class in its place", {0, 1, 2, 3}, false},
+        {"a class twice", {0, 1, 1, 3}, false},
+    };
+    const Vec16 x = RandomVector(3, 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MQDFDictionary dictionary = MQDFDictionary::FromTables(t);
+        ASSERT_EQ(testing::Restrict(dictionary, c.order.data(), 4), c.restricts);
+        EXPECT_EQ(dictionary.ClassCount(), 4);
+        EXPECT_EQ(dictionary.PrototypeCount(), 8);
+        for (int cls = 0; cls < 4; ++cls) {
+            const int from = c.restricts ? c.order[cls] : cls;
+            EXPECT_EQ(dictionary.ClassDistance(x, cls), original.ClassDistance(x, from)) << cls;
+        }
+    }
+}
+
 class MQDFDictionaryEdits : public ::testing::Test {
 protected:
     testing::ScopedResourceDirectory resources_;
@@ -543,7 +573,7 @@ TEST_F(MQDFDictionaryEdits, AFileThatCannotBeWrittenChangesNothing) {
     EXPECT_FALSE(testing::RemoveClass(dictionary, 1, "missing/fine.res"));
     EXPECT_FALSE(testing::AddClass(dictionary, Vec16{1}, lambda, vectors, 5, "fine.res"));  // wrong dimension
     EXPECT_EQ(testing::Streamed(dictionary), before);
-    EXPECT_FALSE(WriteStreamedDictionary((directory_ / "x").string(), MQDFDictionary()));
+    EXPECT_FALSE(WriteStreamedDictionary((directory_ / "x").string(), MQDFDictionary(), std::nullopt));
 }
 
 TEST_F(MQDFDictionaryEdits, MeanLayoutEditsQuantizeTheMean) {

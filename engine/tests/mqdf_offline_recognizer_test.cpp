@@ -303,6 +303,31 @@ TEST_F(OfflineRecognizerTest, RestrictionKeepsTheMappedClasses) {
     EXPECT_EQ(classes[0], 1);
 }
 
+// An index that knows a class the dictionaries do not hold cannot be restricted with them: the
+// restriction changes nothing rather than number the index and the dictionaries differently.
+TEST_F(OfflineRecognizerTest, ARestrictionTheDictionariesCannotFollowChangesNothing) {
+    OfflineModel model = SyntheticOfflineModel(8);
+    model.index.codes.push_back(0xF040);
+    model.index.characters.push_back(0);
+    model.index.classIndexMap[SjisToClassIndex(0xF040)] = 8;
+    Load(model);
+    std::vector<std::int16_t> map(kClassIndexCount, -1);
+    map[testing::SyntheticClassIndex(2)] = 2;
+    map[SjisToClassIndex(0xF040)] = 8;
+    EXPECT_FALSE(recognizer_->RestrictClasses(map.data(), 2));
+    EXPECT_EQ(recognizer_->ClassCount(), 9);
+    EXPECT_EQ(recognizer_->ClassToCode(8), 0xF040);
+    for (auto which :
+         {OfflineDictionary::Fine, OfflineDictionary::Coarse, OfflineDictionary::CoarseC, OfflineDictionary::CoarseDC})
+        EXPECT_EQ(recognizer_->Dictionary(which).ClassCount(), 8);
+    // Classes all of them hold still restrict.
+    map[SjisToClassIndex(0xF040)] = -1;
+    map[testing::SyntheticClassIndex(6)] = 6;
+    ASSERT_TRUE(recognizer_->RestrictClasses(map.data(), 2));
+    EXPECT_EQ(recognizer_->ClassCount(), 2);
+    EXPECT_EQ(recognizer_->Dictionary(OfflineDictionary::Fine).ClassCount(), 2);
+}
+
 TEST_F(OfflineRecognizerTest, IndexEditsShiftTheLaterClasses) {
     Load(4);
     ASSERT_TRUE(recognizer_->AddIndexEntryWithUtf8(0xE4B880, 0x889F, 0));  // 一 at the front

@@ -13,6 +13,7 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterPattern.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterRegister/PrivateCharacterFile.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/ModelEditStamp.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineClassMap.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlinePatternPreparation.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplateFile.h"
@@ -83,6 +84,17 @@ protected:
         return codes;
     }
     std::vector<std::uint8_t> ModelFile(const std::string& name) { return ReadWholeFile(models_.File(name)).value(); }
+    // The index's tables without the edit stamp that the first edit of the folder gives it; the
+    // stamp must be the one the edited dictionaries carry.
+    std::vector<std::uint8_t> IndexTables() {
+        const std::vector<std::uint8_t> bytes = ModelFile(kOfflineIndexFile);
+        const StampedFile index = SplitEditStamp(bytes);
+        for (const char* name : {kOfflineFineFile, kOfflineCoarseFile, kOfflineCoarseCFile, kOfflineCoarseDCFile}) {
+            const auto dictionary = ReadWholeFile(models_.File(name));
+            EXPECT_EQ(dictionary ? SplitEditStamp(*dictionary).stamp : std::nullopt, index.stamp) << name;
+        }
+        return {index.body.begin(), index.body.end()};
+    }
     static std::string ImageFileName() { return std::string(kOnlineTemplateFileName) + kModelImageSuffix; }
     OnlineTemplateImage OnlineImage() { return ParseOnlineTemplateImage(ModelFile(ImageFileName()), "image"); }
     // The online score of the code's candidate while only the punctuation category is on; -1
@@ -219,7 +231,7 @@ TEST_F(PrivateRegistrationTest, AFileThatCannotBeWrittenTakesTheClassOutOfBothMo
         EXPECT_FALSE(Register(kVee, kFirstFree, kPunctuation)) << name;
         EXPECT_EQ(DictionaryClassCounts(), counts) << name;
         EXPECT_EQ(OfflineClassOf(kFirstFree), -1) << name;
-        EXPECT_EQ(ModelFile(kOfflineIndexFile), index) << name;
+        EXPECT_EQ(IndexTables(), index) << name;
         EXPECT_EQ(ModelFile(kOnlineClassMapFileName), onlineIndex) << name;
         EXPECT_TRUE(RegisteredCodes().empty()) << name;
         EXPECT_EQ(PunctuationCandidates(kVee).count(kFirstFree), 0u) << name;
@@ -243,7 +255,7 @@ TEST_F(PrivateRegistrationTest, UnregisteringTakesTheCharacterOutOfModelsAndFile
     EXPECT_TRUE(recognizer_->UnregisterPrivateCharacter(kFirstFree));
     EXPECT_TRUE(RegisteredCodes().empty());
     EXPECT_EQ(PunctuationCandidates(kVee).count(kFirstFree), 0u);
-    EXPECT_EQ(ModelFile(kOfflineIndexFile), index);
+    EXPECT_EQ(IndexTables(), index);
     EXPECT_EQ(ModelFile(kOnlineClassMapFileName), onlineIndex);
     EXPECT_EQ(ModelFile(kPrivateCharacterFileName), file);
     Reload();
@@ -418,6 +430,60 @@ TEST_F(PrivateRegistrationTest, RegistrationsOfAnEarlierRunWithoutTheirTemplateI
         ASSERT_LT(static_cast<std::size_t>(cls), written.classes.size()) << std::hex << code;
         EXPECT_EQ(written.classes[cls].code, code);
         EXPECT_EQ(written.classes[cls].templates.size(), 1u) << std::hex << code;
+    }
+}
+
+// The code the recognizer reads the drawing as, everything admitted.
+std::uint16_t TopCode(VelmoraCharacterRecognizer& recognizer, const Drawing& drawing) {
+    recognizer.ApplyFilters({});
+    const std::vector<Stroke> strokes = StrokesOf(drawing);
+    recognizer.RecognizeStrokes(strokes.data(), static_cast<int>(strokes.size()));
+    return static_cast<std::uint16_t>(recognizer.Candidates()[0].code);
+}
+
+// A new character takes the next class number, after classes that come later in code order; a
+// restriction renumbers the kept classes in code order, in the index, the online model and the
+// dictionaries alike, also when it keeps every class.
+TEST_F(PrivateRegistrationTest, ARestrictionToEveryClassAfterANewCharacterKeepsTheModelsNumberedAlike) {
+    const std::vector<Stroke> vee = StrokesOf(kVee);
+    ASSERT_TRUE(recognizer_->RegisterNewCharacter(vee.data(), static_cast<int>(vee.size()), 0xE383B4, 0x8394));
+    ASSERT_EQ(OfflineClassOf(0x8394), Offline().ClassCount() - 1) << "the last class, behind codes above it";
+    const Drawing one{{{10, 50}, {90, 50}}};
+    ASSERT_EQ(TopCode(*recognizer_, kVee), 0x8394);
+    ASSERT_EQ(TopCode(*recognizer_, one), kOne);
+
+    std::string everyClass;
+    for (std::uint16_t code : Offline().Index().codes) {
+        everyClass.push_back(static_cast<char>(code >> 8));
+        everyClass.push_back(static_cast<char>(code & 0xFF));
+    }
+    recognizer_->SetRecognitionCodes(everyClass.c_str());
+    EXPECT_LT(OfflineClassOf(0x8394), Offline().ClassCount() - 1) << "renumbered in code order";
+    EXPECT_EQ(DictionaryClassCounts(), std::vector<int>(4, Offline().ClassCount()));
+    EXPECT_EQ(TopCode(*recognizer_, kVee), 0x8394) << "its own sample";
+    EXPECT_EQ(TopCode(*recognizer_, one), kOne);
+}
+
+// An index whose classes the dictionaries do not all hold (their edited files lost, the images
+// read) cannot be restricted with them: the models keep every class, and the filter alone admits
+// the characters of the text.
+TEST_F(PrivateRegistrationTest, ModelsThatDisagreeAreFilteredRatherThanRestricted) {
+    ASSERT_TRUE(Register(kVee, kFirstFree, kPunctuation));
+    for (const char* name : {kOfflineFineFile, kOfflineCoarseFile, kOfflineCoarseCFile, kOfflineCoarseDCFile})
+        std::filesystem::remove(models_.File(name));
+    Reload();
+    const int classes = Offline().ClassCount();
+    ASSERT_EQ(Offline().Dictionary(OfflineDictionary::Fine).ClassCount(), classes - 1);
+
+    recognizer_->SetRecognitionCodes("\x88\xEA\x8F\x5C\xF0\x41");  // one, ten and the registered character
+    EXPECT_EQ(Offline().ClassCount(), classes);
+    EXPECT_EQ(DictionaryClassCounts(), std::vector<int>(4, classes - 1));
+    const std::vector<Stroke> one = StrokesOf({{{10, 50}, {90, 50}}});
+    recognizer_->RecognizeStrokes(one.data(), static_cast<int>(one.size()));
+    EXPECT_EQ(static_cast<std::uint16_t>(recognizer_->Candidates()[0].code), kOne);
+    for (const RecognizerCandidate& c : recognizer_->Candidates()) {
+        const auto code = static_cast<std::uint16_t>(c.code);
+        EXPECT_TRUE(code == 0 || code == kOne || code == 0x8F5C || code == kFirstFree) << std::hex << code;
     }
 }
 

@@ -182,6 +182,28 @@ TEST(TextLines, LongProvisionalLineConsidersRunsOfAtMostAHundredGroups) {
     EXPECT_EQ(ranges.back().second, 104);
 }
 
+// Rows far longer than real writing: past 400 groups the longest run shrinks with the row, so
+// that splitting a row costs in proportion to its groups (about 40,000 runs at most).
+TEST(TextLines, VeryLongProvisionalLinesConsiderShorterRuns) {
+    struct Case {
+        int groups;
+        int longestRun;
+    };
+    for (const Case c : {Case{1000, 40}, Case{4500, 10}}) {
+        SCOPED_TRACE(c.groups);
+        StrokeInk ink;
+        for (int i = 0; i < c.groups; ++i) ink.Line(i * 40.0f, 0, i * 40.0f, 20);
+        const CTxtLnSet set = ink.Segment();
+        ASSERT_EQ(set.GroupCount(), c.groups);
+        ASSERT_EQ(set.ProvisionalLineCount(), 1);
+        const auto ranges = Ranges(set);
+        ASSERT_GE(ranges.size(), static_cast<std::size_t>(c.groups / c.longestRun));
+        for (const auto& [first, last] : ranges) EXPECT_LE(last - first + 1, c.longestRun);
+        EXPECT_EQ(ranges.front().first, 0);
+        EXPECT_EQ(ranges.back().second, c.groups - 1);
+    }
+}
+
 }  // namespace
 }  // namespace velmora
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <unordered_map>
+#include <limits>
 
 namespace velmora::segmentation {
 namespace {
@@ -95,23 +95,19 @@ void LineGapAnalysis::MeasureGaps() {
             leftFrom[static_cast<std::size_t>(i)] - rightBefore[static_cast<std::size_t>(i)];
     lineBox_ = UnionOfBoxes(0, n_);
 
-    std::unordered_map<std::int64_t, std::int32_t> penalties;
+    const std::vector<std::int64_t> crossings = SumOverSpanningPairs(
+        n_, [this](int i) { return gaps_[static_cast<std::size_t>(i)] < 0; },
+        [this](int p, int q) { return StrictlyOverlap(strokes_[p].boundingBox, strokes_[q].boundingBox); },
+        [this](int p, int q) { return CrossingPenalty(p, q); });
     for (int i = 1; i < n_; ++i) {
         const std::int32_t gap = gaps_[static_cast<std::size_t>(i)];
         if (gap >= 0) {
             strokes_[i].crossingMeasure = 100 * gap / size_;
             continue;
         }
-        std::int32_t sum = 0;
-        for (int p = 0; p < i; ++p)
-            for (int q = i; q < n_; ++q) {
-                if (!StrictlyOverlap(strokes_[p].boundingBox, strokes_[q].boundingBox)) continue;
-                const std::int64_t key = static_cast<std::int64_t>(p) * n_ + q;
-                auto found = penalties.find(key);
-                if (found == penalties.end()) found = penalties.emplace(key, CrossingPenalty(p, q)).first;
-                sum += found->second;
-            }
-        strokes_[i].crossingMeasure = sum;
+        strokes_[i].crossingMeasure = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(crossings[static_cast<std::size_t>(i)], std::numeric_limits<std::int32_t>::min(),
+                                     std::numeric_limits<std::int32_t>::max()));
     }
 }
 

@@ -21,6 +21,30 @@ struct GapFeatureVector {
 // Mean of the largest third of the box sizes (max of width and height), at least 1.
 std::int32_t EstimateCharacterSize(const std::vector<Box>& boxes);
 
+// For every i in 1 ... n - 1 with needed(i): the sum of penalty(p, q) over the pairs p < i <= q
+// for which overlap(p, q) holds (0 elsewhere). Each pair adds its penalty to all of its i at once
+// (a difference array), so the work grows with the pairs rather than with the pairs times n, and
+// penalty is asked only for pairs that some needed i lies within.
+template <typename Needed, typename Overlap, typename Penalty>
+std::vector<std::int64_t> SumOverSpanningPairs(int n, Needed needed, Overlap overlap, Penalty penalty) {
+    const auto at = [](int i) { return static_cast<std::size_t>(i); };
+    std::vector<int> neededUpTo(at(n) + 1, 0);  // how many of 1 ... i are needed, at i + 1
+    for (int i = 1; i < n; ++i) neededUpTo[at(i) + 1] = neededUpTo[at(i)] + (needed(i) ? 1 : 0);
+    std::vector<std::int64_t> sums(at(n) + 1, 0);
+    for (int p = 0; p < n; ++p)
+        for (int q = p + 1; q < n; ++q) {
+            if (neededUpTo[at(q) + 1] == neededUpTo[at(p) + 1] || !overlap(p, q)) continue;
+            const std::int64_t value = penalty(p, q);
+            sums[at(p) + 1] += value;
+            sums[at(q) + 1] -= value;
+        }
+    for (int i = 1; i <= n; ++i) sums[at(i)] += sums[at(i) - 1];
+    sums.resize(at(n));
+    for (int i = 0; i < n; ++i)
+        if (i == 0 || !needed(i)) sums[at(i)] = 0;
+    return sums;
+}
+
 class LineGapAnalysis {
 public:
     // Runs the whole analysis on strokes [0, count): boxes, measures, cuts (cutKind becomes

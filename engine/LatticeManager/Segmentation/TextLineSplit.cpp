@@ -11,6 +11,7 @@
 #include "Common/Diagnostics.h"
 #include "Common/EngineException.h"
 #include "Common/IndexRangeTable.h"
+#include "LatticeManager/Segmentation/ProjectedExtents.h"
 #include "LatticeManager/Segmentation/TextLineHypotheses.h"
 #include "LatticeManager/Segmentation/TextLineSet.h"
 
@@ -18,6 +19,17 @@ namespace velmora {
 namespace {
 
 constexpr int kLongestRun = 100;
+// The runs a provisional line offers, about its groups times the longest run, bound the work of
+// its split (fits, gaps, pair keys). A row of a few hundred groups is far longer than real
+// writing; past that the longest run shrinks so that the work grows only with the groups. Ink
+// of thousands of small strokes in one row then still splits in a second.
+constexpr int kRunBudget = 400 * kLongestRun;
+constexpr int kShortestLongestRun = 10;
+
+int LongestRun(int groups) {
+    if (groups <= kRunBudget / kLongestRun) return std::min(groups, kLongestRun);
+    return std::max(kShortestLongestRun, kRunBudget / groups);
+}
 constexpr int kBeamWidth = 5;
 constexpr float kInvalid = -1e10f;
 constexpr float kQuarterTurn = 0.78539815f;  // pi / 4
@@ -46,7 +58,7 @@ public:
           groups_(groups),
           method_(method),
           g_(static_cast<int>(groups.size())),
-          b_(std::min(g_, kLongestRun)),
+          b_(LongestRun(g_)),
           runKeys_(matrix3D(0, kRunKeyCount - 1, 1, g_, 1, b_)) {}
 
     // The runs [start, end) of the best path, in order.
@@ -136,33 +148,7 @@ private:
                 if (p.Dot(fit.direction) < startPoint.Dot(fit.direction)) startPoint = p;
         std::vector<float> distance;
         for (const auto& s : segments) distance.push_back(s.p0.DistanceTo(startPoint));
-        const std::size_t n = segments.size();
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = i + 1; j < n; ++j)
-                if (distance[j] < distance[i]) {
-                    std::swap(distance[i], distance[j]);
-                    std::swap(segments[i], segments[j]);
-                }
-        std::vector<bool> absorbed(n, false);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (absorbed[i]) continue;
-            for (std::size_t j = i + 1; j < n; ++j) {
-                if (absorbed[j]) continue;
-                const float c = segments[i].Length();
-                const float d = segments[i].p0.DistanceTo(segments[j].p0);
-                const float e = segments[i].p0.DistanceTo(segments[j].p1);
-                if (d < c && c < e) segments[i].p1 = segments[j].p1;
-                if (d < c) absorbed[j] = true;
-            }
-        }
-        float gap = 0.0f;
-        const CSegment* previous = nullptr;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (absorbed[i]) continue;
-            if (previous) gap = std::max(gap, previous->p1.DistanceTo(segments[i].p0));
-            previous = &segments[i];
-        }
-        return gap;
+        return LargestGapBetweenExtents(std::move(segments), std::move(distance));
     }
 
     // The longest pen-up move into a group of the run, projected onto the run's axis.

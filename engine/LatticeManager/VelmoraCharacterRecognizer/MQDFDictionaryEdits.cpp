@@ -14,10 +14,28 @@ std::uint8_t QuantizeMean(std::int16_t mean, std::int16_t offset, std::int16_t s
     return static_cast<std::uint8_t>(q);
 }
 
+namespace {
+
+// Every class once, not all in their place: keeping all classes then only renumbers them, as the
+// index and the online model renumber theirs.
+bool IsReordering(const std::int32_t* classes, int n) {
+    std::vector<bool> seen(static_cast<std::size_t>(n), false);
+    bool moved = false;
+    for (int i = 0; i < n; ++i) {
+        if (seen[static_cast<std::size_t>(classes[i])]) return false;
+        seen[static_cast<std::size_t>(classes[i])] = true;
+        moved = moved || classes[i] != i;
+    }
+    return moved;
+}
+
+}  // namespace
+
 std::optional<MqdfTables> RestrictedTables(const MqdfTables& tables, const std::int32_t* oldClasses, int n) {
-    if (n <= 0 || n >= tables.classCount) return std::nullopt;
+    if (n <= 0 || n > tables.classCount) return std::nullopt;
     for (int i = 0; i < n; ++i)
         if (oldClasses[i] < 0 || oldClasses[i] >= tables.classCount) return std::nullopt;
+    if (n == tables.classCount && !IsReordering(oldClasses, n)) return std::nullopt;
     MqdfTables source = tables;
     ExpandQuantizedBase(source);
     if (!NormaliseBaseMap(source)) return std::nullopt;
@@ -170,12 +188,12 @@ std::optional<MqdfTables> TablesWithoutClass(const MqdfTables& tables, std::int3
 
 bool CommitDictionaryEdit(MQDFDictionary& dictionary,
                           const std::function<std::optional<MqdfTables>(const MqdfTables&)>& edit,
-                          const std::string& fileName) {
+                          const std::string& fileName, std::optional<EditStamp> stamp) {
     if (!dictionary.IsLoaded()) return false;
     std::optional<MqdfTables> next = edit(dictionary.Tables());
     if (!next) return false;
     const std::string path = MakeResourcePath(fileName);
-    if (path.empty() || !WriteFileAtomically(path, StreamedDictionaryBytes(*next))) return false;
+    if (path.empty() || !WriteFileAtomically(path, WithEditStamp(StreamedDictionaryBytes(*next), stamp))) return false;
     dictionary.Replace(std::move(*next));
     return true;
 }
@@ -184,11 +202,12 @@ std::vector<std::uint8_t> StreamedDictionaryBytes(const MqdfTables& tables) {
     return tables.meanLayout ? WriteStreamedMean(tables) : WriteStreamedMqdf(tables);
 }
 
-bool WriteStreamedDictionary(const std::string& path, const MQDFDictionary& dictionary) {
+bool WriteStreamedDictionary(const std::string& path, const MQDFDictionary& dictionary,
+                             std::optional<EditStamp> stamp) {
     if (!dictionary.IsLoaded()) return false;
     MqdfTables normalised = dictionary.Tables();
     if (!NormaliseBaseMap(normalised)) return false;  // a class without prototypes has no streamed form
-    return WriteFileAtomically(path, StreamedDictionaryBytes(normalised));
+    return WriteFileAtomically(path, WithEditStamp(StreamedDictionaryBytes(normalised), stamp));
 }
 
 }  // namespace velmora

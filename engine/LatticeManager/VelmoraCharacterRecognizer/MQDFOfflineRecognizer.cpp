@@ -28,24 +28,32 @@ std::int32_t ScoreOfDistance(double distance) {
 }
 
 // A class edit (private-character registration) rewrites the edited dictionary as a streamed
-// file under the model's own name, beside the image the set was installed as, and rewrites the
-// index with it. That file holds the current classes when it agrees with the index and is not
-// older than the image: installing a new model set replaces image and index together, and must
-// not be overridden by edits of the set before it. Without a usable edited file, the image.
-MQDFDictionary LoadCurrentDictionary(const std::string& path, bool meanLayout, std::int32_t indexClasses) {
+// file under the model's own name, beside the image the set was installed as, and the index with
+// it. Which of the two holds the current classes is told by what the files hold:
+// - an index with an edit stamp takes the edited file that ends with the same stamp and has its
+//   class count, else the image;
+// - an index without one was installed with its images, or was edited before edits were stamped.
+//   An edited file with a stamp then belongs to an earlier set: the image. One without a stamp is
+//   taken, as before stamps, when it has the index's class count and is not older than the image;
+//   also when older, should the image's class count differ from the index's, for then the image
+//   cannot be the set's current state (a copy that did not keep the file times).
+MQDFDictionary LoadCurrentDictionary(const std::string& path, bool meanLayout, std::int32_t indexClasses,
+                                     std::optional<EditStamp> indexStamp) {
     MQDFDictionary image = meanLayout ? MQDFDictionary(path, true) : MQDFDictionary(path);
-    std::error_code error;
-    const auto editedTime = std::filesystem::last_write_time(path, error);
-    if (error) return image;
-    if (image.IsLoaded()) {
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes) return image;
+    const StampedFile file = SplitEditStamp(*bytes);
+    if (indexStamp ? file.stamp != indexStamp : file.stamp.has_value()) return image;
+    if (!indexStamp && image.IsLoaded() && image.ClassCount() == indexClasses) {
+        std::error_code error;
+        const auto editedTime = std::filesystem::last_write_time(path, error);
+        if (error) return image;
         const auto imageTime = std::filesystem::last_write_time(path + ".mmf", error);
         if (!error && editedTime < imageTime) return image;
     }
-    const auto bytes = ReadWholeFile(path);
-    if (!bytes) return image;
     try {
         MQDFDictionary edited = MQDFDictionary::FromTables(
-            meanLayout ? ReadStreamedMean(*bytes, path) : ReadStreamedMqdf(*bytes, path), path);
+            meanLayout ? ReadStreamedMean(file.body, path) : ReadStreamedMqdf(file.body, path), path);
         if (edited.ClassCount() == indexClasses) return edited;
     } catch (const ModelFileError& broken) {
         ReportMessage(std::string("Edited dictionary ignored: ") + broken.what());
@@ -59,17 +67,19 @@ MQDFOfflineRecognizer::MQDFOfflineRecognizer(const std::string& finePath, const 
                                              const std::string& indexPath) {
     auto indexFile = ReadWholeFile(indexPath);
     if (!indexFile) return;
-    index_ = ReadOfflineIndex(*indexFile, indexPath);
-    fine_ = LoadCurrentDictionary(finePath, false, index_.ClassCount());
+    const StampedFile stampedIndex = SplitEditStamp(*indexFile);
+    index_ = ReadOfflineIndex(stampedIndex.body, indexPath);
+    editStamp_ = stampedIndex.stamp;
+    fine_ = LoadCurrentDictionary(finePath, false, index_.ClassCount(), editStamp_);
     if (!fine_.IsLoaded()) return;
     const int firstDimension = fine_.GetDimension();
     auto compression = ReadWholeFile(compressionPath);
     if (!compression) return;
     firstMatrix_ = FeatureProjection(ReadCompressionMatrix(*compression, compressionPath, firstDimension));
 
-    coarse_ = LoadCurrentDictionary(MakeResourcePath(kOfflineCoarseFile), true, index_.ClassCount());
-    coarseC_ = LoadCurrentDictionary(MakeResourcePath(kOfflineCoarseCFile), true, index_.ClassCount());
-    coarseDC_ = LoadCurrentDictionary(MakeResourcePath(kOfflineCoarseDCFile), true, index_.ClassCount());
+    coarse_ = LoadCurrentDictionary(MakeResourcePath(kOfflineCoarseFile), true, index_.ClassCount(), editStamp_);
+    coarseC_ = LoadCurrentDictionary(MakeResourcePath(kOfflineCoarseCFile), true, index_.ClassCount(), editStamp_);
+    coarseDC_ = LoadCurrentDictionary(MakeResourcePath(kOfflineCoarseDCFile), true, index_.ClassCount(), editStamp_);
     if (!coarse_.IsLoaded() || !coarseC_.IsLoaded() || !coarseDC_.IsLoaded()) return;
     // The coarse vectors are prefixes of the compressed vectors they are matched with.
     if (coarse_.GetDimension() > firstDimension)
@@ -285,29 +295,68 @@ bool MQDFOfflineRecognizer::RestrictClasses(const std::int16_t* map, int count) 
         kept.push_back(old);
     }
     if (static_cast<int>(kept.size()) != count) return false;
-    index_ = std::move(next);
-    for (MQDFDictionary* d : {&fine_, &coarse_, &coarseC_, &coarseDC_}) {
-        if (!d->IsLoaded()) continue;
-        if (auto restricted = RestrictedTables(d->Tables(), kept.data(), count)) d->Replace(std::move(*restricted));
+    // The dictionaries follow the index's new numbering, all four or none: a dictionary that
+    // cannot (one that does not hold every kept class) refuses the whole restriction.
+    bool unchanged = true;
+    for (int c = 0; c < count; ++c) unchanged = unchanged && kept[static_cast<std::size_t>(c)] == c;
+    std::array<std::optional<MqdfTables>, 4> restricted;
+    const std::array<MQDFDictionary*, 4> dictionaries = {&fine_, &coarse_, &coarseC_, &coarseDC_};
+    for (std::size_t d = 0; d < dictionaries.size(); ++d) {
+        restricted[d] = RestrictedTables(dictionaries[d]->Tables(), kept.data(), count);
+        if (!restricted[d] && !(unchanged && dictionaries[d]->ClassCount() == count)) return false;
     }
+    index_ = std::move(next);
+    for (std::size_t d = 0; d < dictionaries.size(); ++d)
+        if (restricted[d]) dictionaries[d]->Replace(std::move(*restricted[d]));
     ResetCandidateClasses();
     return true;
 }
 
+namespace {
+constexpr OfflineDictionary kAllDictionaries[] = {OfflineDictionary::Fine, OfflineDictionary::Coarse,
+                                                  OfflineDictionary::CoarseC, OfflineDictionary::CoarseDC};
+}  // namespace
+
 bool MQDFOfflineRecognizer::WriteModel(const std::string& directory) const {
     if (!loaded_) return false;
-    if (!WriteFileAtomically(directory + kOfflineIndexFile, WriteOfflineIndex(index_))) return false;
-    for (OfflineDictionary which :
-         {OfflineDictionary::Fine, OfflineDictionary::Coarse, OfflineDictionary::CoarseC, OfflineDictionary::CoarseDC})
-        if (!WriteStreamedDictionary(directory + FileOf(which), Dictionary(which))) return false;
+    // The written files carry the stamp of the edits they hold; without edits they are written
+    // as installed models are.
+    if (!WriteFileAtomically(directory + kOfflineIndexFile, WithEditStamp(WriteOfflineIndex(index_), editStamp_)))
+        return false;
+    for (OfflineDictionary which : kAllDictionaries)
+        if (!WriteStreamedDictionary(directory + FileOf(which), Dictionary(which), editStamp_)) return false;
+    return true;
+}
+
+bool MQDFOfflineRecognizer::StampFolder() {
+    if (editStamp_) return true;
+    const EditStamp stamp = NewEditStamp();
+    // The index last: until it carries the stamp, start-up reads the folder as before.
+    for (OfflineDictionary which : kAllDictionaries)
+        if (!WriteStreamedDictionary(MakeResourcePath(FileOf(which)), Dictionary(which), stamp)) return false;
+    const std::string path = MakeResourcePath(kOfflineIndexFile);
+    if (path.empty() || !WriteFileAtomically(path, WithEditStamp(WriteOfflineIndex(index_), stamp))) return false;
+    editStamp_ = stamp;
     return true;
 }
 
 bool MQDFOfflineRecognizer::CommitIndex(OfflineIndex next) {
+    if (!StampFolder()) return false;
     const std::string path = MakeResourcePath(kOfflineIndexFile);
-    if (path.empty() || !WriteFileAtomically(path, WriteOfflineIndex(next))) return false;
+    if (path.empty() || !WriteFileAtomically(path, WithEditStamp(WriteOfflineIndex(next), editStamp_))) return false;
     index_ = std::move(next);
     return true;
+}
+
+bool MQDFOfflineRecognizer::CommitDictionary(MQDFDictionary& dictionary,
+                                             const std::function<std::optional<MqdfTables>(const MqdfTables&)>& edit,
+                                             const std::string& fileName) {
+    // An edit that does not apply changes no file, the stamp included.
+    if (!dictionary.IsLoaded()) return false;
+    std::optional<MqdfTables> next = edit(dictionary.Tables());
+    if (!next || !StampFolder()) return false;
+    return CommitDictionaryEdit(
+        dictionary, [&](const MqdfTables&) { return std::move(next); }, fileName, editStamp_);
 }
 
 bool MQDFOfflineRecognizer::InsertIndexEntry(std::int32_t packedUtf8, std::uint16_t code, int position) {
@@ -377,7 +426,7 @@ bool MQDFOfflineRecognizer::AddFineClassWithUtf8(std::span<const std::int16_t> m
     const auto withClass = [&](const MqdfTables& t) {
         return TablesWithNewClass(t, mean, eigenvalues, eigenvectors, residual);
     };
-    if (CommitDictionaryEdit(fine_, withClass, kOfflineFineFile)) {
+    if (CommitDictionary(fine_, withClass, kOfflineFineFile)) {
         ResetCandidateClasses();
         return true;
     }
@@ -396,7 +445,7 @@ bool MQDFOfflineRecognizer::AddCoarseClass(OfflineDictionary which, std::span<co
     const auto withClass = [&](const MqdfTables& t) {
         return TablesWithNewClass(t, mean, eigenvalues, eigenvectors, residual);
     };
-    return CommitDictionaryEdit(MutableDictionary(which), withClass, FileOf(which));
+    return CommitDictionary(MutableDictionary(which), withClass, FileOf(which));
 }
 
 bool MQDFOfflineRecognizer::AddPrototypeForCode(OfflineDictionary which, std::span<const std::int16_t> mean,
@@ -409,7 +458,7 @@ bool MQDFOfflineRecognizer::AddPrototypeForCode(OfflineDictionary which, std::sp
     const auto withPrototype = [&](const MqdfTables& t) {
         return TablesWithNewPrototype(t, mean, eigenvalues, eigenvectors, residual, cls);
     };
-    return CommitDictionaryEdit(MutableDictionary(which), withPrototype, FileOf(which));
+    return CommitDictionary(MutableDictionary(which), withPrototype, FileOf(which));
 }
 
 bool MQDFOfflineRecognizer::RemoveClassForCode(std::uint16_t code) {
@@ -421,7 +470,7 @@ bool MQDFOfflineRecognizer::RemoveClassForCode(std::uint16_t code) {
     // A class registered in an earlier run is only in the index (the images read at start do
     // not hold it): there is nothing to remove from the dictionaries.
     const auto withoutClass = [cls](const MqdfTables& t) { return TablesWithoutClass(t, cls); };
-    if (cls < fine_.ClassCount() && !CommitDictionaryEdit(fine_, withoutClass, kOfflineFineFile)) {
+    if (cls < fine_.ClassCount() && !CommitDictionary(fine_, withoutClass, kOfflineFineFile)) {
         // Put the entry back as it was, character included.
         InsertIndexEntry(packed, code, cls);
         return false;
@@ -433,7 +482,7 @@ bool MQDFOfflineRecognizer::RemoveClassForCode(std::uint16_t code) {
          {OfflineDictionary::CoarseC, OfflineDictionary::CoarseDC, OfflineDictionary::Coarse}) {
         MQDFDictionary& dictionary = MutableDictionary(which);
         if (cls >= dictionary.ClassCount()) continue;
-        removed = CommitDictionaryEdit(dictionary, withoutClass, FileOf(which)) && removed;
+        removed = CommitDictionary(dictionary, withoutClass, FileOf(which)) && removed;
     }
     ResetCandidateClasses();
     return removed;

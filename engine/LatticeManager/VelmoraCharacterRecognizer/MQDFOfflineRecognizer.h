@@ -8,8 +8,13 @@
 // "ja_JP_w_offlineCoarse.res", "ja_JP_w_offlineCoarseC.res", "ja_JP_w_offlineCoarseDC.res"
 // (mean-layout images), two compression matrices and the index file. A missing file leaves the
 // recognizer not loaded; a broken or inconsistent one raises ModelFileError from the constructor.
+// Class edits rewrite the index and the dictionaries they change as plain files beside the
+// images, all ending with the folder's edit stamp (ModelEditStamp.h); start-up takes the edited
+// file of a dictionary instead of its image when the stamps agree.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +24,8 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionFeatureExtractor.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/FeatureProjection.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionary.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/MQDFTables.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/ModelEditStamp.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OfflineIndex.h"
 
 namespace velmora {
@@ -74,7 +81,8 @@ public:
     std::int16_t Utf8ToClass(const char* text) const;
     // map: one entry per class index, the (offline) class to keep or -1.
     bool RestrictClasses(const std::int16_t* map, int count);
-    // Writes the index file and the four dictionaries (streamed) into directory (ending in '/').
+    // Writes the index file and the four dictionaries (streamed) into directory (ending in '/'),
+    // with the edit stamp of these models when they have one.
     bool WriteModel(const std::string& directory) const;
 
     // Index edits; each rewrites the index file in the resource directory and changes nothing
@@ -99,6 +107,8 @@ public:
 
     const MQDFDictionary& Dictionary(OfflineDictionary which) const;
     const OfflineIndex& Index() const { return index_; }
+    // The stamp of the folder's edits; none until the folder's models are first edited.
+    std::optional<EditStamp> Stamp() const { return editStamp_; }
     int PrimaryDimension() const { return fine_.GetDimension(); }
 
 private:
@@ -107,6 +117,13 @@ private:
     // The class of a code, or -1 (also for codes without class index).
     int ClassOfCode(std::uint16_t code) const;
     bool CommitIndex(OfflineIndex next);
+    bool CommitDictionary(MQDFDictionary& dictionary,
+                          const std::function<std::optional<MqdfTables>(const MqdfTables&)>& edit,
+                          const std::string& fileName);
+    // Before the first edit of a folder without a stamp: gives it one, rewriting the four
+    // dictionaries and the index with it, so that every edited file agrees. False, with the
+    // folder unstamped, when a file cannot be written.
+    bool StampFolder();
     bool InsertIndexEntry(std::int32_t packedUtf8, std::uint16_t code, int position);
     int SelectCandidates(std::span<const std::int16_t> vector, const MQDFDictionary& first, int firstDimension,
                          const MQDFDictionary& second, int secondDimension, std::int32_t* out, int coarseN, int fineN);
@@ -125,6 +142,7 @@ private:
     std::vector<std::int32_t> selected_, selectedDistances_, secondDistances_;
     std::vector<std::int16_t> secondaryVector_;  // ClassifySecondary's own compressed vector
     int candidateCount_ = 0;
+    std::optional<EditStamp> editStamp_;
     bool loaded_ = false;
 };
 

@@ -78,8 +78,10 @@ template <typename Operation>
 bool VelmoraCharacterRecognizer::Registration(Operation operation) {
     if (failed_) return false;
     const bool done = operation(*register_);
-    // A new or removed class changes what the categories and the full class map admit.
-    RebuildClassMap();
+    // A new or removed class changes what the categories and the full class map admit; a
+    // refusal changes nothing, the filter included (it may admit less than a rebuild would,
+    // after a restriction to an empty text).
+    if (done) RebuildClassMap();
     return done;
 }
 
@@ -98,7 +100,8 @@ bool VelmoraCharacterRecognizer::RegisterNewCharacter(const Stroke* strokes, int
 bool VelmoraCharacterRecognizer::RegisterCharacterSample(const Stroke* strokes, int count, int code) {
     RawPointList sample;
     StrokesToPointList(strokes, count, sample);
-    return Registration([&](PrivateCharacterRegister& r) { return r.RegisterSample(sample, code); });
+    // Further samples add no class: the filter stays as it is.
+    return !failed_ && register_->RegisterSample(sample, code);
 }
 
 bool VelmoraCharacterRecognizer::UnregisterPrivateCharacter(int code) {
@@ -220,7 +223,9 @@ void VelmoraCharacterRecognizer::SetRecognitionCodes(const char* sjisText) {
     filter_.AdmitNothing();
     const int distinct = filter_.AdmitCodes(sjisText, FullClassMap());
     if (distinct == 0) return;
-    offline_->RestrictClasses(filter_.ActiveMap().data(), distinct);
+    // Models whose index and dictionaries disagree cannot be restricted alike; they keep all
+    // their classes and the filter alone admits the characters of the text.
+    if (!offline_->RestrictClasses(filter_.ActiveMap().data(), distinct)) return;
     online_->RestrictClasses(filter_.ActiveMap(), distinct);
     register_->RebuildList();
     filter_.AdmitAll(FullClassMap());

@@ -1,0 +1,71 @@
+// Ink far beyond real writing through the global family: thousands of small strokes in one row
+// or on one spot, one stroke of a million points. The calls answer as for any ink: code 0 and a
+// text whose characters cover every stroke in writing order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ApiFixture.h"
+#include "VelmoraRecognizer.h"
+
+namespace velmora::testing {
+namespace {
+
+using Strokes = std::vector<std::vector<InkPoint>>;
+
+Strokes RowOfDashes(int count) {
+    Strokes strokes;
+    for (int i = 0; i < count; ++i) strokes.push_back({{20 + 30 * i, 100}, {32 + 30 * i, 100}});
+    return strokes;
+}
+
+Strokes DashesOnOneSpot(int count) {
+    return Strokes(static_cast<std::size_t>(count), std::vector<InkPoint>{{100, 100}, {112, 104}});
+}
+
+// A zigzag filling a 400-unit square, as a pen scribbling without a pause.
+Strokes OneLongStroke(int points) {
+    std::vector<InkPoint> stroke(static_cast<std::size_t>(points));
+    for (int k = 0; k < points; ++k) stroke[static_cast<std::size_t>(k)] = {100 + (k * 7) % 400, 100 + (k / 400) % 400};
+    return {stroke};
+}
+
+TEST_F(InitialisedEngineTest, InkFarBeyondRealWritingIsReadWithCodeZero) {
+    struct Case {
+        const char* name;
+        Strokes strokes;
+    };
+    const Case cases[] = {
+        {"a row of 2,000 dashes", RowOfDashes(2000)},
+        {"2,000 dashes on one spot", DashesOnOneSpot(2000)},
+        {"one stroke of a million points", OneLongStroke(1000000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(VelmoraClearBoundingBox(), 0);
+        ASSERT_EQ(VelmoraClearAll(), 0);
+        for (const auto& stroke : c.strokes)
+            ASSERT_EQ(VelmoraAddStroke(stroke.data(), static_cast<int>(stroke.size())), 0);
+        PresetErrorCode();
+        VelmoraRecognize();
+        EXPECT_EQ(VelmoraGetErrorCode(), 0);
+        const TextResult* result = VelmoraGetRecognitionResult();
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(VelmoraGetErrorCode(), 0);
+        ASSERT_NE(result->text, nullptr);
+        ASSERT_GE(result->count, 1);
+        const std::string text = result->text;
+        EXPECT_GE(text.size(), 2u * static_cast<std::size_t>(result->count) + 2u);
+        EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+        std::int32_t next = 0;
+        for (int i = 0; i < result->count; ++i) {
+            EXPECT_EQ(result->first[i].firstStroke, next) << i;
+            next = result->first[i].lastStroke + 1;
+        }
+        EXPECT_EQ(next, static_cast<std::int32_t>(c.strokes.size()));
+    }
+}
+
+}  // namespace
+}  // namespace velmora::testing

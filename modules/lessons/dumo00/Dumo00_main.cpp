@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "LessonEntry.h"
+#include "LessonLayout.h"
 #include "WordPicture.h"
 #include "SoundSymbols.h"
 #include "modules/shared/OpenDocument.h"
@@ -39,7 +40,6 @@ TDumo00::TDumo00() : TForm(QStringLiteral("Dumo00")), frameColour_(kFrameGreen) 
     SetClientSize(policy.designedClientWidth, policy.designedClientHeight);
     Font().SetName(QStringLiteral("Tahoma"));
 
-    // Made first, so the buttons stay over it where a narrow screen makes the two overlap.
     PNT = new TPanel(this, QStringLiteral("PNT"));
     PNT->SetBevelOuter(bvNone);
     PNT->SetColor(clWhite);
@@ -68,7 +68,7 @@ TDumo00::TDumo00() : TForm(QStringLiteral("Dumo00")), frameColour_(kFrameGreen) 
     btRules = new TButton(PN, QStringLiteral("btRules"), QStringLiteral("音記号のルール"));
 
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
-    OnResize = [this](TObject* sender) { FormResize(sender); };
+    shell.LayOutOnce(*this, [this] { FormResize(this); });
     LB->OnClick = [this](TObject* sender) { LBClick(sender); };
     btAdv->OnClick = [this](TObject* sender) { btAdvClick(sender); };
     btRep->OnClick = [this](TObject* sender) { btAdvClick(sender); };
@@ -89,38 +89,25 @@ void TDumo00::FormCreate(TObject*) {
     if (shell.Policy().maximised) SetWindowState(wsMaximized);
 }
 
-void TDumo00::FormResize(TObject*) {
-    OnResize = nullptr;
-    LayOut();
-}
+void TDumo00::FormResize(TObject*) { LayOut(); }
 
 void TDumo00::LayOut() {
-    const auto place = [](TControl* control, int left, int top, int width, int height, int fontHeight) {
-        control->SetBounds(left, top, width, height);
-        control->Font().SetHeight(fontHeight);
-    };
-    const auto bottom = [](const TControl* control) { return control->Top() + control->Height(); };
-    const auto placeLabel = [](TLabel* label, int left, int top, int fontHeight) {
-        label->Font().SetHeight(fontHeight);
-        label->SetBounds(left, top, label->Width(), label->Height());
-    };
-
-    placeLabel(Label1, S(300), S(5), S(-40));
-    place(btAdv, S(0), S(15) + Label1->Height(), S(250), S(120), S(40));
-    place(btRep, S(0), bottom(btAdv), S(250), S(120), S(40));
-    place(btEnd, S(0), S(1024) - btAdv->Height(), S(250), S(120), S(40));
+    PlaceLabel(*Label1, S(300), S(5), S(-40));
+    Place(*btAdv, S(0), S(15) + Label1->Height(), S(250), S(120), S(40));
+    Place(*btRep, S(0), Bottom(*btAdv), S(250), S(120), S(40));
+    Place(*btEnd, S(0), S(1024) - btAdv->Height(), S(250), S(120), S(40));
     const int panelWidth = S(1100);
     PNT->SetBounds((ClientWidth() - S(250) - panelWidth) / 2 + S(250), S(75), panelWidth, S(900));
     Panel1->SetBounds((PNT->Width() - S(300)) / 2, S(20), S(300), S(300));
-    place(cbSettings, S(140), bottom(btRep) + S(30), S(120), S(40), S(-40));
+    Place(*cbSettings, S(140), Bottom(*btRep) + S(30), S(120), S(40), S(-40));
     PN->SetBounds(S(300), S(100), S(400), S(800));
-    placeLabel(Label2, S(40), S(10), S(-30));
-    place(LB, S(40), bottom(Label2) + S(10), S(280), S(400), S(-25));
-    placeLabel(Label3, S(40), bottom(LB) + S(20), S(-30));
-    place(cbImage, S(60), bottom(Label3) + S(15), S(280), S(30), S(-30));
-    place(cbSound, S(60), bottom(cbImage) + S(10), S(280), S(30), S(-30));
+    PlaceLabel(*Label2, S(40), S(10), S(-30));
+    Place(*LB, S(40), Bottom(*Label2) + S(10), S(280), S(400), S(-25));
+    PlaceLabel(*Label3, S(40), Bottom(*LB) + S(20), S(-30));
+    Place(*cbImage, S(60), Bottom(*Label3) + S(15), S(280), S(30), S(-30));
+    Place(*cbSound, S(60), Bottom(*cbImage) + S(10), S(280), S(30), S(-30));
     btRules->SetBounds(S(40), PN->Height() - S(70), S(280), S(60));
-    place(btConf, Panel1->Left() + Panel1->Width() + S(50), bottom(Panel1) - S(150), S(280), S(150), S(40));
+    Place(*btConf, Panel1->Left() + Panel1->Width() + S(50), Bottom(*Panel1) - S(150), S(280), S(150), S(40));
     PBT->SetAlign(alClient);
     Img->SetAlign(alClient);
 }

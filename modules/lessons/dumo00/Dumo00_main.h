@@ -61,7 +61,7 @@ public:
     std::vector<ui::TImage*> tiles;
 
 private:
-    int S(int v) const { return modules::ScaleToHeight(v, ClientHeight()); }
+    int S(int v) const { return shell.Scale(*this, v); }
     void LayOut();
     void DeleteTiles();
     void Present(const Dumo00Question& question);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LessonEntry.h"
+#include "LessonLayout.h"
 #include "WordPicture.h"
 #include "modules/shared/OpenDocument.h"
 #include "platform/core/FileSystem.h"
@@ -40,8 +41,6 @@ TDumo01::TDumo01() : TForm(QStringLiteral("Dumo01")) {
     Panel1 = new TPanel(PNT, QStringLiteral("Panel1"));
     Im = new TImage(Panel1, QStringLiteral("Im"));
 
-    // Over the task panel, so the buttons stay within reach where a narrow screen makes the two
-    // overlap.
     GB = new TGroupBox(this, QStringLiteral("GB"));
     btStart = new TButton(GB, policy.nextButtonName, policy.nextButtonCaption);
     btConf = new TButton(GB, QStringLiteral("btConf"), QStringLiteral("こたえあわせ"));
@@ -99,33 +98,25 @@ void TDumo01::FormCreate(TObject*) {
 void TDumo01::FormResize(TObject*) { LayOut(); }
 
 void TDumo01::LayOut() {
-    const auto place = [](TControl* control, int left, int top, int width, int height, int fontHeight) {
-        control->SetBounds(left, top, width, height);
-        control->Font().SetHeight(fontHeight);
-    };
-    const auto bottom = [](const TControl* control) { return control->Top() + control->Height(); };
-
-    place(btPar, S(5), S(5), S(250), S(120), S(40));
+    Place(*btPar, S(5), S(5), S(250), S(120), S(40));
     PNSettings->SetBounds(0, 0, S(820), S(850));
-    place(btSettings, S(5), S(5), S(250), S(120), S(40));
-    place(btClose, S(5), bottom(btSettings) + S(5), S(250), S(100), S(32));
-    Label2->Font().SetHeight(S(-30));
-    Label2->SetBounds(S(360), S(10), Label2->Width(), Label2->Height());
-    place(LB, S(350), bottom(Label2) + S(10), S(400), S(500), S(-25));
-    place(RG, S(350), bottom(LB) + S(10), S(280), S(140), S(-30));
-    Label3->Font().SetHeight(S(-30));
-    Label3->SetBounds(S(350), bottom(RG) + S(20), Label3->Width(), Label3->Height());
-    place(rb1, S(360), bottom(Label3) + S(15), S(80), S(30), S(-32));
-    place(rb2, S(510), bottom(Label3) + S(15), S(80), S(30), S(-32));
-    place(btPrint, S(5), bottom(LB) - S(100), S(250), S(100), S(32));
-    Label1->Font().SetHeight(S(-40));
-    Label1->SetBounds(S(300), S(5), Label1->Width(), Label1->Height());
+    Place(*btSettings, S(5), S(5), S(250), S(120), S(40));
+    Place(*btClose, S(5), Bottom(*btSettings) + S(5), S(250), S(100), S(32));
+    PlaceLabel(*Label2, S(360), S(10), S(-30));
+    Place(*LB, S(350), Bottom(*Label2) + S(10), S(400), S(500), S(-25));
+    Place(*RG, S(350), Bottom(*LB) + S(10), S(280), S(140), S(-30));
+    PlaceLabel(*Label3, S(350), Bottom(*RG) + S(20), S(-30));
+    Place(*rb1, S(360), Bottom(*Label3) + S(15), S(80), S(30), S(-32));
+    Place(*rb2, S(510), Bottom(*Label3) + S(15), S(80), S(30), S(-32));
+    FitCaptions({rb1, rb2});
+    Place(*btPrint, S(5), Bottom(*LB) - S(100), S(250), S(100), S(32));
+    PlaceLabel(*Label1, S(300), S(5), S(-40));
 
     GB->SetBounds(ClientWidth() - S(300) - S(5), S(5), S(300), S(800));
     const int buttonLeft = (GB->Width() - S(250)) / 2;
-    place(btStart, buttonLeft, S(10), S(250), S(120), S(-40));
-    place(btConf, buttonLeft, bottom(btStart) + S(10), S(250), S(120), S(-40));
-    place(btRep, buttonLeft, bottom(btConf) + S(50), S(250), S(120), S(-40));
+    Place(*btStart, buttonLeft, S(10), S(250), S(120), S(-40));
+    Place(*btConf, buttonLeft, Bottom(*btStart) + S(10), S(250), S(120), S(-40));
+    Place(*btRep, buttonLeft, Bottom(*btConf) + S(50), S(250), S(120), S(-40));
 
     const int panelWidth = S(1100);
     PNT->SetBounds((ClientWidth() - S(250) - GB->Width() - panelWidth) / 2 + S(250), S(75), panelWidth, S(900));
@@ -150,12 +141,15 @@ void TDumo01::LBClick(TObject*) {
 void TDumo01::btParClick(TObject*) {
     PNSettings->Show();
     PNT->Hide();
+    // The task screen's title would show its end beside the panel.
+    Label1->Hide();
     for (TButton* button : {btStart, btConf, btRep}) button->SetEnabled(false);
 }
 
 void TDumo01::btSettingsClick(TObject*) {
     PNSettings->Hide();
     PNT->Show();
+    Label1->Show();
     btStart->SetEnabled(true);
     btStart->BringToFront();
 }
@@ -208,6 +202,7 @@ void TDumo01::Present(const Dumo01Question& question, int choices) {
     btRep->SetEnabled(true);
     btStart->SetCaption(QStringLiteral("つぎのもんだい"));
     btStart->Font().SetHeight(S(-32));
+    FitCaption(*btStart);
     FlushMouseInput();
 }
 

@@ -1,6 +1,7 @@
 #include "Dumo02_main.h"
 
 #include "LessonEntry.h"
+#include "LessonLayout.h"
 #include "platform/core/Random.h"
 #include "platform/core/StringList.h"
 
@@ -23,7 +24,6 @@ TDumo02::TDumo02() : TForm(QStringLiteral("Dumo02")) {
     SetClientSize(policy.designedClientWidth, policy.designedClientHeight);
     Font().SetName(QStringLiteral("Tahoma"));
 
-    // Made first, so the buttons stay over it where a narrow screen makes the two overlap.
     PN = new TPanel(this, QStringLiteral("PN"));
     PN->SetBevelOuter(bvNone);
     PN->SetColor(clWhite);
@@ -65,7 +65,7 @@ TDumo02::TDumo02() : TForm(QStringLiteral("Dumo02")) {
     btDelQ = new TButton(GB, QStringLiteral("btDelQ"), QStringLiteral("削除"));
 
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
-    OnResize = [this](TObject* sender) { FormResize(sender); };
+    shell.LayOutOnce(*this, [this] { FormResize(this); });
     LB1->OnClick = [this](TObject* sender) { LB1Click(sender); };
     LB2->OnClick = [this](TObject* sender) { LB2Click(sender); };
     BindNext(&TDumo02::btAdvClick);
@@ -99,50 +99,40 @@ void TDumo02::FormCreate(TObject*) {
     if (shell.Policy().maximised) SetWindowState(wsMaximized);
 }
 
-void TDumo02::FormResize(TObject*) {
-    OnResize = nullptr;
-    LayOut();
-}
+void TDumo02::FormResize(TObject*) { LayOut(); }
 
 void TDumo02::LayOut() {
-    const auto place = [](TControl* control, int left, int top, int width, int height, int fontHeight) {
-        control->SetBounds(left, top, width, height);
-        control->Font().SetHeight(fontHeight);
-    };
-    const auto bottom = [](const TControl* control) { return control->Top() + control->Height(); };
-
-    Label1->Font().SetHeight(S(-40));
-    Label1->SetBounds(S(5), S(5), Label1->Width(), Label1->Height());
+    PlaceLabel(*Label1, S(5), S(5), S(-40));
     PN->SetBounds(Width() - S(1380), S(50), S(1200), S(900));
-    place(btAdv, S(0), S(15) + Label1->Height(), S(250), S(120), S(40));
-    place(btRep, S(0), bottom(btAdv), S(250), S(120), S(40));
-    place(Button1, S(0), btRep->Top() + btRep->Height() * 3 / 2, S(250), S(80), S(-25));
-    place(Button2, S(0), btRep->Top() + btRep->Height() * 3 / 2, S(250), S(80), S(-25));
-    place(btEnd, S(0), S(940) - btAdv->Height(), S(250), S(120), S(40));
-    place(RG, S(0), Button1->Top() + Button1->Height() * 3 / 2, S(250), S(100), S(-25));
-    place(RG2, S(0), bottom(RG) + S(15), S(250), S(100), S(-25));
+    Place(*btAdv, S(0), S(15) + Label1->Height(), S(250), S(120), S(40));
+    Place(*btRep, S(0), Bottom(*btAdv), S(250), S(120), S(40));
+    Place(*Button1, S(0), btRep->Top() + btRep->Height() * 3 / 2, S(250), S(80), S(-25));
+    Place(*Button2, S(0), btRep->Top() + btRep->Height() * 3 / 2, S(250), S(80), S(-25));
+    Place(*btEnd, S(0), S(940) - btAdv->Height(), S(250), S(120), S(40));
+    Place(*RG, S(0), Button1->Top() + Button1->Height() * 3 / 2, S(250), S(100), S(-25));
+    Place(*RG2, S(0), Bottom(*RG) + S(15), S(250), S(100), S(-25));
 
-    // The editor group: lists on the left, the question's words and its buttons on the right.
-    GB->SetBounds(S(300), S(0), Width() - S(320), Height() - S(5));
+    // The editor group: lists on the left, the question's words and its buttons on the right. It
+    // ends above the client area's bottom edge (the outer height would reach under the frame).
+    GB->SetBounds(S(300), S(0), Width() - S(320), ClientHeight() - S(5));
     const int font = S(-25);
     const int column = S(290);
-    for (TLabel* label : {Label2, Label3, Label4, Label5}) label->Font().SetHeight(font);
-    Label2->SetBounds(S(20), S(40), Label2->Width(), Label2->Height());
-    place(LB1, S(20), bottom(Label2) + S(5), column, S(400), font);
-    Label3->SetBounds(S(20), bottom(LB1) + S(15), Label3->Width(), Label3->Height());
-    place(ED1, S(20), bottom(Label3) + S(5), column, S(50), font);
-    place(btSaveL, S(20), bottom(ED1) + S(15), S(140), S(70), font);
-    place(btUpdtL, S(170), bottom(ED1) + S(15), S(140), S(70), font);
-    place(btDel, S(20), bottom(btSaveL) + S(15), S(140), S(70), font);
+    PlaceLabel(*Label2, S(20), S(40), font);
+    Place(*LB1, S(20), Bottom(*Label2) + S(5), column, S(400), font);
+    PlaceLabel(*Label3, S(20), Bottom(*LB1) + S(15), font);
+    Place(*ED1, S(20), Bottom(*Label3) + S(5), column, S(50), font);
+    Place(*btSaveL, S(20), Bottom(*ED1) + S(15), S(140), S(70), font);
+    Place(*btUpdtL, S(170), Bottom(*ED1) + S(15), S(140), S(70), font);
+    Place(*btDel, S(20), Bottom(*btSaveL) + S(15), S(140), S(70), font);
     const int right = S(40) + column;
-    Label4->SetBounds(right, S(40), Label4->Width(), Label4->Height());
-    place(LB2, right, bottom(Label4) + S(5), column, S(700), font);
+    PlaceLabel(*Label4, right, S(40), font);
+    Place(*LB2, right, Bottom(*Label4) + S(5), column, S(700), font);
     const int memoLeft = right + column + S(20);
-    Label5->SetBounds(memoLeft, S(40), Label5->Width(), Label5->Height());
-    place(Memo1, memoLeft, bottom(Label5) + S(5), S(250), S(450), font);
-    place(btAddQ, memoLeft, bottom(Memo1) + S(15), S(120), S(70), font);
-    place(btChangeQ, memoLeft + S(130), bottom(Memo1) + S(15), S(120), S(70), font);
-    place(btDelQ, memoLeft, bottom(btAddQ) + S(15), S(120), S(70), font);
+    PlaceLabel(*Label5, memoLeft, S(40), font);
+    Place(*Memo1, memoLeft, Bottom(*Label5) + S(5), S(250), S(450), font);
+    Place(*btAddQ, memoLeft, Bottom(*Memo1) + S(15), S(120), S(70), font);
+    Place(*btChangeQ, memoLeft + S(130), Bottom(*Memo1) + S(15), S(120), S(70), font);
+    Place(*btDelQ, memoLeft, Bottom(*btAddQ) + S(15), S(120), S(70), font);
     PB->SetAlign(alClient);
 }
 

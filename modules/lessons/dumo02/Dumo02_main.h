@@ -5,7 +5,6 @@
 #include "Dumo02Question.h"
 #include "LessonShell.h"
 #include "QuestionSteps.h"
-#include "modules/shared/ScaleToHeight.h"
 #include "platform/ui/ClassLibrary.h"
 
 namespace velmora::lessons {
@@ -65,7 +64,7 @@ public:
     std::int32_t wordIndex = -1;
 
 private:
-    int S(int v) const { return modules::ScaleToHeight(v, Height()); }
+    int S(int v) const { return shell.Scale(*this, v); }
     void LayOut();
     void BindNext(void (TDumo02::*handler)(ui::TObject*));
     void EndQuestion();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "LessonEntry.h"
+#include "LessonLayout.h"
 #include "modules/shared/StrokeTrace.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Random.h"
@@ -21,19 +22,6 @@ constexpr std::uint32_t kFadeStepMs = 50;
 int Clamp(int v, int low, int high) { return std::max(low, std::min(v, high)); }
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
-
-void Place(TControl* control, int left, int top, int width, int height, int fontHeight) {
-    control->SetBounds(left, top, width, height);
-    control->Font().SetHeight(fontHeight);
-}
-
-// A label keeps the size of its text in the new font.
-void PlaceLabel(TLabel* label, int left, int top, int fontHeight) {
-    label->Font().SetHeight(fontHeight);
-    label->SetBounds(left, top, label->Width(), label->Height());
-}
-
-int Bottom(const TControl* control) { return control->Top() + control->Height(); }
 
 std::size_t PartStart(const std::vector<std::int32_t>& partEnds, std::size_t part) {
     return part == 0 ? 0 : static_cast<std::size_t>(partEnds[part - 1]);
@@ -105,7 +93,7 @@ TDumo06::TDumo06() : TForm(QStringLiteral("Dumo06")) {
     Timer1->SetEnabled(false);
 
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
-    OnResize = [this](TObject* sender) { FormResize(sender); };
+    shell.LayOutOnce(*this, [this] { FormResize(this); });
     LB1->OnClick = [this](TObject* sender) { LB1Click(sender); };
     btAdv->OnClick = [this](TObject* sender) { btAdvClick(sender); };
     btRep->OnClick = [this](TObject* sender) { btAdvClick(sender); };
@@ -162,30 +150,28 @@ void TDumo06::FormCreate(TObject*) {
     steps.questionIndex = -1;
 }
 
-void TDumo06::FormResize(TObject*) {
-    OnResize = nullptr;
-    LayOut();
-}
+void TDumo06::FormResize(TObject*) { LayOut(); }
 
 void TDumo06::LayOut() {
-
-    // The editor first: the buttons stand below its first label.
-    GB->SetBounds(S(300), S(0), Width() - S(320), Height() - S(5));
+    PlaceLabel(*lbTitle, S(5), S(5), S(-30));
+    // The editor first: the buttons stand below its first label. It begins below the title, which
+    // is wider than the column left of it, and ends above the client area's bottom edge.
+    const int editorTop = Bottom(*lbTitle) + S(5);
+    GB->SetBounds(S(300), editorTop, Width() - S(320), ClientHeight() - editorTop - S(5));
     LayOutEditor();
 
     const int modelLeft = (S(300) + Width() - S(300)) / 2;
     PN->SetBounds(modelLeft, S(20), S(300), S(300));
-    PlaceLabel(lbTitle, S(5), S(5), S(-30));
-    PlaceLabel(Label4, S(560), S(20), S(-40));
+    PlaceLabel(*Label4, S(560), S(20), S(-40));
     KeepLeftOfModel(*Label4);
-    PlaceLabel(Label7, S(640), S(80), S(-60));
+    PlaceLabel(*Label7, S(640), S(80), S(-60));
     PB2->SetBounds(modelLeft, Height() * 9 / 10 - S(300), S(300), S(300));
-    Place(btAdv, S(0), S(15) + Label1->Height(), S(250), S(120), S(40));
-    Place(btRep, S(0), Bottom(btAdv), S(250), S(120), S(40));
-    Place(Button1, S(0), btRep->Top() + btRep->Height() * 3 / 2, S(250), S(80), S(-25));
-    Place(Button2, S(0), btRep->Top() + btRep->Height() * 3 / 2, S(250), S(80), S(-25));
-    Place(btEnd, S(0), S(940) - btAdv->Height(), S(250), S(120), S(40));
-    Place(btComplete, S(15) + PB2->Left() + PB2->Width(), PB2->Top(), S(250), S(150), S(50));
+    Place(*btAdv, S(0), S(15) + Label1->Height(), S(250), S(120), S(40));
+    Place(*btRep, S(0), Bottom(*btAdv), S(250), S(120), S(40));
+    Place(*Button1, S(0), btRep->Top() + btRep->Height() * 3 / 2, S(250), S(80), S(-25));
+    Place(*Button2, S(0), btRep->Top() + btRep->Height() * 3 / 2, S(250), S(80), S(-25));
+    Place(*btEnd, S(0), S(940) - btAdv->Height(), S(250), S(120), S(40));
+    Place(*btComplete, S(15) + PB2->Left() + PB2->Width(), PB2->Top(), S(250), S(150), S(50));
     PB->SetAlign(alClient);
 }
 
@@ -194,30 +180,30 @@ void TDumo06::LayOutEditor() {
 
     // Left: the questions; middle: the task lists; right: the presentation settings; below: the
     // kanji of a grade to pick from.
-    PlaceLabel(Label1, S(20), S(40), font);
-    PlaceLabel(Label2, S(20), Bottom(Label1) + S(5), S(-18));
-    PlaceLabel(Label3, S(20), Bottom(Label2) + S(5), S(-18));
-    Place(Memo1, S(20), Bottom(Label3) + S(10), S(300), S(560) - Bottom(Label3), S(-30));
+    PlaceLabel(*Label1, S(20), S(40), font);
+    PlaceLabel(*Label2, S(20), Bottom(*Label1) + S(5), S(-18));
+    PlaceLabel(*Label3, S(20), Bottom(*Label2) + S(5), S(-18));
+    Place(*Memo1, S(20), Bottom(*Label3) + S(10), S(300), S(560) - Bottom(*Label3), S(-30));
     Memo1->Font().SetName(kTextbookFont);
 
     const int lists = S(340);
-    PlaceLabel(Label5, lists, S(40), font);
-    Place(LB1, lists, Bottom(Label5) + S(5), S(280), S(300), font);
-    PlaceLabel(Label6, lists, Bottom(LB1) + S(15), font);
-    Place(ED1, lists, Bottom(Label6) + S(5), S(280), S(45), font);
-    Place(btSaveL, lists, Bottom(ED1) + S(15), S(135), S(60), font);
-    Place(btUpdtL, lists + S(145), Bottom(ED1) + S(15), S(135), S(60), font);
-    Place(btDel, lists, Bottom(btSaveL) + S(10), S(135), S(60), font);
+    PlaceLabel(*Label5, lists, S(40), font);
+    Place(*LB1, lists, Bottom(*Label5) + S(5), S(280), S(300), font);
+    PlaceLabel(*Label6, lists, Bottom(*LB1) + S(15), font);
+    Place(*ED1, lists, Bottom(*Label6) + S(5), S(280), S(45), font);
+    Place(*btSaveL, lists, Bottom(*ED1) + S(15), S(135), S(60), font);
+    Place(*btUpdtL, lists + S(145), Bottom(*ED1) + S(15), S(135), S(60), font);
+    Place(*btDel, lists, Bottom(*btSaveL) + S(10), S(135), S(60), font);
 
     const int settings = S(640);
     const int small = S(-22);
-    Place(rgDamy, settings, S(40), S(300), S(100), small);
-    Place(cbDisap, settings, Bottom(rgDamy) + S(30), S(300), S(40), small);
-    PlaceLabel(Label9, settings + S(20), Bottom(cbDisap) + S(10), small);
-    Place(SBar, settings + S(20), Bottom(Label9) + S(10), S(260), S(30), small);
+    Place(*rgDamy, settings, S(40), S(300), S(100), small);
+    Place(*cbDisap, settings, Bottom(*rgDamy) + S(30), S(300), S(40), small);
+    PlaceLabel(*Label9, settings + S(20), Bottom(*cbDisap) + S(10), small);
+    Place(*SBar, settings + S(20), Bottom(*Label9) + S(10), S(260), S(30), small);
 
-    Place(rgGrade, S(20), Bottom(btDel) + S(20), S(920), S(100), small);
-    Place(Memo2, S(20), Bottom(rgGrade) + S(10), S(920), GB->Height() - Bottom(rgGrade) - S(30), S(-30));
+    Place(*rgGrade, S(20), Bottom(*btDel) + S(20), S(920), S(100), small);
+    Place(*Memo2, S(20), Bottom(*rgGrade) + S(10), S(920), GB->Height() - Bottom(*rgGrade) - S(30), S(-30));
     Memo2->Font().SetName(kTextbookFont);
 }
 
@@ -412,7 +398,7 @@ void TDumo06::ShowReading(const BLK& question) {
 }
 
 void TDumo06::KeepLeftOfModel(TLabel& label) const {
-    // Left of the model panel when it would reach into it (a narrow screen).
+    // Left of the model panel when it would reach into it (a long reading).
     if (PN->Left() - S(15) < label.Left() + label.Width()) label.SetLeft(PN->Left() - S(30) - label.Width());
 }
 
@@ -466,11 +452,16 @@ void TDumo06::btCompleteClick(TObject*) {
 void TDumo06::Button1Click(TObject*) {
     shell.SetEditMode(*this, true);
     ShowUnplacedParts(false);
+    // The editor begins below the title: the lesson's labels above it would show their tops.
+    Label4->Hide();
+    Label7->Hide();
 }
 
 void TDumo06::Button2Click(TObject*) {
     shell.SetEditMode(*this, false);
     ShowUnplacedParts(true);
+    Label4->Show();
+    Label7->SetVisible(!model.empty());
     steps.questionIndex = -1;
 }
 

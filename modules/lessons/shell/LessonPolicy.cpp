@@ -36,7 +36,8 @@ const LessonPolicy& Dumo00Policy() {
                                      /*seedRandomAtCreation=*/false,
                                      EditMode::None,
                                      {},
-                                     LayoutRule::OnceByClientHeight};
+                                     LayoutRule::OnceByClientHeight,
+                                     /*layoutWidth=*/1380};
     return policy;
 }
 
@@ -62,7 +63,8 @@ const LessonPolicy& Dumo01Policy() {
                                      false,
                                      EditMode::None,
                                      {},
-                                     LayoutRule::OnceByClientHeight};
+                                     LayoutRule::OnceByClientHeight,
+                                     /*layoutWidth=*/1680};
     return policy;
 }
 
@@ -89,7 +91,8 @@ const LessonPolicy& Dumo02Policy() {
         false,
         EditMode::EditorGroupOnly,
         ListButtonsWith({QStringLiteral("btAddQ"), QStringLiteral("btChangeQ"), QStringLiteral("btDelQ")}),
-        LayoutRule::OnceByOuterHeight};
+        LayoutRule::OnceByOuterHeight,
+        /*layoutWidth=*/1650};
     return policy;
 }
 
@@ -115,7 +118,8 @@ const LessonPolicy& Dumo04Policy() {
                                      false,
                                      EditMode::LessonPanel,
                                      ListButtonsWith({QStringLiteral("Button5"), QStringLiteral("Button6")}),
-                                     LayoutRule::PanelWhenPainting};
+                                     LayoutRule::PanelWhenPainting,
+                                     /*layoutWidth=*/0};
     return policy;
 }
 
@@ -141,7 +145,8 @@ const LessonPolicy& Dumo05Policy() {
                                      false,
                                      EditMode::LessonPanel,
                                      ListButtonsWith({QStringLiteral("Button5"), QStringLiteral("Button6")}),
-                                     LayoutRule::PanelWhenPainting};
+                                     LayoutRule::PanelWhenPainting,
+                                     /*layoutWidth=*/0};
     return policy;
 }
 
@@ -167,7 +172,8 @@ const LessonPolicy& Dumo06Policy() {
                                      true,
                                      EditMode::LessonPanelAndAnswer,
                                      ListButtonsWith({}),
-                                     LayoutRule::OnceByClientHeight};
+                                     LayoutRule::OnceByClientHeight,
+                                     /*layoutWidth=*/1780};
     return policy;
 }
 

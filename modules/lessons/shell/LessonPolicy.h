@@ -47,6 +47,11 @@ struct LessonPolicy {
     EditMode editMode;
     QStringList buttonsForOneSelectedList;  // enabled exactly when one list is selected
     LayoutRule layout;
+    // How wide, in layout units, the one-shot layout spans. A window narrower than that for its
+    // height (a 5:4 screen) takes the unit from its width instead, as if it were only as high as
+    // its width allows, so that no control is pushed off the window or under another. 0: the
+    // unit always follows the height.
+    int layoutWidth = 0;
 };
 
 const LessonPolicy& Dumo00Policy();

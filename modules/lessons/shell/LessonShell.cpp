@@ -1,6 +1,9 @@
 #include "LessonShell.h"
 
+#include <QEvent>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "ListName.h"
 #include "modules/shared/ScaleToHeight.h"
@@ -180,15 +183,54 @@ bool LessonShell::DeleteCurrentList(ui::TListBox& box) const {
     return true;
 }
 
-int LessonShell::Scale(const ui::TForm& form, int v) const {
-    const int height = policy_.layout == LayoutRule::OnceByOuterHeight ? form.Height() : form.ClientHeight();
-    return modules::ScaleToHeight(v, height);
+int LessonShell::LayoutHeight(const ui::TForm& form) const {
+    const bool outer = policy_.layout == LayoutRule::OnceByOuterHeight;
+    const int height = outer ? form.Height() : form.ClientHeight();
+    if (policy_.layoutWidth <= 0) return height;
+    const long long width = outer ? form.Width() : form.ClientWidth();
+    return static_cast<int>(std::min<long long>(height, width * 1024 / policy_.layoutWidth));
 }
 
+int LessonShell::Scale(const ui::TForm& form, int v) const { return modules::ScaleToHeight(v, LayoutHeight(form)); }
+
+namespace {
+
+// Watches a form until it is first painted: whether the resize being delivered comes from the
+// window system, and when the window is on screen.
+class FirstPaintWatch : public QObject {
+public:
+    explicit FirstPaintWatch(ui::TForm& form) : QObject(&form), form_(form) { form.installEventFilter(this); }
+
+    bool fromWindowSystem = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &form_) return false;
+        if (event->type() == QEvent::Resize) fromWindowSystem = event->spontaneous();
+        if (event->type() == QEvent::Paint) {
+            // On screen: the layout stays as it is.
+            form_.OnResize = nullptr;
+            form_.removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    ui::TForm& form_;
+};
+
+}  // namespace
+
 void LessonShell::LayOutOnce(ui::TForm& form, std::function<void()> layout) const {
-    form.OnResize = [&form, layout = std::move(layout)](ui::TObject*) {
-        // Fire runs the handler through a copy, so clearing it here is safe.
-        form.OnResize = nullptr;
+    // A window manager gives a maximised window its final size (less its title bar) only after
+    // the first resize, which comes before the window is shown: the window system's own resizes
+    // lay the form out again until the window is first painted. Nothing else does.
+    auto* watch = new FirstPaintWatch(form);
+    auto laidOut = std::make_shared<bool>(false);
+    form.OnResize = [watch, laidOut, layout = std::move(layout)](ui::TObject*) {
+        if (*laidOut && !watch->fromWindowSystem) return;
+        *laidOut = true;
         layout();
     };
 }

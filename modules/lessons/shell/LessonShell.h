@@ -57,9 +57,14 @@ public:
     // selects the first list. False when there is no current list or its name is refused.
     bool DeleteCurrentList(ui::TListBox& box) const;
 
-    // The layout unit of the policy: S(v) of the form's client height, or of its outer height.
+    // The layout unit of the policy: S(v) of the form's client height, or of its outer height;
+    // of less where the form is narrower than the policy's layout width for that height.
     int Scale(const ui::TForm& form, int v) const;
-    // Runs `layout` on the form's first resize and then clears the resize handler.
+    // The height the unit is taken from.
+    int LayoutHeight(const ui::TForm& form) const;
+    // Runs `layout` on the form's first resize, and again on the window system's resizes until the
+    // window is first painted (a window manager frames a maximised window after it was sized);
+    // then clears the resize handler.
     void LayOutOnce(ui::TForm& form, std::function<void()> layout) const;
     // Lessons that keep their designed layout place their lesson panel on every paint.
     static void PlaceLessonPanel(const ui::TForm& form, ui::TControl& panel);

@@ -5,6 +5,7 @@
 #include "Dumo00_main.h"
 #include "SoundSymbols.h"
 #include "testing/LessonFixture.h"
+#include "testing/LessonLayout.h"
 
 namespace velmora::lessons::testing {
 namespace {
@@ -164,6 +165,28 @@ TEST_F(Dumo00Test, TheRulesDocumentIsOpenedAndAMissingOneIsReported) {
     });
     EXPECT_EQ(services.messages.messages,
               (QStringList{QStringLiteral("file not exist\n") + QString::fromStdString(Lesson("rules.pdf"))}));
+}
+
+// The settings as the lesson opens, and the task with a long word's two rows of tiles, on every
+// classroom screen.
+TEST_F(Dumo00Test, WholeOnEveryClassroomScreenInTheSettingsAndWithTilesDealt) {
+    WriteTiles();
+    WriteIndex({"a"});
+    WriteList("a", {"おかあさんといっしょに"});
+    // The tiles, the picture frame and the check button lie on the task area.
+    std::vector<IntendedOverlap> task;
+    for (const QString& name : {QStringLiteral("Panel1"), QStringLiteral("btConf")}) task.push_back({name, QStringLiteral("PBT")});
+    for (int k = 0; k < 11; ++k) task.push_back({QStringLiteral("tile%1").arg(k), QStringLiteral("PBT")});
+    for (const ui::testkit::ScreenSize screen : ui::testkit::kClassroomScreens) {
+        SCOPED_TRACE(ScreenName(screen));
+        TDumo00& form = Open();
+        EXPECT_TRUE(ui::testkit::ShowOnScreen(form, screen).isEmpty());
+        ExpectWhole(form, "settings", {});
+        ClickOn(form.btAdv);
+        ASSERT_EQ(form.tiles.size(), 11u);
+        ExpectWhole(form, "task", task);
+        Discard();
+    }
 }
 
 }  // namespace

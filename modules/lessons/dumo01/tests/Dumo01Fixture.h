@@ -28,7 +28,11 @@ protected:
         ASSERT_TRUE(platform::WriteFileReplacing(Hub("Images/Im/" + word + ".jpg"), jpeg.toStdString()));
     }
 
-    // The layout unit of the open form.
+    // A window as wide for its height as a wide screen gives (OpenOn), where the layout's unit
+    // follows the client height.
+    static constexpr int kWideWidth = 1800;
+    static constexpr int kWideHeight = 900;
+    // The layout unit of a form opened on that window.
     static int S(int v) { return modules::ScaleToHeight(v, Dumo01->ClientHeight()); }
 
     // The visible cards' captions, sorted.

@@ -12,7 +12,7 @@ protected:
     void OpenWith(const std::vector<std::string>& lines) {
         WriteIndex({"list"});
         WriteList("list", lines);
-        Open();
+        OpenOn(kWideWidth, kWideHeight);
     }
     QString Sound(const QString& text) const {
         return QString::fromStdString(Hub("sound/")) + text + QStringLiteral(".wav");
@@ -35,7 +35,7 @@ TEST_F(Dumo01TaskTest, StartDealsTheWordsCardsWithItsPictureAndSound) {
     EXPECT_FALSE(form.cards[12]->Visible());
     EXPECT_TRUE(form.cards[12]->Caption().isEmpty());
     // Rows of six, half a card apart, the second row at three fifths of the task panel.
-    const int s = modules::ScaleToHeight(96, form.ClientHeight());
+    const int s = S(96);
     EXPECT_EQ(form.cards[0]->Width(), s);
     EXPECT_EQ(form.cards[1]->Left() - form.cards[0]->Left(), s * 3 / 2);
     EXPECT_EQ(form.cards[6]->Top(), form.PNT->Height() * 3 / 5);

@@ -4,6 +4,7 @@
 #include "Dumo04_main.h"
 #include "platform/core/TextEncoding.h"
 #include "testing/LessonFixture.h"
+#include "testing/LessonLayout.h"
 
 namespace velmora::lessons::testing {
 namespace {
@@ -336,6 +337,28 @@ TEST_F(Dumo04Test, FieldsWithACommaABlankOrAQuoteComeBackWholeAfterSaveAndReload
         EXPECT_EQ(form.steps.questions[i + 1], cases[i].fields) << cases[i].line;
         EXPECT_EQ(form.VLE->Key(static_cast<int>(i) + 2), cases[i].row.first) << cases[i].line;
         EXPECT_EQ(form.VLE->Value(static_cast<int>(i) + 2), cases[i].row.second) << cases[i].line;
+    }
+}
+
+// The lesson with a question on screen and the editor, on every classroom screen; the lesson
+// panel covers the editors it hides.
+TEST_F(Dumo04Test, WholeOnEveryClassroomScreenInTheLessonAndTheEditor) {
+    WriteIndex({"a"});
+    WriteList("a", {"山,やま,山にのぼる。"});
+    const std::vector<IntendedOverlap> lesson = Joined(
+        StackedEditButtons(),
+        ui::testkit::Over(QStringLiteral("PN"), {"Label2", "LB1", "Label3", "ED1", "btSaveL", "btUpdtL", "btDel",
+                                                 "Button5", "Button6", "VLE"}));
+    for (const ui::testkit::ScreenSize screen : ui::testkit::kClassroomScreens) {
+        SCOPED_TRACE(ScreenName(screen));
+        TDumo04& form = Open();
+        EXPECT_TRUE(ui::testkit::ShowOnScreen(form, screen).isEmpty());
+        ClickOn(form.btAdv);
+        ASSERT_NE(form.Current(), nullptr);
+        ExpectWhole(form, "lesson", lesson);
+        ClickOn(form.Button1);
+        ExpectWhole(form, "editor", StackedEditButtons());
+        Discard();
     }
 }
 

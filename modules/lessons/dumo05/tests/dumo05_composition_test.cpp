@@ -2,6 +2,7 @@
 // the commit check on the usage's brackets, and saved lines that read back whole.
 #include "Dumo05_main.h"
 #include "testing/LessonFixture.h"
+#include "testing/LessonLayout.h"
 
 namespace velmora::lessons::testing {
 namespace {
@@ -225,6 +226,28 @@ TEST_F(Dumo05Test, OverwritingKeepsTheLinesOfAHandMadeListThatWereNotChanged) {
     EXPECT_TRUE(services.messages.messages.isEmpty());
     EXPECT_EQ(ReadLines(Lesson("a.txt")),
               (std::vector<std::string>{"林,「林道」の林", "森,「森林」の森,木 が 三つ", "", "休,「休む」の休,人と木"}));
+}
+
+// The lesson with a question on screen and the editor, on every classroom screen; the lesson
+// panel covers the editors it hides.
+TEST_F(Dumo05Test, WholeOnEveryClassroomScreenInTheLessonAndTheEditor) {
+    WriteIndex({"a"});
+    WriteList("a", {"森,「森林」の森,木が三つ"});
+    const std::vector<IntendedOverlap> lesson = Joined(
+        StackedEditButtons(),
+        ui::testkit::Over(QStringLiteral("PN"), {"Label2", "LB1", "Label3", "ED1", "btSaveL", "btUpdtL", "btDel",
+                                                 "Button5", "Button6", "SG"}));
+    for (const ui::testkit::ScreenSize screen : ui::testkit::kClassroomScreens) {
+        SCOPED_TRACE(ScreenName(screen));
+        TDumo05& form = Open();
+        EXPECT_TRUE(ui::testkit::ShowOnScreen(form, screen).isEmpty());
+        ClickOn(form.btAdv);
+        ASSERT_NE(form.Current(), nullptr);
+        ExpectWhole(form, "lesson", lesson);
+        ClickOn(form.Button1);
+        ExpectWhole(form, "editor", StackedEditButtons());
+        Discard();
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Dumo06_main.h"
 #include "modules/shared/ScaleToHeight.h"
 #include "testing/LessonFixture.h"
+#include "testing/LessonLayout.h"
 
 namespace velmora::lessons::testing {
 namespace {
@@ -23,9 +24,9 @@ protected:
         std::vector<std::string> lines;
         for (const auto& [kanji, grade, ends] : entries) {
             lines.push_back(kanji);
-            lines.push_back("," + std::to_string(grade));
+            lines.push_back(',' + std::to_string(grade));
             std::string endLine;
-            for (const int end : ends) endLine += "," + std::to_string(end);
+            for (const int end : ends) endLine.append(1, ',').append(std::to_string(end));
             lines.push_back(endLine);
         }
         WriteLines(Lesson("KJBlock.txt"), lines);
@@ -55,9 +56,12 @@ protected:
     void OpenWith(const std::vector<std::string>& lines) {
         WriteIndex({"a"});
         WriteList("a", lines);
-        Open();
+        // A window as wide for its height as a wide screen gives, where the unit follows the
+        // client height.
+        OpenOn(1800, 900);
     }
 
+    // The layout unit of a form opened by OpenWith.
     static int S(int v) { return modules::ScaleToHeight(v, Dumo06->ClientHeight()); }
 
     // The row a stroke of the test traces lies on in a box of `size` pixels.
@@ -131,8 +135,9 @@ TEST_F(Dumo06Test, PartsDroppedInOrderBuildTheKanjiAndCompleteItWithRedFirstStro
         EXPECT_EQ(ModelInk(), (std::set<QRgb>{kBlack}));
         EXPECT_TRUE(form.Label7->Visible());
         EXPECT_EQ(form.Label7->Caption(), QStringLiteral("はやし"));
-        // The reading would reach into the model panel at S(640), so it stands left of it.
-        EXPECT_EQ(form.Label7->Left() + form.Label7->Width(), form.PN->Left() - S(30));
+        // A short reading stands at S(640), clear of the model panel.
+        EXPECT_EQ(form.Label7->Left(), S(640));
+        EXPECT_LE(form.Label7->Left() + form.Label7->Width(), form.PN->Left() - S(15));
         EXPECT_LE(form.Label4->Left() + form.Label4->Width(), form.PN->Left() - S(15));
         // One row below the model panel, centred under it.
         const int size = form.PN->Height() / 2;
@@ -179,6 +184,19 @@ TEST_F(Dumo06Test, TheReadingLabelShowsWhatTheBracketsHoldAndNothingElse) {
         EXPECT_EQ(form.partImages.size(), 2u);
         EXPECT_TRUE(form.Label7->Visible());
         EXPECT_EQ(form.Label7->Caption(), QStringLiteral("やすむ"));
+        ClickOn(form.btEnd);
+    });
+}
+
+TEST_F(Dumo06Test, AReadingThatWouldReachIntoTheModelStandsLeftOfIt) {
+    WriteKanji();
+    OpenWith({"林（はやしのなかのほそいみち）"});
+    Run([&] {
+        TDumo06& form = *Dumo06;
+        ClickOn(form.btAdv);
+        EXPECT_EQ(form.Label7->Caption(), QStringLiteral("はやしのなかのほそいみち"));
+        ASSERT_GT(S(640) + form.Label7->Width(), form.PN->Left() - S(15)) << "long enough to reach the model";
+        EXPECT_EQ(form.Label7->Left() + form.Label7->Width(), form.PN->Left() - S(30));
         ClickOn(form.btEnd);
     });
 }
@@ -411,6 +429,32 @@ TEST_F(Dumo06Test, WithoutItsPartTableTheLessonEndsWithAMessage) {
     EXPECT_FALSE(Dumo06->LessonReady());
     EXPECT_EQ(services.messages.messages,
               (QStringList{QStringLiteral("No file: ") + QString::fromStdString(Lesson("KJBlock.txt"))}));
+}
+
+// The lesson with the six parts of 森 and three dummies on screen, and the editor, on every
+// classroom screen.
+TEST_F(Dumo06Test, WholeOnEveryClassroomScreenWithNineImagesAndInTheEditor) {
+    WriteKanji();
+    WriteIndex({"a"});
+    WriteList("a", {"森（もり）"});
+    for (const ui::testkit::ScreenSize screen : ui::testkit::kClassroomScreens) {
+        SCOPED_TRACE(ScreenName(screen));
+        TDumo06& form = Open();
+        EXPECT_TRUE(ui::testkit::ShowOnScreen(form, screen).isEmpty());
+        Choose(form.rgDamy, 3);
+        ClickOn(form.btAdv);
+        ASSERT_EQ(form.partImages.size(), 9u);
+        ASSERT_TRUE(form.Label7->Visible());
+        ExpectWhole(form, "lesson", StackedEditButtons());
+        ClickOn(form.Button1);
+        ExpectWhole(form, "editor", StackedEditButtons());
+        EXPECT_FALSE(form.Label4->Visible());
+        EXPECT_FALSE(form.Label7->Visible());
+        ClickOn(form.Button2);
+        EXPECT_TRUE(form.Label4->Visible());
+        EXPECT_TRUE(form.Label7->Visible()) << "the question is still on screen";
+        Discard();
+    }
 }
 
 }  // namespace

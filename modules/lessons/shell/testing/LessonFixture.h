@@ -69,6 +69,22 @@ protected:
         formPointer->DoCreate();
         return *formPointer;
     }
+    // Opened as Open() does, but to be shown in a window of this client size rather than
+    // maximised on the test screen: on a window this wide for its height, a layout's unit follows
+    // the client height as on a wide screen.
+    Form& OpenOn(int clientWidth, int clientHeight) {
+        Form& form = Open();
+        form.SetWindowState(ui::wsNormal);
+        form.SetClientSize(clientWidth, clientHeight);
+        return form;
+    }
+    // Closes and destroys the open form, so that a test can open the lesson again.
+    void Discard() {
+        if (formPointer == nullptr) return;
+        formPointer->close();
+        formPointer->Free();
+        formPointer = nullptr;
+    }
 
     ui::TModalResult Run(const std::function<void()>& script) { return ui::testkit::RunModal(*formPointer, script); }
 

@@ -3,6 +3,7 @@
 // names that would leave the lesson folder refused.
 #include <gtest/gtest.h>
 
+#include <QWindow>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -412,10 +413,23 @@ TEST(LessonLayoutTest, ScaleFollowsThePolicysHeightAndLayoutRunsOnce) {
     ui::testkit::EnsureApplication();
     auto* form = new ui::TForm(QStringLiteral("Lesson"));
     form->SetClientSize(800, 512);
-    EXPECT_EQ(LessonShell(Dumo01Policy()).Scale(*form, 100), 100 * form->ClientHeight() / 1024);
-    EXPECT_EQ(LessonShell(Dumo02Policy()).Scale(*form, 100), 100 * form->Height() / 1024);
-    EXPECT_EQ(LessonShell(Dumo01Policy()).Scale(*form, -33), -33 * form->ClientHeight() / 1024)
-        << "truncated toward zero";
+    // The lessons' own rules, with the unit always following the height.
+    LessonPolicy byClient = Dumo01Policy();
+    LessonPolicy byOuter = Dumo02Policy();
+    byClient.layoutWidth = byOuter.layoutWidth = 0;
+    EXPECT_EQ(LessonShell(byClient).Scale(*form, 100), 100 * form->ClientHeight() / 1024);
+    EXPECT_EQ(LessonShell(byOuter).Scale(*form, 100), 100 * form->Height() / 1024);
+    EXPECT_EQ(LessonShell(byClient).Scale(*form, -33), -33 * form->ClientHeight() / 1024) << "truncated toward zero";
+    // A layout 2048 units across: the 800 pixels allow a height of 400 only, and the unit follows.
+    byClient.layoutWidth = 2048;
+    EXPECT_EQ(LessonShell(byClient).LayoutHeight(*form), 400);
+    EXPECT_EQ(LessonShell(byClient).Scale(*form, 100), 39);
+    EXPECT_EQ(LessonShell(byClient).Scale(*form, -33), -12);
+    // A layout 1200 units across fits 800 × 512 (1.5625 : 1): the height rules.
+    byClient.layoutWidth = 1200;
+    EXPECT_EQ(LessonShell(byClient).LayoutHeight(*form), 512);
+    byOuter.layoutWidth = 2048;
+    EXPECT_EQ(LessonShell(byOuter).LayoutHeight(*form), std::min(form->Height(), form->Width() / 2));
 
     int layouts = 0;
     LessonShell(Dumo01Policy()).LayOutOnce(*form, [&] { ++layouts; });
@@ -429,6 +443,26 @@ TEST(LessonLayoutTest, ScaleFollowsThePolicysHeightAndLayoutRunsOnce) {
     auto* panel = new ui::TPanel(form, QStringLiteral("PN"));
     LessonShell::PlaceLessonPanel(*form, *panel);
     EXPECT_EQ(panel->BoundsRect(), ui::Rect(144, 38, form->Width() - 32, form->Height() - 48));
+    form->Free();
+}
+
+// A window manager frames a maximised window after its first resize, which came before the window
+// was shown: its resize lays the form out again, as long as the window has not been painted.
+TEST(LessonLayoutTest, OnlyTheWindowSystemsResizesBeforeTheFirstPaintLayOutAgain) {
+    ui::testkit::EnsureApplication();
+    auto* form = new ui::TForm(QStringLiteral("Lesson"));
+    form->SetClientSize(640, 480);
+    std::vector<QSize> layouts;
+    LessonShell(Dumo01Policy()).LayOutOnce(*form, [&] { layouts.push_back(form->size()); });
+    form->Show();
+    form->SetClientSize(630, 470);  // the program's own resize: no new layout
+    ASSERT_NE(form->windowHandle(), nullptr);
+    form->windowHandle()->resize(600, 450);  // the window manager's
+    ui::testkit::ProcessEvents();
+    form->windowHandle()->resize(500, 400);  // painted by now: the layout stays
+    ui::testkit::ProcessEvents();
+    EXPECT_EQ(layouts, (std::vector<QSize>{QSize(640, 480), QSize(600, 450)}));
+    EXPECT_EQ(form->size(), QSize(500, 400));
     form->Free();
 }
 

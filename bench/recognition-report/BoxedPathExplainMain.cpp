@@ -9,10 +9,16 @@
 //
 // With --small-forms it prints instead, for every kana with a small form, how well the best rule
 // on the ink's size in the box, and on its size and place, tells the two forms' samples apart.
+// With --online-factors it prints instead, per group and for each factor, the task's verdict on
+// what the tracing check and the one-character recognizer would read first were every online
+// score that many times larger (OnlineScaleSweep.h): how the online score scale balances the
+// classifiers in both paths.
 //
-//   velmora-boxed-explain [model-folder] [--classes small|standard|extended] [--samples N]
+//   velmora-boxed-explain [model-folder] [--classes small|standard|extended] [--samples N] [--kana-samples N]
 //       [--per-group N] [--seed N] [--kanjivg DIR] [--only CHARACTERS] [--all] [--small-forms]
+//       [--online-factors X,Y,...]
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -29,6 +35,7 @@
 #include "Recognizer/ContextDictionary.h"
 #include "Recognizer/RecognitionContext.h"
 #include "Recognizer/RecognitionEngine.h"
+#include "OnlineScaleSweep.h"
 #include "ReportGroups.h"
 #include "SampleSynthesizer.h"
 #include "SmallFormSeparation.h"
@@ -48,6 +55,7 @@ struct Options {
     std::u32string only;  // empty: every character of the groups
     bool all = false;     // explain every sample, not only the wrong ones
     bool smallForms = false;
+    std::vector<double> onlineFactors;  // not empty: the online scale sweep
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -65,6 +73,13 @@ Options ParseOptions(int argc, char** argv) {
             options.all = true;
         } else if (arg == "--small-forms") {
             options.smallForms = true;
+        } else if (arg == "--online-factors") {
+            std::stringstream list(value());
+            for (std::string item; std::getline(list, item, ',');) {
+                const double factor = std::atof(item.c_str());
+                if (!(factor > 0)) throw std::invalid_argument("--online-factors wants positive numbers: " + item);
+                options.onlineFactors.push_back(factor);
+            }
         } else if (!arg.empty() && arg[0] != '-') {
             options.modelDir = arg;
         } else {
@@ -224,29 +239,162 @@ int RunSmallForms(const Options& options) {
     return 0;
 }
 
-int Run(const Options& options) {
-    if (options.smallForms) return RunSmallForms(options);
-    if (!SetResourceDirectory(options.modelDir.c_str()))
-        throw std::runtime_error("cannot use the model folder " + options.modelDir);
-    RecognitionEngine engine;
-    if (engine.Failed()) throw std::runtime_error("the models in " + options.modelDir + " do not load");
-    // The default context that the tracing task calls searches with the shipped context dictionary
-    // (it outlives the context that borrows it).
-    ContextDictionary dictionary(MakeResourcePath("ja_JP_w_context.res"));
-    RecognitionContext check(engine);
-    check.AttachDictionary(&dictionary);
-    for (const int category : {kAlphabet, kJis2Kanji, kNumeric, kSymbol, kGreek, kPunctuation})
-        check.SetCategory(category, false);
-    VelmoraCharacterRecognizer oneCharacter;
-    if (oneCharacter.HasLoadFailed()) throw std::runtime_error("the one-character recognizer does not load");
-    oneCharacter.SetCandidateCount(10);
+// The tracing task's default context on an engine of its own, with the task's category switches;
+// the models are those of the resource directory set before it is made.
+class TracingCheck {
+public:
+    TracingCheck() : dictionary_(MakeResourcePath("ja_JP_w_context.res")), context_(engine_) {
+        if (engine_.Failed()) throw std::runtime_error("the models do not load");
+        // The default context that the tracing task calls searches with the shipped context
+        // dictionary (it outlives the context that borrows it).
+        context_.AttachDictionary(&dictionary_);
+        for (const int category : {kAlphabet, kJis2Kanji, kNumeric, kSymbol, kGreek, kPunctuation})
+            context_.SetCategory(category, false);
+    }
 
+    // Recognises the sent ink as the task does; the first character read, empty for none.
+    std::string Read(const std::vector<std::vector<modules::InkPoint>>& sent) {
+        context_.ClearBoundingBoxes();
+        context_.AddBoundingBox(kWritingBox.left, kWritingBox.top, kWritingBox.right, kWritingBox.bottom);
+        context_.Clear();
+        for (const auto& stroke : sent) context_.AddStroke(stroke.data(), static_cast<int>(stroke.size()));
+        context_.Recognize();
+        const TextResult* result = context_.GetRecognitionResult();
+        const std::string text = result && result->text ? std::string(result->text) : std::string();
+        return text.size() >= 2 ? platform::Cp932ToUtf8(std::string_view(text).substr(0, 2)) : "";
+    }
+
+    // The nodes of the last reading's lattice, set after set.
+    std::vector<const LatticeNode*> Nodes() {
+        std::vector<const LatticeNode*> nodes;
+        if (SegmentationLattice* lattice = engine_.Lattice().FirstLattice())
+            for (std::size_t s = 1; s + 1 < lattice->sets.size(); ++s)
+                for (const LatticeNode& node : lattice->sets[s].nodes) nodes.push_back(&node);
+        return nodes;
+    }
+    const InkSet& Ink() { return (*engine_.InkSets())[0]; }
+    LatticeManager& Lattice() { return engine_.Lattice(); }
+
+    static constexpr Box kWritingBox{0, 0, kWritingArea, kWritingArea};
+
+private:
+    RecognitionEngine engine_;
+    ContextDictionary dictionary_;
+    RecognitionContext context_;
+};
+
+std::unique_ptr<TracingCheck> OpenTracingCheck(const std::string& modelDir) {
+    if (!SetResourceDirectory(modelDir.c_str())) throw std::runtime_error("cannot use the model folder " + modelDir);
+    return std::make_unique<TracingCheck>();
+}
+
+// The groups, cut down to the --only characters when given.
+std::vector<ReportGroup> ChosenGroups(const Options& options) {
     auto groups = options.samples.Groups();
     if (!options.only.empty())
         for (auto& group : groups)
             std::erase_if(group.characters, [&](const modelbuilder::CharacterClass& c) {
                 return options.only.find(c.codePoint) == std::u32string::npos;
             });
+    return groups;
+}
+
+// The one-character recognizer's candidates for the points in the box, with their two scores.
+std::vector<ScoredCandidate> FusionCandidates(VelmoraCharacterRecognizer& recognizer,
+                                              const std::vector<RawPoint>& points, const Box& box) {
+    recognizer.SetCharacterBox(box.right, box.bottom, box.left, box.top);
+    std::vector<ScoredCandidate> out;
+    if (!recognizer.RecognizePointList(RawPointList{points.data(), static_cast<std::int32_t>(points.size())}))
+        return out;
+    for (const RecognizerCandidate& c : recognizer.Candidates())
+        if (c.code != 0) out.push_back({static_cast<std::uint16_t>(c.code), c.onlineScore, c.offlineScore, 0.0});
+    return out;
+}
+
+// Per group and factor, the verdict on what the check's node score and the one-character fusion
+// put first with every online score weighed that many times. A check that read its sample through
+// more than one node keeps its actual reading at every factor.
+int RunOnlineFactors(const Options& options) {
+    auto check = OpenTracingCheck(options.modelDir);
+    VelmoraCharacterRecognizer oneCharacter;
+    if (oneCharacter.HasLoadFailed()) throw std::runtime_error("the one-character recognizer does not load");
+    oneCharacter.SetCandidateCount(kLatticeCandidateCount);
+    const auto groups = ChosenGroups(options);
+    const std::size_t factors = options.onlineFactors.size();
+    struct Tally {
+        int samples = 0, multiNode = 0;
+        std::vector<int> check, call;
+    };
+    std::vector<Tally> tallies(groups.size(), Tally{0, 0, std::vector<int>(factors), std::vector<int>(factors)});
+    for (const ReportSample& sample : options.samples.Samples(groups)) {
+        Tally& tally = tallies[static_cast<std::size_t>(sample.group)];
+        ++tally.samples;
+        const char32_t truth = sample.truth.codePoint;
+        const std::string read = check->Read(SentStrokes(sample.pen));
+        const auto nodes = check->Nodes();
+        std::vector<ScoredCandidate> node;
+        double onlineWeight = 0, offlineWeight = 0;
+        if (nodes.size() == 1) {
+            const NodeWeights& w = check->Lattice().Weights();
+            const double t = nodes[0]->blockCount - 1;
+            onlineWeight = w[0] + w[1] * t;
+            offlineWeight = w[10] + w[11] * t;
+            for (const CandidateTerms& c : NodeTerms(check->Lattice(), check->Ink(), *nodes[0]))
+                node.push_back({c.code, c.online, c.offline, c.w1 + c.w2 + c.w3});
+        } else {
+            ++tally.multiNode;
+        }
+        const Box penBox{0, 0, sample.pen.boxSize - 1, sample.pen.boxSize - 1};
+        const auto fusion = FusionCandidates(oneCharacter, modelbuilder::PenCharacterToPoints(sample.pen), penBox);
+        for (std::size_t f = 0; f < factors; ++f) {
+            const double k = options.onlineFactors[f];
+            if (nodes.size() == 1) {
+                const int best = BestCandidate(node, onlineWeight, offlineWeight, k);
+                tally.check[f] += best >= 0 && CountsAsRight(SjisText(node[best].code), truth);
+            } else {
+                tally.check[f] += CountsAsRight(read, truth);
+            }
+            const int best = BestCandidate(fusion, kOnlineFusionWeight, kOfflineFusionWeight, k);
+            tally.call[f] += best >= 0 && CountsAsRight(SjisText(fusion[best].code), truth);
+        }
+    }
+    std::cout << "| Group | Samples | read through several nodes |";
+    for (const double k : options.onlineFactors) std::cout << " check x" << k << " | one-character x" << k << " |";
+    std::cout << "\n|---|---|---|";
+    for (std::size_t f = 0; f < factors; ++f) std::cout << "---|---|";
+    std::cout << "\n";
+    Tally all{0, 0, std::vector<int>(factors), std::vector<int>(factors)};
+    for (std::size_t g = 0; g <= groups.size(); ++g) {
+        if (g < groups.size()) {
+            const Tally& t = tallies[g];
+            all.samples += t.samples;
+            all.multiNode += t.multiNode;
+            for (std::size_t f = 0; f < factors; ++f) {
+                all.check[f] += t.check[f];
+                all.call[f] += t.call[f];
+            }
+        }
+        const Tally& t = g < groups.size() ? tallies[g] : all;
+        if (t.samples == 0) continue;
+        std::cout << "| " << (g < groups.size() ? groups[g].name : "all") << " | " << t.samples << " | " << t.multiNode
+                  << " |";
+        for (std::size_t f = 0; f < factors; ++f)
+            std::cout << " " << Percent(static_cast<double>(t.check[f]) / t.samples) << " | "
+                      << Percent(static_cast<double>(t.call[f]) / t.samples) << " |";
+        std::cout << "\n";
+    }
+    return 0;
+}
+
+int Run(const Options& options) {
+    if (options.smallForms) return RunSmallForms(options);
+    if (!options.onlineFactors.empty()) return RunOnlineFactors(options);
+    auto check = OpenTracingCheck(options.modelDir);
+    VelmoraCharacterRecognizer oneCharacter;
+    if (oneCharacter.HasLoadFailed()) throw std::runtime_error("the one-character recognizer does not load");
+    oneCharacter.SetCandidateCount(10);
+
+    const auto groups = ChosenGroups(options);
     const auto samples = options.samples.Samples(groups);
 
     struct Tally {
@@ -254,21 +402,14 @@ int Run(const Options& options) {
         std::map<std::string, int> causes;
     };
     std::vector<Tally> tallies(groups.size());
-    const Box writingBox{0, 0, kWritingArea, kWritingArea};
+    const Box writingBox = TracingCheck::kWritingBox;
     for (const ReportSample& sample : samples) {
         Tally& tally = tallies[static_cast<std::size_t>(sample.group)];
         ++tally.samples;
         const char32_t truth = sample.truth.codePoint;
         const auto sent = SentStrokes(sample.pen);
 
-        check.ClearBoundingBoxes();
-        check.AddBoundingBox(writingBox.left, writingBox.top, writingBox.right, writingBox.bottom);
-        check.Clear();
-        for (const auto& stroke : sent) check.AddStroke(stroke.data(), static_cast<int>(stroke.size()));
-        check.Recognize();
-        const TextResult* result = check.GetRecognitionResult();
-        const std::string text = result && result->text ? std::string(result->text) : std::string();
-        const std::string tracing = text.size() >= 2 ? platform::Cp932ToUtf8(std::string_view(text).substr(0, 2)) : "";
+        const std::string tracing = check->Read(sent);
 
         const Box penBox{0, 0, sample.pen.boxSize - 1, sample.pen.boxSize - 1};
         const std::string original =
@@ -285,14 +426,10 @@ int Run(const Options& options) {
         tally.sentRight += CountsAsRight(sentAnswer, truth);
         tally.inkBoxRight += CountsAsRight(inkBoxAnswer, truth);
 
-        SegmentationLattice* lattice = engine.Lattice().FirstLattice();
-        const InkSet& ink = (*engine.InkSets())[0];
-        std::vector<const LatticeNode*> nodes;
-        if (lattice)
-            for (std::size_t s = 1; s + 1 < lattice->sets.size(); ++s)
-                for (const LatticeNode& node : lattice->sets[s].nodes) nodes.push_back(&node);
+        const InkSet& ink = check->Ink();
+        const std::vector<const LatticeNode*> nodes = check->Nodes();
         std::vector<CandidateTerms> terms;
-        if (nodes.size() == 1) terms = NodeTerms(engine.Lattice(), ink, *nodes[0]);
+        if (nodes.size() == 1) terms = NodeTerms(check->Lattice(), ink, *nodes[0]);
         if (!terms.empty()) tally.nodeBoxRight += CountsAsRight(SjisText(terms[0].code), truth);
         if (tracingRight && !options.all) continue;
 

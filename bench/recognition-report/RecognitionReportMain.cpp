@@ -5,7 +5,7 @@
 // memory and model size side by side.
 //
 //   velmora-recognition-report [model-folder] [--out report.md] [--classes small|standard|extended]
-//       [--samples N] [--per-group N] [--seed N] [--kanjivg DIR] [--zinnia-model FILE] [--no-peer]
+//       [--samples N] [--kana-samples N] [--per-group N] [--seed N] [--kanjivg DIR] [--zinnia-model FILE] [--no-peer]
 //       [--confusions]
 //
 // The model folder must hold every file the engine loads (scoring models and online templates
@@ -125,7 +125,11 @@ int Run(const Options& options) {
     tables.groups = options.samples.Groups();
     const std::vector<ReportSample> samples = options.samples.Samples(tables.groups);
     tables.notes.push_back("Samples of the test generator, seed " + std::to_string(options.samples.seed) + ", " +
-                           std::to_string(options.samples.samplesPerCharacter) + " per character.");
+                           std::to_string(options.samples.samplesPerCharacter) + " per kanji, " +
+                           std::to_string(options.samples.kanaSamplesPerCharacter > 0
+                                              ? options.samples.kanaSamplesPerCharacter
+                                              : options.samples.samplesPerCharacter) +
+                           " per kana.");
 
     auto global = MakeGlobalFamilyColumn();
     tables.columns.push_back(RunColumn(*global, samples, tables.groups.size()));

@@ -201,6 +201,40 @@ foreach(label "basic hiragana" "dakuten and handakuten kana" "small kana" "basic
   endif()
 endforeach()
 
+# The online scale sweep: at the factor 1 it weighs the scores as the models do, so its check and
+# one-character figures are the report's tracing check verdict and one-character recognizer verdict.
+execute_process(COMMAND "${EXPLAIN}" "${engine}" --classes small --samples ${samples_per_character} --per-group 4
+                        --kanjivg "${KANJIVG}" --online-factors 0.5,1
+                RESULT_VARIABLE swept OUTPUT_VARIABLE sweep)
+if(NOT swept EQUAL 0)
+  message(FATAL_ERROR "the online scale sweep failed: ${swept}")
+endif()
+string(REPLACE "\n" ";" sweep_lines "${sweep}")
+foreach(label "basic hiragana" "dakuten and handakuten kana" "small kana" "basic katakana" "school-grade kanji"
+              "JIS level-1 kanji")
+  row_cells("${label}" cells "Accuracy")
+  list(GET cells 2 samples)
+  list(GET cells 8 tracing_with)
+  list(GET cells 16 recognizer_with)
+  set(found "")
+  foreach(line IN LISTS sweep_lines)
+    if(line MATCHES "^\\| ${label} \\|")
+      set(found "${line}")
+    endif()
+  endforeach()
+  if(found STREQUAL "")
+    message(FATAL_ERROR "the sweep has no row '${label}'")
+  endif()
+  string(REGEX REPLACE "^\\| | \\|$" "" found "${found}")
+  string(REPLACE " | " ";" swept_cells "${found}")
+  list(GET swept_cells 1 swept_samples)
+  list(GET swept_cells 5 swept_check)
+  list(GET swept_cells 6 swept_call)
+  if(NOT swept_samples EQUAL samples OR NOT swept_check STREQUAL tracing_with OR NOT swept_call STREQUAL recognizer_with)
+    message(FATAL_ERROR "${label}: at the factor 1 the sweep reads ${swept_samples} samples, ${swept_check} and ${swept_call}; the report ${samples}, ${tracing_with} and ${recognizer_with}")
+  endif()
+endforeach()
+
 # The small-form table: a row per kana pair of the set and the mean over them.
 execute_process(COMMAND "${EXPLAIN}" "${engine}" --classes small --samples 4 --kanjivg "${KANJIVG}" --small-forms
                 RESULT_VARIABLE separated OUTPUT_VARIABLE separation)

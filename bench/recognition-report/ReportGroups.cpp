@@ -92,7 +92,7 @@ bool SpillsOutOfBox(const modelbuilder::PenCharacter& pen) {
 }
 
 std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
-                                            int samplesPerCharacter, std::uint64_t seed) {
+                                            int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed) {
     std::vector<ReportSample> samples;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         for (const CharacterClass& k : groups[g].characters) {
@@ -103,7 +103,9 @@ std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const
                 continue;
             }
             // Keyed by the Shift-JIS code, as the model build keys its sample streams.
-            for (auto& pen : modelbuilder::SynthesizeTestPenInput(strokes, k.sjis, samplesPerCharacter, seed)) {
+            const bool kana = k.codePoint >= U'\u3040' && k.codePoint <= U'\u30FF';
+            const int count = kana ? kanaSamplesPerCharacter : samplesPerCharacter;
+            for (auto& pen : modelbuilder::SynthesizeTestPenInput(strokes, k.sjis, count, seed)) {
                 const bool spills = SpillsOutOfBox(pen);
                 samples.push_back({static_cast<int>(g), k, std::move(pen), spills});
             }
@@ -120,6 +122,8 @@ bool SampleChoice::TakeOption(const std::string& arg, const std::function<std::s
         classSet = *set;
     } else if (arg == "--samples") {
         samplesPerCharacter = modelbuilder::ParseCount(value(), arg);
+    } else if (arg == "--kana-samples") {
+        kanaSamplesPerCharacter = modelbuilder::ParseCount(value(), arg);
     } else if (arg == "--per-group") {
         perGroup = modelbuilder::ParseCount(value(), arg);
     } else if (arg == "--seed") {
@@ -137,7 +141,8 @@ std::vector<ReportGroup> SampleChoice::Groups() const {
 }
 
 std::vector<ReportSample> SampleChoice::Samples(const std::vector<ReportGroup>& groups) const {
-    return MakeReportSamples(kanjivgDir, groups, samplesPerCharacter, seed);
+    return MakeReportSamples(kanjivgDir, groups, samplesPerCharacter,
+                             kanaSamplesPerCharacter > 0 ? kanaSamplesPerCharacter : samplesPerCharacter, seed);
 }
 
 }  // namespace velmora::report

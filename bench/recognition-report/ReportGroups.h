@@ -35,20 +35,25 @@ struct ReportSample {
 // own, after the boxes, so the character in the box loses it.
 bool SpillsOutOfBox(const modelbuilder::PenCharacter& pen);
 
-// samplesPerCharacter pen inputs of the model builder's test generator for every character of
-// every group, under the given seed. Characters whose drawing cannot be read are passed over.
+// samplesPerCharacter pen inputs of the model builder's test generator for every kanji and
+// kanaSamplesPerCharacter for every kana of every group, under the given seed (a kana's first
+// samples are the same whatever their number). Characters whose drawing cannot be read are
+// passed over.
 std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
-                                            int samplesPerCharacter, std::uint64_t seed);
+                                            int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed);
 
 // Which groups and samples a report tool reads, as its command line chooses them.
 struct SampleChoice {
     std::string kanjivgDir;
     modelbuilder::ClassSet classSet = modelbuilder::ClassSet::Standard;
     int samplesPerCharacter = 2;
+    // Kana are few, and children write them most: a kana group's figure wants more samples of
+    // each. 0 = samplesPerCharacter.
+    int kanaSamplesPerCharacter = 0;
     int perGroup = 0;  // 0 = every character of the group
     std::uint64_t seed = kReportSeed;
 
-    // Takes `arg` when it is --classes, --samples, --per-group, --seed or --kanjivg, reading its
+    // Takes `arg` when it is --classes, --samples, --kana-samples, --per-group, --seed or --kanjivg, reading its
     // value through `value`; false for any other argument. Raises std::invalid_argument on a bad value.
     bool TakeOption(const std::string& arg, const std::function<std::string()>& value);
     std::vector<ReportGroup> Groups() const;

@@ -87,17 +87,27 @@ std::string VerdictTable(const ReportTables& tables) {
     if (!check || !call) return {};
     std::vector<std::vector<std::string>> rows;
     const auto verdict = [](const GroupScore& g) { return g.top1 + g.sameShapeErrors; };
+    const auto difference = [&](const GroupScore& a, const GroupScore& b) -> std::string {
+        if (a.samples == 0 || b.samples == 0) return "-";
+        return Fixed(100.0 * verdict(a) / a.samples - 100.0 * verdict(b) / b.samples, 1);
+    };
+    const auto at = [](const std::vector<GroupScore>& groups, std::size_t g) {
+        return g < groups.size() ? groups[g] : GroupScore{};
+    };
     for (std::size_t g = 0; g <= tables.groups.size(); ++g) {
         const bool total = g == tables.groups.size();
-        const GroupScore a = total ? check->Total() : check->groups[g];
-        const GroupScore b = total ? call->Total() : call->groups[g];
-        const double difference =
-            a.samples && b.samples ? 100.0 * verdict(a) / a.samples - 100.0 * verdict(b) / b.samples : 0;
+        const GroupScore a = total ? check->Total() : at(check->groups, g);
+        const GroupScore b = total ? call->Total() : at(call->groups, g);
+        const GroupScore insideA = total ? check->InsideTotal() : at(check->insideGroups, g);
+        const GroupScore insideB = total ? call->InsideTotal() : at(call->insideGroups, g);
         rows.push_back({total ? "all" : tables.groups[g].name, std::to_string(a.samples),
-                        Percent(verdict(a), a.samples), Percent(verdict(b), b.samples),
-                        a.samples && b.samples ? Fixed(difference, 1) : "-"});
+                        Percent(verdict(a), a.samples), Percent(verdict(b), b.samples), difference(a, b),
+                        std::to_string(insideA.samples), Percent(verdict(insideA), insideA.samples),
+                        Percent(verdict(insideB), insideB.samples), difference(insideA, insideB)});
     }
-    return Table({"Group", "Samples", check->name + " verdict", call->name + " verdict", "Difference (points)"}, rows);
+    return Table({"Group", "Samples", check->name + " verdict", call->name + " verdict", "Difference (points)",
+                  "Samples inside the box", "check inside", "call inside", "Difference inside (points)"},
+                 rows);
 }
 
 // The same columns over the samples that keep every stroke in their box: what the recognizers
@@ -105,12 +115,13 @@ std::string VerdictTable(const ReportTables& tables) {
 std::string InsideBoxTable(const ReportTables& tables) {
     if (tables.columns.empty()) return Table({"Samples inside the box"}, {});
     const int all = tables.columns[0].Total().samples;
-    const int inside = tables.columns[0].insideBox.samples;
+    const int inside = tables.columns[0].InsideTotal().samples;
     std::vector<std::string> header{"Samples inside the box", "Samples with a stroke centred outside"};
     std::vector<std::string> row{std::to_string(inside), std::to_string(all - inside)};
     for (const ColumnScores& column : tables.columns) {
         header.push_back(column.name + " top-1");
-        row.push_back(Percent(column.insideBox.top1, column.insideBox.samples));
+        const GroupScore total = column.InsideTotal();
+        row.push_back(Percent(total.top1, total.samples));
     }
     return Table(header, {row});
 }
@@ -181,7 +192,9 @@ std::string ConfusionTable(const ReportTables& tables) {
 
 }  // namespace
 
-GroupScore ColumnScores::Total() const {
+namespace {
+
+GroupScore Sum(const std::vector<GroupScore>& groups) {
     GroupScore total;
     for (const GroupScore& g : groups) {
         total.samples += g.samples;
@@ -192,12 +205,25 @@ GroupScore ColumnScores::Total() const {
     return total;
 }
 
+}  // namespace
+
+GroupScore ColumnScores::Total() const { return Sum(groups); }
+GroupScore ColumnScores::InsideTotal() const { return Sum(insideGroups); }
+
 void Score(ColumnScores& column, const ReportSample& sample, const std::vector<std::string>& answer) {
-    if (column.groups.size() <= static_cast<std::size_t>(sample.group)) column.groups.resize(sample.group + 1);
-    GroupScore& score = column.groups[sample.group];
+    const auto groupCount = std::max(column.groups.size(), static_cast<std::size_t>(sample.group) + 1);
+    column.groups.resize(groupCount);
+    column.insideGroups.resize(groupCount);
     const std::string truth = platform::EncodeUtf8(sample.truth.codePoint);
+    const bool right = !answer.empty() && answer[0] == truth;
+    bool sameShape = false;
+    if (!right && !answer.empty()) {
+        const std::u32string first = platform::DecodeUtf8(answer[0]);
+        sameShape = first.size() == 1 && modules::IsSameTracedShape(first[0], sample.truth.codePoint);
+    }
     const auto count = [&](GroupScore& into) {
         ++into.samples;
+        into.sameShapeErrors += sameShape;
         for (std::size_t i = 0; i < answer.size() && i < 10; ++i) {
             if (answer[i] != truth) continue;
             into.top1 += i == 0;
@@ -205,15 +231,11 @@ void Score(ColumnScores& column, const ReportSample& sample, const std::vector<s
             break;
         }
     };
-    count(score);
-    if (!sample.spillsOutOfBox) count(column.insideBox);
-    if (!answer.empty() && answer[0] == truth) return;
+    count(column.groups[sample.group]);
+    if (!sample.spillsOutOfBox) count(column.insideGroups[sample.group]);
+    if (right) return;
     ++column.confusions[{truth, answer.empty() ? "-" : answer[0]}];
-    if (answer.empty()) return;
-    const std::u32string first = platform::DecodeUtf8(answer[0]);
-    if (first.size() != 1 || !modules::IsSameTracedShape(first[0], sample.truth.codePoint)) return;
-    ++score.sameShapeErrors;
-    ++column.sameShapes[{truth, answer[0]}];
+    if (sameShape) ++column.sameShapes[{truth, answer[0]}];
 }
 
 std::string FormatMarkdown(const ReportTables& tables) {

@@ -23,14 +23,16 @@ struct ColumnScores {
     std::string name;
     int candidateCount = 1;          // top-10 is shown only for columns with more than one candidate
     std::vector<GroupScore> groups;  // per report group
-    GroupScore insideBox;            // all groups, the samples whose strokes lie in their box
-    double seconds = 0;              // recognition time over all samples, one thread
+    // Per report group, the samples that keep the centre of every stroke in their box.
+    std::vector<GroupScore> insideGroups;
+    double seconds = 0;                                             // recognition time over all samples, one thread
     std::map<std::pair<std::string, std::string>, int> sameShapes;  // (truth, answer) -> count
     // Every top-1 error, of the same shape or not: (truth, answer) -> count; the answer is "-" when
     // nothing was recognised.
     std::map<std::pair<std::string, std::string>, int> confusions;
 
     GroupScore Total() const;
+    GroupScore InsideTotal() const;
 };
 
 // Counts one answer (candidate texts, best first) for the sample's group.

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <utility>
 
-#include "LatticeManager/BoxedCharacterSize.h"
 #include "SmallKana.h"
 
 namespace velmora::report {
@@ -96,8 +95,10 @@ double DiscriminantShare(const std::vector<Measured>& inks) {
 }  // namespace
 
 std::vector<FormSeparation> SeparateSmallForms(const std::vector<BoxedInk>& inks, const Box& writingBox) {
-    const double size = BoxCharacterSize(writingBox);
-    const double centre = BoxLineCentre(writingBox);
+    // Measured against the box: its shorter side and its vertical centre.
+    const double size =
+        std::max(1, std::min(writingBox.right - writingBox.left + 1, writingBox.bottom - writingBox.top + 1));
+    const double centre = (writingBox.top + writingBox.bottom) / 2;
     std::vector<FormSeparation> rows;
     for (std::size_t i = 0; i + 1 < modelbuilder::kSmallAndLargeKana.size(); i += 2) {
         const char32_t small = modelbuilder::kSmallAndLargeKana[i], large = modelbuilder::kSmallAndLargeKana[i + 1];

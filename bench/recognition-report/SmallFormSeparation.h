@@ -1,12 +1,9 @@
 #pragma once
 // How well a kana and its small form can be told apart in one writing box at all: the shapes are
-// the same, so only where the ink lies in the box can tell. The structure model's size score sees
-// the ink's width and height against the box (the larger one reads as the large form); its
-// position score would also see where the ink sits, but for a single character in a box the fixed
-// weights give that score no say. For every pair this measures, on the given inks, the best rule
-// of each kind: a threshold on width plus height in tenths of the box's character size (what the
-// size score quantises), and a threshold along the linear discriminant of width, top and bottom.
-// Both rules are fitted on the inks they judge, so the figures are upper estimates.
+// the same, so only where the ink lies in the box can tell. For every pair this measures, on the
+// given inks, the best rule of each kind: a threshold on width plus height in tenths of the box's
+// shorter side, and a threshold along the linear discriminant of width, top and bottom. Both rules
+// are fitted on the inks they judge, so the figures are upper estimates.
 #include <cstdint>
 #include <vector>
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Common/ResourceDirectory.h"
-#include "LatticeManager/BoxedCharacterSize.h"
 #include "LatticeManager/CharacterRecognizerAdapter.h"
 #include "LatticeManager/CharacterSegmenterAdapter.h"
 #include "Recognizer/ResultRecords.h"
@@ -13,15 +12,6 @@ namespace velmora {
 namespace {
 
 constexpr int kScoreArraySize = 3 * kLatticeCandidateCount + 1;
-
-// Boxed ink: the box the character was written into gives the size the structure model measures
-// the ink against and the line centre, so that s2 and s3 see a small kana small and low. The line
-// height (the recognition box, the node width limit, the pair geometry's unit) stays the size
-// segmentation measured.
-void ApplyWritingBox(const Box& box, Stroke& stroke) {
-    stroke.effectiveSize = BoxCharacterSize(box);
-    stroke.lineCentre = BoxLineCentre(box);
-}
 
 }  // namespace
 
@@ -91,9 +81,8 @@ void LatticeManager::ProcessInkSet(SegmentationLattice& lattice, InkSet& inkSet)
             stroke.effectiveSize = guideLineSecond_ - guideLineFirst_ + 1;
             stroke.lineTop = guideLineFirst_;
             stroke.lineBottom = guideLineSecond_;
-        } else if (const Box* box = inkSet.WritingBoxOf(stroke)) {
-            ApplyWritingBox(*box, stroke);
         } else {
+            // Boxed or not: the size and line centre that segmentation measured.
             stroke.effectiveSize = stroke.characterSize;
         }
     }

@@ -181,31 +181,23 @@ TEST_F(LatticeScoringTest, TheWritingBoxesPickTheWeightSet) {
     EXPECT_TRUE(manager_->LatticeAt(0).hasWritingBox);
 }
 
-// A boxed character is measured against its box, so that a small kana written small in its box is
-// measured small: the size is 0.86 of the box's shorter side (truncated), the line centre the box's
-// vertical centre; the line height stays what segmentation measured (100 here). Ink outside every
-// box keeps what segmentation measured; guide lines still win.
-TEST_F(LatticeScoringTest, AWritingBoxGivesItsCharacterTheSizeAndLineCentre) {
+// A writing box changes the weights only: a boxed character keeps the size and line centre that
+// segmentation measured (100 and 50 here), whatever the box's own size and centre; guide lines
+// still win.
+TEST_F(LatticeScoringTest, AWritingBoxLeavesTheCharacterTheSizeAndLineCentreSegmentationMeasured) {
     AddBar(10, 30);    // in box 0 (100 x 100)
-    AddBar(120, 140);  // in box 1 (80 wide, 100 high)
+    AddBar(120, 140);  // in box 1 (80 wide, 100 high, centred at 69)
     AddBar(300, 320);  // outside both
     kinds_ = {LineStart, CertainCut, CertainCut};
     inkSets_[0].writingBoxes = {{0, 0, 99, 99}, {100, 20, 179, 119}};
     manager_->Process(0);
     const auto& s = inkSets_[0].strokes;
-    struct Expected {
-        int stroke;
-        double size;
-        std::int32_t centre;
-    };
-    const Expected expected[] = {{0, 86.0, 49}, {1, 68.0, 69}, {2, 100.0, 50}};
-    for (const Expected& e : expected) {
-        EXPECT_EQ(s[e.stroke].effectiveSize, e.size) << e.stroke;
-        EXPECT_EQ(s[e.stroke].lineCentre, e.centre) << e.stroke;
-        EXPECT_EQ(s[e.stroke].characterSize, 100.0) << e.stroke;
-        const LatticeNode& node = Set(1 + e.stroke).Node(0, 0);
-        EXPECT_EQ(node.lineHeight, 100.0) << e.stroke;
-        EXPECT_EQ(node.lineCentre, e.centre) << e.stroke;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s[i].effectiveSize, 100.0) << i;
+        EXPECT_EQ(s[i].lineCentre, 50) << i;
+        const LatticeNode& node = Set(1 + i).Node(0, 0);
+        EXPECT_EQ(node.lineHeight, 100.0) << i;
+        EXPECT_EQ(node.lineCentre, 50) << i;
     }
 
     manager_->SetGuideLines(0, 59);
@@ -216,51 +208,42 @@ TEST_F(LatticeScoringTest, AWritingBoxGivesItsCharacterTheSizeAndLineCentre) {
     }
 }
 
-// A small kana and its large form that the classifier cannot tell apart: the size model, measured
-// against the box the ink was written into, reads small ink small and large ink large.
-TEST(LatticeBoxedSize, SmallInkInABoxReadsAsTheSmallKana) {
-    constexpr std::uint16_t kTsu = 0x82C2, kSmallTsu = 0x82C1;
+// The size model measures boxed ink against the character size segmentation gave it, not against
+// the box: a 42-unit square in a 60-unit box, with a character size of 100, is 4 tenths wide and
+// high (against the box's 51 it would be 8).
+TEST(LatticeBoxedSize, BoxedInkIsMeasuredAgainstTheSegmentedCharacterSize) {
+    constexpr std::uint16_t kNarrow = 0x82C2, kWide = 0x82C1;
     CharacterStructureTables structure;
     structure.gapProfiles.resize(kStructureIndexCount);
     structure.sizeModels.resize(kStructureIndexCount);
     // A character without a gap profile falls back to another entry for its size model too.
-    structure.gapProfiles[SjisToStructureIndex(kTsu)] = GapProfile{};
-    structure.gapProfiles[SjisToStructureIndex(kSmallTsu)] = GapProfile{};
-    // Width and height in tenths of the character size: 8 for the large form, 5 for the small one.
-    structure.sizeModels[SjisToStructureIndex(kTsu)] = SizeModel{8000, 8000, 1000, 1000, 0};
-    structure.sizeModels[SjisToStructureIndex(kSmallTsu)] = SizeModel{5000, 5000, 1000, 1000, 0};
+    structure.gapProfiles[SjisToStructureIndex(kNarrow)] = GapProfile{};
+    structure.gapProfiles[SjisToStructureIndex(kWide)] = GapProfile{};
+    // Width and height in tenths of the character size.
+    structure.sizeModels[SjisToStructureIndex(kNarrow)] = SizeModel{4000, 4000, 1000, 1000, 0};
+    structure.sizeModels[SjisToStructureIndex(kWide)] = SizeModel{8000, 8000, 1000, 1000, 0};
     CharacterPositionTables position;
     position.positionClasses.assign(kModelIndexCount, -1);
     position.gaussians.resize(3345);
 
-    struct Case {
-        const char* name;
-        std::int32_t side;  // of the ink square in the 60-unit box (character size 51)
-        std::uint16_t expected;
-    };
-    // Segmentation would size the line by its ink (the scripted one says 100): both squares would
-    // then look small.
-    const Case cases[] = {{"large", 42, kTsu}, {"small", 26, kSmallTsu}};
-    for (const Case& c : cases) {
-        InkSetList inkSets(1);
-        std::vector<std::int32_t> kinds = {LineStart};
-        auto recognizer = std::make_unique<TableRecognizer>();
-        // Classifier scores favour the large form a little, whatever the ink.
-        recognizer->fallback = {{kTsu, -1.0, -1.0}, {kSmallTsu, -1.1, -1.0}};
-        LatticeManager manager(&inkSets, CharacterStructureModel(structure, position),
-                               std::make_unique<ScriptedSegmenter>(&kinds), std::move(recognizer));
-        NodeWeights weights{};
-        weights[0] = 1.0;  // online
-        weights[4] = 1.0;  // s2
-        manager.SetWeightsWithBox(weights);
-        inkSets[0].writingBoxes.push_back({0, 0, 59, 59});
-        inkSets[0].strokes.push_back(BarStroke(10, 10 + c.side - 1, 30 - c.side / 2, 30 - c.side / 2 + c.side - 1));
-        manager.Process(0);
-        const LatticeNode& node = manager.LatticeAt(0).sets[1].Node(0, 0);
-        ASSERT_EQ(node.candidateCount, 2) << c.name;
-        const int best = node.score[0] >= node.score[1] ? 0 : 1;
-        EXPECT_EQ(node.codes[best], c.expected) << c.name;
-    }
+    InkSetList inkSets(1);
+    std::vector<std::int32_t> kinds = {LineStart};
+    auto recognizer = std::make_unique<TableRecognizer>();
+    // Classifier scores favour the wide form a little, whatever the ink.
+    recognizer->fallback = {{kWide, -1.0, -1.0}, {kNarrow, -1.1, -1.0}};
+    LatticeManager manager(&inkSets, CharacterStructureModel(structure, position),
+                           std::make_unique<ScriptedSegmenter>(&kinds), std::move(recognizer));
+    NodeWeights weights{};
+    weights[0] = 1.0;  // online
+    weights[4] = 1.0;  // s2
+    manager.SetWeightsWithBox(weights);
+    inkSets[0].writingBoxes.push_back({0, 0, 59, 59});
+    inkSets[0].strokes.push_back(BarStroke(10, 51, 9, 50));
+    manager.Process(0);
+    const LatticeNode& node = manager.LatticeAt(0).sets[1].Node(0, 0);
+    ASSERT_EQ(node.candidateCount, 2);
+    const int best = node.score[0] >= node.score[1] ? 0 : 1;
+    EXPECT_EQ(node.codes[best], kNarrow);
 }
 
 TEST_F(LatticeScoringTest, GuideLinesReachOnlyOpenBlockStartsAndOtherwiseTheCharacterSizeCounts) {

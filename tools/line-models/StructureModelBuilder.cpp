@@ -5,7 +5,6 @@
 #include <map>
 
 #include "CharacterGroups.h"
-#include "LatticeManager/BoxedCharacterSize.h"
 #include "LatticeManager/CharacterModelIndex.h"
 #include "platform/core/TextEncoding.h"
 
@@ -156,36 +155,43 @@ std::array<int, 6> StructureModelBuilder::QuantisedGapProfile(const std::vector<
 void StructureModelBuilder::AddLine(const SyntheticLine& line, const LineValues& values) {
     for (const auto& glyph : line.glyphs)
         AddSample(glyph.sjis, EngineStrokes(line, glyph), Box{glyph.left, glyph.top, glyph.right, glyph.bottom},
-                  values.size, values.centre);
+                  values.size, values.centre, true);
 }
 
 void StructureModelBuilder::AddBoxedCharacter(std::uint16_t code, const modelbuilder::PenCharacter& pen) {
-    std::vector<Stroke> strokes;
-    Box ink = Box::Empty();
+    InkSet ink;
     for (const auto& points : pen.strokes) {
         if (points.empty()) continue;
         Stroke stroke;
         for (const auto& p : points) stroke.points.push_back({p.x, p.y});
-        stroke.ComputeBoundingBox();
-        ink.Unite(stroke.boundingBox);
-        strokes.push_back(std::move(stroke));
+        ink.strokes.push_back(std::move(stroke));
     }
-    if (strokes.empty()) return;
-    const Box box{0, 0, pen.boxSize - 1, pen.boxSize - 1};
-    AddSample(code, strokes, ink, BoxCharacterSize(box), BoxLineCentre(box));
+    if (ink.strokes.empty()) return;
+    ink.writingBoxes.push_back({0, 0, pen.boxSize - 1, pen.boxSize - 1});
+    // As a recognition prepares and segments its ink; the lattice then scores the character's
+    // node against its first stroke's size and line centre.
+    ink.ScaleCoordinates();
+    boxedSegmentation_.Segment(ink);
+    Box box = Box::Empty();
+    for (Stroke& stroke : ink.strokes) box.Unite(stroke.ComputeBoundingBox());
+    const Stroke& first = ink.strokes.front();
+    AddSample(code, ink.strokes, box, static_cast<std::int32_t>(first.characterSize), first.lineCentre, false);
 }
 
 void StructureModelBuilder::AddSample(std::uint16_t code, const std::vector<Stroke>& strokes, const Box& ink,
-                                      std::int32_t size, std::int32_t centre) {
+                                      std::int32_t size, std::int32_t centre, bool inLine) {
     if (!std::binary_search(codes_.begin(), codes_.end(), code)) return;
     auto& stats = statistics_[code];
-    const double s = size;
-    const auto profile = QuantisedGapProfile(strokes, size);
+    const double s = std::max(1, size);
+    const auto profile = QuantisedGapProfile(strokes, static_cast<int>(s));
     for (int k = 0; k < 6; ++k)
         stats.profileCounts[static_cast<std::size_t>(k)]
                            [static_cast<std::size_t>(profile[static_cast<std::size_t>(k)])] += 1;
-    stats.size.Add(std::trunc(10.0 * (ink.right - ink.left + 1) / s),
-                   std::trunc(10.0 * (ink.bottom - ink.top + 1) / s));
+    const double qw = std::trunc(10.0 * (ink.right - ink.left + 1) / s);
+    const double qh = std::trunc(10.0 * (ink.bottom - ink.top + 1) / s);
+    stats.size.Add(qw, qh);
+    if (!inLine) return;
+    stats.lineSize.Add(qw, qh);
     stats.position.Add(static_cast<float>((ink.bottom - centre) / s), static_cast<float>((ink.top - centre) / s));
 }
 
@@ -298,9 +304,11 @@ CharacterPositionTables StructureModelBuilder::PositionTables() const {
     // 0x8153 without a tabulated class.
     std::vector<double> extents;
     for (const auto& [code, stats] : statistics_) {
-        const auto e = stats.size.Mean();
+        if (stats.lineSize.count == 0) continue;
+        const auto e = stats.lineSize.Mean();
         extents.push_back(std::max(e[0], e[1]));
     }
+    if (extents.empty()) extents.push_back(1.0);
     std::nth_element(extents.begin(), extents.begin() + static_cast<std::ptrdiff_t>(extents.size() / 2), extents.end());
     const double medianExtent = std::max(1.0, extents[extents.size() / 2]);
     std::vector<std::uint16_t> order;
@@ -311,8 +319,9 @@ CharacterPositionTables StructureModelBuilder::PositionTables() const {
     for (const auto code : order) {
         const auto it = statistics_.find(code);
         if (it == statistics_.end() || SjisToModelIndex(code) >= kModelIndexCount) continue;
-        const auto wanted = MeasuredClass(it->second.size, it->second.position, medianExtent);
-        if (code >= kFirstKanjiCode || IsFullSizeKana(code) ||
+        const auto wanted = MeasuredClass(it->second.lineSize, it->second.position, medianExtent);
+        // Without samples in lines nothing is known of its placement: the engine's default.
+        if (code >= kFirstKanjiCode || IsFullSizeKana(code) || it->second.lineSize.count == 0 ||
             (code > kLastSymbolFallbackCode && wanted.sizeClass == 2 && wanted.verticalClass == 1)) {
             later.push_back(code);
             continue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Gaussian2.h"
+#include "LatticeManager/CharacterSegmenterAdapter.h"
 #include "LatticeManager/CharacterStructureModel.h"
 #include "LatticeManager/CharacterStructureModelFiles.h"
 #include "LineGeometry.h"
@@ -31,7 +32,9 @@ public:
     // Takes every glyph of the line as one sample of its character.
     void AddLine(const SyntheticLine& line, const LineValues& values);
     // One character written into a writing box at (0, 0), measured as the engine measures boxed
-    // ink: against the size and line centre the box gives.
+    // ink: the engine's segmentation of the box gives the size and line centre. It teaches the gap
+    // profile and the size model; ink measured against itself says nothing of where a character
+    // sits in a line, so the position model and the expected size and placement come from lines.
     void AddBoxedCharacter(std::uint16_t code, const modelbuilder::PenCharacter& pen);
 
     CharacterStructureTables StructureTables() const;
@@ -42,18 +45,21 @@ public:
 
 private:
     // strokes: the character's own; ink: their union box; size and centre: what the engine scores
-    // against.
+    // against; inLine: the sample sits in a line, and so also tells its placement.
     void AddSample(std::uint16_t code, const std::vector<Stroke>& strokes, const Box& ink, std::int32_t size,
-                   std::int32_t centre);
+                   std::int32_t centre, bool inLine);
 
     struct CharacterStatistics {
         std::array<std::array<double, 11>, 6> profileCounts{};
         Moments2 size;      // qw, qh
-        Moments2 position;  // p0, p1
+        Moments2 lineSize;  // qw, qh of the samples in lines
+        Moments2 position;  // p0, p1 of the samples in lines
     };
 
     std::vector<std::uint16_t> codes_;
     std::map<std::uint16_t, CharacterStatistics> statistics_;
+    // Boxed ink takes the boxed path of segmentation, which never asks the gap classifier.
+    CharacterSegmenterAdapter boxedSegmentation_{segmentation::GapClassifierModel{}};
 };
 
 }  // namespace velmora::linemodels

@@ -65,6 +65,21 @@ ReportSample SampleOf(char32_t truth, int group = 0) {
     return sample;
 }
 
+// Kana may take more samples than kanji; a kana's first samples stay what they were.
+TEST(ReportGroups, KanaTakeTheirOwnNumberOfSamples) {
+    std::vector<ReportGroup> groups = {{"kana", {Class(U'あ', 0x82A0)}}, {"kanji", {Class(U'一', 0x88EA)}}};
+    for (auto& group : groups) group.characters[0].drawingCodePoint = group.characters[0].codePoint;
+    const auto samples = MakeReportSamples(VELMORA_KANJIVG_DIR, groups, 1, 3, kReportSeed);
+    ASSERT_EQ(samples.size(), 4u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(samples[i].truth.codePoint, U'あ') << i;
+    EXPECT_EQ(samples[3].truth.codePoint, U'一');
+    EXPECT_EQ(samples[3].group, 1);
+    const auto fewer = MakeReportSamples(VELMORA_KANJIVG_DIR, groups, 1, 1, kReportSeed);
+    ASSERT_EQ(fewer.size(), 2u);
+    EXPECT_EQ(fewer[0].pen.strokes, samples[0].pen.strokes);
+    EXPECT_NE(samples[1].pen.strokes, samples[0].pen.strokes);
+}
+
 TEST(ReportTally, AnAnswerCountsByTheRankOfTheTruth) {
     struct Case {
         const char* what;
@@ -176,8 +191,8 @@ TEST(ReportTally, SamplesThatSpillOutOfTheBoxAreLeftOutOfTheInsideCount) {
     Score(column, SampleOf(U'あ', 0), {"あ"});
     Score(column, SampleOf(U'ア', 1), {"マ"});
     EXPECT_EQ(column.Total().samples, 3);
-    EXPECT_EQ(column.insideBox.samples, 2);
-    EXPECT_EQ(column.insideBox.top1, 1);
+    EXPECT_EQ(column.InsideTotal().samples, 2);
+    EXPECT_EQ(column.InsideTotal().top1, 1);
     tables.columns = {column};
     const std::string markdown = FormatMarkdown(tables);
     EXPECT_NE(markdown.find("| 2 | 1 | 50.0 % |"), std::string::npos) << markdown;
@@ -196,6 +211,11 @@ TEST(ReportTally, TheSummaryPutsTheChecksVerdictBesideTheCallsPerGroup) {
     Score(check, SampleOf(U'や', 0), {"ゃ"});
     Score(call, SampleOf(U'あ', 0), {"あ"});
     Score(call, SampleOf(U'や', 0), {"か"});
+    // One whose stroke is centred outside the box: the check reads it wrong, the call right.
+    ReportSample spilling = SampleOf(U'う', 0);
+    spilling.spillsOutOfBox = true;
+    Score(check, spilling, {"ら"});
+    Score(call, spilling, {"う"});
     // A kanji group: the check one of two, the call both.
     Score(check, SampleOf(U'一', 4), {"一"});
     Score(check, SampleOf(U'二', 4), {"三"});
@@ -208,14 +228,18 @@ TEST(ReportTally, TheSummaryPutsTheChecksVerdictBesideTheCallsPerGroup) {
     tables.checkColumn = "check";
     tables.callColumn = "call";
     const std::string markdown = FormatMarkdown(tables);
-    const auto summary = markdown.find("| Group | Samples | check verdict | call verdict | Difference (points) |");
+    const auto summary = markdown.find(
+        "| Group | Samples | check verdict | call verdict | Difference (points) | Samples inside the box | check "
+        "inside | call inside | Difference inside (points) |");
     ASSERT_NE(summary, std::string::npos) << markdown;
     EXPECT_LT(summary, markdown.find("## Accuracy")) << "the summary comes first";
-    EXPECT_NE(markdown.find("| " + tables.groups[0].name + " | 2 | 100.0 % | 50.0 % | 50.0 |"), std::string::npos)
-        << markdown;
-    EXPECT_NE(markdown.find("| " + tables.groups[4].name + " | 2 | 50.0 % | 100.0 % | -50.0 |"), std::string::npos)
-        << markdown;
-    EXPECT_NE(markdown.find("| all | 4 | 75.0 % | 75.0 % | 0.0 |"), std::string::npos) << markdown;
+    const std::string rows[] = {
+        "| " + tables.groups[0].name + " | 3 | 66.7 % | 66.7 % | 0.0 | 2 | 100.0 % | 50.0 % | 50.0 |",
+        "| " + tables.groups[1].name + " | 0 | - | - | - | 0 | - | - | - |",
+        "| " + tables.groups[4].name + " | 2 | 50.0 % | 100.0 % | -50.0 | 2 | 50.0 % | 100.0 % | -50.0 |",
+        "| all | 5 | 60.0 % | 80.0 % | -20.0 | 4 | 75.0 % | 75.0 % | 0.0 |",
+    };
+    for (const std::string& row : rows) EXPECT_NE(markdown.find(row), std::string::npos) << row << "\n" << markdown;
 }
 
 TEST(ReportTally, TheMarkdownHoldsEveryGroupTheTotalAndEveryColumn) {

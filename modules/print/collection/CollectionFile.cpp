@@ -2,6 +2,7 @@
 
 #include "CollectionText.h"
 #include "Cryptio.h"
+#include "platform/core/PlatformErrors.h"
 #include "platform/core/StringList.h"
 #include "platform/core/TextEncoding.h"
 
@@ -13,7 +14,12 @@ void SaveCollectionFile(const QString& fileName, const std::vector<PRINT_DATA>& 
     const QStringList lines = BuildCollectionLines(pages);
     platform::StringList plain;
     for (const QString& line : lines) plain.Add(line.toStdString());
-    plain.SaveToFile(PlainCopyName(fileName).toStdString());
+    try {
+        plain.SaveToFile(PlainCopyName(fileName).toStdString());
+    } catch (const platform::FileCreateError& error) {
+        // The teacher chose the collection's name, not its copy's: that is the file to name first.
+        throw platform::FileCreateError("Cannot create file \"" + fileName.toStdString() + "\".\n" + error.what());
+    }
     const std::string text = platform::Utf8ToCp932(JoinCollectionText(lines).toStdString());
     CIO.EncryptToFile(fileName.toStdString(), passPhrase, text);
 }

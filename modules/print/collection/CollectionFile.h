@@ -19,7 +19,9 @@ public:
 QString PlainCopyName(const QString& fileName);
 
 // Writes the plain copy (CP932, CR LF) and then the encrypted file, each through a temporary
-// file renamed over the target. Raises crypt::CryptError or platform::FileCreateError.
+// file renamed over the target. A file that cannot be written raises an error naming `fileName`,
+// the file the teacher chose: platform::FileCreateError for the plain copy (its own name on the
+// next line), crypt::CryptError for the encrypted file, as for any other failure of the cipher.
 void SaveCollectionFile(const QString& fileName, const std::vector<PRINT_DATA>& pages, const std::string& passPhrase);
 
 // The pages of a collection file. Raises crypt::CryptError with the cipher's message, or

@@ -1,5 +1,6 @@
 #include "CollectionText.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Conversion.h"
@@ -69,12 +70,9 @@ QString JoinCollectionText(const QStringList& lines) {
 
 std::array<std::vector<std::int32_t>, 4> CutWordOrders(const std::vector<std::int32_t>& values, int wordCount) {
     std::array<std::vector<std::int32_t>, 4> orders;
-    if (wordCount <= 0) return orders;
-    const std::size_t words = static_cast<std::size_t>(wordCount);
-    // The editor makes orders over at most five words, so a page of more words holds four shorter
-    // orders: cut those at their own length, not at the word count.
-    std::size_t length = words;
-    if (!values.empty() && values.size() % 4 == 0 && values.size() / 4 <= words) length = values.size() / 4;
+    std::size_t length = static_cast<std::size_t>(std::max(wordCount, 0));
+    if (!values.empty() && values.size() % 4 == 0) length = values.size() / 4;
+    if (length == 0) return orders;
     for (std::size_t j = 0; j < values.size() && j < 4 * length; ++j) orders[j / length].push_back(values[j]);
     return orders;
 }

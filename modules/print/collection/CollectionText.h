@@ -26,9 +26,11 @@ QString JoinCollectionText(const QStringList& lines);
 // word-order field that is not a decimal number.
 std::optional<std::vector<PRINT_DATA>> ParseCollectionText(const QString& text);
 
-// The word orders of one RK.idx line (the values after the key) over `wordCount` words. Values that
-// are four orders of k ≤ wordCount positions come back as four orders of k; otherwise value j
-// (from 0) goes to order j / wordCount and values past 4 × wordCount are dropped.
+// The word orders of one RK.idx line (the values after the key) over `wordCount` kanji words. A
+// save writes four orders of one length one after another, so values that are four orders come
+// back as four orders of their own length, whatever the word count (the orders also serve the
+// hiragana quiz, whose words may be more or fewer, or the only ones); otherwise value j (from 0)
+// goes to order j / wordCount and values past 4 × wordCount are dropped.
 std::array<std::vector<std::int32_t>, 4> CutWordOrders(const std::vector<std::int32_t>& values, int wordCount);
 
 }  // namespace velmora::print

@@ -1,9 +1,11 @@
 #include "Gresko_main.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <cmath>
 
 #include "Gresko_setting.h"
+#include "ScreenFit.h"
 #include "modules/print/collection/CollectionFile.h"
 #include "modules/print/collection/CollectionSettings.h"
 #include "modules/print/collection/CollectionText.h"
@@ -26,6 +28,23 @@ const QString kUserFolder = QStringLiteral("_Gresko/user/");
 constexpr std::array<const char*, 6> kPreviewCaptions{"ひらがな読み", "漢字読み",    "漢字書字(1)",
                                                       "漢字書字(2)",  "漢字書字(3)", "漢字の保持"};
 
+constexpr int kMinimumHeight = 600;
+
+// Room between a button's caption and its edges.
+constexpr int kCaptionPadding = 4;
+
+// The button's font at `height` pixels, or smaller where its caption would not fit the button:
+// the stand-in faces set these captions wider than the designed ones.
+void FitCaption(TButton& button, int height) {
+    QString caption = button.Caption();
+    caption.remove(QLatin1Char('&'));
+    for (; height > 1; --height) {
+        button.Font().SetHeight(-height);
+        if (QFontMetrics(button.font()).tightBoundingRect(caption).width() + 2 * kCaptionPadding <= button.width())
+            return;
+    }
+}
+
 struct ButtonPlace {
     int width;
     int left;
@@ -34,7 +53,8 @@ struct ButtonPlace {
 
 }  // namespace
 
-TTBPR::TTBPR() : TForm(QStringLiteral("TBPR")), programFolder(platform::ExecutableDir()) {
+TTBPR::TTBPR()
+    : TForm(QStringLiteral("TBPR")), programFolder(platform::ExecutableDir()), workArea(Screen().WorkAreaRect()) {
     SetCaption(QStringLiteral("プリント課題の出力・編集"));
     SetClientSize(1264, 986);
     BuildControls();
@@ -53,6 +73,10 @@ void TTBPR::BuildControls() {
         LB[index] = new TLabel(this, QStringLiteral("LB%1").arg(i + 1), QString::fromUtf8(kPreviewCaptions[index]));
         LB[index]->Font().SetName(kLabelFont);
         LB[index]->Font().SetHeight(-16);
+        // The stand-in face draws the brackets of "漢字書字(1)" a pixel beyond its line height.
+        const QFontMetrics metrics(LB[index]->font());
+        LB[index]->SetAutoSize(false);
+        LB[index]->SetBounds(0, 0, metrics.horizontalAdvance(LB[index]->Caption()), metrics.height() + 2);
         PN[index] = new TPanel(this, QStringLiteral("PN%1").arg(i + 1));
         PN[index]->SetColor(clWhite);
         PN[index]->SetBevelWidth(2);
@@ -68,14 +92,14 @@ void TTBPR::BuildControls() {
     Scrl->SetMax(0);
     Scrl->SetPosition(0);
     Scrl->SetEnabled(false);
+    // One page a step, so the thumb stands for one page of the collection.
+    Scrl->SetLargeChange(1);
     Scrl->OnChange = [this](TObject* s) { ScrlChange(s); };
     Label3 = new TLabel(this, QStringLiteral("Label3"), QStringLiteral("0/0"));
     Label2 = new TLabel(this, QStringLiteral("Label2"), kUnsavedCollection);
     cbVert = new TCheckBox(this, QStringLiteral("cbVert"), QStringLiteral("縦書き"));
-    cbVert->SetBounds(24, 55, 89, 24);
     cbVert->OnClick = [this](TObject* s) { cbVertClick(s); };
     cbNwHR = new TCheckBox(this, QStringLiteral("cbNwHR"), QStringLiteral("あなうめ"));
-    cbNwHR->SetBounds(185, 88, 129, 24);
     cbNwHR->OnClick = [this](TObject* s) { cbNwHRClick(s); };
     bt = new TButton(this, QStringLiteral("bt"), QStringLiteral("終了して戻る(&Q)"));
     bt->ModalResult = mrOk;
@@ -102,7 +126,11 @@ void TTBPR::BuildControls() {
 void TTBPR::FormCreate(TObject*) {
     Printer().SetOrientation(poLandscape);
     SetColor(RGBColor(255, 255, 245));
-    SetBounds((Screen().Width() - Width()) / 2, 0, Width(), Height());
+    // The designed size where the screen has room for it, else the largest that fits; the first
+    // layout after showing places the window once it has its width.
+    const int height = std::max(kMinimumHeight, FittedHeight(Height(), ReportedFrame(), workArea));
+    SetBounds(Left(), Top(), height * 4 / 3, height);
+    LayOut(height, height * 4 / 3);
     SetLabelColors();
     PrW.SetProgramFolder(programFolder);
     for (std::size_t i = 0; i < PB.size(); ++i) {
@@ -119,6 +147,8 @@ void TTBPR::FormCreate(TObject*) {
     CollectionPassPhrase(programFolder);
 }
 
+QSize TTBPR::ReportedFrame() const { return QSize(Width() - ClientWidth(), Height() - ClientHeight()); }
+
 void TTBPR::SetLabelColors() {
     labelColors.fill(clBlack);
     const int a = adviceCode;
@@ -132,14 +162,20 @@ void TTBPR::SetLabelColors() {
 
 void TTBPR::FormResize(TObject*) {
     const int height = Height();
-    if (height < 600) {
-        SetBounds(Left(), Top(), 600 * 4 / 3, 600);
+    if (height < kMinimumHeight) {
+        SetBounds(Left(), Top(), kMinimumHeight * 4 / 3, kMinimumHeight);
         return;
     }
     const int width = height * 4 / 3;
-    if (Width() != width) SetBounds(Left(), Top(), width, height);
+    if (!placed_) {
+        placed_ = true;
+        const QPoint place = PlaceAtTop(width, ReportedFrame(), workArea);
+        SetBounds(place.x(), place.y(), width, height);
+    } else if (Width() != width) {
+        SetBounds(Left(), Top(), width, height);
+    }
     LayOut(height, width);
-    RenderAllPreviews();
+    RenderPreviewsForLayout();
 }
 
 void TTBPR::LayOut(int H, int W) {
@@ -162,8 +198,8 @@ void TTBPR::LayOut(int H, int W) {
                                                                    {bt2, {241, 760, 22}},
                                                                    {btEd, {241, 1016, 22}}}};
     for (const auto& [button, place] : buttons) {
-        button->Font().SetHeight(-(H * place.fontUnits / 1024));
         button->SetBounds(W * place.left / 1280, buttonTop, W * place.width / 1280, buttonHeight);
+        FitCaption(*button, H * place.fontUnits / 1024);
     }
     Label1->Font().SetHeight(-(H * 24 / 1024));
     Label1->SetLeft(W * 24 / 1280);
@@ -175,12 +211,25 @@ void TTBPR::LayOut(int H, int W) {
     Label3->SetTop(Scrl->Top());
     Label4->SetLeft(bt1->Left());
     Label4->SetTop(bt1->Top() - Label4->Height());
+    // The check boxes at their designed place and size, scaled with the window like the rest, so
+    // that a window smaller than designed does not lay the labels and previews over them.
+    cbVert->SetBounds(W * 24 / 1280, H * 55 / 1024, W * 89 / 1280, H * 24 / 1024);
+    cbNwHR->SetBounds(W * 185 / 1280, H * 88 / 1024, W * 129 / 1280, H * 24 / 1024);
+}
+
+void TTBPR::RenderSixPreviews() {
+    for (int sheet = 0; sheet < 6; ++sheet) RenderPreview(sheet);
 }
 
 void TTBPR::RenderAllPreviews() {
     PrW.BeginBatch();
-    for (int sheet = 0; sheet < 6; ++sheet) RenderPreview(sheet);
+    RenderSixPreviews();
     PrW.EndBatch();
+}
+
+void TTBPR::RenderPreviewsForLayout() {
+    PrW.ContinueLayoutBatch();
+    RenderSixPreviews();
 }
 
 int TTBPR::HiraganaSheet() const { return cbNwHR->Checked() ? kHiraganaQuiz : kHiraganaSearch; }
@@ -260,7 +309,13 @@ void TTBPR::btEdClick(TObject* Sender) {
         ShowPageCount();
     }
     ReadEditorIntoCurrentPage();
-    RenderAllPreviews();
+    // Called by FormCreate, the page is the window's first content: its previews are the first
+    // of the layout's renders.
+    if (Sender == btEd) {
+        RenderAllPreviews();
+    } else {
+        RenderPreviewsForLayout();
+    }
 }
 
 void TTBPR::ReadEditorIntoCurrentPage() {
@@ -271,7 +326,7 @@ void TTBPR::ReadEditorIntoCurrentPage() {
     page.rk.wd = PrSet->Memo3->Lines().ToStringList();
     page.rk.ym = PrSet->Memo4->Lines().ToStringList();
     page.rk.sr = PrSet->Memo5->Lines().ToStringList();
-    page.rk.idx = PrSet->wordOrders;
+    page.rk.idx = PrSet->WordOrdersForPage();
     page.wk1.kj = PrSet->Memo6->Lines().ToStringList();
     page.wk2.kj = page.wk1.kj;
     page.wk3.kj = page.wk1.kj;

@@ -44,6 +44,8 @@ public:
     int adviceCode = 0;
     // The program folder: "_Gresko/" with the settings file and the user folder lies below it.
     std::string programFolder;
+    // The work area of the screen the window opens on: the primary screen's.
+    ui::TRect workArea;
     const PRINT_DATA& CurrentPage() const { return pages[static_cast<std::size_t>(current)]; }
 
     ui::TLabel* Label1;
@@ -74,6 +76,12 @@ public:
 private:
     void BuildControls();
     void LayOut(int height, int width);
+    // What the window system adds to the client area, as far as it has said (empty before the
+    // window is first shown).
+    QSize ReportedFrame() const;
+    // The six previews as the window's layout asks for them: at its creation and on every resize.
+    void RenderPreviewsForLayout();
+    void RenderSixPreviews();
     void SetLabelColors();
     void DetachPaint();
     void ReattachPaint();
@@ -87,6 +95,9 @@ private:
     void ShowPageCount();
     // Label2 names the collection, its right edge on the right edge of PN5.
     void ShowCollectionName(const QString& fileName);
+
+    // Placed on the screen once its first layout after showing has given it its width.
+    bool placed_ = false;
 };
 
 }  // namespace velmora::print

@@ -1,6 +1,7 @@
 #include "Gresko_setting.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "WordSearch.h"
 #include "modules/shared/PickerCharacters.h"
@@ -227,7 +228,17 @@ void TPrSet::FormCreate(TObject*) {
     ListBoxes[6]->SelectAll();
     CheckBoxes[0]->SetChecked(true);
     CheckBoxes[6]->SetChecked(true);
-    wordOrders = MakeWordOrders(Memo3->Lines().Count());
+    wordOrders = MakeWordOrders(QuizWords());
+}
+
+int TPrSet::QuizWords() const { return QuizWordCount(Memo1->Lines().Count(), Memo3->Lines().Count()); }
+
+const std::array<std::vector<std::int32_t>, 4>& TPrSet::WordOrdersForPage() {
+    const auto words = static_cast<std::size_t>(QuizWords());
+    const bool fit = std::all_of(wordOrders.begin(), wordOrders.end(),
+                                 [words](const std::vector<std::int32_t>& order) { return order.size() == words; });
+    if (!fit) wordOrders = MakeWordOrders(static_cast<int>(words));
+    return wordOrders;
 }
 
 void TPrSet::CheckBox1Click(TObject* Sender) {
@@ -284,7 +295,7 @@ void TPrSet::Button2Click(TObject*) {
     QStringList rows;
     for (const QString& row : MakeSearchRows(words, pool)) rows << row.trimmed();
     AssignRows(Memo5, rows);
-    wordOrders = MakeWordOrders(static_cast<int>(words.size()));
+    wordOrders = MakeWordOrders(QuizWords());
 }
 
 void TPrSet::Button4Click(TObject*) {

@@ -39,8 +39,12 @@ public:
     // The pool of the kanji rows: the first character of every selected item of each ticked list.
     std::vector<QString> KanjiPool() const;
 
-    // The four word orders that apply hands to the page.
+    // The four word orders of the quizzes, made over the words of the fields.
     std::array<std::vector<std::int32_t>, 4> wordOrders;
+    // The orders that apply hands to the page: those above while they run over as many words as
+    // the page's quizzes show, else new ones over that many (a page of other words would show
+    // rows with missing words, and its file would not give its rows back).
+    const std::array<std::vector<std::int32_t>, 4>& WordOrdersForPage();
 
     ui::TScrollBox* ScrollBox;  // the designed area under the vertical scroll bar
     ui::TLabel* LB0;
@@ -81,6 +85,7 @@ private:
     // cannot carry one. Resets the modal result and says which line it is.
     void RefuseCommas(ui::TObject* Sender);
     std::array<ui::TMemo*, 8> Memos() const;
+    int QuizWords() const;
 
     QPoint dragOffset_;
 };

@@ -1,5 +1,6 @@
 #include "WordSearch.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <numeric>
 
@@ -41,6 +42,10 @@ std::array<std::vector<std::int32_t>, 4> MakeWordOrders(int n) {
         platform::RandomShuffle(orders[k].begin(), orders[k].end());
     }
     return orders;
+}
+
+int QuizWordCount(int hiraganaWords, int kanjiWords) {
+    return std::clamp(std::max(hiraganaWords, kanjiWords), 0, kQuizWords);
 }
 
 }  // namespace velmora::print

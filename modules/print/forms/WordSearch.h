@@ -25,4 +25,10 @@ QStringList MakeSearchRows(QStringList words, std::vector<QString> pool);
 // Order 0 is 0 … n − 1; orders 1 to 3 are random shuffles of it.
 std::array<std::vector<std::int32_t>, 4> MakeWordOrders(int n);
 
+// The words a page's quizzes take their rows from: the hiragana quiz shows the first five
+// hiragana words and the kanji reading quiz the first five kanji words, both in the page's one
+// set of orders, so the orders run over the larger of the two.
+inline constexpr int kQuizWords = 5;
+int QuizWordCount(int hiraganaWords, int kanjiWords);
+
 }  // namespace velmora::print

@@ -78,7 +78,7 @@ bool SheetRenderer::DrawHiraganaQuiz(ui::TCanvas& canvas, int width, int height,
                         canvas.Pen.Color = canvas.Brush.Color = ui::RGBColor(238, 238, 238);
                         canvas.Rectangle(x - MmToPx(0.5), y - MmToPx(1), x + w + MmToPx(0.5), y + h + MmToPx(1));
                         const int draw = RandomBelow(static_cast<int>(word.size()) + 1);
-                        Text(canvas, x, y + MmToPx(1), BoxOneCharacter(word, draw));
+                        DrawSheetText(canvas, x, y + MmToPx(1), BoxOneCharacter(word, draw));
                         return w;
                     });
     }

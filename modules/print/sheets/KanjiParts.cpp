@@ -100,6 +100,22 @@ bool SheetRenderer::LoadKanjiShape(const QString& kanji, int size, KanjiShape& s
     return true;
 }
 
+bool SheetRenderer::LoadKanjiShapes(const QStringList& kanji, int size, const std::function<double(int)>& scaleFor,
+                                    std::vector<KanjiShape>& shapes, double& scale) {
+    shapes.assign(static_cast<std::size_t>(kanji.size()), KanjiShape{});
+    int mostParts = 0;
+    for (int k = 0; k < kanji.size(); ++k) {
+        if (!LoadKanjiShape(kanji[k], size, shapes[static_cast<std::size_t>(k)])) return false;
+        mostParts = std::max(mostParts, shapes[static_cast<std::size_t>(k)].Parts());
+    }
+    scale = scaleFor(mostParts);
+    if (scale >= 1) return true;
+    // Again at the smaller size, so the strokes are scaled from the trace itself.
+    const int smaller = std::max(1, static_cast<int>(size * scale));
+    for (int k = 0; k < kanji.size(); ++k) LoadKanjiShape(kanji[k], smaller, shapes[static_cast<std::size_t>(k)]);
+    return true;
+}
+
 void SheetRenderer::DrawStrokes(ui::TCanvas& canvas, const modules::StrokeList& strokes, int from, int to, int x,
                                 int y) const {
     to = std::min(to, static_cast<int>(strokes.size()));

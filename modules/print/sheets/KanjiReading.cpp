@@ -36,9 +36,9 @@ bool SheetRenderer::DrawKanjiReading(ui::TCanvas& canvas, int width, int height,
             const int w = std::max(wordWidth, canvas.TextWidth(readings[index]));
             canvas.Pen.Color = canvas.Brush.Color = ui::RGBColor(238, 238, 238);
             canvas.Rectangle(x - MmToPx(0.5), y - MmToPx(0.5), x + w + MmToPx(0.5), y + MmToPx(17));
-            Text(canvas, x, y, MaskReading(readings[index]));
+            DrawSheetText(canvas, x, y, MaskReading(readings[index]));
             UseFontMm(canvas, FontRole::Body, 9);
-            Text(canvas, x, y + MmToPx(8), words[index]);
+            DrawSheetText(canvas, x, y + MmToPx(8), words[index]);
             return w;
         });
     }
@@ -67,7 +67,7 @@ bool SheetRenderer::DrawKanjiReading(ui::TCanvas& canvas, int width, int height,
     int readingX = MmToPx(125);
     for (int c = 0; c < wordCount; ++c) {
         UseFontMm(canvas, FontRole::Instructions, 4);
-        Text(canvas, readingX, MmToPx(117), SpacedReading(readings[c]));
+        DrawSheetText(canvas, readingX, MmToPx(117), SpacedReading(readings[c]));
         UseFontMm(canvas, FontRole::Instructions, 8);
         readingX += canvas.TextWidth(kWordGap + words[c]);
     }

@@ -10,6 +10,12 @@ namespace velmora::print {
 namespace {
 
 constexpr int kMaxItems = 5;
+// The hint: the answer's parts from 200 mm, one 8 mm square every 10 mm, up to the end of the
+// sentence line at 265 mm; a kanji of more parts than that room takes shrinks its hint to it.
+constexpr double kHintLeftMm = 200;
+constexpr double kHintPitchMm = 10;
+constexpr double kHintSizeMm = 8;
+constexpr double kLineEndMm = 265;
 constexpr int kSwirlPercent = 40;
 const QString kSentenceFont = QStringLiteral("HGP教科書体");
 
@@ -56,17 +62,17 @@ bool SheetRenderer::DrawKanjiRetention(ui::TCanvas& canvas, int width, int heigh
         const int y = MmToPx(110 + 19.0 * g);
         const int bx = x0 + canvas.TextWidth(sentence.before) + MmToPx(2);
         const int ly = y + fontHeight + MmToPx(1);
-        Text(canvas, x0, y, sentence.before);
-        Text(canvas, bx + MmToPx(15), y, sentence.after);
+        DrawSheetText(canvas, x0, y, sentence.before);
+        DrawSheetText(canvas, bx + MmToPx(15), y, sentence.after);
 
         canvas.Pen.Color = ui::clGray;
         canvas.Pen.Width = MmToPx(0.2);
         canvas.MoveTo(x0, ly);
-        canvas.LineTo(MmToPx(265), ly);
+        canvas.LineTo(MmToPx(kLineEndMm), ly);
 
         if (g < readings.size() && !readings[g].isEmpty()) {
             canvas.Font.SetHeight(-MmToPx(4));
-            Text(canvas, bx + MmToPx(7) - canvas.TextWidth(readings[g]) / 2, ly - MmToPx(18), readings[g]);
+            DrawSheetText(canvas, bx + MmToPx(7) - canvas.TextWidth(readings[g]) / 2, ly - MmToPx(18), readings[g]);
         }
 
         canvas.Pen.Color = ui::clBlack;
@@ -75,12 +81,19 @@ bool SheetRenderer::DrawKanjiRetention(ui::TCanvas& canvas, int width, int heigh
         canvas.Rectangle(bx, ly - MmToPx(14), bx + MmToPx(14), ly);
 
         if (sentence.answer.isEmpty()) continue;
-        KanjiShape hint;
-        if (!LoadKanjiShape(sentence.answer, MmToPx(8), hint)) return false;
+        std::vector<KanjiShape> hints;
+        double f = 1;
+        const auto hintFor = [](int parts) {
+            return FitScale(kLineEndMm - kHintLeftMm, kHintPitchMm * (parts - 1) + kHintSizeMm);
+        };
+        if (!LoadKanjiShapes({sentence.answer}, MmToPx(kHintSizeMm), hintFor, hints, f)) return false;
+        const KanjiShape& hint = hints.front();
         canvas.Pen.Color = ui::clBlack;
         canvas.Pen.Width = MmToPx(0.5);
-        for (int p = 0; p < hint.Parts(); ++p)
-            DrawStrokes(canvas, hint.strokes, hint.PartBegin(p), hint.PartEnd(p), MmToPx(200 + 10.0 * p), ly);
+        for (int p = 0; p < hint.Parts(); ++p) {
+            DrawStrokes(canvas, hint.strokes, hint.PartBegin(p), hint.PartEnd(p),
+                        MmToPx(kHintLeftMm + kHintPitchMm * f * p), ly);
+        }
     }
     DrawPageName(canvas, width);
     return true;

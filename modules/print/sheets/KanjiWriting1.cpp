@@ -8,6 +8,11 @@ namespace velmora::print {
 namespace {
 
 constexpr int kMaxKanji = 5;
+constexpr double kCellMm = 23;
+constexpr double kPartPitchMm = 32;
+constexpr double kClueMm = 6;
+// Five parts fill the page; a kanji of more parts shrinks the rows to the same length.
+constexpr int kPartsOnAPage = 5;
 
 ui::TColor PartColor(int part) {
     switch (part) {
@@ -44,17 +49,22 @@ bool SheetRenderer::DrawKanjiWriting1(ui::TCanvas& canvas, int width, int height
     QStringList kanji = page_->wk1.kj.mid(0, kMaxKanji);
     if (kanji.isEmpty()) return false;
     platform::RandomShuffle(kanji.begin(), kanji.end());
-    const int size = MmToPx(23);
 
     UseFontMm(canvas, FontRole::Title, 7);
     TextAtMm(canvas, 20, 20, QStringLiteral("■言葉を手がかりに書こう！"));
+    std::vector<KanjiShape> shapes;
+    double scale = 1;
+    const auto rowsFor = [](int parts) {
+        return FitScale(kPartPitchMm * (kPartsOnAPage - 1) + kCellMm, kPartPitchMm * (parts - 1) + kCellMm);
+    };
+    if (!LoadKanjiShapes(kanji, MmToPx(kCellMm), rowsFor, shapes, scale)) return false;
+    const int size = MmToPx(kCellMm * scale);
     for (int j = 0; j < kanji.size(); ++j) {
-        KanjiShape shape;
-        if (!LoadKanjiShape(kanji[j], size, shape)) return false;
+        const KanjiShape& shape = shapes[static_cast<std::size_t>(j)];
         const int modelX = MmToPx(14 + 55.0 * j);
         const int writeX = modelX + size;
         for (int t = 0; t < shape.Parts(); ++t) {
-            const int y = MmToPx(40 + 32.0 * t);
+            const int y = MmToPx(40 + kPartPitchMm * scale * t);
             const int begin = shape.PartBegin(t);
             const int end = shape.PartEnd(t);
 
@@ -91,11 +101,11 @@ bool SheetRenderer::DrawKanjiWriting1(ui::TCanvas& canvas, int width, int height
             }
 
             if (t >= shape.clues.size()) continue;
-            UseFontMm(canvas, FontRole::Title, 6);
+            UseFontMm(canvas, FontRole::Title, kClueMm * scale);
             canvas.Brush.Color = ui::clWhite;
             const QString& clue = shape.clues[t];
             const int clueX = writeX + (size - canvas.TextWidth(clue)) / 2;
-            Text(canvas, clueX, y - CharacterHeight(canvas) - MmToPx(1), clue);
+            DrawSheetText(canvas, clueX, y - CharacterHeight(canvas) - MmToPx(1), clue);
         }
     }
     DrawPageName(canvas, width);

@@ -2,10 +2,8 @@
 // seven worksheets share, and the dispatch by sheet number.
 #include "SheetRenderer.h"
 
-#include <QFontMetrics>
-#include <QPrinterInfo>
+#include <QPageLayout>
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "platform/ui/Printer.h"
@@ -25,17 +23,14 @@ const char* FontName(int role, bool vertical) {
 
 constexpr double kPageNameSizeMm = 3.5;
 constexpr double kBodyStartMm = 8.0;
-// Where the baseline of a Japanese face lies in its em box, from the box's top: the ideographic
-// em box of these faces spans 0.88 em above the baseline and 0.12 em below it.
-constexpr double kEmBoxAscent = 0.88;
 
 }  // namespace
 
 double SheetRenderer::PrintableWidthMm() {
-    // Asked once: looking for printers talks to the print system.
-    static const bool hasPrinter = !QPrinterInfo::availablePrinters().isEmpty();
-    if (!hasPrinter) return kA4LandscapeWidthMm;
-    const double width = ui::Printer().PageWidthMm();
+    // The sheets are printed in landscape, whatever the printer's orientation at the moment.
+    QPageLayout layout = ui::Printer().QtPrinter().pageLayout();
+    layout.setOrientation(QPageLayout::Landscape);
+    const double width = layout.paintRect(QPageLayout::Millimeter).width();
     return width > 0 ? width : kA4LandscapeWidthMm;
 }
 
@@ -52,7 +47,7 @@ ui::TColor SheetRenderer::TintColor(ui::TColor color, double percent) {
 int SheetRenderer::RandomBelow(int n) { return n == 0 ? 0 : std::rand() % n; }
 
 bool SheetRenderer::BeginSheet(ui::TCanvas& canvas, int& width, int& height, bool vertical) {
-    if (!inBatch_) reportedInBatch_.clear();
+    if (batch_ == Batch::None) reportedInBatch_.clear();
     ui::TPrinter& printer = ui::Printer();
     const bool onPrinter = printer.IsCanvas(canvas);
     if (onPrinter && width != printer.PageWidth()) {
@@ -77,22 +72,6 @@ void SheetRenderer::UseFont(ui::TCanvas& canvas, FontRole role, int heightPx) co
     canvas.Font.SetHeight(-std::max(heightPx, 1));
 }
 
-int SheetRenderer::EmBoxOffset(const ui::TCanvas& canvas) {
-    const double em = std::abs(canvas.Font.Height());
-    const QFontMetrics metrics(canvas.Font.ToQFont());
-    // A vertical face turns each glyph about the middle of its cell: that middle goes to the
-    // middle of the em box.
-    if (canvas.Font.IsVertical()) return static_cast<int>(std::lround((em - metrics.ascent() - metrics.descent()) / 2));
-    return static_cast<int>(std::lround(kEmBoxAscent * em)) - metrics.ascent();
-}
-
-void SheetRenderer::Text(ui::TCanvas& canvas, int x, int y, const QString& text) const {
-    const ui::TBrushStyle style = canvas.Brush.Style;
-    canvas.Brush.Style = ui::bsClear;
-    canvas.TextOut(x, y + EmBoxOffset(canvas), text);
-    canvas.Brush.Style = style;
-}
-
 int SheetRenderer::FitHeight(ui::TCanvas& canvas, FontRole role, int startPx, const QStringList& texts,
                              int maxWidth) const {
     // Stops at one pixel: a text that never fits is drawn at that size.
@@ -111,18 +90,20 @@ int SheetRenderer::FitBodyHeight(ui::TCanvas& canvas, FontRole role, const QStri
 
 void SheetRenderer::DrawQuizRow(ui::TCanvas& canvas, const std::vector<std::int32_t>& order, int wordCount, int y,
                                 int arrowDy, int arrowHeight, const std::function<int(int, int)>& drawWord) const {
-    const int taken = std::min<int>(wordCount, static_cast<int>(order.size()));
+    std::vector<int> shown;
+    for (const std::int32_t index : order) {
+        if (static_cast<int>(shown.size()) == wordCount) break;
+        if (index >= 0 && index < wordCount) shown.push_back(index);
+    }
     int x = MmToPx(25);
-    for (int position = 0; position < taken; ++position) {
-        const int index = order[position];
-        if (index < 0 || index >= wordCount) continue;
-        const int w = drawWord(index, x);
-        if (position == taken - 1) continue;
+    for (std::size_t position = 0; position < shown.size(); ++position) {
+        const int w = drawWord(shown[position], x);
+        if (position + 1 == shown.size()) break;
         x += MmToPx(15) + w;
         UseFont(canvas, FontRole::Arrows, arrowHeight);
         canvas.Font.SetColor(ui::clGray);
         canvas.Brush.Color = ui::clWhite;
-        Text(canvas, x - MmToPx(12.5), y + arrowDy, QStringLiteral("→"));
+        DrawSheetText(canvas, x - MmToPx(12.5), y + arrowDy, QStringLiteral("→"));
         canvas.Font.SetColor(ui::clBlack);
     }
 }
@@ -131,7 +112,7 @@ void SheetRenderer::DrawPageName(ui::TCanvas& canvas, int width) {
     UseFontMm(canvas, FontRole::PageName, kPageNameSizeMm);
     canvas.Brush.Color = ui::clWhite;
     const QString& name = page_->name;
-    Text(canvas, width - canvas.TextWidth(name) - MmToPx(20), MmToPx(5), name);
+    DrawSheetText(canvas, width - canvas.TextWidth(name) - MmToPx(20), MmToPx(5), name);
 }
 
 void SheetRenderer::DrawGuideCross(ui::TCanvas& canvas, int x, int y, int size, ui::TColor color) const {
@@ -174,10 +155,16 @@ bool SheetRenderer::DrawSheet(int sheet, ui::TCanvas& canvas, int width, int hei
 }
 
 void SheetRenderer::BeginBatch() {
-    inBatch_ = true;
+    batch_ = Batch::Own;
     reportedInBatch_.clear();
 }
 
-void SheetRenderer::EndBatch() { inBatch_ = false; }
+void SheetRenderer::EndBatch() { batch_ = Batch::None; }
+
+void SheetRenderer::ContinueLayoutBatch() {
+    if (batch_ == Batch::Layout) return;
+    batch_ = Batch::Layout;
+    reportedInBatch_.clear();
+}
 
 }  // namespace velmora::print

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "SheetGlyphs.h"
 #include "modules/print/collection/PrintData.h"
 #include "modules/shared/StrokeList.h"
 #include "platform/ui/Bitmap.h"
@@ -29,7 +30,7 @@ enum SheetNumber : int {
     kHiraganaQuiz = 6,
 };
 
-// The width the page scale stands for when no printer is installed: an A4 page in landscape.
+// The width the page scale stands for when the printer's page has no printable area.
 inline constexpr double kA4LandscapeWidthMm = 297.0;
 
 class SheetRenderer {
@@ -58,12 +59,17 @@ public:
     // reported once per batch, not once per sheet. Outside a batch every sheet is its own.
     void BeginBatch();
     void EndBatch();
+    // The renders that follow a window's layout (its creation, its first showing and every
+    // resize) make one batch, which lasts until another batch begins: a window opening, or dragged
+    // to a new size, says what is missing once.
+    void ContinueLayoutBatch();
 
     // Millimetres of the printed page in pixels of the sheet being drawn: trunc(page scale × mm
     // ÷ printable width in mm), at least 1. The page scale is the width of the last sheet begun.
     int MmToPx(double mm) const;
-    // The printer's printable width in millimetres (A4 landscape when no printer is installed).
-    // Previews use it too, so a preview is a scaled image of the printed page.
+    // The printable width in millimetres of the page the printer object prints on, in landscape:
+    // the default printer's, or without a printer that of the PDF page a job writes. Previews use
+    // it too, so a preview is a scaled image of the printed page.
     static double PrintableWidthMm();
 
     // Lightens a colour towards white: 100 % leaves it, 0 % gives white.
@@ -97,16 +103,9 @@ private:
     void DrawPageName(ui::TCanvas& canvas, int width);
     void UseFont(ui::TCanvas& canvas, FontRole role, int heightPx) const;
     void UseFontMm(ui::TCanvas& canvas, FontRole role, double mm) const { UseFont(canvas, role, MmToPx(mm)); }
-    // Text with a clear brush, placed so that the em box of its characters (one character height
-    // tall) has its top-left corner at (x, y). The faces standing in for the Windows ones have
-    // cells taller than their character height, with room above the em box that would push the
-    // characters down onto the lines the sheets draw under them; a filled cell would also cut
-    // into the line above or below.
-    void Text(ui::TCanvas& canvas, int x, int y, const QString& text) const;
-    // Pixels from the top of the current font's cell down to the top of its em box, negated.
-    static int EmBoxOffset(const ui::TCanvas& canvas);
+    // Text placed by its em box (SheetGlyphs.h), at millimetres.
     void TextAtMm(ui::TCanvas& canvas, double x, double y, const QString& text) const {
-        Text(canvas, MmToPx(x), MmToPx(y), text);
+        DrawSheetText(canvas, MmToPx(x), MmToPx(y), text);
     }
     // The largest character height from `startPx` down to 1 pixel at which every text is at most
     // `maxWidth` wide.
@@ -115,16 +114,24 @@ private:
     static int CharacterHeight(const ui::TCanvas& canvas) { return std::abs(canvas.Font.Height()); }
     // The largest character height from 8 mm down to 1 pixel at which margin + probe fits width.
     int FitBodyHeight(ui::TCanvas& canvas, FontRole role, const QString& probe, double marginMm, int width) const;
-    // One fill-in row of either quiz, from 25 mm at `y`: the words that the first `wordCount`
-    // entries of `order` name (entries that are no word index are skipped). `drawWord` draws the
-    // word `index` at `x` and returns its width; a grey arrow, `arrowDy` below `y`, follows every
-    // word but the one at the row's last position.
+    // One fill-in row of either quiz, from 25 mm at `y`: the words that the entries of `order`
+    // name in turn, at most `wordCount` of them (entries that are no word index are skipped, so
+    // orders over more words than the sheet has still show all of its words). `drawWord` draws
+    // the word `index` at `x` and returns its width; a grey arrow, `arrowDy` below `y`, leads
+    // from each word to the next one shown.
     void DrawQuizRow(ui::TCanvas& canvas, const std::vector<std::int32_t>& order, int wordCount, int y, int arrowDy,
                      int arrowHeight, const std::function<int(int index, int x)>& drawWord) const;
 
     // The kanji's strokes at `size` pixels and its parts from the dictionary. False when the
     // dictionary is missing (reported once per batch); a kanji without a valid group gets no parts.
     bool LoadKanjiShape(const QString& kanji, int size, KanjiShape& shape);
+    // The shapes of `kanji` at `size` pixels, or at the share of it that `scaleFor` gives for the
+    // most parts any of them has, where that share is below 1. False when the dictionary is missing.
+    bool LoadKanjiShapes(const QStringList& kanji, int size, const std::function<double(int parts)>& scaleFor,
+                         std::vector<KanjiShape>& shapes, double& scale);
+    // The share of their designed size at which parts that need `neededMm` fit in `roomMm`, the
+    // length that the sheet gives the parts of the kanji it was laid out for: 1 when they fit.
+    static double FitScale(double roomMm, double neededMm) { return neededMm <= roomMm ? 1.0 : roomMm / neededMm; }
     modules::StrokeList LoadStrokes(const QString& kanji, int size);
     void DrawStrokes(ui::TCanvas& canvas, const modules::StrokeList& strokes, int from, int to, int x, int y) const;
     void DrawGuideCross(ui::TCanvas& canvas, int x, int y, int size, ui::TColor color) const;
@@ -136,7 +143,8 @@ private:
     int pageScale_ = 0;
     double widthMm_ = kA4LandscapeWidthMm;
     bool vertical_ = false;
-    bool inBatch_ = false;
+    enum class Batch { None, Own, Layout };
+    Batch batch_ = Batch::None;
     std::set<QString> reportedInBatch_;
     std::string programFolder_;
 };

@@ -9,7 +9,6 @@
 
 #include "CharacterGroups.h"
 #include "Gaussian2.h"
-#include "LatticeManager/BoxedCharacterSize.h"
 #include "LatticeManager/CharacterModelIndex.h"
 #include "LatticeManager/CharacterStructureModel.h"
 #include "LineGeometry.h"
@@ -116,8 +115,36 @@ TEST_F(GeometryModels_, EngineExpectsSmallKanaSmallAndLow) {
     EXPECT_EQ(model.ExpectedSizeClass(GlyphOf("口").sjis), 2);
 }
 
-// A large kana is expected at full size in the middle even when its samples come out as small and
-// low as those of its small form; the small form keeps what its samples show.
+// One line of hand-placed glyphs, each given as its strokes; the line's size is 100 and its centre
+// at 50.
+SyntheticLine HandPlacedLine(
+    const std::vector<std::pair<std::uint16_t, std::vector<std::vector<modelbuilder::PenPoint>>>>& glyphs) {
+    SyntheticLine line;
+    for (const auto& [code, strokes] : glyphs) {
+        PlacedGlyph glyph{code,
+                          static_cast<int>(line.strokes.size()),
+                          static_cast<int>(strokes.size()),
+                          1 << 30,
+                          1 << 30,
+                          -(1 << 30),
+                          -(1 << 30)};
+        for (const auto& stroke : strokes) {
+            line.strokes.push_back(stroke);
+            for (const auto& p : stroke) {
+                glyph.left = std::min(glyph.left, p.x);
+                glyph.top = std::min(glyph.top, p.y);
+                glyph.right = std::max(glyph.right, p.x);
+                glyph.bottom = std::max(glyph.bottom, p.y);
+            }
+        }
+        line.glyphs.push_back(glyph);
+    }
+    return line;
+}
+
+// A large kana is expected at full size in the middle even when its samples in lines come out as
+// small and low as those of its small form; the small form keeps what its samples show. Boxed
+// renditions, measured against themselves, tell nothing of size or placement in a line.
 TEST(StructureModelBuilderClasses, LargeKanaAreExpectedFullSizeWhateverTheirSamplesShow) {
     const std::uint16_t large = 0x8384, small = 0x8383;  // ヤ and ャ
     // Sizes are measured against the median character, so most of the characters are full-size kanji.
@@ -125,16 +152,19 @@ TEST(StructureModelBuilderClasses, LargeKanaAreExpectedFullSizeWhateverTheirSamp
     std::vector<std::uint16_t> codes = kanji;
     codes.insert(codes.end(), {large, small});
     StructureModelBuilder builder(codes);
-    modelbuilder::PenCharacter lowAndSmall;
-    lowAndSmall.boxSize = 100;
-    lowAndSmall.strokes = {{{30, 50}, {75, 50}}, {{50, 45}, {55, 95}}};
-    modelbuilder::PenCharacter full;
-    full.boxSize = 100;
-    full.strokes = {{{8, 10}, {92, 10}}, {{50, 8}, {50, 92}}};
+    const std::vector<std::vector<modelbuilder::PenPoint>> lowAndSmall = {{{30, 50}, {75, 50}}, {{50, 45}, {55, 95}}};
+    const std::vector<std::vector<modelbuilder::PenPoint>> full = {{{8, 10}, {92, 10}}, {{50, 8}, {50, 92}}};
+    std::vector<std::pair<std::uint16_t, std::vector<std::vector<modelbuilder::PenPoint>>>> glyphs = {
+        {large, lowAndSmall}, {small, lowAndSmall}};
+    for (const std::uint16_t k : kanji) glyphs.push_back({k, full});
+    const LineValues values{100, 50};
+    modelbuilder::PenCharacter boxedFull;
+    boxedFull.boxSize = 100;
+    boxedFull.strokes = full;
     for (int i = 0; i < 8; ++i) {
-        builder.AddBoxedCharacter(large, lowAndSmall);
-        builder.AddBoxedCharacter(small, lowAndSmall);
-        for (const std::uint16_t k : kanji) builder.AddBoxedCharacter(k, full);
+        builder.AddLine(HandPlacedLine(glyphs), values);
+        // Many more boxed renditions of the small form at full size change nothing of its class.
+        for (int b = 0; b < 4; ++b) builder.AddBoxedCharacter(small, boxedFull);
     }
     const CharacterStructureModel model(builder.StructureTables(), builder.PositionTables());
     ASSERT_FALSE(model.Failed());
@@ -144,13 +174,32 @@ TEST(StructureModelBuilderClasses, LargeKanaAreExpectedFullSizeWhateverTheirSamp
     EXPECT_EQ(model.ExpectedPositionClass(small), 0);
 }
 
+// Boxed ink is measured as the engine segments it: the character size and line centre that
+// segmentation gives its first stroke, not the box's. Two bars 40 wide and 20 apart in a box of
+// 100: the ink's size is its longer extent less one, 39, so the ink is 10 tenths wide and 5 high
+// (against 0.86 of the box it would be 4 and 2).
+TEST(StructureModelBuilderClasses, BoxedRenditionsAreMeasuredAsTheEngineSegmentsBoxedInk) {
+    const std::uint16_t code = 0x889F;
+    StructureModelBuilder builder({code});
+    modelbuilder::PenCharacter pen;
+    pen.boxSize = 100;
+    pen.strokes = {{{10, 20}, {49, 20}}, {{10, 39}, {49, 39}}};
+    for (int i = 0; i < 4; ++i) builder.AddBoxedCharacter(code, pen);
+    const auto tables = builder.StructureTables();
+    const auto& size = tables.sizeModels[static_cast<std::size_t>(SjisToStructureIndex(code))];
+    ASSERT_TRUE(size.has_value());
+    EXPECT_EQ((*size)[0], 10000) << "width in thousandths of a tenth";
+    EXPECT_EQ((*size)[1], 5000) << "height";
+}
+
 // Children vary a kanji's proportions more than its renditions show: given the same samples, a
 // kanji's size model spreads wider than a kana's, around the same mean.
 // Children vary the size of kanji and kana more than the renditions do; the small kana and their
 // large forms, which only their size tells apart in a box, and other characters keep the spread of
 // their samples.
 TEST(StructureModelBuilderClasses, KanjiAndKanaSizeModelsSpreadWiderThanTheirSamples) {
-    const std::uint16_t kanji = 0x889F, kana = 0x82B3, latin = 0x8260, small = 0x82E1, large = 0x82E2;  // 亜 さ Ａ ゃ や
+    const std::uint16_t kanji = 0x889F, kana = 0x82B3, latin = 0x8260, small = 0x82E1,
+                        large = 0x82E2;  // 亜 さ Ａ ゃ や
     const std::uint16_t codes[] = {kanji, kana, latin, small, large};
     StructureModelBuilder builder({std::begin(codes), std::end(codes)});
     for (int i = 0; i < 12; ++i) {
@@ -224,48 +273,6 @@ TEST_F(GeometryModels_, HeldOutInkScoresItsOwnFormHigher) {
             if (pair.pairTellsApart) {
                 EXPECT_GT(pairMargin / kLines, 0.2) << written << " against " << other;
             }
-        }
-    }
-}
-
-// Boxed renditions, measured as the engine measures boxed ink (against the box's size and centre),
-// train size models that tell held-out boxed ink of a small kana from its large form.
-TEST_F(GeometryModels_, BoxedRenditionsTeachTheSizeOfBoxedInk) {
-    const auto boxedInk = [](const Glyph& glyph, std::uint64_t stream, int i) {
-        auto random = modelbuilder::DeterministicRandom::ForStream(stream, glyph.sjis, static_cast<std::uint64_t>(i));
-        return modelbuilder::RenderPenInput(glyph.strokes, {}, random);
-    };
-    std::vector<std::uint16_t> codes;
-    for (const auto& pair : kKanaPairs)
-        for (const char* c : {pair.small, pair.large}) codes.push_back(GlyphOf(c).sjis);
-    StructureModelBuilder builder(codes);
-    constexpr int kSamples = 24;
-    for (const auto& pair : kKanaPairs)
-        for (const char* c : {pair.small, pair.large})
-            for (int i = 0; i < kSamples; ++i) builder.AddBoxedCharacter(GlyphOf(c).sjis, boxedInk(GlyphOf(c), 5, i));
-    const CharacterStructureModel model(builder.StructureTables(), models_->position);
-    ASSERT_FALSE(model.Failed());
-
-    for (const auto& pair : kKanaPairs) {
-        for (const char* written : {pair.small, pair.large}) {
-            const char* other = written == pair.small ? pair.large : pair.small;
-            double sizeMargin = 0;
-            for (int i = 0; i < kSamples; ++i) {
-                const auto pen = boxedInk(GlyphOf(written), 77, i);  // a stream training never drew from
-                std::vector<Stroke> strokes;
-                for (const auto& points : pen.strokes) {
-                    strokes.emplace_back();
-                    for (const auto& p : points) strokes.back().points.push_back({p.x, p.y});
-                    strokes.back().ComputeBoundingBox();
-                }
-                const Box box{0, 0, pen.boxSize - 1, pen.boxSize - 1};
-                const std::uint16_t pairCodes[2] = {GlyphOf(written).sjis, GlyphOf(other).sjis};
-                double out[6];
-                model.StructureScores(strokes.data(), static_cast<int>(strokes.size()), BoxCharacterSize(box),
-                                      BoxLineCentre(box), pairCodes, out, 2);
-                sizeMargin += out[1] - out[4];
-            }
-            EXPECT_GT(sizeMargin / kSamples, 0.5) << written << " against " << other;
         }
     }
 }

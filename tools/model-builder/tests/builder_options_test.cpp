@@ -49,6 +49,8 @@ TEST(BuilderOptionsTest, TakesNumbersInTheirPlainForm) {
                                           "9",
                                           "--kana-variant-share",
                                           "0.05",
+                                          "--online-scale",
+                                          "1.5",
                                           "--force",
                                           "--quiet",
                                           "--classes",
@@ -58,6 +60,7 @@ TEST(BuilderOptionsTest, TakesNumbersInTheirPlainForm) {
     EXPECT_EQ(options.settings.threads, 4);
     EXPECT_EQ(options.settings.kanaSampleFactor, 1);
     EXPECT_EQ(options.settings.online.trainingSamples, 0);
+    EXPECT_EQ(options.settings.online.scoreScale, 1.5);
     EXPECT_EQ(options.settings.online.templatesPerClass, 2);
     EXPECT_EQ(options.evaluatePerClass, 0);
     EXPECT_DOUBLE_EQ(options.settings.segmentedShare, 0.25);
@@ -103,6 +106,7 @@ TEST(BuilderOptionsTest, RefusesWhatIsNotANumberInRangeNamingOptionAndValue) {
         {{"--kana-strength", "2.5"}, "--kana-strength wants a number from 0 to 2, not \"2.5\""},
         {{"--kana-strength", "0.2"}, "--kana-strength is under the weakest kana strength 0.3"},
         {{"--kana-templates", "0"}, "--kana-templates wants a whole number from 1 to 2147483647, not \"0\""},
+        {{"--online-scale", "0"}, "--online-scale wants a number from 0.1 to 20, not \"0\""},
         {{"--samples", "10", "--online-samples", "11"}, "--online-samples 11 is more than the 10 samples per class"},
         {{"--samples"}, "missing value after --samples"},
         {{"--classes", "huge"}, "unknown class set \"huge\""},

@@ -1,9 +1,11 @@
 // The collection text: what a save writes, what a load accepts, and the files of a save.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "CollectionFile.h"
 #include "CollectionSettings.h"
@@ -60,7 +62,7 @@ TEST(CollectionText, PagesRoundTripInOrder) {
     EXPECT_EQ(*back, pages);
 }
 
-TEST(CollectionText, WordOrdersAreCutByTheirOwnLengthWhenTheyFit) {
+TEST(CollectionText, WordOrdersAreCutByTheirOwnLength) {
     struct Case {
         std::vector<std::int32_t> values;
         int words;
@@ -74,8 +76,12 @@ TEST(CollectionText, WordOrdersAreCutByTheirOwnLengthWhenTheyFit) {
     const Case cases[] = {
         {twelve, 3, {{{0, 1, 2}, {2, 0, 1}, {1, 2, 0}, {0, 2, 1}}}},
         {thirteen, 3, {{{0, 1, 2}, {2, 0, 1}, {1, 2, 0}, {0, 2, 1}}}},  // the thirteenth is ignored
-        {twelve, 0, {}},                                                // values but no words
+        // No kanji words: the orders of the hiragana quiz, which has three words.
+        {twelve, 0, {{{0, 1, 2}, {2, 0, 1}, {1, 2, 0}, {0, 2, 1}}}},
         {twenty, 7, {{{0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}}}},  // five of seven words
+        // Three kanji words and five hiragana words: orders over five.
+        {twenty, 3, {{{0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}}}},
+        {{0, 1, 2, 3, 4, 5}, 0, {}},                              // not four orders, and no word count to cut them at
         {{0, 1, 2, 3, 4, 5}, 2, {{{0, 1}, {2, 3}, {4, 5}, {}}}},  // not four orders: cut at the word count
         {{}, 4, {}},
     };
@@ -85,13 +91,24 @@ TEST(CollectionText, WordOrdersAreCutByTheirOwnLengthWhenTheyFit) {
     }
 }
 
-TEST(CollectionText, SevenWordPageKeepsItsFiveWordOrders) {
-    PRINT_DATA page;
-    for (int i = 0; i < 7; ++i) page.rk.wd << QStringLiteral("語%1").arg(i);
-    page.rk.idx = {{{4, 3, 2, 1, 0}, {0, 1, 2, 3, 4}, {1, 0, 3, 2, 4}, {2, 4, 1, 3, 0}}};
-    const auto back = ParseCollectionText(Reparsed({page}));
-    ASSERT_TRUE(back);
-    EXPECT_EQ((*back)[0].rk.idx, page.rk.idx);
+TEST(CollectionText, PagesKeepTheirWordOrdersWhateverTheirKanjiWordCount) {
+    const std::array<std::vector<std::int32_t>, 4> five{
+        {{4, 3, 2, 1, 0}, {0, 1, 2, 3, 4}, {1, 0, 3, 2, 4}, {2, 4, 1, 3, 0}}};
+    const std::array<std::vector<std::int32_t>, 4> three{{{0, 1, 2}, {2, 1, 0}, {1, 0, 2}, {2, 0, 1}}};
+    const struct {
+        int kanjiWords;
+        int hiraganaWords;
+        const std::array<std::vector<std::int32_t>, 4>& orders;
+    } cases[] = {{7, 0, five}, {0, 3, three}, {3, 5, five}, {1, 3, three}};
+    for (const auto& c : cases) {
+        PRINT_DATA page;
+        for (int i = 0; i < c.kanjiWords; ++i) page.rk.wd << QStringLiteral("語%1").arg(i);
+        for (int i = 0; i < c.hiraganaWords; ++i) page.rh.wd << QStringLiteral("ご%1").arg(i);
+        page.rk.idx = c.orders;
+        const auto back = ParseCollectionText(Reparsed({page}));
+        ASSERT_TRUE(back);
+        EXPECT_EQ((*back)[0].rk.idx, page.rk.idx) << c.kanjiWords << " kanji words, " << c.hiraganaWords << " hiragana";
+    }
 }
 
 TEST(CollectionText, TextsThatAreNoWholeCollectionAreRefused) {
@@ -149,6 +166,31 @@ TEST_F(CollectionFileTest, LoadRaisesTheCipherOrFormatMessage) {
         EXPECT_STREQ(error.what(), "invalid file...");
     }
     EXPECT_THROW(LoadCollectionFile(dir.filePath(QStringLiteral("missing.dat")), "vek7qomi"), CollectionFormatError);
+}
+
+TEST_F(CollectionFileTest, SaveFailuresNameTheFileTheTeacherChose) {
+    // Places a save cannot write to, whoever runs the test: a folder that is a file, a plain
+    // copy's name taken by a folder, the chosen name taken by a folder, and (not for the
+    // superuser, who may write anywhere) a read-only folder.
+    QFile(dir.filePath(QStringLiteral("notafolder"))).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("copy.dat.txt")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("taken.dat")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("readonly")));
+    ASSERT_EQ(::chmod(dir.filePath(QStringLiteral("readonly")).toLocal8Bit().constData(), 0555), 0);
+    QStringList chosen = {dir.filePath(QStringLiteral("notafolder/c1.dat")), dir.filePath(QStringLiteral("copy.dat")),
+                          dir.filePath(QStringLiteral("taken.dat"))};
+    if (::geteuid() != 0) chosen << dir.filePath(QStringLiteral("readonly/c1.dat"));
+    for (const QString& file : chosen) {
+        try {
+            SaveCollectionFile(file, {SamplePage()}, "vek7qomi");
+            ADD_FAILURE() << file.toStdString() << " was saved";
+        } catch (const std::exception& error) {
+            const QString first = QString::fromStdString(error.what()).section(QLatin1Char('\n'), 0, 0);
+            EXPECT_TRUE(first.contains(file)) << error.what();
+            EXPECT_FALSE(first.contains(PlainCopyName(file))) << error.what();
+        }
+    }
+    ::chmod(dir.filePath(QStringLiteral("readonly")).toLocal8Bit().constData(), 0755);
 }
 
 TEST_F(CollectionFileTest, PassPhraseSettingIsCreatedPrivateWithTheDefaultAndEditable) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 
 #include "Gresko_main.h"
 #include "Gresko_setting.h"
@@ -33,6 +34,7 @@ protected:
     TTBPR& Open(int adviceCode = 0) {
         TBPR = new TTBPR();
         TBPR->programFolder = Folder();
+        if (screen) TBPR->workArea = *screen;
         PrSet = new TPrSet();
         PrSet->FormCreate(PrSet);
         TBPR->adviceCode = adviceCode;
@@ -59,6 +61,8 @@ protected:
 
     QTemporaryDir folder;
     kit::FakeServices services;
+    // The work area of the screen the window opens on (the test platform's own when not set).
+    std::optional<ui::TRect> screen;
 };
 
 }  // namespace velmora::print::testing

@@ -7,6 +7,8 @@
 #include "modules/print/collection/CollectionFile.h"
 #include "modules/print/collection/Cryptio.h"
 #include "modules/print/sheets/SheetRenderer.h"
+#include "modules/print/sheets/tests/InkRuns.h"
+#include "platform/ui/testkit/LayoutCheck.h"
 
 namespace velmora::print::testing {
 namespace {
@@ -86,6 +88,61 @@ TEST_F(GreskoTest, ResizeKeepsTheA4RatioAndAMinimumHeight) {
         EXPECT_EQ(window.Label2->Left() + window.Label2->Width(), window.PN[4]->Left() + window.PN[4]->Width());
         // Every paint box fills its panel, and the picture kept for it has that size.
         EXPECT_EQ(window.previews[5].Width(), window.PB[5]->Width());
+    });
+}
+
+TEST_F(GreskoTest, OpensWholeOnEveryClassroomScreen) {
+    for (const kit::ScreenSize size : kit::kClassroomScreens) {
+        screen = ui::Rect(0, 0, size.width, size.height);
+        TTBPR& window = Open();
+        const auto label = [&] { return ::testing::Message() << size.width << "x" << size.height; };
+        EXPECT_EQ(kit::ShowOnScreen(window, size).join(QLatin1Char('\n')).toStdString(), "") << label();
+        // Placed after its own resize to 4:3: across the middle of the screen, at its top, the
+        // frame the platform gives it on the screen.
+        EXPECT_EQ(window.Width(), window.Height() * 4 / 3) << label();
+        EXPECT_GE(window.Left(), 0) << label();
+        EXPECT_LE(window.Left() + window.Width(), size.width) << label();
+        EXPECT_NEAR(window.Left() + window.Width() / 2, size.width / 2, 2) << label();
+        EXPECT_GE(window.Top(), 0) << label();
+        EXPECT_LE(window.Top() + window.Height(), size.height) << label();
+        EXPECT_EQ(kit::LayoutFaults(window).join(QLatin1Char('\n')).toStdString(), "") << label();
+        // Every button whole, the last one too.
+        for (const ui::TButton* button : {window.bt, window.btLd, window.btSv, window.bt1, window.bt2, window.btEd})
+            EXPECT_LE(button->Left() + button->Width(), window.ClientWidth()) << label();
+        TearDown();
+    }
+}
+
+TEST_F(GreskoTest, ScrollBarStepsOnePageAtATime) {
+    TTBPR& window = Open();
+    Run([&] {
+        for (int added = 0; added < 2; ++added) Edit([&] { PrSet->Button6->Click(); });
+        ASSERT_EQ(window.pages.size(), 3u);
+        window.Scrl->SetPosition(0);
+        window.Scrl->triggerAction(QAbstractSlider::SliderPageStepAdd);  // a click on the track
+        EXPECT_EQ(window.Scrl->Position(), 1);
+        EXPECT_EQ(window.current, 1);
+        EXPECT_EQ(window.Label3->Caption(), QStringLiteral("2/3"));
+        window.Scrl->triggerAction(QAbstractSlider::SliderPageStepSub);
+        EXPECT_EQ(window.current, 0);
+    });
+}
+
+TEST_F(GreskoTest, MissingPartDictionaryIsReportedOncePerBatchFromTheStartOn) {
+    // This program folder has no traces/KDic.txt: the four kanji sheets cannot be drawn.
+    TTBPR& window = Open();
+    const QString missing = QStringLiteral("File Not Found\n") + QString::fromStdString(PrW.KanjiDictionaryPath());
+    Run([&] {
+        EXPECT_EQ(services.messages.messages.count(missing), 1) << "creating and showing the window is one batch";
+        // Resizing, however often, repeats nothing; another page's previews are a new batch.
+        window.SetBounds(window.Left(), window.Top(), 900, 700);
+        window.SetBounds(window.Left(), window.Top(), 1000, 750);
+        EXPECT_EQ(services.messages.messages.count(missing), 1);
+        Edit([&] { PrSet->Button6->Click(); });
+        EXPECT_EQ(services.messages.messages.count(missing), 2);
+        window.SetBounds(window.Left(), window.Top(), 900, 700);
+        window.SetBounds(window.Left(), window.Top(), 1000, 750);
+        EXPECT_EQ(services.messages.messages.count(missing), 3);
     });
 }
 
@@ -191,6 +248,70 @@ TEST_F(GreskoTest, SavesAndLoadsTheCollection) {
         EXPECT_EQ(window.Label3->Caption(), QStringLiteral("1/1"));
     });
     EXPECT_TRUE(services.messages.exceptions.isEmpty()) << services.messages.exceptions.join("|").toStdString();
+}
+
+// The words in each of the four rows of the hiragana quiz of `page`: its grey word boxes along
+// a line through their tops, half a millimetre below the tops of the rows' boxes at 64 mm + 27 mm
+// a row.
+std::array<int, 4> QuizRowWords(const PRINT_DATA& page, QImage* image = nullptr) {
+    ui::TBitmap sheet(1188, 840);
+    PrW.SetPage(&page);
+    PrW.DrawSheet(kHiraganaQuiz, sheet.Canvas(), sheet.Width(), sheet.Height(), false);
+    std::array<int, 4> words{};
+    for (int r = 0; r < 4; ++r) {
+        const int boxTops = PrW.MmToPx(64.5 + 27 * r);
+        words[r] = static_cast<int>(InkRuns(sheet.Image(), QRect(80, boxTops, 1000, 1), [](ui::TColor c) {
+                                        return c == ui::RGBColor(238, 238, 238);
+                                    }).size());
+    }
+    if (image != nullptr) *image = sheet.Image();
+    return words;
+}
+
+TEST_F(GreskoTest, HiraganaQuizWithoutKanjiWordsComesBackFromItsFile) {
+    TTBPR& window = Open();
+    Run([&] {
+        Edit([&] {
+            PrSet->btClearClick(PrSet);
+            PrSet->Memo1->Lines().Assign({"あさ", "ひる", "よる"});
+            PrSet->btEd->Click();
+        });
+        window.cbNwHR->SetChecked(true);
+        ASSERT_EQ(window.PN[0]->Caption(), QStringLiteral("OK"));
+        const PRINT_DATA before = window.pages[0];
+        std::srand(11);
+        QImage shown;
+        EXPECT_EQ(QuizRowWords(before, &shown), (std::array<int, 4>{3, 3, 3, 3}));
+
+        services.dialogs.SaveFiles.push_back(PathIn("asa.dat"));
+        window.btSv->Click();
+        Edit([&] {
+            PrSet->Memo1->Lines().Assign({"べつの", "ことば"});
+            PrSet->btEd->Click();
+        });
+        services.dialogs.OpenFiles.push_back(PathIn("asa.dat"));
+        window.btLd->Click();
+        ASSERT_EQ(window.pages.size(), 1u);
+        EXPECT_EQ(window.pages[0], before);
+        std::srand(11);
+        QImage loaded;
+        EXPECT_EQ(QuizRowWords(window.pages[0], &loaded), (std::array<int, 4>{3, 3, 3, 3}));
+        EXPECT_TRUE(loaded == shown) << "the same rows with the same words";
+    });
+}
+
+TEST_F(GreskoTest, FailedSaveNamesTheChosenFile) {
+    TTBPR& window = Open();
+    QFile(PathIn("notafolder")).open(QIODevice::WriteOnly);
+    Run([&] {
+        services.dialogs.SaveFiles.push_back(PathIn("notafolder/c1.dat"));
+        window.btSv->Click();
+    });
+    ASSERT_EQ(services.messages.exceptions.size(), 1);
+    const QString first = services.messages.exceptions.front().section(QLatin1Char('\n'), 0, 0);
+    EXPECT_TRUE(first.contains(PathIn("notafolder/c1.dat"))) << first.toStdString();
+    EXPECT_FALSE(first.contains(QStringLiteral("c1.dat.txt"))) << first.toStdString();
+    EXPECT_EQ(window.Label2->Caption(), QStringLiteral("プリント集：未登録"));
 }
 
 TEST_F(GreskoTest, FailedLoadsLeaveTheCollectionAsItWas) {

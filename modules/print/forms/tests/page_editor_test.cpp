@@ -2,6 +2,7 @@
 // picker panel.
 #include <QCursor>
 #include <cstdlib>
+#include <numeric>
 
 #include "GreskoFixture.h"
 #include "WordSearch.h"
@@ -108,6 +109,37 @@ TEST_F(PageEditorTest, KanjiRowsMakeNewWordOrdersOverTheWordsUsed) {
     editor.Memo1->Lines().Assign({"あめ", "かぜ"});
     editor.Button1Click(&editor);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(editor.Memo2->Lines()[i].size(), 35);
+}
+
+TEST_F(PageEditorTest, PagesGetWordOrdersOverTheWordsTheyHave) {
+    TPrSet& editor = Editor();
+    editor.Memo3->Lines().Assign({"山川", "田畑", "森林", "空気", "雨雲"});
+    editor.Button2->Click();
+    const auto generated = editor.wordOrders;
+    // Orders over the page's words are kept as the kanji rows made them.
+    EXPECT_EQ(editor.WordOrdersForPage(), generated);
+    const struct {
+        QStringList hiragana;
+        QStringList kanji;
+        std::size_t words;
+    } cases[] = {
+        {{"あさ", "ひる", "よる"}, {}, 3},
+        {{"あさ", "ひる", "よる"}, {"山川", "田畑", "森林", "空気", "雨雲", "花火"}, 5},
+        {{"あ", "い", "う", "え", "お", "か", "き"}, {"山川"}, 5},
+        {{}, {"山川", "田畑"}, 2},
+        {{}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        editor.Memo1->Lines().Assign(c.hiragana);
+        editor.Memo3->Lines().Assign(c.kanji);
+        const auto orders = editor.WordOrdersForPage();
+        for (auto order : orders) {
+            std::sort(order.begin(), order.end());
+            std::vector<std::int32_t> all(c.words);
+            std::iota(all.begin(), all.end(), 0);
+            EXPECT_EQ(order, all) << c.hiragana.size() << " hiragana, " << c.kanji.size() << " kanji words";
+        }
+    }
 }
 
 TEST_F(PageEditorTest, SentenceCheckMarksIncompleteSentencesOnce) {

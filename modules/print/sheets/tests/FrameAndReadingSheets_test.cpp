@@ -1,5 +1,8 @@
 // The sheet frame and the three sheets with a vertical form: hiragana word search, hiragana
 // fill-in quiz and kanji reading.
+#include <QTemporaryDir>
+
+#include "InkRuns.h"
 #include "SheetFixture.h"
 #include "SheetText.h"
 
@@ -26,9 +29,10 @@ TEST(SheetFrame, TintAndMillimetres) {
     for (const auto& t : tints) EXPECT_EQ(SheetRenderer::TintColor(t.colour, t.percent), t.tinted) << t.percent;
 
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "the page scale follows the installed printer";
-    EXPECT_EQ(SheetRenderer::PrintableWidthMm(), 297.0);
-    // A small preview: 0.2 mm would be below one pixel and becomes 1.
+    // A page without margins, 297 mm printable. A small preview: 0.2 mm would be below one pixel
+    // and becomes 1.
     ui::testkit::EnsureApplication();
+    ui::Printer().QtPrinter().setFullPage(true);
     SheetRenderer renderer;
     PRINT_DATA empty;
     renderer.SetPage(&empty);
@@ -37,6 +41,33 @@ TEST(SheetFrame, TintAndMillimetres) {
     EXPECT_EQ(renderer.MmToPx(0.2), 1);
     EXPECT_EQ(renderer.MmToPx(29.7), 30);
     EXPECT_EQ(renderer.MmToPx(297), 300);
+    ui::Printer().QtPrinter().setFullPage(false);
+}
+
+TEST(SheetFrame, MillimetresMeasureTrueOnThePrintedPdfPage) {
+    // Without a printer a job writes an A4 page in landscape with the PDF's margins: drawn on it,
+    // a length of the sheets measures what it says, in whichever orientation the printer was.
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "the page scale follows the installed printer";
+    ui::testkit::EnsureApplication();
+    ui::testkit::FakeServices services;
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ui::TPrinter& printer = ui::Printer();
+    printer.SetOutputFileName(folder.filePath(QStringLiteral("scale.pdf")));
+    const PRINT_DATA page = DefaultPage();
+    SheetRenderer renderer;
+    renderer.SetProgramFolder(VELMORA_DIST_DIR);
+    renderer.SetPage(&page);
+    printer.SetOrientation(ui::poPortrait);
+    const double previewScale = renderer.PrintableWidthMm();
+    printer.SetOrientation(ui::poLandscape);
+    EXPECT_EQ(renderer.PrintableWidthMm(), previewScale) << "previews and print share one scale";
+    printer.BeginDoc();
+    EXPECT_TRUE(renderer.DrawSheet(kKanjiWriting3, printer.Canvas(), printer.PageWidth(), printer.PageHeight(), false));
+    const double pixelsPerMm = printer.QtPrinter().resolution() / 25.4;
+    for (const double mm : {25.0, 100.0, 240.0}) EXPECT_NEAR(renderer.MmToPx(mm) / pixelsPerMm, mm, 0.1) << mm;
+    printer.EndDoc();
+    printer.SetOutputFileName(QString());
 }
 
 TEST_F(SheetTest, EmptyPageGivesFalseAndOnlyTheBackground) {
@@ -152,6 +183,62 @@ TEST_F(SheetTest, QuizBoxesOneCharacterPerWord) {
     EXPECT_EQ(Count(30, 60, 200, 80, ui::clGray), 0);
 }
 
+TEST_F(SheetTest, QuizRowsShowEveryWordOfThePageWithArrowsOnlyBetweenThem) {
+    // Three words of one, two and three characters, so a word box's width tells which word it
+    // is; orders made over five words, as a page of five kanji words and three hiragana words has
+    // them, and orders that name no word of the page at all.
+    const QStringList hiragana = {QStringLiteral("あ"), QStringLiteral("かさ"), QStringLiteral("たなは")};
+    const QStringList kanji = {QStringLiteral("山"), QStringLiteral("川上"), QStringLiteral("田中島")};
+    const std::array<std::vector<std::int32_t>, 4> orders{{{3, 0, 4, 1, 2}, {4, 3, 2, 1, 0}, {7, 8}, {1, 1, 0, 2, 2}}};
+    const std::vector<int> expected[] = {{0, 1, 2}, {2, 1, 0}, {}, {1, 1, 0}};
+    const struct {
+        int sheet;
+        double firstRowMm, rowPitchMm;
+        double boxLineMm;    // below the row's y: a line through the tops of the word boxes only
+        double arrowBandMm;  // below the row's y: the band that holds the arrows
+    } sheets[] = {{kHiraganaQuiz, 65, 27, -0.5, 12}, {kKanjiReading, 22, 22, -0.25, 16}};
+    PRINT_DATA page;
+    page.rh.wd = hiragana;
+    page.rk.wd = kanji;
+    page.rk.ym = {QStringLiteral("や"), QStringLiteral("かわ"), QStringLiteral("た")};
+    page.rk.idx = orders;
+    for (const auto& s : sheets) {
+        for (const bool vertical : {false, true}) {
+            ASSERT_TRUE(Render(s.sheet, page, vertical));
+            const QImage image = bitmap->Image();
+            for (int r = 0; r < 4; ++r) {
+                const double y = s.firstRowMm + s.rowPitchMm * r;
+                const std::vector<InkRun> boxes =
+                    InkRuns(image, QRect(Px(20), Px(y + s.boxLineMm), Px(277) - Px(20), 1),
+                            [](ui::TColor c) { return c == kBoxGrey; });
+                const std::vector<InkRun> arrows =
+                    InkRuns(image, QRect(Px(20), Px(y), Px(277) - Px(20), Px(s.arrowBandMm)),
+                            [](ui::TColor c) { return c == ui::clGray; });
+                const std::vector<int>& words = expected[r];
+                const auto label = [&] {
+                    return ::testing::Message() << "sheet " << s.sheet << " row " << r << " vertical " << vertical;
+                };
+                ASSERT_EQ(boxes.size(), words.size()) << label();
+                // Longer words, wider boxes: the boxes stand in the order's sequence of words.
+                for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+                    if (words[i] == words[i + 1]) {
+                        EXPECT_NEAR(boxes[i].Length(), boxes[i + 1].Length(), 1) << label() << " box " << i;
+                    } else {
+                        EXPECT_EQ(words[i] < words[i + 1], boxes[i].Length() < boxes[i + 1].Length())
+                            << label() << " box " << i;
+                    }
+                }
+                // One arrow between two words shown, none after the last.
+                ASSERT_EQ(arrows.size(), words.empty() ? 0 : words.size() - 1) << label();
+                for (std::size_t i = 0; i < arrows.size(); ++i) {
+                    EXPECT_GT(arrows[i].first, boxes[i].last) << label() << " arrow " << i;
+                    EXPECT_LT(arrows[i].last, boxes[i + 1].first) << label() << " arrow " << i;
+                }
+            }
+        }
+    }
+}
+
 TEST(SheetText, QuizWordsKeepTheirLengthWithOneBox) {
     EXPECT_EQ(BoxOneCharacter(QStringLiteral("あ"), 0), QStringLiteral("□"));
     EXPECT_EQ(BoxOneCharacter(QStringLiteral("あ"), 1), QStringLiteral("□"));
@@ -175,7 +262,9 @@ TEST(SheetText, ReadingsAreHalfBoxedAndSpacedOverTheWordList) {
         EXPECT_LE(boxes, 3);
         EXPECT_GE(boxes, 1);  // at most two of the four flags can fall on the slashes
         for (int i = 0; i < masked.size(); ++i) {
-            if (masked[i] != kBoxCharacter[0]) EXPECT_EQ(masked[i], QStringLiteral("もく/よう/び")[i]);
+            if (masked[i] != kBoxCharacter[0]) {
+                EXPECT_EQ(masked[i], QStringLiteral("もく/よう/び")[i]);
+            }
         }
         EXPECT_EQ(MaskReading(QStringLiteral("か")), QStringLiteral("か"));
         const QString two = MaskReading(QStringLiteral("かよ"));

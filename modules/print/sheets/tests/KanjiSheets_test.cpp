@@ -1,5 +1,6 @@
 // The kanji writing sheets, the retention sheet with its swirl, and the part dictionary as the
 // sheets read it.
+#include "InkRuns.h"
 #include "SheetFixture.h"
 
 namespace velmora::print::testing {
@@ -97,6 +98,90 @@ TEST_F(SheetTest, WritingThreeOrdersSlotsByPartCountAndLinesUpLastParts) {
             EXPECT_EQ(AtPx(Px(250), Px(top) + size / 2 - Px(12.5)), ui::clBlack);
         EXPECT_GT(Ink(28, 37, 60, 42), 10);
     }
+}
+
+// Kanji of more parts than the sheets were laid out for: every part and every cell stays on the
+// page. The sheets are drawn for a page of kWidth × kHeight pixels onto a canvas twice as large,
+// so whatever would fall off the page shows.
+class ManyParts : public SheetTest {
+protected:
+    void SetUp() override {
+        SheetTest::SetUp();
+        folder.CopyTrace("州");  // six one-stroke parts: three dots and three rivers
+        std::vector<std::array<int, 4>> strokes;
+        for (int i = 0; i < 10; ++i) strokes.push_back({200 + 400 * i, 500, 200 + 400 * i, 3500});
+        folder.WriteTrace("輪", strokes);  // ten one-stroke parts, side by side
+        folder.WriteDictionary({"州", "6", ",1,2,3,4,5,6", ",てん,かわ,てん,かわ,てん,かわ", "輪", "10",
+                                ",1,2,3,4,5,6,7,8,9,10", ",い,ろ,は,に,ほ,へ,と,ち,り,ぬ"});
+        renderer.SetProgramFolder(folder.Folder());
+    }
+
+    QImage RenderLarge(int sheet, const PRINT_DATA& page) {
+        ui::TBitmap large(2 * kWidth, 2 * kHeight);
+        renderer.SetPage(&page);
+        EXPECT_TRUE(renderer.DrawSheet(sheet, large.Canvas(), kWidth, kHeight, false)) << sheet;
+        return large.Image();
+    }
+
+    // Ink beyond the page, and ink in the 5 mm band inside its right and bottom edges (the
+    // page's one-pixel border aside).
+    static int InkOffThePage(const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const bool border =
+                    ((x == 0 || x == kWidth - 1) && y < kHeight) || ((y == 0 || y == kHeight - 1) && x < kWidth);
+                const bool margin = x >= Px(292) || y >= Px(205);
+                if (margin && !border && image.pixel(x, y) != qRgb(255, 255, 255)) ++count;
+            }
+        }
+        return count;
+    }
+
+    TraceFolder folder;
+};
+
+TEST_F(ManyParts, EveryPartAndCellStaysOnThePage) {
+    const auto is = [](ui::TColor colour) { return [colour](ui::TColor c) { return c == colour; }; };
+    const struct {
+        const char* kanji;
+        int parts;
+    } cases[] = {{"州", 6}, {"輪", 10}};
+    for (const auto& c : cases) {
+        const QString kanji = QString::fromUtf8(c.kanji);
+        PRINT_DATA page = KanjiPage({kanji});
+        page.wk3.ex = {QStringLiteral("大きな（") + kanji + QStringLiteral("）")};
+        const auto label = [&](int sheet) { return ::testing::Message() << c.kanji << " sheet " << sheet; };
+        for (const int sheet : {kKanjiWriting1, kKanjiWriting2, kKanjiWriting3, kKanjiRetention}) {
+            std::srand(3);
+            EXPECT_EQ(InkOffThePage(RenderLarge(sheet, page)), 0) << label(sheet);
+        }
+
+        // Writing (1): a row per part, each with its model cell's first stroke in red.
+        QImage image = RenderLarge(kKanjiWriting1, page);
+        EXPECT_EQ(InkRuns(image, QRect(Px(14), Px(35), Px(23), Px(175)), is(ui::clRed), Across::Rows).size(),
+                  static_cast<std::size_t>(c.parts))
+            << label(kKanjiWriting1);
+        // Writing (2): the addition row's top edge: a grey part cell for every part, then the
+        // black answer cell.
+        image = RenderLarge(kKanjiWriting2, page);
+        const QRect rowTop(Px(20), Px(35), 2 * kWidth - Px(20), 1);
+        EXPECT_EQ(InkRuns(image, rowTop, is(ui::clGray)).size(), static_cast<std::size_t>(c.parts)) << label(3);
+        EXPECT_EQ(InkRuns(image, rowTop, is(ui::clBlack)).size(), 1u) << label(kKanjiWriting2);
+        // Writing (3): one kanji, one row, a grey-outlined cell for every part.
+        image = RenderLarge(kKanjiWriting3, page);
+        EXPECT_EQ(InkRuns(image, QRect(Px(20), Px(45), Px(191), Px(23)), is(ui::clGray)).size(),
+                  static_cast<std::size_t>(c.parts))
+            << label(kKanjiWriting3);
+        // The retention hint: every part beside the first sentence, before the end of its line.
+        image = RenderLarge(kKanjiRetention, page);
+        EXPECT_EQ(InkRuns(image, QRect(Px(199), Px(119), 2 * kWidth - Px(199), Px(8)), is(ui::clBlack)).size(),
+                  static_cast<std::size_t>(c.parts))
+            << label(kKanjiRetention);
+        EXPECT_EQ(InkRuns(image, QRect(Px(265.5), Px(119), kWidth - 1 - Px(265.5), Px(8)), IsInk).size(), 0u)
+            << label(kKanjiRetention);
+    }
+    EXPECT_TRUE(services.messages.messages.isEmpty()) << services.messages.messages.join("|").toStdString();
 }
 
 class FaultyDictionary : public SheetTest {

@@ -16,12 +16,14 @@
 #include "TempFolder.h"
 #include "platform/core/StringList.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/Printer.h"
 #include "platform/ui/testkit/Fakes.h"
 #include "platform/ui/testkit/UiTestKit.h"
 
 namespace velmora::print::testing {
 
-// 1188 pixels across 297 mm: every millimetre position is a whole multiple of 4 pixels.
+// 1188 pixels across 297 mm: every millimetre position is a whole multiple of 4 pixels. The
+// sheet tests print on a page without margins, so that 297 mm are its printable width.
 inline constexpr int kWidth = 1188;
 inline constexpr int kHeight = 840;
 inline int Px(double mm) { return std::max(1, static_cast<int>(mm * kWidth / 297.0)); }
@@ -60,8 +62,10 @@ protected:
         ui::testkit::EnsureApplication();
         if (!QPrinterInfo::availablePrinters().isEmpty())
             GTEST_SKIP() << "the page scale follows the installed printer";
+        ui::Printer().QtPrinter().setFullPage(true);
         renderer.SetProgramFolder(VELMORA_DIST_DIR);
     }
+    void TearDown() override { ui::Printer().QtPrinter().setFullPage(false); }
 
     // Renders a sheet of `page` on a fresh preview bitmap.
     bool Render(int sheet, const PRINT_DATA& page, bool vertical = false) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once normally; then, when the first pass
-# left time for it (VELMORA_FULL_MODELS_BUDGET seconds, default 2400), builds the full model set
+# left time for it (VELMORA_FULL_MODELS_BUDGET seconds, default 3000), builds the full model set
 # into dist/Recog (kept there by its stamp, so a second run takes it as it is) and runs the tests
 # that need it; then once more under AddressSanitizer + UndefinedBehaviorSanitizer when the passes
 # before left time for it (VELMORA_SANITIZE_BUDGET seconds, default 900), then the engine's
@@ -22,7 +22,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 full_model_tests='EveryShippedTracePassesWithTheFullModels|recognition_report_tracing_check_floors'
 if [ "${VELMORA_SKIP_FULL_MODELS:-0}" = 1 ]; then
   :
-elif [ $((SECONDS - started)) -gt "${VELMORA_FULL_MODELS_BUDGET:-2400}" ]; then
+elif [ $((SECONDS - started)) -gt "${VELMORA_FULL_MODELS_BUDGET:-3000}" ]; then
   echo "Full models skipped: the first pass took $((SECONDS - started)) s." >&2
 else
   models_started=$SECONDS

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Common/Diagnostics.h"
+#include "Common/ModelFileNames.h"
 #include "Common/ResourceDirectory.h"
 #include "LatticeManager/SegmentationLattice.h"
 
@@ -25,8 +26,6 @@ PathCharacter CopyForPath(const LatticeNode& node) {
 }
 
 }  // namespace
-
-inline constexpr char kContextDictionaryFileName[] = "ja_JP_w_context.res";
 
 Recognizer::Recognizer() {
     pairModel_.Load(MakeResourcePath(kBinaryFeatureFileName));

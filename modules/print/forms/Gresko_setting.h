@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "modules/shared/ModuleExport.h"
 #include "platform/ui/ClassLibrary.h"
 
 namespace velmora::print {
@@ -93,4 +94,4 @@ private:
 }  // namespace velmora::print
 
 // The editor of the open print window, exported as "_PrSet".
-extern velmora::print::TPrSet* PrSet __asm__("_PrSet");
+extern VELMORA_MODULE_EXPORT velmora::print::TPrSet* PrSet __asm__("_PrSet");

@@ -13,6 +13,7 @@
 
 #include "modules/shared/ModuleExport.h"
 #include "modules/tracing/ParList.h"
+#include "modules/tracing/ParListFile.h"
 #include "modules/shared/ScaleToHeight.h"
 #include "platform/ui/ClassLibrary.h"
 
@@ -112,6 +113,7 @@ private:
     int S(int v) const { return ScaleToHeight(v, layoutHeight_); }
 
     ui::TColorDialog colorDialog_;
+    ParListFile parListFile_{std::string(kParListPath)};
     int layoutHeight_ = 1024;
 };
 

@@ -7,13 +7,15 @@
 # threaded tests under ThreadSanitizer when the passes before left time for it
 # (VELMORA_TSAN_BUDGET seconds, default 1800). VELMORA_SKIP_FULL_MODELS=1 skips the full models,
 # VELMORA_SKIP_SANITIZE=1 both sanitizer passes. Every budget counts from the start.
+# VELMORA_WERROR=ON (as the continuous integration runs it) makes every compiler warning of the
+# first pass an error.
 set -euo pipefail
 cd "$(dirname "$0")"
 started=$SECONDS
 tools/install-debian-packages.sh
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja
+cmake -S . -B build -G Ninja -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}"
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 

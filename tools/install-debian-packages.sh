@@ -14,8 +14,6 @@ PACKAGES=(
   kanjidic
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth poppler-utils openssl
-  # bench-only: the peer recognizer of the recognition report (the report runs without it)
-  libzinnia-dev tegaki-zinnia-japanese
   # fonts standing in for the Japanese Windows fonts
   fonts-klee fonts-ipafont-gothic fonts-morisawa-bizud-gothic fonts-noto-cjk
   fonts-motoya-l-maruberi fonts-dejavu-core

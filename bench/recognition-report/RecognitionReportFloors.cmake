@@ -6,7 +6,7 @@ if(NOT EXISTS "${MODELS}/model-builder.stamp" OR NOT EXISTS "${MODELS}/line-mode
   message("no full model set in ${MODELS} (cmake --build build --target models builds it)")
   return()
 endif()
-execute_process(COMMAND "${REPORT}" "${MODELS}" --samples 2 --kana-samples 10 --per-group 40 --no-peer --kanjivg "${KANJIVG}"
+execute_process(COMMAND "${REPORT}" "${MODELS}" --samples 2 --kana-samples 10 --per-group 40 --kanjivg "${KANJIVG}"
                 RESULT_VARIABLE ran OUTPUT_VARIABLE printed ERROR_VARIABLE complaint)
 if(NOT ran EQUAL 0)
   message(FATAL_ERROR "the report failed: ${ran} ${complaint}")

@@ -1,11 +1,10 @@
 // The recognition report: held-out samples of the model builder's test generator, recognised
-// boxed, one character at a time, through the engine's exported interface and, when it is there,
-// through the zinnia peer, with the engine's one-character recognizer and its offline classifier
-// alone for reference; accuracy per character group, same-shape confusions, speed, load time,
+// boxed, one character at a time, through the engine's exported interface, with the engine's
+// one-character recognizer and its offline classifier alone for reference; accuracy per character group, same-shape confusions, speed, load time,
 // memory and model size side by side.
 //
 //   velmora-recognition-report [model-folder] [--out report.md] [--classes small|standard|extended]
-//       [--samples N] [--kana-samples N] [--per-group N] [--seed N] [--kanjivg DIR] [--zinnia-model FILE] [--no-peer]
+//       [--samples N] [--kana-samples N] [--per-group N] [--seed N] [--kanjivg DIR]
 //       [--confusions]
 //
 // The model folder must hold every file the engine loads (scoring models and online templates
@@ -27,7 +26,6 @@
 #include "OneCharacterRecognizerColumn.h"
 #include "ReportTally.h"
 #include "VelmoraColumns.h"
-#include "ZinniaColumn.h"
 
 namespace velmora::report {
 
@@ -37,8 +35,6 @@ struct Options {
     std::string modelDir = VELMORA_DIST_DIR "/Recog";
     std::string outFile;
     SampleChoice samples{.kanjivgDir = VELMORA_KANJIVG_DIR};
-    std::string zinniaModel = kDefaultZinniaModel;
-    bool peer = true;
     bool confusions = false;  // list every top-1 error, not only those of the same shape
 };
 
@@ -53,12 +49,8 @@ Options ParseOptions(int argc, char** argv) {
         if (options.samples.TakeOption(arg, value)) continue;
         if (arg == "--out") {
             options.outFile = value();
-        } else if (arg == "--zinnia-model") {
-            options.zinniaModel = value();
         } else if (arg == "--confusions") {
             options.confusions = true;
-        } else if (arg == "--no-peer") {
-            options.peer = false;
         } else if (!arg.empty() && arg[0] != '-') {
             options.modelDir = arg;
         } else {
@@ -102,25 +94,13 @@ ColumnScores RunColumn(CandidateRecognizer& recognizer, const std::vector<Report
 int Run(const Options& options) {
     ReportTables tables;
     tables.listConfusions = options.confusions;
-    double peakBefore = PeakMegabytes();
+    const double peakBefore = PeakMegabytes();
     const double initializeSeconds = InitializeVelmora(options.modelDir);
     tables.resources.push_back({"Velmora", initializeSeconds, ModelMegabytes(options.modelDir), PeakMegabytes(),
                                 PeakMegabytes() - peakBefore});
     const double createSeconds = CreateVelmoraRecognizer();
     tables.notes.push_back("Model folder " + options.modelDir + "; the handle family's engine loaded in " +
                            std::to_string(static_cast<int>(createSeconds * 1000)) + " ms.");
-
-    PeerLoad peer;
-    peakBefore = PeakMegabytes();
-    if (options.peer)
-        peer = LoadZinnia(options.zinniaModel);
-    else
-        peer.absentReason = "the peer was switched off (--no-peer)";
-    if (peer.column)
-        tables.resources.push_back({peer.column->Name(), peer.loadSeconds, peer.modelBytes / (1024.0 * 1024.0),
-                                    PeakMegabytes(), PeakMegabytes() - peakBefore});
-    else
-        tables.notes.push_back("Peer column skipped: " + peer.absentReason + ".");
 
     tables.groups = options.samples.Groups();
     const std::vector<ReportSample> samples = options.samples.Samples(tables.groups);
@@ -159,7 +139,6 @@ int Run(const Options& options) {
     tables.notes.push_back(
         "The offline classifier column is the engine's offline models alone (first stage and fine "
         "rescoring, not through the interface), for reference.");
-    if (peer.column) tables.columns.push_back(RunColumn(*peer.column, samples, tables.groups.size()));
     CloseVelmora();
 
     const std::string markdown = FormatMarkdown(tables);

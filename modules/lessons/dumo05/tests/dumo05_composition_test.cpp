@@ -1,15 +1,14 @@
 // The kanji composition lesson on its real form: the grid of the current list, two display modes,
 // the commit check on the usage's brackets, and saved lines that read back whole.
 #include "Dumo05_main.h"
-#include "testing/LessonFixture.h"
-#include "testing/LessonLayout.h"
+#include "testing/KanjiWordLessonFixture.h"
 
 namespace velmora::lessons::testing {
 namespace {
 
 using Row = std::vector<QString>;  // kanji, usage, composition
 
-class Dumo05Test : public LessonFixture<TDumo05, Dumo05> {
+class Dumo05Test : public KanjiWordLessonFixture<TDumo05, Dumo05> {
 protected:
     std::string LessonFolderName() const override { return "dumo05"; }
 
@@ -233,21 +232,7 @@ TEST_F(Dumo05Test, OverwritingKeepsTheLinesOfAHandMadeListThatWereNotChanged) {
 TEST_F(Dumo05Test, WholeOnEveryClassroomScreenInTheLessonAndTheEditor) {
     WriteIndex({"a"});
     WriteList("a", {"森,「森林」の森,木が三つ"});
-    const std::vector<IntendedOverlap> lesson = Joined(
-        StackedEditButtons(),
-        ui::testkit::Over(QStringLiteral("PN"), {"Label2", "LB1", "Label3", "ED1", "btSaveL", "btUpdtL", "btDel",
-                                                 "Button5", "Button6", "SG"}));
-    for (const ui::testkit::ScreenSize screen : ui::testkit::kClassroomScreens) {
-        SCOPED_TRACE(ScreenName(screen));
-        TDumo05& form = Open();
-        EXPECT_TRUE(ui::testkit::ShowOnScreen(form, screen).isEmpty());
-        ClickOn(form.btAdv);
-        ASSERT_NE(form.Current(), nullptr);
-        ExpectWhole(form, "lesson", lesson);
-        ClickOn(form.Button1);
-        ExpectWhole(form, "editor", StackedEditButtons());
-        Discard();
-    }
+    ExpectLessonAndEditorWholeOnEveryClassroomScreen("SG");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Common/Diagnostics.h"
 #include "LatticeManager/Segmentation/CharacterSegmenter.h"
 #include "LatticeManager/Segmentation/GapFeatures.h"
+#include "LatticeManager/Segmentation/TextLineAdapter.h"
 #include "SegmentationFixtures.h"
 
 namespace velmora::segmentation {
@@ -333,6 +334,18 @@ TEST(CharacterSegmentation, EstimatedSizeIsTheMeanOfTheLargestThird) {
     for (int s = 10; s <= 60; s += 10) boxes.push_back({0, 0, s, 5});
     EXPECT_EQ(EstimateCharacterSize(boxes), 55);
     EXPECT_EQ(EstimateCharacterSize({{0, 0, 5, 0}, {0, 0, 0, 9}}), 9);
+}
+
+TEST(CharacterSegmentation, TextLineAdapterMarksTheFirstStrokeOfEveryLine) {
+    InkSet ink;
+    AddRow(ink, 0, 0, 3, 130);
+    AddRow(ink, 0, 600, 3, 130);
+    TextLineAdapter adapter;
+    adapter.MarkLines(ink.strokes.data(), static_cast<int>(ink.strokes.size()));
+    std::vector<CutKind> expected(12, NoCut);
+    expected[0] = LineStart;
+    expected[6] = LineStart;
+    EXPECT_EQ(Kinds(ink), expected);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace velmora::linemodels {
 LineValues MeasureLine(const SyntheticLine& line) {
     LineValues values;
     if (line.glyphs.empty()) return values;
-    std::vector<segmentation::Box> boxes;
+    std::vector<Box> boxes;
     std::int32_t top = line.glyphs.front().top, bottom = line.glyphs.front().bottom;
     for (const auto& g : line.glyphs) {
         boxes.push_back({g.left, g.top, g.right, g.bottom});

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "LatticeManager/Segmentation/GapClassifierModel.h"
-#include "LatticeManager/Segmentation/SegmentationInk.h"
+#include "Recognizer/Ink/Stroke.h"
 
 namespace velmora::segmentation {
 

@@ -57,7 +57,7 @@ Options ParseOptions(int argc, char** argv) {
 
 LineCuts CutLine(const linemodels::SyntheticLine& line, const segmentation::GapClassifierModel& model,
                  segmentation::CharacterSegmenter& segmenter) {
-    const segmentation::InkSet ink = linemodels::SegmentationInkOf(line);
+    const InkSet ink = linemodels::SegmentationInkOf(line);
     std::set<int> starts = linemodels::BoundaryStrokes(line);
     LineCuts cuts;
     cuts.characters = static_cast<int>(line.glyphs.size());

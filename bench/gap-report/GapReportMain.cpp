@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ReportCommand.h"
 #include "GapClassifierTrainer.h"
 #include "GapTally.h"
 #include "DrawableTexts.h"
@@ -43,17 +44,12 @@ constexpr std::uint64_t kInkStream = 2;
 
 Options ParseOptions(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const auto value = [&]() -> std::string {
-            if (i + 1 >= argc) throw std::invalid_argument(arg + " wants a value");
-            return argv[++i];
-        };
-        if (ParseLineTextOption(arg, value, options)) continue;
+    ForEachWord(argc, argv, [&](const std::string& arg, const NextWord& value) {
+        if (ParseLineTextOption(arg, value, options)) return;
         if (arg.empty() || arg[0] == '-' || !options.modelFile.empty())
             throw std::invalid_argument("unknown option " + arg);
         options.modelFile = arg;
-    }
+    });
     if (options.modelFile.empty()) throw std::invalid_argument("no segment model named");
     CheckLineTextOptions(options);
     return options;
@@ -61,7 +57,7 @@ Options ParseOptions(int argc, char** argv) {
 
 LineCuts CutLine(const linemodels::SyntheticLine& line, const segmentation::GapClassifierModel& model,
                  segmentation::CharacterSegmenter& segmenter) {
-    const segmentation::InkSet ink = linemodels::SegmentationInkOf(line);
+    const InkSet ink = linemodels::SegmentationInkOf(line);
     std::set<int> starts = linemodels::BoundaryStrokes(line);
     LineCuts cuts;
     cuts.characters = static_cast<int>(line.glyphs.size());
@@ -125,10 +121,6 @@ int Run(const Options& options) {
 }  // namespace velmora::report
 
 int main(int argc, char** argv) {
-    try {
-        return velmora::report::Run(velmora::report::ParseOptions(argc, argv));
-    } catch (const std::exception& e) {
-        std::cerr << "velmora-gap-report: " << e.what() << "\n";
-        return 1;
-    }
+    return velmora::report::RunReportCommand("velmora-gap-report", argc, argv, velmora::report::ParseOptions,
+                                             velmora::report::Run);
 }

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ReportCommand.h"
 #include "Common/FileIO.h"
 #include "DrawableTexts.h"
 #include "IpadicWords.h"
@@ -49,20 +50,15 @@ constexpr double kTargetTenCharacterMilliseconds = 50;
 
 Options ParseOptions(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const auto value = [&]() -> std::string {
-            if (i + 1 >= argc) throw std::invalid_argument(arg + " wants a value");
-            return argv[++i];
-        };
+    ForEachWord(argc, argv, [&](const std::string& arg, const NextWord& value) {
         if (arg == "--out") {
             options.outFile = value();
-            continue;
+            return;
         }
-        if (ParseLineTextOption(arg, value, options)) continue;
+        if (ParseLineTextOption(arg, value, options)) return;
         if (arg.empty() || arg[0] == '-') throw std::invalid_argument("unknown option " + arg);
         options.modelDir = arg;
-    }
+    });
     CheckLineTextOptions(options);
     return options;
 }
@@ -211,10 +207,6 @@ int Run(const Options& options) {
 }  // namespace velmora::report
 
 int main(int argc, char** argv) {
-    try {
-        return velmora::report::Run(velmora::report::ParseOptions(argc, argv));
-    } catch (const std::exception& e) {
-        std::cerr << "velmora-line-report: " << e.what() << "\n";
-        return 1;
-    }
+    return velmora::report::RunReportCommand("velmora-line-report", argc, argv, velmora::report::ParseOptions,
+                                             velmora::report::Run);
 }

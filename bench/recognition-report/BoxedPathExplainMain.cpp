@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "ReportCommand.h"
 #include "CharacterText.h"
 #include "Common/ModelFileNames.h"
 #include "Common/ResourceDirectory.h"
@@ -63,13 +64,8 @@ struct Options {
 
 Options ParseOptions(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const auto value = [&]() -> std::string {
-            if (i + 1 >= argc) throw std::invalid_argument(arg + " wants a value");
-            return argv[++i];
-        };
-        if (options.samples.TakeOption(arg, value)) continue;
+    ForEachWord(argc, argv, [&](const std::string& arg, const NextWord& value) {
+        if (options.samples.TakeOption(arg, value)) return;
         if (arg == "--only") {
             options.only = platform::DecodeUtf8(value());
         } else if (arg == "--all") {
@@ -91,7 +87,7 @@ Options ParseOptions(int argc, char** argv) {
         } else {
             throw std::invalid_argument("unknown option " + arg);
         }
-    }
+    });
     return options;
 }
 
@@ -488,10 +484,6 @@ int Run(const Options& options) {
 }  // namespace velmora::report
 
 int main(int argc, char** argv) {
-    try {
-        return velmora::report::Run(velmora::report::ParseOptions(argc, argv));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "velmora-boxed-explain: %s\n", e.what());
-        return 1;
-    }
+    return velmora::report::RunReportCommand("velmora-boxed-explain", argc, argv, velmora::report::ParseOptions,
+                                             velmora::report::Run);
 }

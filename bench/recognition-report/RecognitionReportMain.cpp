@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ReportCommand.h"
 #include "Common/FileIO.h"
 #include "OfflineClassifierColumn.h"
 #include "OneCharacterRecognizerColumn.h"
@@ -40,13 +41,8 @@ struct Options {
 
 Options ParseOptions(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const auto value = [&]() -> std::string {
-            if (i + 1 >= argc) throw std::invalid_argument(arg + " wants a value");
-            return argv[++i];
-        };
-        if (options.samples.TakeOption(arg, value)) continue;
+    ForEachWord(argc, argv, [&](const std::string& arg, const NextWord& value) {
+        if (options.samples.TakeOption(arg, value)) return;
         if (arg == "--out") {
             options.outFile = value();
         } else if (arg == "--confusions") {
@@ -56,7 +52,7 @@ Options ParseOptions(int argc, char** argv) {
         } else {
             throw std::invalid_argument("unknown option " + arg);
         }
-    }
+    });
     return options;
 }
 
@@ -154,10 +150,6 @@ int Run(const Options& options) {
 }  // namespace velmora::report
 
 int main(int argc, char** argv) {
-    try {
-        return velmora::report::Run(velmora::report::ParseOptions(argc, argv));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "velmora-recognition-report: %s\n", e.what());
-        return 1;
-    }
+    return velmora::report::RunReportCommand("velmora-recognition-report", argc, argv, velmora::report::ParseOptions,
+                                             velmora::report::Run);
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Joins character segmentation, which works on its own view of the ink, to the engine's ink
-// model: each run copies the ink set into that view, segments it and copies every value that
-// segmentation writes back into the engine's strokes and ink set.
+// Joins character segmentation to the lattice manager: segmentation works on the engine's ink
+// set in place, writing its cut kinds, block values and incremental state into it.
 #include <string>
 
 #include "LatticeManager/InkSegmenter.h"
@@ -18,7 +17,7 @@ public:
     bool Failed() const override { return segmenter_.ModelFailed(); }
     void SetOneLineRecognition(bool on) override { segmenter_.SetOneLineRecognition(on); }
     void SetHeavySegmentation(bool on) override { segmenter_.SetHeavySegmentation(on); }
-    void Segment(InkSet& inkSet) override;
+    void Segment(InkSet& inkSet) override { segmenter_.Segment(inkSet); }
 
 private:
     segmentation::CharacterSegmenter segmenter_;

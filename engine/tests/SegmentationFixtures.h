@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "LatticeManager/Segmentation/GapClassifierModel.h"
-#include "LatticeManager/Segmentation/SegmentationInk.h"
+#include "Recognizer/Ink/InkSet.h"
 
 namespace velmora::segmentation::testing {
 
@@ -48,7 +48,7 @@ inline GapClassifierModel WideGapModel() {
 
 inline std::vector<CutKind> Kinds(const InkSet& ink) {
     std::vector<CutKind> kinds;
-    for (const auto& s : ink.strokes) kinds.push_back(s.cutKind);
+    for (const auto& s : ink.strokes) kinds.push_back(static_cast<CutKind>(s.cutKind));
     return kinds;
 }
 

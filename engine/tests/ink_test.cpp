@@ -136,6 +136,8 @@ TEST(InkSet, StrokesAreAssignedToTheFirstBoxHoldingTheirCentroid) {
         {"edge counts as inside", {a, b}, {{99, 99}, {100, 0}}, {LineStart, CertainCut}},
         {"earlier overlapping box wins", {a, {50, 0, 150, 99}}, {{60, 10}, {120, 10}}, {LineStart, CertainCut}},
         {"outside every box follows all boxes", {a, b}, {{500, 500}, {50, 50}, {150, 50}}, {LineStart, NoCut, NoCut}},
+        {"outside every box after the last box", {a, b}, {{50, 50}, {150, 50}, {500, 500}},
+         {LineStart, CertainCut, CertainCut}},
         {"no boxes: one character", {}, {{1, 1}, {2, 2}}, {LineStart, NoCut}},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include "Common/ModelFileNames.h"
 #include "LatticeManager/Segmentation/CharacterSegmenter.h"
 #include "LatticeManager/Segmentation/GapFeatures.h"
+#include "LatticeManager/Segmentation/TextLineAdapter.h"
 #include "SegmentationFixtures.h"
 
 namespace velmora::segmentation {
@@ -66,6 +67,37 @@ TEST(CharacterSegmentation, NarrowGapsStayCandidateCutsWithALowBoundaryProbabili
     }
     // Inside a character the bars cross over half their length: strongly negative crossing.
     EXPECT_LT(ink.strokes[1].crossingMeasure, -40);
+}
+
+// A line of two strokes whose boxes overlap: the crossing measure before the second is the
+// shorter of the two reaches past their first crossing, in hundredths of the longer stroke. The
+// bar before the gap (128 long, crossed at x = 48) is followed rightward whichever way it was
+// written: 80 to its right end. The stroke after it (160 long) is followed down from the bar when
+// it was written leftward (150), else up to its start above the bar (10).
+TEST(CharacterSegmentation, CrossingMeasureIsTheShorterReachPastTheFirstCrossing) {
+    struct Case {
+        const char* name;
+        std::vector<InkPoint> before;
+        std::vector<InkPoint> after;
+        std::int32_t crossing;
+    };
+    const std::vector<InkPoint> rightward{{0, 50}, {32, 50}, {96, 50}, {128, 50}};
+    const std::vector<InkPoint> leftward{{128, 50}, {96, 50}, {32, 50}, {0, 50}};
+    const std::vector<InkPoint> down{{48, 40}, {48, 200}};
+    const std::vector<InkPoint> downLeftward{{49, 40}, {33, 200}};
+    const Case cases[] = {
+        {"bar rightward, stroke down", rightward, down, -100 * 10 / 160},
+        {"bar leftward, stroke down", leftward, down, -100 * 10 / 160},
+        {"bar rightward, stroke down and leftward", rightward, downLeftward, -100 * 80 / 160},
+        {"bar leftward, stroke down and leftward", leftward, downLeftward, -100 * 80 / 160},
+        {"boxes overlap, strokes do not cross", {{0, 40}, {128, 60}}, {{48, 0}, {48, 45}}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<Stroke> strokes{MakeStroke(c.before), MakeStroke(c.after)};
+        const LineGapAnalysis analysis(strokes.data(), 2, false);
+        EXPECT_LT(strokes[1].boundingBox.left, strokes[0].boundingBox.right) << c.name;
+        EXPECT_EQ(strokes[1].crossingMeasure, c.crossing) << c.name;
+    }
 }
 
 TEST(CharacterSegmentation, GapFeaturesOfAFreeLineFollowItsGeometry) {
@@ -334,6 +366,18 @@ TEST(CharacterSegmentation, EstimatedSizeIsTheMeanOfTheLargestThird) {
     for (int s = 10; s <= 60; s += 10) boxes.push_back({0, 0, s, 5});
     EXPECT_EQ(EstimateCharacterSize(boxes), 55);
     EXPECT_EQ(EstimateCharacterSize({{0, 0, 5, 0}, {0, 0, 0, 9}}), 9);
+}
+
+TEST(CharacterSegmentation, TextLineAdapterMarksTheFirstStrokeOfEveryLine) {
+    InkSet ink;
+    AddRow(ink, 0, 0, 3, 130);
+    AddRow(ink, 0, 600, 3, 130);
+    TextLineAdapter adapter;
+    adapter.MarkLines(ink.strokes.data(), static_cast<int>(ink.strokes.size()));
+    std::vector<CutKind> expected(12, NoCut);
+    expected[0] = LineStart;
+    expected[6] = LineStart;
+    EXPECT_EQ(Kinds(ink), expected);
 }
 
 }  // namespace

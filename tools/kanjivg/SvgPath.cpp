@@ -129,29 +129,36 @@ std::vector<Subpath> ParseSvgPath(std::string_view d) {
         // A drawing command right after a closepath starts a new subpath at the same point.
         if (subpaths.back().closed) subpaths.push_back({current, {}, false});
         Subpath& subpath = subpaths.back();
+        // Every drawing command adds one segment; only a cubic leaves a control point for a
+        // following smooth cubic to mirror.
+        const auto lineTo = [&](PenPoint to) {
+            subpath.segments.push_back(Line(current, to));
+            current = to;
+            lastWasCubic = false;
+        };
+        const auto cubicTo = [&](PenPoint c1, PenPoint c2, PenPoint to) {
+            subpath.segments.push_back({c1, c2, to});
+            current = to;
+            lastControl = c2;
+            lastWasCubic = true;
+        };
         switch (command) {
             case 'L':
             case 'l': {
                 const PenPoint to = Plus(origin, scanner.Point());
-                subpath.segments.push_back(Line(current, to));
-                current = to;
-                lastWasCubic = false;
+                lineTo(to);
                 break;
             }
             case 'H':
             case 'h': {
                 const PenPoint to{(relative ? current.x : 0) + scanner.Number(), current.y};
-                subpath.segments.push_back(Line(current, to));
-                current = to;
-                lastWasCubic = false;
+                lineTo(to);
                 break;
             }
             case 'V':
             case 'v': {
                 const PenPoint to{current.x, (relative ? current.y : 0) + scanner.Number()};
-                subpath.segments.push_back(Line(current, to));
-                current = to;
-                lastWasCubic = false;
+                lineTo(to);
                 break;
             }
             case 'C':
@@ -159,10 +166,7 @@ std::vector<Subpath> ParseSvgPath(std::string_view d) {
                 const PenPoint c1 = Plus(origin, scanner.Point());
                 const PenPoint c2 = Plus(origin, scanner.Point());
                 const PenPoint to = Plus(origin, scanner.Point());
-                subpath.segments.push_back({c1, c2, to});
-                current = to;
-                lastControl = c2;
-                lastWasCubic = true;
+                cubicTo(c1, c2, to);
                 break;
             }
             case 'S':
@@ -172,10 +176,7 @@ std::vector<Subpath> ParseSvgPath(std::string_view d) {
                     lastWasCubic ? PenPoint{2 * current.x - lastControl.x, 2 * current.y - lastControl.y} : current;
                 const PenPoint c2 = Plus(origin, scanner.Point());
                 const PenPoint to = Plus(origin, scanner.Point());
-                subpath.segments.push_back({c1, c2, to});
-                current = to;
-                lastControl = c2;
-                lastWasCubic = true;
+                cubicTo(c1, c2, to);
                 break;
             }
             default:

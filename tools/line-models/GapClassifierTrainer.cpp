@@ -38,10 +38,10 @@ struct SvmProblem {
 
 }  // namespace
 
-segmentation::InkSet SegmentationInkOf(const SyntheticLine& line) {
-    segmentation::InkSet ink;
+InkSet SegmentationInkOf(const SyntheticLine& line) {
+    InkSet ink;
     for (const auto& stroke : line.strokes) {
-        segmentation::Stroke s;
+        Stroke s;
         for (const auto& p : stroke) s.points.push_back({p.x, p.y});
         ink.strokes.push_back(std::move(s));
     }
@@ -58,7 +58,7 @@ std::set<int> BoundaryStrokes(const SyntheticLine& line) {
 std::vector<GapSample> CollectGapSamples(const SyntheticLine& line) {
     std::vector<GapSample> samples;
     if (line.strokes.size() < 2) return samples;
-    const segmentation::InkSet ink = SegmentationInkOf(line);
+    const InkSet ink = SegmentationInkOf(line);
     const std::set<int> starts = BoundaryStrokes(line);
     // One segmenter per thread: extraction works on a copy of the ink but keeps scratch state.
     static thread_local segmentation::CharacterSegmenter segmenter(NeutralModel());

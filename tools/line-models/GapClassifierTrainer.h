@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "LatticeManager/Segmentation/GapClassifierModel.h"
-#include "LatticeManager/Segmentation/SegmentationInk.h"
+#include "Recognizer/Ink/InkSet.h"
 #include "SyntheticLine.h"
 
 namespace velmora::linemodels {
@@ -24,7 +24,7 @@ std::vector<GapSample> CollectGapSamples(const SyntheticLine& line);
 
 // The line's strokes as the engine's segmentation takes them, and the strokes that begin a glyph
 // after the first one: the line's true character boundaries.
-segmentation::InkSet SegmentationInkOf(const SyntheticLine& line);
+InkSet SegmentationInkOf(const SyntheticLine& line);
 std::set<int> BoundaryStrokes(const SyntheticLine& line);
 
 struct GapTrainingSettings {

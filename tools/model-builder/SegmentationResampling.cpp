@@ -5,10 +5,10 @@
 namespace velmora::modelbuilder {
 
 PenCharacter ResampleAsSegmentation(const PenCharacter& pen) {
-    std::vector<segmentation::Stroke> strokes;
+    std::vector<Stroke> strokes;
     strokes.reserve(pen.strokes.size());
     for (const auto& points : pen.strokes) {
-        segmentation::Stroke stroke;
+        Stroke stroke;
         stroke.points.reserve(points.size());
         for (const auto& p : points) stroke.points.push_back({p.x, p.y});
         strokes.push_back(std::move(stroke));
@@ -18,10 +18,10 @@ PenCharacter ResampleAsSegmentation(const PenCharacter& pen) {
     PenCharacter out;
     out.boxSize = pen.boxSize;
     out.strokes.reserve(strokes.size());
-    for (const segmentation::Stroke& stroke : strokes) {
+    for (const Stroke& stroke : strokes) {
         std::vector<PenPoint> points;
         points.reserve(stroke.points.size());
-        for (const segmentation::InkPoint& p : stroke.points) points.push_back({p.x, p.y});
+        for (const InkPoint& p : stroke.points) points.push_back({p.x, p.y});
         out.strokes.push_back(std::move(points));
     }
     return out;

@@ -105,7 +105,7 @@ bool CharacterSegmenter::Prepare(InkSet& ink, int start) {
     const int count = n - start;
     if (!oneLine_) {
         if (count >= kTextLineMinimumStrokes) {
-            const CutKind kept = run[0].cutKind;
+            const std::int32_t kept = run[0].cutKind;
             lineAdapter_.MarkLines(run, count);
             run[0].cutKind = kept;
         }

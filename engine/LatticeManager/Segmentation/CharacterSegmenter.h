@@ -11,8 +11,8 @@
 
 #include "LatticeManager/Segmentation/GapFeatures.h"
 #include "LatticeManager/Segmentation/SegmentCharacter.h"
-#include "LatticeManager/Segmentation/SegmentationInk.h"
 #include "LatticeManager/Segmentation/TextLineAdapter.h"
+#include "Recognizer/Ink/InkSet.h"
 
 namespace velmora::segmentation {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "LatticeManager/Segmentation/GapClassifierModel.h"
-#include "LatticeManager/Segmentation/SegmentationInk.h"
+#include "Recognizer/Ink/Stroke.h"
 
 namespace velmora::segmentation {
 
@@ -18,8 +18,22 @@ struct GapFeatureVector {
     std::array<std::int32_t, kGapFeatureCount> values{};
 };
 
+// A rule for a cut: the lowest crossing measure and the lowest gap measure (hundredths of the
+// character size; negative gaps overlap) at which a boundary may lie.
+struct CutFloors {
+    std::int32_t crossing;
+    std::int32_t gap;
+
+    bool Admits(std::int32_t crossingMeasure, std::int32_t gapMeasure) const {
+        return crossingMeasure >= crossing && gapMeasure >= gap;
+    }
+};
+
 // Mean of the largest third of the box sizes (max of width and height), at least 1.
 std::int32_t EstimateCharacterSize(const std::vector<Box>& boxes);
+// The mean vertical centre of the groups whose centre lies less than size from middle, or
+// middle when none does.
+std::int32_t LineCentreOfGroups(const std::vector<Box>& groups, std::int32_t middle, std::int32_t size);
 
 // For every i in 1 ... n - 1 with needed(i): the sum of penalty(p, q) over the pairs p < i <= q
 // for which overlap(p, q) holds (0 elsewhere). Each pair adds its penalty to all of its i at once
@@ -59,10 +73,21 @@ public:
 
 private:
     void MeasureGaps();
-    std::int32_t CrossingPenalty(int before, int after);
+    std::int32_t CrossingPenalty(int before, int after) const;
+    // The candidate cuts in their passes, then the groups they leave and the line centre.
     void ProposeCuts();
+    void ProposeGapCuts();
+    void ProposeEdgePartCuts();
+    void ProposeWideSegmentCuts();
+    std::vector<Box> FormAndSplitGroups();
+    bool FollowsSmallMark(int i) const;
+    // The position in (from, to) whose measures the floors admit with the largest gap measure
+    // (the first of equals), or -1.
+    int WidestAdmittedGap(int from, int to, CutFloors floors) const;
+    bool IsWideGroup(int first) const;
     bool StartsBlock(int i) const { return strokes_[i].cutKind != NoCut; }
-    std::vector<int> BlockStarts() const;
+    // from, every block start after it before to, and to.
+    std::vector<int> BlockStarts(int from, int to) const;
     // Stores block boxes; returns the group boxes.
     std::vector<Box> FormGroups(int from, int to);
     int SplitGroup(int from, int to);
@@ -75,7 +100,9 @@ private:
     std::int32_t lineCentre_ = 0;
     int groupCount_ = 0;
     Box lineBox_;
-    std::vector<std::int32_t> gaps_;  // gaps_[i] for i = 1 .. n - 1
+    std::vector<std::int32_t> gaps_;         // gaps_[i] for i = 1 .. n - 1
+    std::vector<std::int32_t> rightBefore_;  // [i]: largest right edge of strokes 0 .. i - 1
+    std::vector<std::int32_t> leftFrom_;     // [i]: smallest left edge of strokes i .. n - 1
 };
 
 // The tools' entry: the cut features of one line of strokes (already resampled, as the

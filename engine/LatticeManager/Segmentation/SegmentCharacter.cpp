@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "Common/EngineException.h"
@@ -88,16 +87,7 @@ void SegmentCharacter::PrepareBoxBlock(Stroke* first, int count) {
     size_ = EstimateCharacterSize(groups);
     Box line;
     for (int i = 0; i < count; ++i) line.Unite(first[i].boundingBox);
-    const std::int32_t f = (line.top + line.bottom) / 2;
-    std::int64_t sum = 0;
-    int counted = 0;
-    for (const Box& box : groups) {
-        const std::int32_t centre = (box.top + box.bottom) / 2;
-        if (std::abs(centre - f) >= size_) continue;
-        sum += centre;
-        ++counted;
-    }
-    lineCentre_ = counted ? static_cast<std::int32_t>(sum / counted) : f;
+    lineCentre_ = LineCentreOfGroups(groups, (line.top + line.bottom) / 2, size_);
     for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
         Stroke& stroke = first[starts[k]];
         stroke.characterSize = size_;

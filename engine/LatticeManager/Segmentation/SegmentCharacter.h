@@ -10,7 +10,7 @@
 #include <string>
 
 #include "LatticeManager/Segmentation/GapClassifierModel.h"
-#include "LatticeManager/Segmentation/SegmentationInk.h"
+#include "Recognizer/Ink/Stroke.h"
 
 namespace velmora::segmentation {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Hands a run of ink strokes to the text-line segmentation (as floats with y pointing up) and
 // marks the first stroke of every line it finds as a line start.
-#include "LatticeManager/Segmentation/SegmentationInk.h"
+#include "Recognizer/Ink/Stroke.h"
 
 namespace velmora::segmentation {
 

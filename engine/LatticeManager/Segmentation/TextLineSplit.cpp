@@ -36,10 +36,9 @@ constexpr float kQuarterTurn = 0.78539815f;  // pi / 4
 constexpr float kThicknessLimit = 4.0f;      // x scale and x average size
 
 // Discriminant weights over the path features RS_ERR sum, LN_NUM sum, COM_AREA sum and
-// run count times the smallest LN_HEI, INN_DIST and OFF_LEN, then the bias.
-constexpr float kLinearWeights[7] = {1.0922f, 3.3762f, 0.9439f, 1.8742f, 0.2552f, 0.0968f, 0.0f};
-// The logistic variant scores the same features; it uses the same weights squashed.
-constexpr float kLogisticWeights[7] = {1.0922f, 3.3762f, 0.9439f, 1.8742f, 0.2552f, 0.0968f, 0.0f};
+// run count times the smallest LN_HEI, INN_DIST and OFF_LEN, then the bias. The logistic
+// variant squashes the same score.
+constexpr float kPathWeights[7] = {1.0922f, 3.3762f, 0.9439f, 1.8742f, 0.2552f, 0.0968f, 0.0f};
 // The additive variant: RS_ERR, LN_NUM for runs, TMP_DIST, COM_AREA for pairs.
 constexpr float kAdditiveWeights[4] = {0.2256f, 2.6913f, 0.5418f, 0.2098f};
 
@@ -254,9 +253,8 @@ private:
             h.minima[m] = before.runCount == 0 ? values[m] : std::min(before.minima[m], values[m]);
         const float k = static_cast<float>(h.runCount);
         const float f[6] = {h.sums[0], h.sums[1], h.sums[2], k * h.minima[0], k * h.minima[1], k * h.minima[2]};
-        const float* w = method_ == Method::Logistic ? kLogisticWeights : kLinearWeights;
-        float score = w[6];
-        for (int m = 0; m < 6; ++m) score += w[m] * f[m];
+        float score = kPathWeights[6];
+        for (int m = 0; m < 6; ++m) score += kPathWeights[m] * f[m];
         if (method_ == Method::Logistic) score = 1.0f / (1.0f + std::exp(-score));
         h.cost = -score;
         return h;

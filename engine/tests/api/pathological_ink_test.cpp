@@ -1,6 +1,8 @@
-// Ink far beyond real writing through the global family: thousands of small strokes in one row
-// or on one spot, one stroke of a million points. The calls answer as for any ink: code 0 and a
-// text whose characters cover every stroke in writing order.
+// Ink far beyond real writing: thousands of small strokes in one row or on one spot, one stroke
+// of a million points. Through the global family the calls answer as for any ink: code 0 and a
+// text whose characters cover every stroke in writing order. Through a handle context with one
+// writing box over all of it, as the tracing task sends its ink: code 0 and one character of
+// every stroke.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,6 +40,7 @@ TEST_F(InitialisedEngineTest, InkFarBeyondRealWritingIsReadWithCodeZero) {
     };
     const Case cases[] = {
         {"a row of 2,000 dashes", RowOfDashes(2000)},
+        {"a row of 3,000 dashes", RowOfDashes(3000)},
         {"2,000 dashes on one spot", DashesOnOneSpot(2000)},
         {"one stroke of a million points", OneLongStroke(1000000)},
     };
@@ -64,6 +67,36 @@ TEST_F(InitialisedEngineTest, InkFarBeyondRealWritingIsReadWithCodeZero) {
             next = result->first[i].lastStroke + 1;
         }
         EXPECT_EQ(next, static_cast<std::int32_t>(c.strokes.size()));
+    }
+}
+
+TEST_F(HandleContextTest, InkFarBeyondRealWritingInOneBoxIsReadAsOneCharacter) {
+    struct Case {
+        const char* name;
+        Strokes strokes;
+    };
+    const Case cases[] = {
+        {"a row of 3,000 dashes", RowOfDashes(3000)},
+        {"one stroke of a million points", OneLongStroke(1000000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(VelmoraClear(context_), 0);
+        ASSERT_EQ(VelmoraClearBounding(context_), 0);
+        ASSERT_EQ(VelmoraAddBounding(context_, 0, 0, 100000, 1000), 0);
+        for (const auto& stroke : c.strokes)
+            ASSERT_EQ(VelmoraAddPoints(context_, stroke.data(), static_cast<int>(stroke.size())), 0);
+        PresetErrorCode();
+        const RecognitionResult* result = VelmoraContextRecognize(context_);
+        EXPECT_EQ(VelmoraGetErrorCode(), 0);
+        ASSERT_NE(result, nullptr);
+        ASSERT_EQ(result->characterCount, 1);
+        ASSERT_GE(result->blockCount, 1);
+        const CharacterBlock& block = result->blocks[result->blockIds[0]];
+        EXPECT_EQ(block.firstStroke, 0);
+        EXPECT_EQ(block.lastStroke, static_cast<std::int32_t>(c.strokes.size()) - 1);
+        EXPECT_EQ(result->blocks[result->blockCount].firstStroke, -1);
+        EXPECT_NE(block.candidates[0].code, 0) << "the one character has a reading";
     }
 }
 

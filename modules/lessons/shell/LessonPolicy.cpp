@@ -3,177 +3,126 @@
 namespace velmora::lessons {
 namespace {
 
-const QString kEnd = QStringLiteral("終了(&X)");
-const QString kNext = QStringLiteral("次のもんだい(&A)");
-const QString kAgain = QStringLiteral("再呈示(&S)");
 const QString kCaptionStem = QStringLiteral("コンピュータによる個別指導＿");
 
 QStringList ListButtonsWith(const QStringList& questionButtons) {
     return QStringList{QStringLiteral("btSaveL"), QStringLiteral("btUpdtL"), QStringLiteral("btDel")} + questionButtons;
 }
 
+// What most lessons share; each lesson below states only where it differs.
+LessonPolicy StandardLesson(const QString& folderName, const QString& captionTail, const QString& title) {
+    return LessonPolicy{folderName,
+                        kCaptionStem + captionTail,
+                        title,
+                        1184,
+                        602,
+                        QStringLiteral("LB1"),
+                        IndexReading::AllLines,
+                        InitialSelection::All,
+                        /*maximised=*/true,
+                        QStringLiteral("btEnd"),
+                        QStringLiteral("終了(&X)"),
+                        QStringLiteral("btAdv"),
+                        QStringLiteral("次のもんだい(&A)"),
+                        QStringLiteral("btRep"),
+                        QStringLiteral("再呈示(&S)"),
+                        /*againEverEnabled=*/true,
+                        /*shuffleAfterListClick=*/false,
+                        /*shuffleOnWrap=*/true,
+                        /*seedRandomAtCreation=*/false,
+                        EditMode::None,
+                        {},
+                        LayoutRule::OnceByClientHeight,
+                        /*layoutWidth=*/0};
+}
+
+// The two kanji word lessons: a designed layout with the editors under the lesson panel.
+LessonPolicy KanjiWordLesson(const QString& folderName, const QString& captionTail, const QString& title) {
+    LessonPolicy policy = StandardLesson(folderName, captionTail, title);
+    policy.maximised = false;
+    policy.editMode = EditMode::LessonPanel;
+    policy.buttonsForOneSelectedList = ListButtonsWith({QStringLiteral("Button5"), QStringLiteral("Button6")});
+    policy.layout = LayoutRule::PanelWhenPainting;
+    return policy;
+}
+
 }  // namespace
 
 const LessonPolicy& Dumo00Policy() {
-    static const LessonPolicy policy{QStringLiteral("dumo00"),
-                                     kCaptionStem + QStringLiteral("(a)音韻操作の課題"),
-                                     QStringLiteral("音記号で組み立てよう！"),
-                                     1008,
-                                     730,
-                                     QStringLiteral("LB"),
-                                     IndexReading::AllLines,
-                                     InitialSelection::All,
-                                     true,
-                                     QStringLiteral("btEnd"),
-                                     kEnd,
-                                     QStringLiteral("btAdv"),
-                                     kNext,
-                                     QStringLiteral("btRep"),
-                                     kAgain,
-                                     true,
-                                     /*shuffleAfterListClick=*/true,
-                                     /*shuffleOnWrap=*/false,
-                                     /*seedRandomAtCreation=*/false,
-                                     EditMode::None,
-                                     {},
-                                     LayoutRule::OnceByClientHeight,
-                                     /*layoutWidth=*/1380};
+    static const LessonPolicy policy = [] {
+        LessonPolicy p = StandardLesson(QStringLiteral("dumo00"), QStringLiteral("(a)音韻操作の課題"),
+                                        QStringLiteral("音記号で組み立てよう！"));
+        p.designedClientWidth = 1008;
+        p.designedClientHeight = 730;
+        p.listBoxName = QStringLiteral("LB");
+        p.shuffleAfterListClick = true;
+        p.shuffleOnWrap = false;
+        p.layoutWidth = 1380;
+        return p;
+    }();
     return policy;
 }
 
 const LessonPolicy& Dumo01Policy() {
-    static const LessonPolicy policy{QStringLiteral("dumo01"),
-                                     kCaptionStem + QStringLiteral("(b)ひらがな書字の課題"),
-                                     QStringLiteral("ひらがな文字で組み立てよう！"),
-                                     1008,
-                                     730,
-                                     QStringLiteral("LB"),
-                                     IndexReading::AllLines,
-                                     InitialSelection::FirstOnly,
-                                     true,
-                                     QStringLiteral("btClose"),
-                                     QStringLiteral("終了"),
-                                     QStringLiteral("btStart"),
-                                     QStringLiteral("スタート"),
-                                     QStringLiteral("btRep"),
-                                     QStringLiteral("もういちど"),
-                                     true,
-                                     false,
-                                     true,
-                                     false,
-                                     EditMode::None,
-                                     {},
-                                     LayoutRule::OnceByClientHeight,
-                                     /*layoutWidth=*/1680};
+    static const LessonPolicy policy = [] {
+        LessonPolicy p = StandardLesson(QStringLiteral("dumo01"), QStringLiteral("(b)ひらがな書字の課題"),
+                                        QStringLiteral("ひらがな文字で組み立てよう！"));
+        p.designedClientWidth = 1008;
+        p.designedClientHeight = 730;
+        p.listBoxName = QStringLiteral("LB");
+        p.initialSelection = InitialSelection::FirstOnly;
+        p.endButtonName = QStringLiteral("btClose");
+        p.endButtonCaption = QStringLiteral("終了");
+        p.nextButtonName = QStringLiteral("btStart");
+        p.nextButtonCaption = QStringLiteral("スタート");
+        p.againButtonCaption = QStringLiteral("もういちど");
+        p.layoutWidth = 1680;
+        return p;
+    }();
     return policy;
 }
 
 const LessonPolicy& Dumo02Policy() {
-    static const LessonPolicy policy{
-        QStringLiteral("dumo02"),
-        kCaptionStem + QStringLiteral("(c)ひらがな単語の音読の課題"),
-        QStringLiteral("速く読もう！"),
-        1184,
-        602,
-        QStringLiteral("LB1"),
-        IndexReading::AllLines,
-        InitialSelection::All,
-        true,
-        QStringLiteral("btEnd"),
-        kEnd,
-        QStringLiteral("btAdv"),
-        kNext,
-        QStringLiteral("btRep"),
-        kAgain,
-        false,
-        false,
-        true,
-        false,
-        EditMode::EditorGroupOnly,
-        ListButtonsWith({QStringLiteral("btAddQ"), QStringLiteral("btChangeQ"), QStringLiteral("btDelQ")}),
-        LayoutRule::OnceByOuterHeight,
-        /*layoutWidth=*/1650};
+    static const LessonPolicy policy = [] {
+        LessonPolicy p = StandardLesson(QStringLiteral("dumo02"), QStringLiteral("(c)ひらがな単語の音読の課題"),
+                                        QStringLiteral("速く読もう！"));
+        p.againEverEnabled = false;
+        p.editMode = EditMode::EditorGroupOnly;
+        p.buttonsForOneSelectedList =
+            ListButtonsWith({QStringLiteral("btAddQ"), QStringLiteral("btChangeQ"), QStringLiteral("btDelQ")});
+        p.layout = LayoutRule::OnceByOuterHeight;
+        p.layoutWidth = 1650;
+        return p;
+    }();
     return policy;
 }
 
 const LessonPolicy& Dumo04Policy() {
-    static const LessonPolicy policy{QStringLiteral("dumo04"),
-                                     kCaptionStem + QStringLiteral("(e)漢字単語の読み課題"),
-                                     QStringLiteral("例文を作ろう！"),
-                                     1184,
-                                     602,
-                                     QStringLiteral("LB1"),
-                                     IndexReading::AllLines,
-                                     InitialSelection::All,
-                                     false,
-                                     QStringLiteral("btEnd"),
-                                     kEnd,
-                                     QStringLiteral("btAdv"),
-                                     kNext,
-                                     QStringLiteral("btRep"),
-                                     kAgain,
-                                     true,
-                                     false,
-                                     true,
-                                     false,
-                                     EditMode::LessonPanel,
-                                     ListButtonsWith({QStringLiteral("Button5"), QStringLiteral("Button6")}),
-                                     LayoutRule::PanelWhenPainting,
-                                     /*layoutWidth=*/0};
+    static const LessonPolicy policy = KanjiWordLesson(
+        QStringLiteral("dumo04"), QStringLiteral("(e)漢字単語の読み課題"), QStringLiteral("例文を作ろう！"));
     return policy;
 }
 
 const LessonPolicy& Dumo05Policy() {
-    static const LessonPolicy policy{QStringLiteral("dumo05"),
-                                     kCaptionStem + QStringLiteral("(f)漢字単語の書字課題"),
-                                     QStringLiteral("漢字の組み立てを言葉で言おう！"),
-                                     1184,
-                                     602,
-                                     QStringLiteral("LB1"),
-                                     IndexReading::AllLines,
-                                     InitialSelection::All,
-                                     false,
-                                     QStringLiteral("btEnd"),
-                                     kEnd,
-                                     QStringLiteral("btAdv"),
-                                     kNext,
-                                     QStringLiteral("btRep"),
-                                     kAgain,
-                                     true,
-                                     false,
-                                     true,
-                                     false,
-                                     EditMode::LessonPanel,
-                                     ListButtonsWith({QStringLiteral("Button5"), QStringLiteral("Button6")}),
-                                     LayoutRule::PanelWhenPainting,
-                                     /*layoutWidth=*/0};
+    static const LessonPolicy policy = KanjiWordLesson(
+        QStringLiteral("dumo05"), QStringLiteral("(f)漢字単語の書字課題"), QStringLiteral("漢字の組み立てを言葉で言おう！"));
     return policy;
 }
 
 const LessonPolicy& Dumo06Policy() {
-    static const LessonPolicy policy{QStringLiteral("dumo06"),
-                                     kCaptionStem + QStringLiteral("(g)漢字の書字課題"),
-                                     QStringLiteral("部品で漢字を組み立てよう！"),
-                                     1264,
-                                     762,
-                                     QStringLiteral("LB1"),
-                                     IndexReading::ExistingListsOnly,
-                                     InitialSelection::All,
-                                     true,
-                                     QStringLiteral("btEnd"),
-                                     kEnd,
-                                     QStringLiteral("btAdv"),
-                                     kNext,
-                                     QStringLiteral("btRep"),
-                                     kAgain,
-                                     true,
-                                     true,
-                                     true,
-                                     true,
-                                     EditMode::LessonPanelAndAnswer,
-                                     ListButtonsWith({}),
-                                     LayoutRule::OnceByClientHeight,
-                                     /*layoutWidth=*/1780};
+    static const LessonPolicy policy = [] {
+        LessonPolicy p = StandardLesson(QStringLiteral("dumo06"), QStringLiteral("(g)漢字の書字課題"),
+                                        QStringLiteral("部品で漢字を組み立てよう！"));
+        p.designedClientWidth = 1264;
+        p.designedClientHeight = 762;
+        p.indexReading = IndexReading::ExistingListsOnly;
+        p.shuffleAfterListClick = true;
+        p.seedRandomAtCreation = true;
+        p.editMode = EditMode::LessonPanelAndAnswer;
+        p.buttonsForOneSelectedList = ListButtonsWith({});
+        p.layoutWidth = 1780;
+        return p;
+    }();
     return policy;
 }
 

@@ -86,9 +86,9 @@ TEST_F(TrainedGapClassifier, EngineSegmenterLoadsItAndFavoursTrueBoundaries) {
             sequence.push_back(
                 &(*glyphs_)[static_cast<std::size_t>(random.UniformInt(0, static_cast<int>(glyphs_->size()) - 1))]);
         const auto line = ComposeLine(sequence, settings_->layout, random);
-        segmentation::InkSet ink;
+        InkSet ink;
         for (const auto& stroke : line.strokes) {
-            segmentation::Stroke s;
+            Stroke s;
             for (const auto& p : stroke) s.points.push_back({p.x, p.y});
             ink.strokes.push_back(std::move(s));
         }
@@ -97,7 +97,7 @@ TEST_F(TrainedGapClassifier, EngineSegmenterLoadsItAndFavoursTrueBoundaries) {
         for (const auto& g : line.glyphs) starts.insert(g.firstStroke);
         for (std::size_t k = 1; k < ink.strokes.size(); ++k) {
             const auto& stroke = ink.strokes[k];
-            if (stroke.cutKind != segmentation::CandidateCut && stroke.cutKind != segmentation::CertainCut) continue;
+            if (stroke.cutKind != CandidateCut && stroke.cutKind != CertainCut) continue;
             if (starts.count(static_cast<int>(k))) {
                 boundarySum += stroke.cutLogProbability;
                 ++boundaries;

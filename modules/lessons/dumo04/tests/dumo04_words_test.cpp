@@ -3,15 +3,14 @@
 // into questions, edit mode, and saved lines that read back whole.
 #include "Dumo04_main.h"
 #include "platform/core/TextEncoding.h"
-#include "testing/LessonFixture.h"
-#include "testing/LessonLayout.h"
+#include "testing/KanjiWordLessonFixture.h"
 
 namespace velmora::lessons::testing {
 namespace {
 
 using Row = std::pair<QString, QString>;  // key, sentence
 
-class Dumo04Test : public LessonFixture<TDumo04, Dumo04> {
+class Dumo04Test : public KanjiWordLessonFixture<TDumo04, Dumo04> {
 protected:
     std::string LessonFolderName() const override { return "dumo04"; }
 
@@ -345,21 +344,7 @@ TEST_F(Dumo04Test, FieldsWithACommaABlankOrAQuoteComeBackWholeAfterSaveAndReload
 TEST_F(Dumo04Test, WholeOnEveryClassroomScreenInTheLessonAndTheEditor) {
     WriteIndex({"a"});
     WriteList("a", {"山,やま,山にのぼる。"});
-    const std::vector<IntendedOverlap> lesson = Joined(
-        StackedEditButtons(),
-        ui::testkit::Over(QStringLiteral("PN"), {"Label2", "LB1", "Label3", "ED1", "btSaveL", "btUpdtL", "btDel",
-                                                 "Button5", "Button6", "VLE"}));
-    for (const ui::testkit::ScreenSize screen : ui::testkit::kClassroomScreens) {
-        SCOPED_TRACE(ScreenName(screen));
-        TDumo04& form = Open();
-        EXPECT_TRUE(ui::testkit::ShowOnScreen(form, screen).isEmpty());
-        ClickOn(form.btAdv);
-        ASSERT_NE(form.Current(), nullptr);
-        ExpectWhole(form, "lesson", lesson);
-        ClickOn(form.Button1);
-        ExpectWhole(form, "editor", StackedEditButtons());
-        Discard();
-    }
+    ExpectLessonAndEditorWholeOnEveryClassroomScreen("VLE");
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 # AddressSanitizer + UndefinedBehaviorSanitizer when the first pass left time for it
 # (VELMORA_SANITIZE_BUDGET seconds, default 900), then the engine's threaded tests under
 # ThreadSanitizer when the passes before left time for it (VELMORA_TSAN_BUDGET seconds, default
-# 1800). VELMORA_SKIP_SANITIZE=1 skips both sanitizer passes.
+# 1800). VELMORA_SKIP_SANITIZE=1 skips both sanitizer passes. As start.sh: only the package
+# install asks for root, and a run through sudo builds and tests as the user who called sudo.
 set -euo pipefail
 cd "$(dirname "$0")"
 started=$SECONDS
 tools/install-debian-packages.sh
+source tools/invoking-user.sh
+run_as_invoking_user ./test.sh "$@"
+require_writable_outputs
 jobs=$(nproc)
 
 cmake -S . -B build -G Ninja

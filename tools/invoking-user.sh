@@ -2,9 +2,10 @@
 # folder belong to the user who ran the command, also when it was started with sudo.
 #
 #   run_as_invoking_user <script> [arguments…]
-#     Started as root through sudo by an ordinary user: hands that user the output folders an
-#     earlier root run left behind, then runs the script again as that user (the package install
-#     then finds nothing to do). Plain root, as on CI, and an ordinary user go on unchanged.
+#     Started as root through sudo by an ordinary user in that user's own checkout: hands that
+#     user the output folders an earlier root run left behind, then runs the script again as that
+#     user (the package install then finds nothing to do). Plain root, as on CI, and an ordinary
+#     user go on unchanged.
 #   require_writable_outputs
 #     Stops with the command that mends it when an output folder belongs to someone else.
 
@@ -14,6 +15,8 @@ run_as_invoking_user() {
   [ "$(id -u)" -eq 0 ] || return 0
   local user="${SUDO_USER:-}"
   if [ -z "$user" ] || [ "$user" = root ] || ! id -u "$user" >/dev/null 2>&1; then return 0; fi
+  # Only the user's own checkout: in one that root owns, that user could not write the build.
+  [ "$(stat -c %u .)" = "$(id -u "$user")" ] || return 0
   local folder
   for folder in "${VELMORA_OUTPUT_FOLDERS[@]}"; do
     [ -e "$folder" ] && chown -R "$user:$(id -gn "$user")" "$folder"
@@ -24,6 +27,7 @@ run_as_invoking_user() {
 }
 
 require_writable_outputs() {
+  [ "$(id -u)" -eq 0 ] && return 0
   local folder blocked=()
   for folder in "${VELMORA_OUTPUT_FOLDERS[@]}"; do
     [ -e "$folder" ] || continue

@@ -10,9 +10,16 @@ const NodeWeights kNodeWeightsWithoutBox = {-0.2360207595088, -0.20589251646348,
 const NodeWeights kNodeWeightsWithBox = {-0.72931201150192, -0.53740413881224, 1.957625,         -0.106356,
                                          2.063553,          -0.068336,         -0.051673,        0.080426,
                                          2.081038,          1.707783,          -0.0750630037332, -0.0701785063784};
-// Context weight intercept and slope, geometry weight intercept and slope, bias per character.
-const SearchWeights kSearchWeightsWithoutBox = {0.904495, 0.022469, 0.480194, -0.004057, 0.929023};
-const SearchWeights kSearchWeightsWithBox = {2.521117, 0.120679, 0.670847, 0.09748, 0.866793};
+const SearchWeights kSearchWeightsWithoutBox = {.contextIntercept = 0.904495,
+                                               .contextSlope = 0.022469,
+                                               .geometryIntercept = 0.480194,
+                                               .geometrySlope = -0.004057,
+                                               .characterBias = 0.929023};
+const SearchWeights kSearchWeightsWithBox = {.contextIntercept = 2.521117,
+                                            .contextSlope = 0.120679,
+                                            .geometryIntercept = 0.670847,
+                                            .geometrySlope = 0.09748,
+                                            .characterBias = 0.866793};
 
 RecognitionEngine::RecognitionEngine()
     : latticeManager_(std::make_unique<LatticeManager>(nullptr)), search_(std::make_unique<Recognizer>()) {

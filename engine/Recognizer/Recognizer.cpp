@@ -24,6 +24,79 @@ PathCharacter CopyForPath(const LatticeNode& node) {
     return copy;
 }
 
+
+int UsedCandidates(const LatticeNode& node) { return std::clamp(node.candidateCount, 0, kLatticeCandidateCount); }
+
+// Every cell of the node emptied and bound to its candidate slot.
+void ResetCells(LatticeNode& node) {
+    for (int c = 0; c < kLatticeCandidateCount; ++c) {
+        SearchCell& cell = node.cells[c];
+        cell.Reset();
+        cell.code = node.codes[c];
+        cell.node = &node;
+        cell.candidateIndex = c;
+    }
+}
+
+// The start node's one path: no predecessor, its own path score.
+void StartPaths(LatticeNode& node) {
+    node.candidateCount = 1;
+    node.cells[0].entries.push_back({nullptr, -1, node.total[0]});
+    node.cells[0].kept.push_back(0);
+}
+
+// The candidates of the node's valid predecessors: one entry of each of its cells for each.
+int PredecessorCandidateCount(const LatticeNode& node) {
+    int count = 0;
+    for (const LatticeNode* p : node.predecessors)
+        if (p->valid) count += p->candidateCount;
+    return count;
+}
+
+// Where the predecessor's box lies against the node's, its line centre moved onto the node's, in
+// line heights: the pair model's features. Single precision, as the model was made.
+struct PairFeatures {
+    float top;
+    float bottom;
+};
+
+PairFeatures PairFeaturesOf(const LatticeNode& node, const LatticeNode& predecessor) {
+    const auto height = static_cast<float>(node.lineHeight > 0 ? node.lineHeight : 1.0);
+    const float shift = static_cast<float>(node.lineCentre - predecessor.lineCentre);
+    return {(static_cast<float>(predecessor.unionBox.top) + shift - static_cast<float>(node.unionBox.top)) / height,
+            (static_cast<float>(predecessor.unionBox.bottom) + shift - static_cast<float>(node.unionBox.bottom)) /
+                height};
+}
+
+// The node's best 20 entries over all its cells, each cell keeping its own survivors best first;
+// an entry equal to a kept one ranks after it.
+void KeepBestEntries(LatticeNode& node, int candidates) {
+    double keptScores[kKeptEntryCount];
+    int keptCells[kKeptEntryCount];
+    int keptEntries[kKeptEntryCount];
+    std::fill(std::begin(keptCells), std::end(keptCells), -1);
+    for (int c = 0; c < candidates; ++c) {
+        const auto& entries = node.cells[c].entries;
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            const double score = entries[e].score;
+            const int at = BestEntryInsertPosition(keptScores, keptCells, score);
+            if (at >= kKeptEntryCount) continue;
+            int end = at;
+            while (end < kKeptEntryCount - 1 && keptCells[end] >= 0) ++end;
+            for (int i = end; i > at; --i) {
+                keptScores[i] = keptScores[i - 1];
+                keptCells[i] = keptCells[i - 1];
+                keptEntries[i] = keptEntries[i - 1];
+            }
+            keptScores[at] = score;
+            keptCells[at] = c;
+            keptEntries[at] = static_cast<int>(e);
+        }
+    }
+    for (int i = 0; i < kKeptEntryCount && keptCells[i] >= 0; ++i)
+        node.cells[keptCells[i]].kept.push_back(keptEntries[i]);
+}
+
 }  // namespace
 
 inline constexpr char kContextDictionaryFileName[] = "ja_JP_w_context.res";
@@ -71,113 +144,76 @@ void Recognizer::ScoreSet(LatticeSet& set, bool withContext) {
 
 void Recognizer::ScoreNode(LatticeNode& node, bool withContext) {
     if (!node.valid) return;
-    for (int c = 0; c < kLatticeCandidateCount; ++c) {
-        SearchCell& cell = node.cells[c];
-        cell.Reset();
-        cell.code = node.codes[c];
-        cell.node = &node;
-        cell.candidateIndex = c;
-    }
+    ResetCells(node);
     if (node.kind == StartNode) {
-        node.candidateCount = 1;
-        node.cells[0].entries.push_back({nullptr, -1, node.total[0]});
-        node.cells[0].kept.push_back(0);
+        StartPaths(node);
         return;
     }
-
-    int total = 0;
-    for (const LatticeNode* p : node.predecessors)
-        if (p->valid) total += p->candidateCount;
-    if (node.predecessors.empty() || total == 0) {
+    const int entryCount = PredecessorCandidateCount(node);
+    if (node.predecessors.empty() || entryCount == 0) {
         ReportMessage("num error");
         return;
     }
 
     const double b = node.blockCount - 1;
-    const double wc = weights_[0] + weights_[1] * b;
-    const double wg = weights_[2] + weights_[3] * b;
-    const ContextDictionary& dictionary = *attachedDictionary_;
-    const auto height = static_cast<float>(node.lineHeight > 0 ? node.lineHeight : 1.0);
-    const int candidates = std::clamp(node.candidateCount, 0, kLatticeCandidateCount);
-    // The context lookups of the two characters before a candidate depend only on the kept entry
-    // extended: found once here, in the order the loops below visit the kept entries.
-    std::vector<ContextDictionary::Prefix>& prefixes = prefixScratch_;
-    prefixes.clear();
+    const double contextWeight = weights_.contextIntercept + weights_.contextSlope * b;
+    const double geometryWeight = weights_.geometryIntercept + weights_.geometrySlope * b;
+    const int candidates = UsedCandidates(node);
     int firsts[kLatticeCandidateCount] = {};
-    if (withContext) {
-        for (const LatticeNode* p : node.predecessors) {
-            if (!p->valid) continue;
-            const int predecessorCandidates = std::clamp(p->candidateCount, 0, kLatticeCandidateCount);
-            for (int k = 0; k < predecessorCandidates; ++k) {
-                const SearchCell& from = p->cells[k];
-                for (const int e : from.kept) {
-                    const SearchEntry& entry = from.entries[e];
-                    prefixes.push_back(dictionary.PreparePrefix(entry.from ? entry.from->code : 0, p->codes[k]));
-                }
-            }
-        }
-        for (int c = 0; c < candidates; ++c) firsts[c] = dictionary.FindFirst(node.codes[c]);
-    }
-    for (int c = 0; c < candidates; ++c) {
-        SearchCell& cell = node.cells[c];
-        cell.entries.reserve(static_cast<std::size_t>(total));
-        const ContextDictionary::Prefix* prefix = prefixes.data();
-        for (LatticeNode* p : node.predecessors) {
-            if (!p->valid) continue;
-            const float shift = static_cast<float>(node.lineCentre - p->lineCentre);
-            const float f0 =
-                (static_cast<float>(p->unionBox.top) + shift - static_cast<float>(node.unionBox.top)) / height;
-            const float f1 =
-                (static_cast<float>(p->unionBox.bottom) + shift - static_cast<float>(node.unionBox.bottom)) / height;
-            const int predecessorCandidates = std::clamp(p->candidateCount, 0, kLatticeCandidateCount);
-            for (int k = 0; k < predecessorCandidates; ++k) {
-                SearchCell& from = p->cells[k];
-                if (from.kept.empty()) continue;
-                const std::uint16_t previous = node.kind == LineFirstNode ? 0 : p->codes[k];
-                const double g = wg * pairModel_.Score(f0, f1, previous, cell.code);
-                int bestEntry = from.kept.front();
-                double best = 0.0;
-                bool first = true;
-                for (const int e : from.kept) {
-                    double s = from.entries[e].score;
-                    if (withContext) s += wc * dictionary.LogProbability(*prefix++, cell.code, firsts[c]);
-                    if (first || s > best) {
-                        best = s;
-                        bestEntry = e;
-                        first = false;
-                    }
-                }
-                cell.entries.push_back({&from, bestEntry, best + g + node.total[c] + weights_[4]});
-            }
-        }
-    }
-
-    // The node's best 20 entries over all its cells; an entry equal to a kept one ranks after it.
-    double keptScores[kKeptEntryCount];
-    int keptCells[kKeptEntryCount];
-    int keptEntries[kKeptEntryCount];
-    std::fill(std::begin(keptCells), std::end(keptCells), -1);
-    for (int c = 0; c < candidates; ++c) {
-        const auto& entries = node.cells[c].entries;
-        for (std::size_t e = 0; e < entries.size(); ++e) {
-            const double score = entries[e].score;
-            const int at = BestEntryInsertPosition(keptScores, keptCells, score);
-            if (at >= kKeptEntryCount) continue;
-            int end = at;
-            while (end < kKeptEntryCount - 1 && keptCells[end] >= 0) ++end;
-            for (int i = end; i > at; --i) {
-                keptScores[i] = keptScores[i - 1];
-                keptCells[i] = keptCells[i - 1];
-                keptEntries[i] = keptEntries[i - 1];
-            }
-            keptScores[at] = score;
-            keptCells[at] = c;
-            keptEntries[at] = static_cast<int>(e);
-        }
-    }
-    for (int i = 0; i < kKeptEntryCount && keptCells[i] >= 0; ++i)
-        node.cells[keptCells[i]].kept.push_back(keptEntries[i]);
+    prefixScratch_.clear();
+    if (withContext) PrepareContextLookups(node, candidates, firsts);
+    for (int c = 0; c < candidates; ++c)
+        ExtendCandidate(node, c, contextWeight, geometryWeight, withContext, firsts[c], entryCount);
+    KeepBestEntries(node, candidates);
     for (int c = 0; c < candidates; ++c) KeepOnlyKeptEntries(node.cells[c]);
+}
+
+void Recognizer::PrepareContextLookups(const LatticeNode& node, int candidates, int firsts[]) {
+    const ContextDictionary& dictionary = *attachedDictionary_;
+    for (const LatticeNode* p : node.predecessors) {
+        if (!p->valid) continue;
+        for (int k = 0; k < UsedCandidates(*p); ++k) {
+            const SearchCell& from = p->cells[k];
+            for (const int e : from.kept) {
+                const SearchEntry& entry = from.entries[e];
+                prefixScratch_.push_back(dictionary.PreparePrefix(entry.from ? entry.from->code : 0, p->codes[k]));
+            }
+        }
+    }
+    for (int c = 0; c < candidates; ++c) firsts[c] = dictionary.FindFirst(node.codes[c]);
+}
+
+void Recognizer::ExtendCandidate(LatticeNode& node, int candidate, double contextWeight, double geometryWeight,
+                                 bool withContext, int first, int entryCount) {
+    const ContextDictionary& dictionary = *attachedDictionary_;
+    SearchCell& cell = node.cells[candidate];
+    cell.entries.reserve(static_cast<std::size_t>(entryCount));
+    const ContextDictionary::Prefix* prefix = prefixScratch_.data();
+    for (LatticeNode* p : node.predecessors) {
+        if (!p->valid) continue;
+        const PairFeatures features = PairFeaturesOf(node, *p);
+        for (int k = 0; k < UsedCandidates(*p); ++k) {
+            SearchCell& from = p->cells[k];
+            if (from.kept.empty()) continue;
+            const std::uint16_t previous = node.kind == LineFirstNode ? 0 : p->codes[k];
+            const double g = geometryWeight * pairModel_.Score(features.top, features.bottom, previous, cell.code);
+            // The best kept entry of the predecessor's cell once extended by this candidate; the
+            // first one on ties.
+            int bestEntry = from.kept.front();
+            double best = 0.0;
+            bool firstEntry = true;
+            for (const int e : from.kept) {
+                double s = from.entries[e].score;
+                if (withContext) s += contextWeight * dictionary.LogProbability(*prefix++, cell.code, first);
+                if (firstEntry || s > best) {
+                    best = s;
+                    bestEntry = e;
+                    firstEntry = false;
+                }
+            }
+            cell.entries.push_back({&from, bestEntry, best + g + node.total[candidate] + weights_.characterBias});
+        }
+    }
 }
 
 // Later nodes extend only the kept entries of a cell, and the trace back follows only them: the
@@ -199,8 +235,7 @@ void Recognizer::TraceBack(const LatticeNode& endNode) {
     double best = 0.0;
     for (const LatticeNode* p : endNode.predecessors) {
         if (!p->valid) continue;
-        const int candidates = std::clamp(p->candidateCount, 0, kLatticeCandidateCount);
-        for (int k = 0; k < candidates; ++k) {
+        for (int k = 0; k < UsedCandidates(*p); ++k) {
             const SearchCell& cell = p->cells[k];
             for (const int e : cell.kept) {
                 if (bestCell && cell.entries[e].score <= best) continue;

@@ -2,7 +2,6 @@
 // The search object of an engine: it picks one path of character hypotheses through the lattice
 // and one candidate per hypothesis, weighing the candidates' scores with the context dictionary
 // and the pair geometry model, and keeps the best path and its Shift-JIS text.
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -19,10 +18,18 @@ namespace velmora {
 struct LatticeSet;
 struct SegmentationLattice;
 
-constexpr int kSearchWeightCount = 5;
 // Entries of a node that later nodes may extend.
 constexpr int kKeptEntryCount = 20;
-using SearchWeights = std::array<double, kSearchWeightCount>;
+
+// How the search weighs a hypothesis: the context dictionary's and the pair geometry's terms each
+// by intercept + slope × (the node's block count − 1), and a bias added for every character.
+struct SearchWeights {
+    double contextIntercept;
+    double contextSlope;
+    double geometryIntercept;
+    double geometrySlope;
+    double characterBias;
+};
 
 // What the contexts read of a hypothesis on the best path: the copy of its lattice node.
 struct PathCharacter {
@@ -88,6 +95,14 @@ private:
     // Extends the kept entries of the node's valid predecessors by each of its candidates and
     // keeps the node's best 20 entries. Without the context term when withContext is false.
     void ScoreNode(LatticeNode& node, bool withContext);
+    // The context lookups of the characters before each kept entry of the node's valid
+    // predecessors, in the order ExtendCandidate visits those entries, into prefixScratch_; and
+    // the dictionary's first index of each of the node's candidates, into firsts.
+    void PrepareContextLookups(const LatticeNode& node, int candidates, int firsts[]);
+    // One entry of the candidate's cell per predecessor candidate with kept entries: the best of
+    // those entries extended by the candidate. The terms' weights are those of the node.
+    void ExtendCandidate(LatticeNode& node, int candidate, double contextWeight, double geometryWeight,
+                         bool withContext, int first, int entryCount);
     static void KeepOnlyKeptEntries(SearchCell& cell);
     void TraceBack(const LatticeNode& endNode);
 
@@ -103,7 +118,11 @@ private:
     ContextDictionary* attachedDictionary_ = &ownDictionary_;
     BinaryFeatureModel pairModel_;
     bool failed_ = true;
-    SearchWeights weights_ = {0.2, 0.2, 0.1, 0.1, 0.0};
+    SearchWeights weights_ = {.contextIntercept = 0.2,
+                              .contextSlope = 0.2,
+                              .geometryIntercept = 0.1,
+                              .geometrySlope = 0.1,
+                              .characterBias = 0.0};
     SearchWeights weightsA_{};
     SearchWeights weightsB_{};
 };

@@ -167,6 +167,34 @@ TEST_F(LatticeSearchTest, GeometryAndBiasTermsAtTheStartOfALine) {
     EXPECT_DOUBLE_EQ(search_->BestFinalScore(), (-1.0 + 0.5) + (-1.0 + second + 0.5));
 }
 
+TEST_F(LatticeSearchTest, EachWeightWeighsItsOwnTerm) {
+    // "あ" then "い" "う" (one block each, path score -11) or "か" (two blocks, -3); every bar
+    // has the same top and bottom. The dictionary knows none of these characters.
+    const double kaAfterA = testing::UnitPairModel().Score(0.0f, 0.0f, kA, kKa);
+    const struct {
+        const char* weight;
+        SearchWeights weights;
+        double aKa;    // the best final score of "あか"
+        double aIU;    // of "あいう"
+    } cases[] = {
+        {"context intercept", {1.0, 0.0, 0.0, 0.0, 0.0}, -3.0 + kUnknownInitialLogProbability + kUnknownLogProbability,
+         -11.0 + kUnknownInitialLogProbability + 2 * kUnknownLogProbability},
+        // A slope weighs only hypotheses of more than one block: "か" here.
+        {"context slope", {0.0, 1.0, 0.0, 0.0, 0.0}, -3.0 + kUnknownLogProbability, -11.0},
+        {"geometry slope", {0.0, 0.0, 0.0, 1.0, 0.0}, -3.0 + kaAfterA, -11.0},
+        {"bias per character", {0.0, 0.0, 0.0, 0.0, 10.0}, -3.0 + 2 * 10.0, -11.0 + 3 * 10.0},
+    };
+    WriteAThenIUOrKa();
+    LoadDictionary();
+    for (const auto& c : cases) {
+        search_->SetWeightsA(c.weights);
+        manager_->ClearLattices();
+        const bool ka = c.aKa > c.aIU;
+        EXPECT_EQ(Recognize(), (ka ? SjisText({kA, kKa}) : SjisText({kA, kI, kU})) + "\r\n") << c.weight;
+        EXPECT_DOUBLE_EQ(search_->BestFinalScore(), ka ? c.aKa : c.aIU) << c.weight;
+    }
+}
+
 TEST_F(LatticeSearchTest, EqualScoresKeepTheFirstCandidate) {
     AddBar(0, 80);
     AddBar(200, 280);
@@ -192,10 +220,10 @@ TEST_F(LatticeSearchTest, AWritingBoxSwitchesToTheBoxWeights) {
     recognizer_->table[{0, 1}] = {{kA, -1.0}};
     search_->SetWeightsB({0.0, 0.0, 0.0, 0.0, 7.0});
     Recognize();
-    EXPECT_EQ(search_->Weights()[4], 0.0);
+    EXPECT_EQ(search_->Weights().characterBias, 0.0);
     inkSets_[0].writingBoxes.push_back({0, 0, 100, 100});
     Recognize();
-    EXPECT_EQ(search_->Weights()[4], 7.0);
+    EXPECT_EQ(search_->Weights().characterBias, 7.0);
     EXPECT_DOUBLE_EQ(search_->BestFinalScore(), -1.0 + 7.0);
 }
 

@@ -1,13 +1,14 @@
 #include "platform/core/FileSystem.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace velmora::platform {
@@ -33,13 +34,48 @@ bool ForceDirectories(const std::string& path) {
     return ::mkdir(folder.c_str(), 0777) == 0 || (errno == EEXIST && DirectoryExists(folder));
 }
 
+FileContents ReadRegularFile(const std::string& path, std::size_t maxBytes) {
+    if (path.empty()) return {FileReadFault::NotAFile, {}};
+    // Non-blocking, so that a FIFO put in place of the file cannot hold the open; the type is
+    // checked on the opened file, so that nothing swapped in after a check is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {errno == ENOENT || errno == ENOTDIR ? FileReadFault::NotAFile : FileReadFault::ReadFailed, {}};
+    FileContents contents;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        contents.fault = FileReadFault::ReadFailed;
+    } else if (!S_ISREG(st.st_mode)) {
+        contents.fault = FileReadFault::NotAFile;
+    } else if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        contents.fault = FileReadFault::TooLarge;
+    } else {
+        contents.bytes.reserve(static_cast<std::size_t>(st.st_size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                contents.fault = FileReadFault::ReadFailed;
+                break;
+            }
+            if (got == 0) break;
+            // The file may have grown since fstat.
+            if (contents.bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
+                contents.fault = FileReadFault::TooLarge;
+                break;
+            }
+            contents.bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    ::close(fd);
+    if (contents.fault != FileReadFault::None) contents.bytes.clear();
+    return contents;
+}
+
 std::optional<std::string> ReadFileBytes(const std::string& path) {
-    if (!FileExists(path)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    FileContents contents = ReadRegularFile(path);
+    if (contents.fault != FileReadFault::None) return std::nullopt;
+    return std::move(contents.bytes);
 }
 
 namespace {

@@ -84,8 +84,29 @@ std::string JoinDelimited(const std::vector<std::string>& fields, char delimiter
     return result;
 }
 
+namespace {
+
+std::size_t ReplacementCount(std::string_view utf8) {
+    std::size_t count = 0;
+    for (std::size_t at = utf8.find(kUtf8Replacement); at != std::string_view::npos;
+         at = utf8.find(kUtf8Replacement, at + kUtf8Replacement.size()))
+        ++count;
+    return count;
+}
+
+// Some editors put the UTF-8 mark before text they keep in Shift-JIS; such a text is read in
+// whichever of the two encodings it breaks fewer characters of (UTF-8 on a tie).
+std::string DecodeAfterUtf8Mark(std::string_view text) {
+    std::string utf8 = SanitizeUtf8(text);
+    if (utf8 == text) return utf8;
+    std::string cp932 = Cp932ToUtf8(text);
+    return ReplacementCount(cp932) < ReplacementCount(utf8) ? cp932 : utf8;
+}
+
+}  // namespace
+
 std::string DecodeTextFile(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) return SanitizeUtf8(bytes.substr(3));
+    if (bytes.starts_with("\xEF\xBB\xBF")) return DecodeAfterUtf8Mark(bytes.substr(3));
     if (bytes.starts_with("\xFF\xFE")) return Utf16ToUtf8(bytes.substr(2), false);
     if (bytes.starts_with("\xFE\xFF")) return Utf16ToUtf8(bytes.substr(2), true);
     return Cp932ToUtf8(bytes);

@@ -264,44 +264,95 @@ CharacterStructureTables StructureModelBuilder::StructureTables() const {
     return tables;
 }
 
-CharacterPositionTables StructureModelBuilder::PositionTables() const {
-    Moments2 symbols, kanji, all;
-    for (const auto& [code, stats] : statistics_) {
-        (code < kFirstKanjiCode ? symbols : kanji).Add(stats.position);
-        all.Add(stats.position);
-    }
-    if (symbols.count == 0) symbols = all;
-    if (kanji.count == 0) kanji = all;
-    const auto pooled = [&](const Moments2& m) { return FitGaussian(m, all, 0, kPositionVarianceFloor); };
+namespace {
 
+// The pooled shape of a class without samples of its own.
+EigenGaussian PooledGaussian(const Moments2& pool, const PositionPools& pools) {
+    return FitGaussian(pool, pools.all, 0, kPositionVarianceFloor);
+}
+
+// A character's own placement, drawn toward its pool.
+EigenGaussian CharacterGaussian(std::uint16_t code, const Moments2& position, const PositionPools& pools) {
+    return FitGaussian(position, code < kFirstKanjiCode ? pools.symbols : pools.kanji, kPositionPriorWeight,
+                       kPositionVarianceFloor);
+}
+
+// The engine's fall-back classes hold pooled shapes: where the next class is one of them, it is
+// appended before any character's class.
+void ReserveFallbacks(const PositionPools& pools, std::vector<EigenGaussian>& gaussians) {
+    while (true) {
+        const int next = static_cast<int>(gaussians.size());
+        if (next == kSymbolFallbackClass)
+            gaussians.push_back(PooledGaussian(pools.symbols, pools));
+        else if (next == kGeneralFallbackClass)
+            gaussians.push_back(PooledGaussian(pools.kanji, pools));
+        else
+            break;
+    }
+}
+
+// The tabulated classes in order: those a character claimed hold its Gaussian, the others (and
+// the symbol fall-back) the pooled symbol shape.
+std::vector<EigenGaussian> TabledGaussians(const PositionPools& pools, const std::map<int, EigenGaussian>& claimed) {
+    std::vector<EigenGaussian> gaussians;
+    for (int p = 0; p < kTabledPositionClasses; ++p) {
+        const auto it = claimed.find(p);
+        gaussians.push_back(p != kSymbolFallbackClass && it != claimed.end() ? it->second
+                                                                              : PooledGaussian(pools.symbols, pools));
+    }
+    return gaussians;
+}
+
+// Classes up to the general fall-back exist whether or not a character took them.
+void FillToGeneralFallback(const PositionPools& pools, std::vector<EigenGaussian>& gaussians) {
+    while (static_cast<int>(gaussians.size()) <= kGeneralFallbackClass) {
+        ReserveFallbacks(pools, gaussians);
+        if (static_cast<int>(gaussians.size()) <= kGeneralFallbackClass)
+            gaussians.push_back(PooledGaussian(pools.all, pools));
+    }
+}
+
+std::vector<PositionGaussian> ToPositionGaussians(const std::vector<EigenGaussian>& gaussians) {
+    std::vector<PositionGaussian> out;
+    for (const auto& g : gaussians) {
+        PositionGaussian position;
+        for (int i = 0; i < 2; ++i) {
+            position.means[i] = g.means[i];
+            position.eigenvalues[i] = g.eigenvalues[i];
+            for (int j = 0; j < 2; ++j) position.eigenvectors[i][j] = g.eigenvectors[i][j];
+        }
+        out.push_back(position);
+    }
+    return out;
+}
+
+}  // namespace
+
+CharacterPositionTables StructureModelBuilder::PositionTables() const {
+    const PositionPools pools = PoolPositions();
     CharacterPositionTables tables;
     tables.positionClasses.assign(kModelIndexCount, -1);
-    std::vector<EigenGaussian> gaussians;
-    const auto reserveFallbacks = [&] {
-        while (true) {
-            const int next = static_cast<int>(gaussians.size());
-            if (next == kSymbolFallbackClass)
-                gaussians.push_back(pooled(symbols));
-            else if (next == kGeneralFallbackClass)
-                gaussians.push_back(pooled(kanji));
-            else
-                break;
-        }
-    };
-    // Characters below the kanji area take the tabulated class whose expected size and placement
-    // agree with what their samples show (the engine tells one-character recognition these
-    // expectations); the others, and those for which no such class is left, are numbered after.
-    std::map<int, EigenGaussian> numbered;
     std::vector<std::uint16_t> later;
-    std::vector<bool> taken(static_cast<std::size_t>(kTabledPositionClasses), false);
-    taken[kSymbolFallbackClass] = true;
-    const auto fit = [&](std::uint16_t code, const CharacterStatistics& stats) {
-        return FitGaussian(stats.position, code < kFirstKanjiCode ? symbols : kanji, kPositionPriorWeight,
-                           kPositionVarianceFloor);
-    };
-    // Kana claim the tabulated classes first (children write them most); a full-size character
-    // placed in the middle needs none, since the engine expects just that of a character above
-    // 0x8153 without a tabulated class.
+    const std::map<int, EigenGaussian> claimed = ClaimTabledClasses(pools, tables.positionClasses, later);
+    std::vector<EigenGaussian> gaussians = TabledGaussians(pools, claimed);
+    NumberAfterTabledClasses(pools, later, tables.positionClasses, gaussians);
+    FillToGeneralFallback(pools, gaussians);
+    tables.gaussians = ToPositionGaussians(gaussians);
+    return tables;
+}
+
+PositionPools StructureModelBuilder::PoolPositions() const {
+    PositionPools pools;
+    for (const auto& [code, stats] : statistics_) {
+        (code < kFirstKanjiCode ? pools.symbols : pools.kanji).Add(stats.position);
+        pools.all.Add(stats.position);
+    }
+    if (pools.symbols.count == 0) pools.symbols = pools.all;
+    if (pools.kanji.count == 0) pools.kanji = pools.all;
+    return pools;
+}
+
+double StructureModelBuilder::MedianLineExtent() const {
     std::vector<double> extents;
     for (const auto& [code, stats] : statistics_) {
         if (stats.lineSize.count == 0) continue;
@@ -310,7 +361,21 @@ CharacterPositionTables StructureModelBuilder::PositionTables() const {
     }
     if (extents.empty()) extents.push_back(1.0);
     std::nth_element(extents.begin(), extents.begin() + static_cast<std::ptrdiff_t>(extents.size() / 2), extents.end());
-    const double medianExtent = std::max(1.0, extents[extents.size() / 2]);
+    return std::max(1.0, extents[extents.size() / 2]);
+}
+
+std::map<int, EigenGaussian> StructureModelBuilder::ClaimTabledClasses(const PositionPools& pools,
+                                                                       std::vector<std::int16_t>& positionClasses,
+                                                                       std::vector<std::uint16_t>& later) const {
+    // The engine tells one-character recognition what a class expects of size and placement, so
+    // a character takes the class whose expectations its samples agree with.
+    const double medianExtent = MedianLineExtent();
+    std::map<int, EigenGaussian> claimed;
+    std::vector<bool> taken(static_cast<std::size_t>(kTabledPositionClasses), false);
+    taken[kSymbolFallbackClass] = true;
+    // Kana claim the tabulated classes first (children write them most); a full-size character
+    // placed in the middle needs none, since the engine expects just that of a character above
+    // 0x8153 without a tabulated class.
     std::vector<std::uint16_t> order;
     for (const auto code : codes_)
         if (code >= kFirstKana && code <= kLastKana) order.push_back(code);
@@ -339,35 +404,22 @@ CharacterPositionTables StructureModelBuilder::PositionTables() const {
             continue;
         }
         taken[static_cast<std::size_t>(chosen)] = true;
-        tables.positionClasses[static_cast<std::size_t>(SjisToModelIndex(code))] = static_cast<std::int16_t>(chosen);
-        numbered[chosen] = fit(code, it->second);
+        positionClasses[static_cast<std::size_t>(SjisToModelIndex(code))] = static_cast<std::int16_t>(chosen);
+        claimed[chosen] = CharacterGaussian(code, it->second.position, pools);
     }
-    std::sort(later.begin(), later.end());
-    // Tabulated classes nobody took hold the pooled symbol shape.
-    for (int p = 0; p < kTabledPositionClasses; ++p)
-        gaussians.push_back(p == kSymbolFallbackClass ? pooled(symbols)
-                            : numbered.count(p)       ? numbered[p]
-                                                      : pooled(symbols));
-    for (const auto code : later) {
-        reserveFallbacks();
-        tables.positionClasses[static_cast<std::size_t>(SjisToModelIndex(code))] =
-            static_cast<std::int16_t>(gaussians.size());
-        gaussians.push_back(fit(code, statistics_.at(code)));
+    return claimed;
+}
+
+void StructureModelBuilder::NumberAfterTabledClasses(const PositionPools& pools, const std::vector<std::uint16_t>& later,
+                                                     std::vector<std::int16_t>& positionClasses,
+                                                     std::vector<EigenGaussian>& gaussians) const {
+    std::vector<std::uint16_t> sorted = later;
+    std::sort(sorted.begin(), sorted.end());
+    for (const auto code : sorted) {
+        ReserveFallbacks(pools, gaussians);
+        positionClasses[static_cast<std::size_t>(SjisToModelIndex(code))] = static_cast<std::int16_t>(gaussians.size());
+        gaussians.push_back(CharacterGaussian(code, statistics_.at(code).position, pools));
     }
-    while (static_cast<int>(gaussians.size()) <= kGeneralFallbackClass) {
-        reserveFallbacks();
-        if (static_cast<int>(gaussians.size()) <= kGeneralFallbackClass) gaussians.push_back(pooled(all));
-    }
-    for (const auto& g : gaussians) {
-        PositionGaussian out;
-        for (int i = 0; i < 2; ++i) {
-            out.means[i] = g.means[i];
-            out.eigenvalues[i] = g.eigenvalues[i];
-            for (int j = 0; j < 2; ++j) out.eigenvectors[i][j] = g.eigenvectors[i][j];
-        }
-        tables.gaussians.push_back(out);
-    }
-    return tables;
 }
 
 }  // namespace velmora::linemodels

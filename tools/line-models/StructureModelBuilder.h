@@ -24,6 +24,14 @@ namespace velmora::linemodels {
 inline constexpr int kSymbolFallbackClass = 20;
 inline constexpr int kGeneralFallbackClass = 3344;
 
+// Where the samples in lines put the characters, pooled over the symbols and kana (codes below the
+// kanji area), the kanji, and all characters.
+struct PositionPools {
+    Moments2 symbols;
+    Moments2 kanji;
+    Moments2 all;
+};
+
 class StructureModelBuilder {
 public:
     // codes: every character that gets entries (sorted and numbered into position classes).
@@ -55,6 +63,19 @@ private:
         Moments2 lineSize;  // qw, qh of the samples in lines
         Moments2 position;  // p0, p1 of the samples in lines
     };
+
+    // The position model's steps: the pools every fit is drawn toward; the median over the
+    // characters of the larger of their mean width and height in lines; the characters below the
+    // kanji area numbered onto the tabulated classes that match their samples, with the Gaussian
+    // of each class taken (the codes left over go to `later`); the codes left over numbered after
+    // the tabulated classes, each with its own Gaussian.
+    PositionPools PoolPositions() const;
+    double MedianLineExtent() const;
+    std::map<int, EigenGaussian> ClaimTabledClasses(const PositionPools& pools, std::vector<std::int16_t>& positionClasses,
+                                                    std::vector<std::uint16_t>& later) const;
+    void NumberAfterTabledClasses(const PositionPools& pools, const std::vector<std::uint16_t>& later,
+                                  std::vector<std::int16_t>& positionClasses,
+                                  std::vector<EigenGaussian>& gaussians) const;
 
     std::vector<std::uint16_t> codes_;
     std::map<std::uint16_t, CharacterStatistics> statistics_;

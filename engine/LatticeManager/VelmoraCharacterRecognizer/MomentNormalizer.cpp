@@ -130,11 +130,10 @@ void ScaleLinearly(CharacterPattern& pattern, std::int16_t referenceSize) {
                    static_cast<std::int32_t>(e * (box.bottom - box.top) + y0), true};
 }
 
-void MomentNormalizer::Normalize(CharacterPattern& pattern, int gridSize, std::int16_t shape[kShapeValueCount]) {
-    if (pattern.strokes.empty()) return;
-    ScaleLinearly(pattern, referenceSize_);
+namespace {
 
-    // Smoothing from the unsmoothed neighbours.
+// Each inner point moved to 0.4 of itself and 0.3 of each unsmoothed neighbour.
+void SmoothStrokes(CharacterPattern& pattern) {
     for (PatternStroke& stroke : pattern.strokes) {
         auto& p = stroke.points;
         if (p.size() < 3) continue;
@@ -144,7 +143,15 @@ void MomentNormalizer::Normalize(CharacterPattern& pattern, int gridSize, std::i
             p[i].y = static_cast<std::int32_t>(0.4 * original[i].y + 0.3 * original[i - 1].y + 0.3 * original[i + 1].y);
         }
     }
+}
 
+// The pattern's box moved to the origin; its width and height.
+struct PatternSize {
+    int w;
+    int h;
+};
+
+PatternSize MoveToOrigin(CharacterPattern& pattern) {
     ComputeBoundingBox(pattern);
     const int w = pattern.box.right - pattern.box.left + 1;
     const int h = pattern.box.bottom - pattern.box.top + 1;
@@ -155,10 +162,20 @@ void MomentNormalizer::Normalize(CharacterPattern& pattern, int gridSize, std::i
         }
     }
     pattern.box = {0, 0, w - 1, h - 1, true};
+    return {w, h};
+}
 
-    // Global projections by line density: every segment spreads its length over its columns and
-    // rows; the shared vertex of two segments is counted once.
-    std::vector<double> projX(static_cast<std::size_t>(w)), projY(static_cast<std::size_t>(h));
+// One value per column (x) and per row (y), or per stripe position.
+struct AxisProfiles {
+    std::vector<double> x;
+    std::vector<double> y;
+};
+
+// Global projections by line density: every segment spreads its length over its columns and rows;
+// the shared vertex of two segments is counted once.
+AxisProfiles LineDensityProjections(const CharacterPattern& pattern, PatternSize size) {
+    AxisProfiles proj{std::vector<double>(static_cast<std::size_t>(size.w)),
+                      std::vector<double>(static_cast<std::size_t>(size.h))};
     for (const PatternStroke& stroke : pattern.strokes) {
         const auto& p = stroke.points;
         if (p.empty()) continue;
@@ -169,91 +186,154 @@ void MomentNormalizer::Normalize(CharacterPattern& pattern, int gridSize, std::i
             const float length = static_cast<float>(std::max(sw, sh));
             const float perColumn = length / static_cast<float>(sw);
             const float perRow = length / static_cast<float>(sh);
-            for (int x = xmin; x <= xmax; ++x) projX[x] += perColumn;
-            for (int y = ymin; y <= ymax; ++y) projY[y] += perRow;
-            projX[p[i + 1].x] -= 1;
-            projY[p[i + 1].y] -= 1;
+            for (int x = xmin; x <= xmax; ++x) proj.x[x] += perColumn;
+            for (int y = ymin; y <= ymax; ++y) proj.y[y] += perRow;
+            proj.x[p[i + 1].x] -= 1;
+            proj.y[p[i + 1].y] -= 1;
         }
-        projX[p.back().x] += 1;
-        projY[p.back().y] += 1;
+        proj.x[p.back().x] += 1;
+        proj.y[p.back().y] += 1;
     }
+    return proj;
+}
 
-    const ProfileMoments momentsX = ComputeProfileMoments(projX);
+// What the global projections say: the centroid, the mappings of both axes and the extent of the
+// ink along each.
+struct GlobalMoments {
+    double xc;
+    double yc;
+    MappingFunction mapX;
+    MappingFunction mapY;
+    int width;
+    int height;
+};
+
+GlobalMoments FitGlobalMoments(const AxisProfiles& proj) {
+    const ProfileMoments momentsX = ComputeProfileMoments(proj.x);
     const double xc = momentsX.centroid;
-    const double yc = ComputeProfileMoments(projY).centroid;
-    const ProfileExtents extentsX = ComputeProfileExtents(projX, xc, momentsX.mass);
-    const ProfileExtents extentsY = ComputeProfileExtents(projY, yc, momentsX.mass);
-    globalX_ = MappingFunction::Fit(extentsX.lower, xc, extentsX.upper);
-    globalY_ = MappingFunction::Fit(extentsY.lower, yc, extentsY.upper);
-    const int globalWidth = static_cast<int>(extentsX.lower + extentsX.upper);
-    const int globalHeight = static_cast<int>(extentsY.lower + extentsY.upper);
+    const double yc = ComputeProfileMoments(proj.y).centroid;
+    // Both extents use the x profile's mass, as the models were made.
+    const ProfileExtents extentsX = ComputeProfileExtents(proj.x, xc, momentsX.mass);
+    const ProfileExtents extentsY = ComputeProfileExtents(proj.y, yc, momentsX.mass);
+    return {xc,
+            yc,
+            MappingFunction::Fit(extentsX.lower, xc, extentsX.upper),
+            MappingFunction::Fit(extentsY.lower, yc, extentsY.upper),
+            static_cast<int>(extentsX.lower + extentsX.upper),
+            static_cast<int>(extentsY.lower + extentsY.upper)};
+}
 
-    const std::vector<double> rampX = StripeRamp(w, xc);
-    const std::vector<double> rampY = StripeRamp(h, yc);
+// Stripe profiles: x profiles of the top, middle and bottom horizontal stripe, y profiles of the
+// left, middle and right vertical stripe, blended by the ramps.
+struct StripeProfiles {
+    std::vector<double> x[3];
+    std::vector<double> y[3];
+};
 
-    // Stripe profiles: x profiles of the top, middle and bottom horizontal stripe, y profiles of
-    // the left, middle and right vertical stripe, blended by the ramps.
-    std::vector<double> stripeX[3], stripeY[3];
-    for (auto& profile : stripeX) profile.assign(static_cast<std::size_t>(w), 0.0);
-    for (auto& profile : stripeY) profile.assign(static_cast<std::size_t>(h), 0.0);
+StripeProfiles RasteriseIntoStripes(const CharacterPattern& pattern, PatternSize size, const GlobalMoments& global,
+                                    const AxisProfiles& ramps) {
+    const int w = size.w, h = size.h;
+    StripeProfiles stripes;
+    for (auto& profile : stripes.x) profile.assign(static_cast<std::size_t>(w), 0.0);
+    for (auto& profile : stripes.y) profile.assign(static_cast<std::size_t>(h), 0.0);
     auto accumulate = [&](int x, int y) {
         if (x < 0 || x >= w || y < 0 || y >= h) return;
-        const double qy = rampY[y], qx = rampX[x];
-        if (yc > y) {
-            stripeX[0][x] += qy;
-            stripeX[1][x] += 1 - qy;
+        const double qy = ramps.y[y], qx = ramps.x[x];
+        if (global.yc > y) {
+            stripes.x[0][x] += qy;
+            stripes.x[1][x] += 1 - qy;
         } else {
-            stripeX[1][x] += 1 - qy;
-            stripeX[2][x] += qy;
+            stripes.x[1][x] += 1 - qy;
+            stripes.x[2][x] += qy;
         }
-        if (xc > x) {
-            stripeY[0][y] += qx;
-            stripeY[1][y] += 1 - qx;
+        if (global.xc > x) {
+            stripes.y[0][y] += qx;
+            stripes.y[1][y] += 1 - qx;
         } else {
-            stripeY[1][y] += 1 - qx;
-            stripeY[2][y] += qx;
+            stripes.y[1][y] += 1 - qx;
+            stripes.y[2][y] += qx;
         }
     };
     for (const PatternStroke& stroke : pattern.strokes) RasteriseStroke(stroke, accumulate);
+    return stripes;
+}
 
-    MappingFunction stripeMapX[3], stripeMapY[3];
-    const double longer = std::max(w, h);
+struct StripeMappings {
+    MappingFunction x[3];
+    MappingFunction y[3];
+};
+
+// Each stripe's mappings, and its six shape values (left and right extent, x centroid, upper and
+// lower extent, y centroid) against the longer side, scaled to 0..255.
+StripeMappings FitStripes(const StripeProfiles& stripes, PatternSize size, std::int16_t shape[kShapeValueCount]) {
+    StripeMappings maps;
+    const double longer = std::max(size.w, size.h);
     for (int k = 0; k < 3; ++k) {
-        const ProfileMoments mx = ComputeProfileMoments(stripeX[k]);
-        const double cy = ComputeProfileMoments(stripeY[k]).centroid;
+        const ProfileMoments mx = ComputeProfileMoments(stripes.x[k]);
+        const double cy = ComputeProfileMoments(stripes.y[k]).centroid;
         // Both extents use the x profile's mass, as the models were made.
-        const ProfileExtents ex = ComputeProfileExtents(stripeX[k], mx.centroid, mx.mass);
-        const ProfileExtents ey = ComputeProfileExtents(stripeY[k], cy, mx.mass);
-        stripeMapX[k] = MappingFunction::Fit(ex.lower, mx.centroid, ex.upper);
-        stripeMapY[k] = MappingFunction::Fit(ey.lower, cy, ey.upper);
+        const ProfileExtents ex = ComputeProfileExtents(stripes.x[k], mx.centroid, mx.mass);
+        const ProfileExtents ey = ComputeProfileExtents(stripes.y[k], cy, mx.mass);
+        maps.x[k] = MappingFunction::Fit(ex.lower, mx.centroid, ex.upper);
+        maps.y[k] = MappingFunction::Fit(ey.lower, cy, ey.upper);
         const double values[6] = {ex.lower, ex.upper, mx.centroid, ey.lower, ey.upper, cy};
         for (int v = 0; v < 6; ++v) shape[6 * k + v] = static_cast<std::int16_t>(values[v] / longer * 255);
     }
+    return maps;
+}
 
-    // Output sizes keep the aspect ratio only partly (square root of a sine).
+// Where the mapped character lies in the grid.
+struct GridPlacement {
+    int sizeX;
+    int sizeY;
+    int offsetX;
+    int offsetY;
+};
+
+// Output sizes keep the aspect ratio only partly (square root of a sine).
+GridPlacement PlaceInGrid(int gridSize, const GlobalMoments& global) {
     const int size = gridSize - 2;
     int sizeX = size, sizeY = size;
-    if (globalHeight < globalWidth) {
-        sizeY = static_cast<int>(std::sqrt(std::sin(globalHeight * 1.5708 / globalWidth)) * size + 0.5);
-    } else if (globalWidth < globalHeight) {
-        sizeX = static_cast<int>(size * std::sqrt(std::sin(globalWidth * 1.5708 / globalHeight)) + 0.5);
+    if (global.height < global.width) {
+        sizeY = static_cast<int>(std::sqrt(std::sin(global.height * 1.5708 / global.width)) * size + 0.5);
+    } else if (global.width < global.height) {
+        sizeX = static_cast<int>(size * std::sqrt(std::sin(global.width * 1.5708 / global.height)) + 0.5);
     }
-    const int offsetX = (gridSize - sizeX) / 2;
-    const int offsetY = (gridSize - sizeY) / 2;
+    return {sizeX, sizeY, (gridSize - sizeX) / 2, (gridSize - sizeY) / 2};
+}
 
+// Every point through the global and the stripe mappings, the stripes blended by the ramps.
+void MapPoints(CharacterPattern& pattern, const GlobalMoments& global, const AxisProfiles& ramps,
+               const StripeMappings& stripes, const GridPlacement& grid) {
     for (PatternStroke& stroke : pattern.strokes) {
         for (PatternPoint& p : stroke.points) {
             const double x = p.x, y = p.y;
-            const double qy = rampY[p.y], qx = rampX[p.x];
-            const double u = y < yc ? stripeMapX[0](x) * qy + stripeMapX[1](x) * (1 - qy)
-                                    : stripeMapX[1](x) * (1 - qy) + stripeMapX[2](x) * qy;
-            const double v = (x < xc ? stripeMapY[0](y) : stripeMapY[2](y)) * qx + stripeMapY[1](y) * (1 - qx);
-            const double mappedX = std::clamp(kGlobalWeight * globalX_(x) + kStripeWeight * u, 0.0, 1.0);
-            const double mappedY = std::clamp(kGlobalWeight * globalY_(y) + kStripeWeight * v, 0.0, 1.0);
-            p.x = static_cast<std::int32_t>(mappedX * sizeX + 0.5 + offsetX);
-            p.y = static_cast<std::int32_t>(mappedY * sizeY + 0.5 + offsetY);
+            const double qy = ramps.y[p.y], qx = ramps.x[p.x];
+            const double u = y < global.yc ? stripes.x[0](x) * qy + stripes.x[1](x) * (1 - qy)
+                                           : stripes.x[1](x) * (1 - qy) + stripes.x[2](x) * qy;
+            const double v =
+                (x < global.xc ? stripes.y[0](y) : stripes.y[2](y)) * qx + stripes.y[1](y) * (1 - qx);
+            const double mappedX = std::clamp(kGlobalWeight * global.mapX(x) + kStripeWeight * u, 0.0, 1.0);
+            const double mappedY = std::clamp(kGlobalWeight * global.mapY(y) + kStripeWeight * v, 0.0, 1.0);
+            p.x = static_cast<std::int32_t>(mappedX * grid.sizeX + 0.5 + grid.offsetX);
+            p.y = static_cast<std::int32_t>(mappedY * grid.sizeY + 0.5 + grid.offsetY);
         }
     }
+}
+
+}  // namespace
+
+void MomentNormalizer::Normalize(CharacterPattern& pattern, int gridSize, std::int16_t shape[kShapeValueCount]) {
+    if (pattern.strokes.empty()) return;
+    ScaleLinearly(pattern, referenceSize_);
+    SmoothStrokes(pattern);
+    const PatternSize size = MoveToOrigin(pattern);
+    const GlobalMoments global = FitGlobalMoments(LineDensityProjections(pattern, size));
+    globalX_ = global.mapX;
+    globalY_ = global.mapY;
+    const AxisProfiles ramps{StripeRamp(size.w, global.xc), StripeRamp(size.h, global.yc)};
+    const StripeMappings stripes = FitStripes(RasteriseIntoStripes(pattern, size, global, ramps), size, shape);
+    MapPoints(pattern, global, ramps, stripes, PlaceInGrid(gridSize, global));
 }
 
 }  // namespace velmora

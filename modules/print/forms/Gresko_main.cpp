@@ -273,67 +273,57 @@ void TTBPR::ScrlChange(TObject*) {
 }
 
 void TTBPR::btEdClick(TObject* Sender) {
-    TModalResult result = TPrSet::kApply;
-    if (Sender == btEd) {
-        const PRINT_DATA& page = CurrentPage();
-        PrSet->Edit1->SetText(page.name);
-        PrSet->Memo1->Lines().Assign(page.rh.wd);
-        PrSet->Memo2->Lines().Assign(page.rh.sr);
-        PrSet->Memo3->Lines().Assign(page.rk.wd);
-        PrSet->Memo4->Lines().Assign(page.rk.ym);
-        PrSet->Memo5->Lines().Assign(page.rk.sr);
-        PrSet->Memo6->Lines().Assign(page.wk1.kj);
-        PrSet->Memo8->Lines().Assign(page.wk3.ym);
-        PrSet->Memo7->Lines().Assign(page.wk3.ex);
-        PrSet->btDelete->SetEnabled(pages.size() > 1);
-        result = PrSet->ShowModal();
+    if (Sender != btEd) {
+        // Called by FormCreate: the editor's contents become the window's first page, whose
+        // previews are the first of the layout's renders.
+        TakeEditedPage();
+        WriteEditedPageIntoCurrentPage();
+        RenderPreviewsForLayout();
+        return;
     }
+    if (PrSet == nullptr) return;
+    PrSet->ShowPage(CurrentPage(), pages.size() > 1);
+    const TModalResult result = PrSet->ShowModal();
+    if (result == TPrSet::kApply || result == TPrSet::kAddPage) TakeEditedPage();
+    ApplyEditorResult(result);
+}
+
+void TTBPR::TakeEditedPage() {
+    if (PrSet != nullptr) editedPage = PrSet->EditedPage();
+}
+
+void TTBPR::ApplyEditorResult(TModalResult result) {
     if (result == TPrSet::kDeletePage) {
-        if (pages.size() < 2) return;
-        pages.erase(pages.begin() + current);
-        const auto onChange = Scrl->OnChange;
-        Scrl->OnChange = nullptr;
-        Scrl->SetMax(Scrl->Max() - 1);
-        Scrl->SetPosition(0);
-        Scrl->OnChange = onChange;
-        Scrl->SetEnabled(pages.size() > 1);
-        ScrlChange(Scrl);
+        DeleteCurrentPage();
         return;
     }
     if (result != TPrSet::kApply && result != TPrSet::kAddPage) return;
-    if (result == TPrSet::kAddPage) {
-        pages.emplace_back();
-        Scrl->SetMax(Scrl->Max() + 1);
-        Scrl->SetPosition(Scrl->Max());
-        Scrl->SetEnabled(true);
-        ShowPageCount();
-    }
-    ReadEditorIntoCurrentPage();
-    // Called by FormCreate, the page is the window's first content: its previews are the first
-    // of the layout's renders.
-    if (Sender == btEd) {
-        RenderAllPreviews();
-    } else {
-        RenderPreviewsForLayout();
-    }
+    if (result == TPrSet::kAddPage) AddPage();
+    WriteEditedPageIntoCurrentPage();
+    RenderAllPreviews();
 }
 
-void TTBPR::ReadEditorIntoCurrentPage() {
-    PRINT_DATA& page = pages[static_cast<std::size_t>(current)];
-    page.name = PrSet->Edit1->Text();
-    page.rh.wd = PrSet->Memo1->Lines().ToStringList();
-    page.rh.sr = PrSet->Memo2->Lines().ToStringList();
-    page.rk.wd = PrSet->Memo3->Lines().ToStringList();
-    page.rk.ym = PrSet->Memo4->Lines().ToStringList();
-    page.rk.sr = PrSet->Memo5->Lines().ToStringList();
-    page.rk.idx = PrSet->WordOrdersForPage();
-    page.wk1.kj = PrSet->Memo6->Lines().ToStringList();
-    page.wk2.kj = page.wk1.kj;
-    page.wk3.kj = page.wk1.kj;
-    page.wk4.kj = page.wk1.kj;
-    page.wk3.ym = PrSet->Memo8->Lines().ToStringList();
-    page.wk3.ex = PrSet->Memo7->Lines().ToStringList();
+void TTBPR::DeleteCurrentPage() {
+    if (pages.size() < 2) return;
+    pages.erase(pages.begin() + current);
+    const auto onChange = Scrl->OnChange;
+    Scrl->OnChange = nullptr;
+    Scrl->SetMax(Scrl->Max() - 1);
+    Scrl->SetPosition(0);
+    Scrl->OnChange = onChange;
+    Scrl->SetEnabled(pages.size() > 1);
+    ScrlChange(Scrl);
 }
+
+void TTBPR::AddPage() {
+    pages.emplace_back();
+    Scrl->SetMax(Scrl->Max() + 1);
+    Scrl->SetPosition(Scrl->Max());
+    Scrl->SetEnabled(true);
+    ShowPageCount();
+}
+
+void TTBPR::WriteEditedPageIntoCurrentPage() { pages[static_cast<std::size_t>(current)] = editedPage; }
 
 // ---- printing ----
 

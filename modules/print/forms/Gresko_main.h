@@ -31,6 +31,10 @@ public:
     void cbVertClick(ui::TObject* Sender);
     void PB1Paint(ui::TObject* Sender);
     void btEdClick(ui::TObject* Sender);
+    // What follows the editor's closing with `result`, on the page it handed over (editedPage):
+    // apply writes it into the current page, add into a new last page that becomes current,
+    // delete removes the current page (one of two or more), cancel changes nothing.
+    void ApplyEditorResult(ui::TModalResult result);
     void ScrlChange(ui::TObject* Sender);
     void bt1Click(ui::TObject* Sender);
     void PB1MouseDown(ui::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
@@ -42,6 +46,10 @@ public:
     std::vector<PRINT_DATA> pages;
     int current = 0;
     int adviceCode = 0;
+    // The page the editor handed over: its contents when this window was created, then what it
+    // showed when it was last closed with apply or add. Set before FormCreate when there is no
+    // editor.
+    PRINT_DATA editedPage;
     // The program folder: "_Gresko/" with the settings file and the user folder lies below it.
     std::string programFolder;
     // The work area of the screen the window opens on: the primary screen's.
@@ -91,7 +99,11 @@ private:
     void PrintSheet(int sheet, bool& firstSheet);
     // The sheet the first preview and the print jobs draw for sheet 0.
     int HiraganaSheet() const;
-    void ReadEditorIntoCurrentPage();
+    // The editor's page as it stands, where there is an editor.
+    void TakeEditedPage();
+    void WriteEditedPageIntoCurrentPage();
+    void DeleteCurrentPage();
+    void AddPage();
     void ShowPageCount();
     // Label2 names the collection, its right edge on the right edge of PN5.
     void ShowCollectionName(const QString& fileName);

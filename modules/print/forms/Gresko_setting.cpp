@@ -241,6 +241,37 @@ const std::array<std::vector<std::int32_t>, 4>& TPrSet::WordOrdersForPage() {
     return wordOrders;
 }
 
+void TPrSet::ShowPage(const PRINT_DATA& page, bool deletable) {
+    Edit1->SetText(page.name);
+    Memo1->Lines().Assign(page.rh.wd);
+    Memo2->Lines().Assign(page.rh.sr);
+    Memo3->Lines().Assign(page.rk.wd);
+    Memo4->Lines().Assign(page.rk.ym);
+    Memo5->Lines().Assign(page.rk.sr);
+    Memo6->Lines().Assign(page.wk1.kj);
+    Memo8->Lines().Assign(page.wk3.ym);
+    Memo7->Lines().Assign(page.wk3.ex);
+    btDelete->SetEnabled(deletable);
+}
+
+PRINT_DATA TPrSet::EditedPage() {
+    PRINT_DATA page;
+    page.name = Edit1->Text();
+    page.rh.wd = Lines(Memo1);
+    page.rh.sr = Lines(Memo2);
+    page.rk.wd = Lines(Memo3);
+    page.rk.ym = Lines(Memo4);
+    page.rk.sr = Lines(Memo5);
+    page.rk.idx = WordOrdersForPage();
+    page.wk1.kj = Lines(Memo6);
+    page.wk2.kj = page.wk1.kj;
+    page.wk3.kj = page.wk1.kj;
+    page.wk4.kj = page.wk1.kj;
+    page.wk3.ym = Lines(Memo8);
+    page.wk3.ex = Lines(Memo7);
+    return page;
+}
+
 void TPrSet::CheckBox1Click(TObject* Sender) {
     auto* check = dynamic_cast<TCheckBox*>(Sender);
     if (check == nullptr) return;

@@ -1,9 +1,9 @@
 #pragma once
 // The page editor: one page of a print collection in its fields, the word-search row generators,
 // the four word orders of the kanji words, the picker of school kanji and kana that makes the pool
-// of the kanji rows, and the check of the example sentences. The print window fills the fields,
-// shows the editor modally and acts on its modal result: 1 apply, 2 cancel, 3 add as a new page,
-// 4 delete the page.
+// of the kanji rows, and the check of the example sentences. The print window hands it a page
+// (ShowPage), shows it modally, takes the page back as one value (EditedPage) and acts on the
+// modal result: 1 apply, 2 cancel, 3 add as a new page, 4 delete the page.
 //
 // FormCreate is not bound to the form's creation: the module's entry calls it.
 #include <QPoint>
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "modules/print/collection/PrintData.h"
 #include "platform/ui/ClassLibrary.h"
 
 namespace velmora::print {
@@ -35,6 +36,13 @@ public:
     void Label3Click(ui::TObject* Sender);
     void Panel1MouseDown(ui::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
     void Panel1MouseMove(ui::TObject* Sender, ui::TShiftState Shift, int X, int Y);
+
+    // Fills the fields from `page` (one memo line per list item; the word orders stay the
+    // editor's own) and offers "ページを削除" only when `deletable`.
+    void ShowPage(const PRINT_DATA& page, bool deletable);
+    // The page as the fields show it now, with the word orders for the page: its one kanji list
+    // is the list of all four kanji sheets.
+    PRINT_DATA EditedPage();
 
     // The pool of the kanji rows: the first character of every selected item of each ticked list.
     std::vector<QString> KanjiPool() const;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -50,6 +51,45 @@ TEST(FileSystem, ReadAndReplaceWholeFiles) {
     EXPECT_EQ(ReadFileBytes(path).value(), "new");
     EXPECT_FALSE(ReadFileBytes(folder.File("missing")).has_value());
     EXPECT_FALSE(WriteFileReplacing(folder.File("missing/x"), "x"));
+}
+
+TEST(FileSystem, ReadsOnlyRegularFilesAndReportsWhy) {
+    TempFolder folder;
+    const std::string file = folder.File("plain.txt");
+    ASSERT_TRUE(WriteFileReplacing(file, "12345"));
+    const std::string fifo = folder.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string linkToDevice = folder.File("random");
+    std::filesystem::create_symlink("/dev/zero", linkToDevice);
+    const std::string linkToFile = folder.File("link.txt");
+    std::filesystem::create_symlink(file, linkToFile);
+
+    const struct {
+        const char* what;
+        std::string path;
+        std::size_t maxBytes;
+        FileReadFault fault;
+        std::string bytes;
+    } cases[] = {
+        {"a regular file", file, 5, FileReadFault::None, "12345"},
+        {"a link to a regular file", linkToFile, 100, FileReadFault::None, "12345"},
+        {"one byte more than allowed", file, 4, FileReadFault::TooLarge, ""},
+        {"missing", folder.File("none.txt"), 100, FileReadFault::NotAFile, ""},
+        {"below a file", file + "/x", 100, FileReadFault::NotAFile, ""},
+        {"a folder", folder.Path(), 100, FileReadFault::NotAFile, ""},
+        {"a FIFO nobody writes to", fifo, 100, FileReadFault::NotAFile, ""},
+        {"a link to an endless device", linkToDevice, 100, FileReadFault::NotAFile, ""},
+        // A regular file whose reading fails: the process's own memory at address 0.
+        {"an I/O error", "/proc/self/mem", 100, FileReadFault::ReadFailed, ""},
+        {"an empty name", "", 100, FileReadFault::NotAFile, ""},
+    };
+    for (const auto& c : cases) {
+        const FileContents contents = ReadRegularFile(c.path, c.maxBytes);
+        EXPECT_EQ(contents.fault, c.fault) << c.what;
+        EXPECT_EQ(contents.bytes, c.bytes) << c.what;
+    }
+    EXPECT_FALSE(ReadFileBytes("/proc/self/mem").has_value());
+    EXPECT_FALSE(ReadFileBytes(fifo).has_value());
 }
 
 TEST(FileSystem, TwoThreadsReplacingOneFileLeaveOneWholeVersionAndNoTemporaryFile) {

@@ -95,6 +95,10 @@ TEST(StringListFile, ReadsEveryEncodingAndLineBreak) {
         {"cp932 cr only", "\x82\xA0\r\x82\xA2\r3", {"あ", "い", "3"}},
         {"cp932 wave dash", "\x81\x60\x81\x7C\x81\x5F", {"～－＼"}},
         {"utf-8 bom", "\xEF\xBB\xBF\xE6\xBC\xA2\r\nx\r\n", {"漢", "x"}},
+        // An editor that adds the mark but keeps the Shift-JIS bytes behind it.
+        {"utf-8 bom before cp932", "\xEF\xBB\xBF" "a,\x82\xA0\x82\xA2\x91\xE5\r\n", {"a,あい大"}},
+        // One stray byte in UTF-8 text costs that byte, not the reading as UTF-8.
+        {"utf-8 bom with a stray byte", "\xEF\xBB\xBF\xE3\x81\x82\xFF\xE3\x81\x84", {"あ\xEF\xBF\xBDい"}},
         {"utf-16 le bom", std::string("\xFF\xFE\x22\x6F\x0D\x00\x0A\x00\x78\x00", 10), {"漢", "x"}},
         {"utf-16 be bom", std::string("\xFE\xFF\x6F\x22\x00\x0D\x00\x78", 8), {"漢", "x"}},
         {"empty", "", {}},

@@ -42,6 +42,18 @@ protected:
         return *TBPR;
     }
 
+    // The window alone, as the entry makes it but without the editor: the window works on
+    // `page`, handed over as the editor would hand it.
+    TTBPR& OpenWithoutEditor(const PRINT_DATA& page, int adviceCode = 0) {
+        TBPR = new TTBPR();
+        TBPR->programFolder = Folder();
+        if (screen) TBPR->workArea = *screen;
+        TBPR->editedPage = page;
+        TBPR->adviceCode = adviceCode;
+        TBPR->FormCreate(TBPR);
+        return *TBPR;
+    }
+
     std::string Folder() const { return folder.path().toStdString() + "/"; }
     QString PathIn(const QString& name) const { return folder.filePath(name); }
 

@@ -142,6 +142,41 @@ TEST_F(PageEditorTest, PagesGetWordOrdersOverTheWordsTheyHave) {
     }
 }
 
+TEST_F(PageEditorTest, HandsBackTheShownPageAsEdited) {
+    TPrSet& editor = Editor();
+    PRINT_DATA shown;
+    shown.name = QStringLiteral("三年二組");
+    shown.rh.wd = {"あさ", "", "よる"};
+    shown.rh.sr = {"あさひるよる"};
+    shown.rk.wd = {"山川", "田畑", "森林", "空気", "雨雲"};
+    shown.rk.ym = {"やま・かわ", "た・はた", "しん・りん", "くう・き", "あま・ぐも"};
+    shown.rk.sr = {"山川田畑"};
+    shown.rk.idx[0] = {9, 9};  // the page's own orders are not the editor's
+    shown.wk1.kj = {"山", "川"};
+    shown.wk2.kj = {"古"};
+    shown.wk3 = {{"古"}, {"やま", "かわ"}, {"（山）に のぼる", "（川）で およぐ"}};
+    shown.wk4.kj = {"古"};
+    const auto orders = editor.wordOrders;  // over the five default words, as over these five
+
+    for (const bool deletable : {false, true}) {
+        editor.ShowPage(shown, deletable);
+        EXPECT_EQ(editor.btDelete->Enabled(), deletable);
+        EXPECT_EQ(editor.Memo1->Lines().ToStringList(), shown.rh.wd);
+        EXPECT_EQ(editor.Memo7->Lines().ToStringList(), shown.wk3.ex);
+    }
+
+    PRINT_DATA expected = shown;
+    expected.rk.idx = orders;
+    expected.wk2.kj = expected.wk3.kj = expected.wk4.kj = QStringList{"山", "川"};
+    EXPECT_EQ(editor.EditedPage(), expected);
+
+    editor.Edit1->SetText(QStringLiteral("四年一組"));
+    editor.Memo6->Lines().Assign({"森"});
+    expected.name = QStringLiteral("四年一組");
+    expected.wk1.kj = expected.wk2.kj = expected.wk3.kj = expected.wk4.kj = QStringList{"森"};
+    EXPECT_EQ(editor.EditedPage(), expected);
+}
+
 TEST_F(PageEditorTest, SentenceCheckMarksIncompleteSentencesOnce) {
     TPrSet& editor = Editor();
     editor.Button4->Click();

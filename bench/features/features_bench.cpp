@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "Common/ModelFileNames.h"
 #include "Common/ResourceDirectory.h"
 #include "TempFolder.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CompressionMatrix.h"
@@ -196,9 +197,9 @@ struct ModelDirectory {
     ModelDirectory() {
         SetResourceDirectory(path.c_str());
         WriteOfflineModel(path.string() + "/", RandomModel());
-        recognizer = std::make_unique<MQDFOfflineRecognizer>(MakeResourcePath(kOfflineFineFile),
-                                                             MakeResourcePath(kOfflineCompressionFile),
-                                                             MakeResourcePath(kOfflineIndexFile));
+        recognizer = std::make_unique<MQDFOfflineRecognizer>(MakeResourcePath(kOfflineFineFileName),
+                                                             MakeResourcePath(kOfflineCompressionFileName),
+                                                             MakeResourcePath(kOfflineIndexFileName));
     }
 };
 

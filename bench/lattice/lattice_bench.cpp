@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "Common/ModelFileNames.h"
 #include "LatticeManager/CharacterModelIndex.h"
 #include "LatticeManager/LatticeManager.h"
 #include "Recognizer/ContextDictionaryImage.h"
@@ -111,8 +112,8 @@ ContextDictionary CandidateContext() {
     for (std::size_t i = 0; i < kBigramTableSize; ++i) t.bigramTable[i] = -1.0f - static_cast<float>(i % 7);
     for (std::size_t i = 0; i < kTrigramTableSize; ++i) t.trigramTable[i] = -0.5f - static_cast<float>(i % 5);
     const velmora::testing::TempFolder folder;
-    const std::string base = folder.File("ja_JP_w_context.res");
-    if (!WriteContextDictionaryImage(base + ".mmf", t)) return {};
+    const std::string base = folder.File(kContextDictionaryFileName);
+    if (!WriteContextDictionaryImage(ModelImagePath(base), t)) return {};
     ContextDictionary dictionary(base);
     return dictionary;
 }

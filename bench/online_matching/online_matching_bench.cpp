@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/MRFOnlineRecognizer.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlinePatternPreparation.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplateFile.h"
@@ -130,7 +131,7 @@ struct KanjiModel {
         }
         const std::string fine = (path / kOnlineTemplateFileName).string();
         const std::string index = (path / kOnlineClassMapFileName).string();
-        WriteFileAtomically(fine + ".mmf", BuildOnlineTemplateImage(classes, parameters));
+        WriteFileAtomically(ModelImagePath(fine), BuildOnlineTemplateImage(classes, parameters));
         WriteOnlineClassMap(index, classMap);
         recognizer = std::make_unique<MRFOnlineRecognizer>(fine.c_str(), index.c_str());
     }

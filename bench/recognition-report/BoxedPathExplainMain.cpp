@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "CharacterText.h"
+#include "Common/ModelFileNames.h"
 #include "Common/ResourceDirectory.h"
 #include "LatticeManager/LatticeManager.h"
 #include "Recognizer/ContextDictionary.h"
@@ -243,7 +244,7 @@ int RunSmallForms(const Options& options) {
 // the models are those of the resource directory set before it is made.
 class TracingCheck {
 public:
-    TracingCheck() : dictionary_(MakeResourcePath("ja_JP_w_context.res")), context_(engine_) {
+    TracingCheck() : dictionary_(MakeResourcePath(kContextDictionaryFileName)), context_(engine_) {
         if (engine_.Failed()) throw std::runtime_error("the models do not load");
         // The default context that the tracing task calls searches with the shipped context
         // dictionary (it outlives the context that borrows it).

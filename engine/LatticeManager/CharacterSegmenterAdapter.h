@@ -24,6 +24,4 @@ private:
     segmentation::CharacterSegmenter segmenter_;
 };
 
-inline constexpr char kSegmentModelFileName[] = "ja_JP_w_segment.res";
-
 }  // namespace velmora

@@ -13,9 +13,6 @@
 
 namespace velmora {
 
-inline constexpr char kCharacterStructureFileName[] = "ja_JP_w_characterStructure.res";
-inline constexpr char kCharacterPositionFileName[] = "ja_JP_w_characterPosition.res";
-
 // Six rows of 11 bytes: byte v of row k is the cost of quantised gap value v in profile slot k.
 using GapProfile = std::array<std::uint8_t, 66>;
 // mean width, mean height, sigma width, sigma height, correlation; each 1000 times the value.

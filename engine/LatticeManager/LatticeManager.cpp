@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Common/ModelFileNames.h"
 #include "Common/ResourceDirectory.h"
 #include "LatticeManager/CharacterRecognizerAdapter.h"
 #include "LatticeManager/CharacterSegmenterAdapter.h"

@@ -9,8 +9,6 @@
 
 namespace velmora {
 
-inline constexpr char kBinaryFeatureFileName[] = "ja_JP_w_binaryFeature.res";
-
 struct PairGaussian {
     float means[2] = {0, 0};
     double eigenvalues[2] = {1, 1};

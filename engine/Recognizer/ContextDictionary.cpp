@@ -6,6 +6,7 @@
 #include "Common/Diagnostics.h"
 #include "Common/EngineException.h"
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 #include "Recognizer/ContextDictionaryImage.h"
 #include "Recognizer/ShiftJisText.h"
 
@@ -39,7 +40,7 @@ ContextDictionary::ContextDictionary(const std::string& path) {
 }
 
 void ContextDictionary::Load(const std::string& path) {
-    const std::string imagePath = path + ".mmf";
+    const std::string imagePath = ModelImagePath(path);
     if (!FileExists(imagePath)) VELMORA_THROW(ContextException, "cannot open " + imagePath);
     tables_ = ReadContextDictionaryImage(imagePath);
     path_ = path;

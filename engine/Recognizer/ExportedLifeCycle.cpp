@@ -2,14 +2,13 @@
 // and the library's load and unload hooks.
 #include <memory>
 
+#include "Common/ModelFileNames.h"
 #include "Common/ResourceDirectory.h"
 #include "Recognizer/ExportBoundary.h"
 
 using namespace velmora;
 
 namespace {
-
-inline constexpr char kDefaultContextDictionary[] = "ja_JP_w_context.res";
 
 // Loads the dictionary image "<path>.mmf"; null when it cannot be loaded. An empty path (a
 // resource path too long for its buffer) counts as not loaded.
@@ -99,7 +98,8 @@ VELMORA_API int VelmoraInitialize(void) {
             state.defaultContext = CreateContext(*state.defaultEngine).release();
             delete state.defaultDictionary;
             state.defaultDictionary = nullptr;
-            std::unique_ptr<ContextDictionary> dictionary = LoadDictionary(MakeResourcePath(kDefaultContextDictionary));
+            std::unique_ptr<ContextDictionary> dictionary =
+                LoadDictionary(MakeResourcePath(kContextDictionaryFileName));
             if (!dictionary) {
                 CloseDefaults();
                 SetErrorCode(kLoadFailure);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Common/Diagnostics.h"
+#include "Common/ModelFileNames.h"
 #include "Common/ResourceDirectory.h"
 #include "LatticeManager/SegmentationLattice.h"
 
@@ -98,8 +99,6 @@ void KeepBestEntries(LatticeNode& node, int candidates) {
 }
 
 }  // namespace
-
-inline constexpr char kContextDictionaryFileName[] = "ja_JP_w_context.res";
 
 Recognizer::Recognizer() {
     pairModel_.Load(MakeResourcePath(kBinaryFeatureFileName));

@@ -6,6 +6,7 @@
 #include "Common/Diagnostics.h"
 #include "Common/EngineException.h"
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 #include "Recognizer/ContextDictionary.h"
 #include "Recognizer/ContextDictionaryImage.h"
 #include "TempFolder.h"
@@ -51,8 +52,8 @@ std::string SjisText(std::initializer_list<std::uint16_t> codes) {
 class ContextDictionaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        base_ = dir_.File("ja_JP_w_context.res");
-        ASSERT_TRUE(WriteContextDictionaryImage(base_ + ".mmf", FixtureTables()));
+        base_ = dir_.File(kContextDictionaryFileName);
+        ASSERT_TRUE(WriteContextDictionaryImage(ModelImagePath(base_), FixtureTables()));
     }
     testing::TempFolder dir_;
     std::string base_;
@@ -123,7 +124,7 @@ TEST_F(ContextDictionaryTest, DefaultsAreZeroWithoutReferenceEntries) {
     ContextDictionaryTables t = FixtureTables();
     t.level2Codes[0] = kA;  // ｏ→あ instead of ｏ→ｒ
     t.level3Codes = {kR, kU};
-    ASSERT_TRUE(WriteContextDictionaryImage(base_ + ".mmf", t));
+    ASSERT_TRUE(WriteContextDictionaryImage(ModelImagePath(base_), t));
     ContextDictionary d(base_);
     EXPECT_EQ(d.DefaultInnerBigram(), 0);
     EXPECT_EQ(d.DefaultInitialBigram(), 0);
@@ -227,15 +228,15 @@ TEST_F(ContextDictionaryTest, WrittenLayoutCarriesCountsThatAgreeWithTheTree) {
 
 TEST_F(ContextDictionaryTest, WritingIntoAMissingFolderRaises) {
     ContextDictionary d(base_);
-    EXPECT_THROW(d.Write(dir_.File("missing/ja_JP_w_context.res")), ContextException);
+    EXPECT_THROW(d.Write(dir_.File(std::string("missing/") + kContextDictionaryFileName)), ContextException);
     ContextDictionary empty;
-    EXPECT_NO_THROW(empty.Write(dir_.File("missing/ja_JP_w_context.res")));
+    EXPECT_NO_THROW(empty.Write(dir_.File(std::string("missing/") + kContextDictionaryFileName)));
 }
 
 TEST_F(ContextDictionaryTest, AMissingImageRaisesAndAFailedReloadKeepsTheTree) {
     EXPECT_THROW(ContextDictionary(dir_.File("absent")), ContextException);
     ContextDictionary d(base_);
-    ASSERT_TRUE(WriteFileAtomically(base_ + ".mmf", std::vector<std::uint8_t>(30, 0)));
+    ASSERT_TRUE(WriteFileAtomically(ModelImagePath(base_), std::vector<std::uint8_t>(30, 0)));
     EXPECT_THROW(d.RestrictToCharacters(SjisText({kO}).c_str()), ModelFileError);
     EXPECT_EQ(d.Tables().level1Codes, FixtureTables().level1Codes);
     EXPECT_TRUE(d.IsLoaded());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Common/ModelFileNames.h"
 #include "EngineFixture.h"
 #include "LatticeManager/LatticeManager.h"
 #include "Recognizer/ContextDictionaryImage.h"
@@ -22,15 +23,15 @@ InkSetList OneStrokeInk(std::int32_t cutKind = LineStart) {
 
 TEST_F(EngineFrameTest, EngineFailsWhenAModelItNeedsIsMissing) {
     EXPECT_FALSE(RecognitionEngine().Failed());
-    for (const char* file : {"ja_JP_w_characterStructure.res", "ja_JP_w_characterPosition.res",
-                             "ja_JP_w_binaryFeature.res", "ja_JP_w_segment.res.mmf"}) {
+    for (const std::string& file : {std::string(kCharacterStructureFileName), std::string(kCharacterPositionFileName),
+                                    std::string(kBinaryFeatureFileName), ModelImagePath(kSegmentModelFileName)}) {
         ASSERT_TRUE(testing::WriteTestModelSet(models_.Path()));
         RemoveModel(file);
         RecognitionEngine engine;
         EXPECT_TRUE(engine.Failed()) << file;
     }
     ASSERT_TRUE(testing::WriteTestModelSet(models_.Path()));
-    RemoveModel("ja_JP_w_context.res.mmf");
+    RemoveModel(ModelImagePath(kContextDictionaryFileName));
     EXPECT_FALSE(RecognitionEngine().Failed()) << "the context dictionary is no engine model";
 }
 
@@ -71,7 +72,7 @@ TEST_F(EngineFrameTest, LatticeManagerGuards) {
     manager.SetCommittedBoundaries(0, boundaries, 1);
     EXPECT_EQ(ink[0].committedBoundaries.size(), 2u) << "an ink set without strokes is left alone";
 
-    RemoveModel("ja_JP_w_characterPosition.res");
+    RemoveModel(kCharacterPositionFileName);
     InkSetList other = OneStrokeInk();
     LatticeManager failed(&other);
     EXPECT_FALSE(failed.Ok());
@@ -109,7 +110,7 @@ TEST_F(EngineFrameTest, ResultTextOfTheBestPath) {
 }
 
 TEST_F(EngineFrameTest, AFailedSearchReportsNothing) {
-    RemoveModel("ja_JP_w_binaryFeature.res");
+    RemoveModel(kBinaryFeatureFileName);
     PathRecognizer search;
     ASSERT_TRUE(search.Failed());
     search.SetPath({Character(0x82, 0xA0, false)});

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "Common/ModelFileNames.h"
 #include "LatticeManager/CharacterSegmenterAdapter.h"
 #include "LatticeManager/LatticeManager.h"
 #include "LatticeTestKit.h"
@@ -68,7 +69,7 @@ protected:
         for (float& v : t.trigramTable) v = -30.0f;
         t.bigramTable[1] = t.trigramTable[1] = 0.0f;
         const std::string base = dir_.File("words.res");
-        ASSERT_TRUE(WriteContextDictionaryImage(base + ".mmf", t));
+        ASSERT_TRUE(WriteContextDictionaryImage(ModelImagePath(base), t));
         dictionary_ = ContextDictionary(base);
         ASSERT_EQ(context_->AttachDictionary(&dictionary_), 0);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Common/ModelFileNames.h"
 #include "LatticeManager/CharacterSegmenterAdapter.h"
 #include "SegmentationFixtures.h"
 
@@ -68,7 +69,7 @@ TEST(CharacterSegmenterAdapter, GivesTheEngineInkWhatSegmentationWrites) {
 }
 
 TEST(CharacterSegmenterAdapter, AMissingModelFails) {
-    const CharacterSegmenterAdapter adapter("/nonexistent/ja_JP_w_segment.res");
+    const CharacterSegmenterAdapter adapter(std::string("/nonexistent/") + kSegmentModelFileName);
     EXPECT_TRUE(adapter.Failed());
 }
 

@@ -9,6 +9,7 @@
 #include "Common/Diagnostics.h"
 #include "Common/EngineException.h"
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/SjisClassIndex.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/Utf8Index.h"
@@ -24,8 +25,8 @@ using testing::SyntheticCode;
 using testing::SyntheticOfflineModel;
 
 std::unique_ptr<MQDFOfflineRecognizer> Open(const ScopedResourceDirectory& dir) {
-    return std::make_unique<MQDFOfflineRecognizer>(dir.File(kOfflineFineFile), dir.File(kOfflineCompressionFile),
-                                                   dir.File(kOfflineIndexFile));
+    return std::make_unique<MQDFOfflineRecognizer>(
+        dir.File(kOfflineFineFileName), dir.File(kOfflineCompressionFileName), dir.File(kOfflineIndexFileName));
 }
 
 // Collects the diagnostics texts during one test.
@@ -88,11 +89,12 @@ TEST_F(OfflineRecognizerTest, RecognisesEachDirectionOfItsModel) {
 }
 
 TEST_F(OfflineRecognizerTest, MissingFilesLeaveItNotLoaded) {
-    for (const char* file : {kOfflineFineFile, kOfflineCoarseFile, kOfflineCoarseCFile, kOfflineCoarseDCFile,
-                             kOfflineCompressionFile, kOfflineCompressionCFile, kOfflineIndexFile}) {
+    for (const char* file :
+         {kOfflineFineFileName, kOfflineCoarseFileName, kOfflineCoarseCFileName, kOfflineCoarseDCFileName,
+          kOfflineCompressionFileName, kOfflineCompressionCFileName, kOfflineIndexFileName}) {
         ASSERT_TRUE(WriteOfflineModel(dir_.Directory(), SyntheticOfflineModel(4)));
         std::string path = dir_.File(file);
-        if (!FileExists(path)) path += ".mmf";
+        if (!FileExists(path)) path = ModelImagePath(path);
         std::filesystem::remove(path);
         const auto recognizer = Open(dir_);
         EXPECT_FALSE(recognizer->IsLoaded()) << file;
@@ -125,9 +127,9 @@ TEST_F(OfflineRecognizerTest, BrokenFilesRaiseModelFileError) {
         EXPECT_THROW(Open(dir_), ModelFileError) << c.name;
     }
     ASSERT_TRUE(WriteOfflineModel(dir_.Directory(), SyntheticOfflineModel(4)));
-    auto index = ReadWholeFile(dir_.File(kOfflineIndexFile));
+    auto index = ReadWholeFile(dir_.File(kOfflineIndexFileName));
     index->resize(index->size() - 2);
-    ASSERT_TRUE(WriteFileAtomically(dir_.File(kOfflineIndexFile), *index));
+    ASSERT_TRUE(WriteFileAtomically(dir_.File(kOfflineIndexFileName), *index));
     EXPECT_THROW(Open(dir_), ModelFileError);
 }
 
@@ -339,7 +341,7 @@ TEST_F(OfflineRecognizerTest, IndexEditsShiftTheLaterClasses) {
     EXPECT_FALSE(recognizer_->AddIndexEntry(0x889F, 2));  // already has a class
     EXPECT_FALSE(recognizer_->AddIndexEntry(0xA0A0, 2));  // no class index
     // The file holds the edit.
-    const auto file = ReadWholeFile(dir_.File(kOfflineIndexFile));
+    const auto file = ReadWholeFile(dir_.File(kOfflineIndexFileName));
     ASSERT_TRUE(file.has_value());
     EXPECT_EQ(ReadOfflineIndex(*file, "index").codes, recognizer_->Index().codes);
 
@@ -375,8 +377,8 @@ TEST_F(OfflineRecognizerTest, PrivateClassesAreAddedAndRemovedInEveryDictionary)
                                                  vectors, 4000, SyntheticCode(1)));
     EXPECT_EQ(recognizer_->Dictionary(OfflineDictionary::Fine).PrototypesOf(1), (std::vector<std::int32_t>{1, 5}));
     // The streamed files were written beside the images.
-    EXPECT_TRUE(FileExists(dir_.File(kOfflineFineFile)));
-    EXPECT_TRUE(FileExists(dir_.File(kOfflineCoarseDCFile)));
+    EXPECT_TRUE(FileExists(dir_.File(kOfflineFineFileName)));
+    EXPECT_TRUE(FileExists(dir_.File(kOfflineCoarseDCFileName)));
 
     ASSERT_TRUE(recognizer_->RemoveClassForCode(code));
     EXPECT_EQ(recognizer_->ClassCount(), 4);
@@ -389,7 +391,7 @@ TEST_F(OfflineRecognizerTest, PrivateClassesAreAddedAndRemovedInEveryDictionary)
 TEST_F(OfflineRecognizerTest, FailedFineRemovalRestoresTheIndexEntry) {
     Load(4);
     // A directory in the way of the fine dictionary's file makes its rewrite fail.
-    std::filesystem::create_directory(dir_.File(kOfflineFineFile));
+    std::filesystem::create_directory(dir_.File(kOfflineFineFileName));
     EXPECT_FALSE(recognizer_->RemoveClassForCode(SyntheticCode(2)));
     EXPECT_EQ(recognizer_->ClassCount(), 4);
     EXPECT_EQ(recognizer_->ClassToCode(2), SyntheticCode(2));
@@ -424,14 +426,14 @@ TEST_F(OfflineRecognizerTest, WrittenModelReadsBackAlike) {
     Load(6);
     const ScopedResourceDirectory out;
     ASSERT_TRUE(recognizer_->WriteModel(out.Directory()));
-    const auto fine = MQDFDictionary(out.Directory() + kOfflineFineFile, false);
+    const auto fine = MQDFDictionary(out.Directory() + kOfflineFineFileName, false);
     ASSERT_TRUE(fine.IsLoaded());
     EXPECT_EQ(fine.ClassCount(), 6);
-    const auto coarse = ReadWholeFile(out.Directory() + kOfflineCoarseFile);
+    const auto coarse = ReadWholeFile(out.Directory() + kOfflineCoarseFileName);
     ASSERT_TRUE(coarse.has_value());
     EXPECT_EQ(ReadStreamedMean(*coarse, "coarse").byteMeans,
               recognizer_->Dictionary(OfflineDictionary::Coarse).Tables().byteMeans);
-    const auto index = ReadWholeFile(out.Directory() + kOfflineIndexFile);
+    const auto index = ReadWholeFile(out.Directory() + kOfflineIndexFileName);
     ASSERT_TRUE(index.has_value());
     EXPECT_EQ(ReadOfflineIndex(*index, "index").utf8Map, recognizer_->Index().utf8Map);
     EXPECT_FALSE(recognizer_->WriteModel("/nonexistent/dir/"));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionaryEdits.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFTables.h"
@@ -27,8 +28,8 @@ using testing::SyntheticOfflineModel;
 
 constexpr int kInstalledClasses = 4;
 constexpr std::uint16_t kRegistered = 0xF040;
-const char* const kDictionaryFiles[] = {kOfflineFineFile, kOfflineCoarseFile, kOfflineCoarseCFile,
-                                        kOfflineCoarseDCFile};
+const char* const kDictionaryFiles[] = {kOfflineFineFileName, kOfflineCoarseFileName, kOfflineCoarseCFileName,
+                                        kOfflineCoarseDCFileName};
 constexpr OfflineDictionary kDictionaries[] = {OfflineDictionary::Fine, OfflineDictionary::Coarse,
                                                OfflineDictionary::CoarseC, OfflineDictionary::CoarseDC};
 
@@ -82,7 +83,7 @@ protected:
     void Install() { ASSERT_TRUE(WriteOfflineModel(dir_.Directory(), SyntheticOfflineModel(kInstalledClasses))); }
     void Open() {
         recognizer_ = std::make_unique<MQDFOfflineRecognizer>(
-            dir_.File(kOfflineFineFile), dir_.File(kOfflineCompressionFile), dir_.File(kOfflineIndexFile));
+            dir_.File(kOfflineFineFileName), dir_.File(kOfflineCompressionFileName), dir_.File(kOfflineIndexFileName));
         ASSERT_TRUE(recognizer_->IsLoaded());
     }
     std::vector<std::int16_t> Mean(OfflineDictionary which) const {
@@ -115,13 +116,13 @@ protected:
     void MakeLater(bool images) {
         const auto later = fs::file_time_type::clock::now() + std::chrono::hours(1);
         for (const char* name : kDictionaryFiles)
-            fs::last_write_time(dir_.File(std::string(name) + (images ? ".mmf" : "")), later);
+            fs::last_write_time(dir_.File(images ? ModelImagePath(name) : std::string(name)), later);
     }
     // The folder as an edit before stamps left it.
     void RemoveStamps() {
-        for (const std::string& name : {std::string(kOfflineIndexFile), std::string(kOfflineFineFile),
-                                        std::string(kOfflineCoarseFile), std::string(kOfflineCoarseCFile),
-                                        std::string(kOfflineCoarseDCFile)}) {
+        for (const std::string& name : {std::string(kOfflineIndexFileName), std::string(kOfflineFineFileName),
+                                        std::string(kOfflineCoarseFileName), std::string(kOfflineCoarseCFileName),
+                                        std::string(kOfflineCoarseDCFileName)}) {
             const std::vector<std::uint8_t> bytes = ReadWholeFile(dir_.File(name)).value();
             const StampedFile file = SplitEditStamp(bytes);
             ASSERT_TRUE(file.stamp.has_value()) << name;
@@ -177,9 +178,9 @@ TEST_F(StartUpChoiceTest, AnEditedFileOfAnotherEditIsNotRead) {
     Open();
     AddClass();
     // The fine dictionary's file as another edit wrote it.
-    const std::vector<std::uint8_t> bytes = ReadWholeFile(dir_.File(kOfflineFineFile)).value();
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(dir_.File(kOfflineFineFileName)).value();
     const StampedFile file = SplitEditStamp(bytes);
-    ASSERT_TRUE(WriteFileAtomically(dir_.File(kOfflineFineFile),
+    ASSERT_TRUE(WriteFileAtomically(dir_.File(kOfflineFineFileName),
                                     WithEditStamp({file.body.begin(), file.body.end()}, *file.stamp + 1)));
     Open();
     EXPECT_EQ(recognizer_->Dictionary(OfflineDictionary::Fine).ClassCount(), kInstalledClasses) << "the image";
@@ -222,8 +223,8 @@ TEST_F(StartUpChoiceTest, AFolderEditedBeforeStampsIsReadAsBefore) {
         AddPrototypes();
         const auto stamp = recognizer_->Stamp();
         ASSERT_TRUE(stamp.has_value());
-        for (const char* name : {kOfflineIndexFile, kOfflineFineFile, kOfflineCoarseFile, kOfflineCoarseCFile,
-                                 kOfflineCoarseDCFile})
+        for (const char* name : {kOfflineIndexFileName, kOfflineFineFileName, kOfflineCoarseFileName,
+                                 kOfflineCoarseCFileName, kOfflineCoarseDCFileName})
             EXPECT_EQ(SplitEditStamp(ReadWholeFile(dir_.File(name)).value()).stamp, stamp) << name;
         for (const char* name : kDictionaryFiles) fs::remove(dir_.File(name));
     }

@@ -10,6 +10,7 @@
 
 #include "Common/EngineException.h"
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 #include "EngineFixture.h"
 #include "HandDrawnClassifierModel.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
@@ -296,28 +297,27 @@ TEST_F(OneCharacterRecognizerTest, OnePointStrokesTakePartInRecognition) {
 TEST_F(OneCharacterRecognizerTest, WritesEveryClassifierFileIntoTheFolder) {
     testing::TempFolder written;
     recognizer_->WriteDictionaries((written.Path() + "/").c_str());
-    for (const char* name : {"ja_JP_w_onlineFine.res", "ja_JP_w_offlineFine.res", "ja_JP_w_offlineCoarse.res",
-                             "ja_JP_w_offlineCoarseC.res", "ja_JP_w_offlineCoarseDC.res"})
+    for (const char* name : {kOnlineTemplateFileName, kOfflineFineFileName, kOfflineCoarseFileName,
+                             kOfflineCoarseCFileName, kOfflineCoarseDCFileName})
         EXPECT_TRUE(std::filesystem::exists(written.File(name))) << name;
     // The tables that recognition did not change come back byte for byte.
-    for (const char* name : {"ja_JP_w_onlineIndex.res", "ja_JP_w_offlineIndex.res", "ja_JP_w_privateCharacter.res"})
+    for (const char* name : {kOnlineClassMapFileName, kOfflineIndexFileName, kPrivateCharacterFileName})
         EXPECT_EQ(ReadWholeFile(written.File(name)), ReadWholeFile(models_.File(name))) << name;
 }
 
 TEST_F(OneCharacterRecognizerTest, AFileThatCannotBeWrittenRaises) {
     EXPECT_THROW(recognizer_->WriteDictionaries((models_.Path() + "/no/such/folder/").c_str()), RecognizerException);
     // A folder in the place of a file: the online model is written, the next file is not.
-    for (const char* blocked :
-         {"ja_JP_w_offlineIndex.res", "ja_JP_w_offlineCoarseC.res", "ja_JP_w_privateCharacter.res"}) {
+    for (const char* blocked : {kOfflineIndexFileName, kOfflineCoarseCFileName, kPrivateCharacterFileName}) {
         testing::TempFolder written;
         std::filesystem::create_directory(written.File(blocked));
         EXPECT_THROW(recognizer_->WriteDictionaries((written.Path() + "/").c_str()), RecognizerException) << blocked;
-        EXPECT_TRUE(std::filesystem::exists(written.File("ja_JP_w_onlineIndex.res"))) << blocked;
+        EXPECT_TRUE(std::filesystem::exists(written.File(kOnlineClassMapFileName))) << blocked;
     }
 }
 
 class OneCharacterRecognizerLoadTest : public testing::EngineFixture,
-                                       public ::testing::WithParamInterface<const char*> {};
+                                       public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(OneCharacterRecognizerLoadTest, AMissingModelFailsTheRecognizerButFiltersStillWork) {
     RemoveModel(GetParam());
@@ -338,11 +338,7 @@ TEST_P(OneCharacterRecognizerLoadTest, AMissingModelFailsTheRecognizerButFilters
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryClassifierFile, OneCharacterRecognizerLoadTest,
-                         ::testing::Values("ja_JP_w_onlineFine.res.mmf", "ja_JP_w_onlineIndex.res",
-                                           "ja_JP_w_offlineFine.res.mmf", "ja_JP_w_offlineCoarse.res.mmf",
-                                           "ja_JP_w_offlineCoarseC.res.mmf", "ja_JP_w_offlineCoarseDC.res.mmf",
-                                           "ja_JP_w_offlineDimCompression.res", "ja_JP_w_offlineDimCompressionC.res",
-                                           "ja_JP_w_offlineIndex.res", "ja_JP_w_privateCharacter.res"));
+                         ::testing::ValuesIn(StoredFileNames(ModelGroup::Character)));
 
 }  // namespace
 }  // namespace velmora

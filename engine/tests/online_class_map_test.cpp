@@ -2,6 +2,7 @@
 
 #include "Common/EngineException.h"
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineClassMap.h"
 #include "online_test_model.h"
 

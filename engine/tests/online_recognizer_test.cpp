@@ -6,6 +6,7 @@
 #include "Common/ByteCursor.h"
 #include "Common/Diagnostics.h"
 #include "Common/EngineException.h"
+#include "Common/ModelFileNames.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/MRFOnlineRecognizer.h"
 #include "online_test_model.h"
 
@@ -84,7 +85,7 @@ TEST_F(OnlineRecognizerTest, LoadsBothFilesOrStaysFailed) {
 TEST_F(OnlineRecognizerTest, TruncatedFilesAreModelErrorsNotCrashes) {
     AddPatternClasses();
     builder.WriteFiles(directory.Path());
-    for (const std::string& path : {IndexPath(), FinePath() + ".mmf"}) {
+    for (const std::string& path : {IndexPath(), ModelImagePath(FinePath())}) {
         const auto good = *ReadWholeFile(path);
         const std::vector<std::uint8_t> cut(good.begin(), good.end() - 1);
         ASSERT_TRUE(WriteFileAtomically(path, cut));

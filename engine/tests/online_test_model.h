@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 #include "TempFolder.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterPattern.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineClassMap.h"
@@ -109,8 +110,7 @@ public:
 
     // Writes "ja_JP_w_onlineFine.res.mmf" and "ja_JP_w_onlineIndex.res" into directory.
     void WriteFiles(const std::filesystem::path& directory) const {
-        ASSERT_TRUE(
-            WriteFileAtomically((directory / (std::string(kOnlineTemplateFileName) + ".mmf")).string(), Image()));
+        ASSERT_TRUE(WriteFileAtomically((directory / ModelImagePath(kOnlineTemplateFileName)).string(), Image()));
         ASSERT_TRUE(WriteOnlineClassMap((directory / kOnlineClassMapFileName).string(), classMap_));
     }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 #include "EngineFixture.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterPattern.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterRegister/PrivateCharacterFile.h"
@@ -87,15 +88,16 @@ protected:
     // The index's tables without the edit stamp that the first edit of the folder gives it; the
     // stamp must be the one the edited dictionaries carry.
     std::vector<std::uint8_t> IndexTables() {
-        const std::vector<std::uint8_t> bytes = ModelFile(kOfflineIndexFile);
+        const std::vector<std::uint8_t> bytes = ModelFile(kOfflineIndexFileName);
         const StampedFile index = SplitEditStamp(bytes);
-        for (const char* name : {kOfflineFineFile, kOfflineCoarseFile, kOfflineCoarseCFile, kOfflineCoarseDCFile}) {
+        for (const char* name :
+             {kOfflineFineFileName, kOfflineCoarseFileName, kOfflineCoarseCFileName, kOfflineCoarseDCFileName}) {
             const auto dictionary = ReadWholeFile(models_.File(name));
             EXPECT_EQ(dictionary ? SplitEditStamp(*dictionary).stamp : std::nullopt, index.stamp) << name;
         }
         return {index.body.begin(), index.body.end()};
     }
-    static std::string ImageFileName() { return std::string(kOnlineTemplateFileName) + kModelImageSuffix; }
+    static std::string ImageFileName() { return ModelImagePath(kOnlineTemplateFileName); }
     OnlineTemplateImage OnlineImage() { return ParseOnlineTemplateImage(ModelFile(ImageFileName()), "image"); }
     // The online score of the code's candidate while only the punctuation category is on; -1
     // when the code is no candidate.
@@ -189,7 +191,7 @@ TEST_F(PrivateRegistrationTest, TheFileOfOneCharacterWithThreeAndFivePointsHolds
 
 TEST_F(PrivateRegistrationTest, RefusedCodesAndSamplesChangeNothing) {
     ASSERT_TRUE(Register(kVee, kFirstFree, kPunctuation));
-    const std::vector<std::uint8_t> index = ModelFile(kOfflineIndexFile);
+    const std::vector<std::uint8_t> index = ModelFile(kOfflineIndexFileName);
     const std::vector<std::uint8_t> onlineIndex = ModelFile(kOnlineClassMapFileName);
     const std::vector<std::uint8_t> file = ModelFile(kPrivateCharacterFileName);
     const std::vector<int> counts = DictionaryClassCounts();
@@ -205,7 +207,7 @@ TEST_F(PrivateRegistrationTest, RefusedCodesAndSamplesChangeNothing) {
     for (const Case& c : cases) {
         EXPECT_FALSE(Register(kZed, c.code, kPunctuation)) << c.why;
         EXPECT_EQ(DictionaryClassCounts(), counts) << c.why;
-        EXPECT_EQ(ModelFile(kOfflineIndexFile), index) << c.why;
+        EXPECT_EQ(ModelFile(kOfflineIndexFileName), index) << c.why;
         EXPECT_EQ(ModelFile(kOnlineClassMapFileName), onlineIndex) << c.why;
         EXPECT_EQ(ModelFile(kPrivateCharacterFileName), file) << c.why;
     }
@@ -214,7 +216,7 @@ TEST_F(PrivateRegistrationTest, RefusedCodesAndSamplesChangeNothing) {
 }
 
 TEST_F(PrivateRegistrationTest, AFileThatCannotBeWrittenTakesTheClassOutOfBothModels) {
-    const std::vector<std::uint8_t> index = ModelFile(kOfflineIndexFile);
+    const std::vector<std::uint8_t> index = ModelFile(kOfflineIndexFileName);
     const std::vector<std::uint8_t> onlineIndex = ModelFile(kOnlineClassMapFileName);
     const std::vector<int> counts = DictionaryClassCounts();
     // The private-character file is written last, the template image right after the online map.
@@ -244,7 +246,7 @@ TEST_F(PrivateRegistrationTest, AFileThatCannotBeWrittenTakesTheClassOutOfBothMo
 }
 
 TEST_F(PrivateRegistrationTest, UnregisteringTakesTheCharacterOutOfModelsAndFile) {
-    const std::vector<std::uint8_t> index = ModelFile(kOfflineIndexFile);
+    const std::vector<std::uint8_t> index = ModelFile(kOfflineIndexFileName);
     const std::vector<std::uint8_t> onlineIndex = ModelFile(kOnlineClassMapFileName);
     const std::vector<std::uint8_t> file = ModelFile(kPrivateCharacterFileName);
     ASSERT_TRUE(Register(kVee, kFirstFree, kPunctuation));
@@ -264,13 +266,13 @@ TEST_F(PrivateRegistrationTest, UnregisteringTakesTheCharacterOutOfModelsAndFile
 }
 
 TEST_F(PrivateRegistrationTest, UnregisteringWhatIsNotRegisteredAnswersByTheCode) {
-    const std::vector<std::uint8_t> index = ModelFile(kOfflineIndexFile);
+    const std::vector<std::uint8_t> index = ModelFile(kOfflineIndexFileName);
     EXPECT_TRUE(recognizer_->UnregisterPrivateCharacter(kFirstFree)) << "never registered";
     EXPECT_TRUE(recognizer_->UnregisterPrivateCharacter(kModelCross)) << "a model class, not a registration";
     EXPECT_NE(OfflineClassOf(kModelCross), -1);
     EXPECT_FALSE(recognizer_->UnregisterPrivateCharacter(kOne)) << "not a private code";
     EXPECT_FALSE(recognizer_->UnregisterPrivateCharacter(0xF07F)) << "not a private code";
-    EXPECT_EQ(ModelFile(kOfflineIndexFile), index);
+    EXPECT_EQ(ModelFile(kOfflineIndexFileName), index);
 }
 
 TEST_F(PrivateRegistrationTest, CharactersRegisteredLaterKeepTheirClassAfterAnEarlierOneIsRemoved) {
@@ -469,7 +471,8 @@ TEST_F(PrivateRegistrationTest, ARestrictionToEveryClassAfterANewCharacterKeepsT
 // the characters of the text.
 TEST_F(PrivateRegistrationTest, ModelsThatDisagreeAreFilteredRatherThanRestricted) {
     ASSERT_TRUE(Register(kVee, kFirstFree, kPunctuation));
-    for (const char* name : {kOfflineFineFile, kOfflineCoarseFile, kOfflineCoarseCFile, kOfflineCoarseDCFile})
+    for (const char* name :
+         {kOfflineFineFileName, kOfflineCoarseFileName, kOfflineCoarseCFileName, kOfflineCoarseDCFileName})
         std::filesystem::remove(models_.File(name));
     Reload();
     const int classes = Offline().ClassCount();
@@ -491,7 +494,7 @@ TEST_F(PrivateRegistrationTest, ModelsThatDisagreeAreFilteredRatherThanRestricte
 // would write them over the full model files.
 TEST_F(PrivateRegistrationTest, WhileTheModelsAreRestrictedNothingIsRegisteredOrRemoved) {
     ASSERT_TRUE(Register(kVee, kFirstFree, kPunctuation));
-    const char* const files[] = {kOfflineIndexFile, kOfflineFineFile, kOnlineClassMapFileName,
+    const char* const files[] = {kOfflineIndexFileName, kOfflineFineFileName, kOnlineClassMapFileName,
                                  kPrivateCharacterFileName};
     std::vector<std::vector<std::uint8_t>> before;
     for (const char* name : files) before.push_back(ModelFile(name));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 #include "EngineFixture.h"
 #include "Recognizer/ContextDictionary.h"
 #include "Recognizer/ContextDictionaryImage.h"
@@ -38,7 +39,7 @@ protected:
         tables.unigrams = {-1.0f, -2.0f};
         tables.initialUnigrams = {-3.0f, -4.0f};
         const std::string base = models_.File("small");
-        EXPECT_TRUE(WriteContextDictionaryImage(base + ".mmf", tables));
+        EXPECT_TRUE(WriteContextDictionaryImage(ModelImagePath(base), tables));
         return std::make_unique<ContextDictionary>(base);
     }
 
@@ -169,13 +170,13 @@ TEST_F(RecognitionContextTest, WordsCodesAndWritingUseTheAttachedDictionary) {
     // The call answers 0 whatever happens: what it did shows in the folder.
     testing::TempFolder out;
     context_->WriteDictionaries(out.Path().c_str());
-    const auto written = ReadWholeFile(out.File("ja_JP_w_context.res"));
+    const auto written = ReadWholeFile(out.File(kContextDictionaryFileName));
     ASSERT_TRUE(written);
     std::int16_t level1 = 0;
     std::memcpy(&level1, written->data() + 15, 2);
     EXPECT_EQ(level1, 1);
     context_->WriteDictionaries(out.File("missing").c_str());
-    EXPECT_FALSE(FileExists(out.File("missing/ja_JP_w_context.res")));
+    EXPECT_FALSE(FileExists(out.File(std::string("missing/") + kContextDictionaryFileName)));
     EXPECT_FALSE(DirectoryExists(out.File("missing")));
 }
 
@@ -198,7 +199,7 @@ TEST_F(RecognitionContextTest, AttachedFiltersDecideTheCategories) {
 }
 
 TEST_F(RecognitionContextTest, AFailedEngineAppliesNoFilter) {
-    RemoveModel("ja_JP_w_binaryFeature.res");
+    RemoveModel(kBinaryFeatureFileName);
     RecognitionEngine failed;
     ASSERT_TRUE(failed.Failed());
     RecognitionContextWithoutThread context(failed);

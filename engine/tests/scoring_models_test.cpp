@@ -5,6 +5,7 @@
 
 #include "Common/EngineException.h"
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 #include "LatticeManager/CharacterModelIndex.h"
 #include "LatticeManager/CharacterStructureModel.h"
 #include "Recognizer/BinaryFeatureModel.h"

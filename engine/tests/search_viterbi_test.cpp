@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Common/Diagnostics.h"
+#include "Common/ModelFileNames.h"
 #include "LatticeManager/LatticeManager.h"
 #include "LatticeTestKit.h"
 #include "Recognizer/ContextDictionaryImage.h"
@@ -77,7 +78,7 @@ protected:
     }
     void LoadDictionary() {
         const std::string base = dir_.File("context.res");
-        ASSERT_TRUE(WriteContextDictionaryImage(base + ".mmf", ReferenceOnlyTables()));
+        ASSERT_TRUE(WriteContextDictionaryImage(ModelImagePath(base), ReferenceOnlyTables()));
         dictionary_ = ContextDictionary(base);
         search_->AttachDictionary(&dictionary_);
     }

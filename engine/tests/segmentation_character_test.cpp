@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Common/Diagnostics.h"
+#include "Common/ModelFileNames.h"
 #include "LatticeManager/Segmentation/CharacterSegmenter.h"
 #include "LatticeManager/Segmentation/GapFeatures.h"
 #include "SegmentationFixtures.h"
@@ -210,7 +211,7 @@ TEST(CharacterSegmentation, ChangedStrokesListKindsThatDiffer) {
 TEST(CharacterSegmentation, FailedModelLeavesTheInkAlone) {
     InkSet ink;
     AddRow(ink, 100, 100, 2, 150);
-    CharacterSegmenter segmenter("/nonexistent/ja_JP_w_segment.res");
+    CharacterSegmenter segmenter(std::string("/nonexistent/") + kSegmentModelFileName);
     EXPECT_TRUE(segmenter.ModelFailed());
     segmenter.Segment(ink);
     EXPECT_EQ(Kinds(ink), std::vector<CutKind>(4, NoCut));

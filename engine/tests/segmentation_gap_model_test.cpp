@@ -9,6 +9,7 @@
 
 #include "Common/EngineException.h"
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 #include "LatticeManager/Segmentation/GapClassifierModel.h"
 #include "LatticeManager/Segmentation/SegmentCharacter.h"
 #include "TempFolder.h"
@@ -99,20 +100,20 @@ TEST(GapModel, ReaderRejectsEveryInconsistency) {
 TEST(GapModel, SegmentCharacterLoadsTheImageBesideTheModelPath) {
     const velmora::testing::TempFolder folder;
     const std::filesystem::path dir = folder.Path();
-    const std::string modelPath = (dir / "ja_JP_w_segment.res").string();
+    const std::string modelPath = (dir / kSegmentModelFileName).string();
 
     const SegmentCharacter missing(modelPath);
     EXPECT_TRUE(missing.Failed());
     EXPECT_NE(missing.LoadError().find("cannot be opened"), std::string::npos);
 
-    ASSERT_TRUE(WriteGapClassifierModel(modelPath + ".mmf", WideGapModel()));
+    ASSERT_TRUE(WriteGapClassifierModel(ModelImagePath(modelPath), WideGapModel()));
     const SegmentCharacter loaded(modelPath);
     EXPECT_FALSE(loaded.Failed());
     EXPECT_FALSE(loaded.Heavy());
 
     auto bytes = SerializeGapClassifierModel(WideGapModel());
     PutInt(bytes, 16, 12);
-    ASSERT_TRUE(WriteFileAtomically(modelPath + ".mmf", bytes));
+    ASSERT_TRUE(WriteFileAtomically(ModelImagePath(modelPath), bytes));
     EXPECT_TRUE(SegmentCharacter(modelPath).Failed());
 }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "ChildWritingAugmenter.h"
+#include "Common/ModelFileNames.h"
 #include "GapTrainingTexts.h"
 #include "LineGeometry.h"
 #include "PairModelBuilder.h"
@@ -101,18 +102,19 @@ GapClassifierResult BuildGapClassifier(const std::vector<Glyph>& glyphs, const L
 
 void WriteLineModels(const std::string& folder, const ContextDictionaryTables& context, const GeometryModels& geometry,
                      const segmentation::GapClassifierModel& gapClassifier) {
-    const auto path = [&](const char* name) { return (std::filesystem::path(folder) / name).string(); };
+    const auto path = [&](const std::string& name) { return (std::filesystem::path(folder) / name).string(); };
     const auto check = [](bool written, const std::string& file) {
         if (!written) throw std::runtime_error(file + ": cannot be written");
     };
-    check(WriteContextDictionaryImage(path(kContextImageFileName), context), path(kContextImageFileName));
+    check(WriteContextDictionaryImage(path(ModelImagePath(kContextDictionaryFileName)), context),
+          path(ModelImagePath(kContextDictionaryFileName)));
     check(WriteCharacterStructureFile(path(kCharacterStructureFileName), geometry.structure),
           path(kCharacterStructureFileName));
     check(WriteCharacterPositionFile(path(kCharacterPositionFileName), geometry.position),
           path(kCharacterPositionFileName));
     check(WriteBinaryFeatureFile(path(kBinaryFeatureFileName), geometry.pairs), path(kBinaryFeatureFileName));
-    check(segmentation::WriteGapClassifierModel(path(kSegmentImageFileName), gapClassifier),
-          path(kSegmentImageFileName));
+    check(segmentation::WriteGapClassifierModel(path(ModelImagePath(kSegmentModelFileName)), gapClassifier),
+          path(ModelImagePath(kSegmentModelFileName)));
 }
 
 }  // namespace velmora::linemodels

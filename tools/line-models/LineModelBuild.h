@@ -18,9 +18,6 @@
 
 namespace velmora::linemodels {
 
-inline constexpr char kContextImageFileName[] = "ja_JP_w_context.res.mmf";
-inline constexpr char kSegmentImageFileName[] = "ja_JP_w_segment.res.mmf";
-
 struct LineModelSettings {
     std::uint64_t seed = 20240611;
     int linesPerCharacter = 6;  // lines drawn around every character for the geometry models

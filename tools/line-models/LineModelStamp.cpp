@@ -9,6 +9,7 @@
 
 #include "BuildStamp.h"
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 #include "IpadicWords.h"
 #include "LatticeManager/CharacterStructureModelFiles.h"
 #include "Recognizer/BinaryFeatureModelFile.h"
@@ -39,8 +40,7 @@ bool LineModelsUpToDate(const std::string& folder, const std::string& key) {
     namespace fs = std::filesystem;
     const auto stamp = ReadWholeFile((fs::path(folder) / kLineModelsStampFile).string());
     if (!stamp || std::string(stamp->begin(), stamp->end()) != key) return false;
-    for (const char* name : {kContextImageFileName, kSegmentImageFileName, kCharacterStructureFileName,
-                             kCharacterPositionFileName, kBinaryFeatureFileName}) {
+    for (const std::string& name : StoredFileNames(ModelGroup::Line)) {
         std::error_code error;
         if (!fs::is_regular_file(fs::path(folder) / name, error)) return false;
     }

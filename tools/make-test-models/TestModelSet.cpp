@@ -1,13 +1,9 @@
 #include "TestModelSet.h"
 
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 #include "HandDrawnClassifierModel.h"
-#include "LatticeManager/VelmoraCharacterRecognizer/CharacterRegister/PrivateCharacterFile.h"
-#include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
-#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineClassMap.h"
-#include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplateFile.h"
 #include "LatticeManager/CharacterModelIndex.h"
-#include "LatticeManager/CharacterSegmenterAdapter.h"
 #include "LatticeManager/CharacterStructureModelFiles.h"
 #include "LatticeManager/Segmentation/GapClassifierModel.h"
 #include "Recognizer/BinaryFeatureModelFile.h"
@@ -58,20 +54,20 @@ std::vector<std::uint8_t> SegmentModel() {
 
 const std::vector<TestModelFile>& TestModelFiles() {
     static const std::vector<TestModelFile> files = {
-        {"ja_JP_w_context.res.mmf", ContextDictionaryImage, false},
+        {ModelImagePath(kContextDictionaryFileName), ContextDictionaryImage, false},
         {kCharacterStructureFileName, CharacterStructure, true},
         {kCharacterPositionFileName, CharacterPosition, true},
         {kBinaryFeatureFileName, BinaryFeature, true},
-        {std::string(kSegmentModelFileName) + ".mmf", SegmentModel, true},
-        {std::string(kOnlineTemplateFileName) + kModelImageSuffix, OnlineTemplateImageFile, true},
+        {ModelImagePath(kSegmentModelFileName), SegmentModel, true},
+        {ModelImagePath(kOnlineTemplateFileName), OnlineTemplateImageFile, true},
         {kOnlineClassMapFileName, OnlineClassMapFile, true},
-        {std::string(kOfflineFineFile) + kModelImageSuffix, OfflineFineImageFile, true},
-        {std::string(kOfflineCoarseFile) + kModelImageSuffix, OfflineCoarseImageFile, true},
-        {std::string(kOfflineCoarseCFile) + kModelImageSuffix, OfflineCoarseCImageFile, true},
-        {std::string(kOfflineCoarseDCFile) + kModelImageSuffix, OfflineCoarseDCImageFile, true},
-        {kOfflineCompressionFile, OfflineCompressionFile, true},
-        {kOfflineCompressionCFile, OfflineCompressionCFile, true},
-        {kOfflineIndexFile, OfflineIndexFile, true},
+        {ModelImagePath(kOfflineFineFileName), OfflineFineImageFile, true},
+        {ModelImagePath(kOfflineCoarseFileName), OfflineCoarseImageFile, true},
+        {ModelImagePath(kOfflineCoarseCFileName), OfflineCoarseCImageFile, true},
+        {ModelImagePath(kOfflineCoarseDCFileName), OfflineCoarseDCImageFile, true},
+        {kOfflineCompressionFileName, OfflineCompressionFile, true},
+        {kOfflineCompressionCFileName, OfflineCompressionCFile, true},
+        {kOfflineIndexFileName, OfflineIndexFile, true},
         {kPrivateCharacterFileName, PrivateCharacterFile, true},
     };
     return files;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Common/FileIO.h"
-#include "ModelFileNames.h"
+#include "Common/ModelFileNames.h"
 
 namespace velmora::modelbuilder {
 
@@ -69,13 +69,9 @@ bool IsUpToDate(const std::string& outputDir, const std::string& key) {
     namespace fs = std::filesystem;
     const auto stamp = ReadWholeFile((fs::path(outputDir) / kStampFile).string());
     if (!stamp || std::string(stamp->begin(), stamp->end()) != key) return false;
-    for (const char* name : {kOfflineIndexFile, kOnlineIndexFile, kPrivateCharacterFile, kPrimaryCompressionFile,
-                             kSecondaryCompressionFile, kFineDictionaryImage, kCoarseDictionaryImage,
-                             kCoarseCDictionaryImage, kCoarseDCDictionaryImage, kOnlineTemplateImage}) {
-        if (!FileExists((fs::path(outputDir) / name).string())) return false;
-    }
-    return std::ranges::all_of(kLineModelFiles,
-                               [&](const char* name) { return FileExists((fs::path(outputDir) / name).string()); });
+    return std::ranges::all_of(kModelFiles, [&](const ModelFile& file) {
+        return FileExists((fs::path(outputDir) / StoredFileName(file)).string());
+    });
 }
 
 void WriteStamp(const std::string& outputDir, const std::string& key) {

@@ -7,7 +7,7 @@
 
 namespace velmora::modelbuilder {
 
-// Writes every file of kLineModelFiles that folder does not hold yet (trained line models stay as
+// Writes every line model file that folder does not hold yet (trained line models stay as
 // they are); raises std::runtime_error naming the file
 // that could not be written.
 void WriteLineModelStandIns(const std::string& folder);

@@ -11,7 +11,7 @@
 #include "LookAlikes.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
 #include "ModelBuild.h"
-#include "ModelFileNames.h"
+#include "Common/ModelFileNames.h"
 
 namespace velmora::modelbuilder {
 
@@ -23,9 +23,9 @@ std::string Show(const CharacterClass& k) { return EncodeUtf8(k.codePoint); }
 
 std::unique_ptr<MQDFOfflineRecognizer> LoadOfflineRecognizer(const std::string& modelDir) {
     if (!SetResourceDirectory(modelDir.c_str())) throw std::runtime_error("cannot use the model folder " + modelDir);
-    auto recognizer = std::make_unique<MQDFOfflineRecognizer>(MakeResourcePath("ja_JP_w_offlineFine.res"),
-                                                              MakeResourcePath(kPrimaryCompressionFile),
-                                                              MakeResourcePath(kOfflineIndexFile));
+    auto recognizer = std::make_unique<MQDFOfflineRecognizer>(MakeResourcePath(kOfflineFineFileName),
+                                                              MakeResourcePath(kOfflineCompressionFileName),
+                                                              MakeResourcePath(kOfflineIndexFileName));
     if (!recognizer->IsLoaded()) throw std::runtime_error("the offline models in " + modelDir + " do not load");
     return recognizer;
 }

@@ -6,7 +6,7 @@
 #include "Common/FileIO.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/SjisClassIndex.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/Utf8Index.h"
-#include "ModelFileNames.h"
+#include "Common/ModelFileNames.h"
 
 namespace velmora::modelbuilder {
 
@@ -40,7 +40,7 @@ void WriteModelFolder(const std::string& folder, OfflineModel model, const std::
         throw std::runtime_error("cannot write the offline models into " + folder);
     ByteWriter empty;
     empty.Write<std::int32_t>(0);  // no registered private characters
-    WriteOrThrow(folder, kPrivateCharacterFile, empty.Bytes());
+    WriteOrThrow(folder, kPrivateCharacterFileName, empty.Bytes());
 }
 
 }  // namespace velmora::modelbuilder

@@ -4,13 +4,14 @@
 #include <stdexcept>
 
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplateFile.h"
 
 namespace velmora::onlinetraining {
 
 void WriteOnlineModel(const TrainedOnlineModel& model, const std::string& directory) {
     const std::filesystem::path folder(directory);
-    const std::string image = (folder / (std::string(kOnlineTemplateFileName) + kModelImageSuffix)).string();
+    const std::string image = (folder / (ModelImagePath(kOnlineTemplateFileName))).string();
     if (!WriteFileAtomically(image, BuildOnlineTemplateImage(model.classes, model.parameters)))
         throw std::runtime_error(image + " cannot be written");
     const std::string index = (folder / kOnlineClassMapFileName).string();

@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "Common/ModelFileNames.h"
 #include "Common/ResourceDirectory.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CandidateCascade.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
@@ -47,8 +48,8 @@ ScoreBalanceResult MeasureScoreBalance(const std::string& onlineDirectory, const
     if (online.HasFailed()) throw std::runtime_error("the online model in " + onlineDirectory + " does not load");
     if (!SetResourceDirectory(offlineDirectory.c_str()))
         throw std::runtime_error("cannot use the model folder " + offlineDirectory);
-    MQDFOfflineRecognizer offline(MakeResourcePath(kOfflineFineFile), MakeResourcePath(kOfflineCompressionFile),
-                                  MakeResourcePath(kOfflineIndexFile));
+    MQDFOfflineRecognizer offline(MakeResourcePath(kOfflineFineFileName), MakeResourcePath(kOfflineCompressionFileName),
+                                  MakeResourcePath(kOfflineIndexFileName));
     if (!offline.IsLoaded()) throw std::runtime_error("the offline model in " + offlineDirectory + " does not load");
     CheckNumbering(online, offline);
     const OnlineClassMap admitted = online.FullClassMap();

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/BucketTopN.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/SquaredDistanceKernels.h"
 
@@ -37,14 +38,14 @@ struct MQDFDictionary::Difference {
 };
 
 MQDFDictionary::MQDFDictionary(const std::string& imagePath) {
-    const std::string path = imagePath + ".mmf";
+    const std::string path = ModelImagePath(imagePath);
     auto bytes = ReadWholeFile(path);
     if (!bytes) return;
     Adopt(ReadMqdfImage(*bytes, path));
 }
 
 MQDFDictionary::MQDFDictionary(const std::string& path, bool meanLayout) {
-    const std::string file = meanLayout ? path + ".mmf" : path;
+    const std::string file = meanLayout ? ModelImagePath(path) : path;
     auto bytes = ReadWholeFile(file);
     if (!bytes) return;
     Adopt(meanLayout ? ReadMeanImage(*bytes, file) : ReadStreamedMqdf(*bytes, file));

@@ -8,6 +8,7 @@
 #include "Common/Diagnostics.h"
 #include "Common/EngineException.h"
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 #include "Common/ResourceDirectory.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFDictionaryEdits.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/SjisClassIndex.h"
@@ -48,7 +49,7 @@ MQDFDictionary LoadCurrentDictionary(const std::string& path, bool meanLayout, s
         std::error_code error;
         const auto editedTime = std::filesystem::last_write_time(path, error);
         if (error) return image;
-        const auto imageTime = std::filesystem::last_write_time(path + ".mmf", error);
+        const auto imageTime = std::filesystem::last_write_time(ModelImagePath(path), error);
         if (!error && editedTime < imageTime) return image;
     }
     try {
@@ -77,18 +78,19 @@ MQDFOfflineRecognizer::MQDFOfflineRecognizer(const std::string& finePath, const 
     if (!compression) return;
     firstMatrix_ = FeatureProjection(ReadCompressionMatrix(*compression, compressionPath, firstDimension));
 
-    coarse_ = LoadCurrentDictionary(MakeResourcePath(kOfflineCoarseFile), true, index_.ClassCount(), editStamp_);
-    coarseC_ = LoadCurrentDictionary(MakeResourcePath(kOfflineCoarseCFile), true, index_.ClassCount(), editStamp_);
-    coarseDC_ = LoadCurrentDictionary(MakeResourcePath(kOfflineCoarseDCFile), true, index_.ClassCount(), editStamp_);
+    coarse_ = LoadCurrentDictionary(MakeResourcePath(kOfflineCoarseFileName), true, index_.ClassCount(), editStamp_);
+    coarseC_ = LoadCurrentDictionary(MakeResourcePath(kOfflineCoarseCFileName), true, index_.ClassCount(), editStamp_);
+    coarseDC_ =
+        LoadCurrentDictionary(MakeResourcePath(kOfflineCoarseDCFileName), true, index_.ClassCount(), editStamp_);
     if (!coarse_.IsLoaded() || !coarseC_.IsLoaded() || !coarseDC_.IsLoaded()) return;
     // The coarse vectors are prefixes of the compressed vectors they are matched with.
     if (coarse_.GetDimension() > firstDimension)
-        throw ModelFileError(MakeResourcePath(kOfflineCoarseFile), "dimension above the fine dictionary's");
+        throw ModelFileError(MakeResourcePath(kOfflineCoarseFileName), "dimension above the fine dictionary's");
     if (coarseDC_.GetDimension() > kMaxSecondDimension)
-        throw ModelFileError(MakeResourcePath(kOfflineCoarseDCFile), "dimension above 100");
+        throw ModelFileError(MakeResourcePath(kOfflineCoarseDCFileName), "dimension above 100");
     if (coarseC_.GetDimension() > coarseDC_.GetDimension())
-        throw ModelFileError(MakeResourcePath(kOfflineCoarseCFile), "dimension above the CoarseDC dictionary's");
-    const std::string secondPath = MakeResourcePath(kOfflineCompressionCFile);
+        throw ModelFileError(MakeResourcePath(kOfflineCoarseCFileName), "dimension above the CoarseDC dictionary's");
+    const std::string secondPath = MakeResourcePath(kOfflineCompressionCFileName);
     auto second = ReadWholeFile(secondPath);
     if (!second) return;
     secondMatrix_ = FeatureProjection(ReadCompressionMatrix(*second, secondPath, coarseDC_.GetDimension()));
@@ -119,15 +121,15 @@ MQDFDictionary& MQDFOfflineRecognizer::MutableDictionary(OfflineDictionary which
 const char* MQDFOfflineRecognizer::FileOf(OfflineDictionary which) {
     switch (which) {
         case OfflineDictionary::Fine:
-            return kOfflineFineFile;
+            return kOfflineFineFileName;
         case OfflineDictionary::Coarse:
-            return kOfflineCoarseFile;
+            return kOfflineCoarseFileName;
         case OfflineDictionary::CoarseC:
-            return kOfflineCoarseCFile;
+            return kOfflineCoarseCFileName;
         case OfflineDictionary::CoarseDC:
             break;
     }
-    return kOfflineCoarseDCFile;
+    return kOfflineCoarseDCFileName;
 }
 
 void MQDFOfflineRecognizer::SetReferenceSize(int size) {
@@ -321,7 +323,7 @@ bool MQDFOfflineRecognizer::WriteModel(const std::string& directory) const {
     if (!loaded_) return false;
     // The written files carry the stamp of the edits they hold; without edits they are written
     // as installed models are.
-    if (!WriteFileAtomically(directory + kOfflineIndexFile, WithEditStamp(WriteOfflineIndex(index_), editStamp_)))
+    if (!WriteFileAtomically(directory + kOfflineIndexFileName, WithEditStamp(WriteOfflineIndex(index_), editStamp_)))
         return false;
     for (OfflineDictionary which : kAllDictionaries)
         if (!WriteStreamedDictionary(directory + FileOf(which), Dictionary(which), editStamp_)) return false;
@@ -334,7 +336,7 @@ bool MQDFOfflineRecognizer::StampFolder() {
     // The index last: until it carries the stamp, start-up reads the folder as before.
     for (OfflineDictionary which : kAllDictionaries)
         if (!WriteStreamedDictionary(MakeResourcePath(FileOf(which)), Dictionary(which), stamp)) return false;
-    const std::string path = MakeResourcePath(kOfflineIndexFile);
+    const std::string path = MakeResourcePath(kOfflineIndexFileName);
     if (path.empty() || !WriteFileAtomically(path, WithEditStamp(WriteOfflineIndex(index_), stamp))) return false;
     editStamp_ = stamp;
     return true;
@@ -342,7 +344,7 @@ bool MQDFOfflineRecognizer::StampFolder() {
 
 bool MQDFOfflineRecognizer::CommitIndex(OfflineIndex next) {
     if (!StampFolder()) return false;
-    const std::string path = MakeResourcePath(kOfflineIndexFile);
+    const std::string path = MakeResourcePath(kOfflineIndexFileName);
     if (path.empty() || !WriteFileAtomically(path, WithEditStamp(WriteOfflineIndex(next), editStamp_))) return false;
     index_ = std::move(next);
     return true;
@@ -426,7 +428,7 @@ bool MQDFOfflineRecognizer::AddFineClassWithUtf8(std::span<const std::int16_t> m
     const auto withClass = [&](const MqdfTables& t) {
         return TablesWithNewClass(t, mean, eigenvalues, eigenvectors, residual);
     };
-    if (CommitDictionary(fine_, withClass, kOfflineFineFile)) {
+    if (CommitDictionary(fine_, withClass, kOfflineFineFileName)) {
         ResetCandidateClasses();
         return true;
     }
@@ -470,7 +472,7 @@ bool MQDFOfflineRecognizer::RemoveClassForCode(std::uint16_t code) {
     // A class registered in an earlier run is only in the index (the images read at start do
     // not hold it): there is nothing to remove from the dictionaries.
     const auto withoutClass = [cls](const MqdfTables& t) { return TablesWithoutClass(t, cls); };
-    if (cls < fine_.ClassCount() && !CommitDictionary(fine_, withoutClass, kOfflineFineFile)) {
+    if (cls < fine_.ClassCount() && !CommitDictionary(fine_, withoutClass, kOfflineFineFileName)) {
         // Put the entry back as it was, character included.
         InsertIndexEntry(packed, code, cls);
         return false;

@@ -30,14 +30,6 @@
 
 namespace velmora {
 
-inline constexpr const char* kOfflineFineFile = "ja_JP_w_offlineFine.res";
-inline constexpr const char* kOfflineCoarseFile = "ja_JP_w_offlineCoarse.res";
-inline constexpr const char* kOfflineCoarseCFile = "ja_JP_w_offlineCoarseC.res";
-inline constexpr const char* kOfflineCoarseDCFile = "ja_JP_w_offlineCoarseDC.res";
-inline constexpr const char* kOfflineCompressionFile = "ja_JP_w_offlineDimCompression.res";
-inline constexpr const char* kOfflineCompressionCFile = "ja_JP_w_offlineDimCompressionC.res";
-inline constexpr const char* kOfflineIndexFile = "ja_JP_w_offlineIndex.res";
-
 // The four dictionaries, for the edits that name one.
 enum class OfflineDictionary { Fine, Coarse, CoarseC, CoarseDC };
 

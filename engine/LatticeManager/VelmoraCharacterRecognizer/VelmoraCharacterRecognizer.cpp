@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Common/EngineException.h"
+#include "Common/ModelFileNames.h"
 #include "Common/ResourceDirectory.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CandidateCascade.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterPattern.h"
@@ -39,9 +40,9 @@ void VelmoraCharacterRecognizer::LoadModels() {
     try {
         online_ = std::make_unique<MRFOnlineRecognizer>(MakeResourcePath(kOnlineTemplateFileName).c_str(),
                                                         MakeResourcePath(kOnlineClassMapFileName).c_str());
-        offline_ = std::make_unique<MQDFOfflineRecognizer>(MakeResourcePath(kOfflineFineFile),
-                                                           MakeResourcePath(kOfflineCompressionFile),
-                                                           MakeResourcePath(kOfflineIndexFile));
+        offline_ = std::make_unique<MQDFOfflineRecognizer>(MakeResourcePath(kOfflineFineFileName),
+                                                           MakeResourcePath(kOfflineCompressionFileName),
+                                                           MakeResourcePath(kOfflineIndexFileName));
         register_ = std::make_unique<PrivateCharacterRegister>(online_.get(), offline_.get());
         failed_ = online_->HasFailed() || !offline_->IsLoaded() || register_->HasFailed();
     } catch (const RecognizerException&) {

@@ -3,6 +3,7 @@
 
 #include "ApiFixture.h"
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 
 namespace velmora::testing {
 namespace {
@@ -80,14 +81,14 @@ TEST_F(InitialisedEngineTest, ModesAndWordsAnswerZero) {
 TEST_F(InitialisedEngineTest, WritingTheDictionaries) {
     TempFolder out;
     EXPECT_EQ(VelmoraWriteDictionaries(out.Path().c_str()), 0);
-    const auto written = ReadWholeFile(out.File("ja_JP_w_context.res"));
+    const auto written = ReadWholeFile(out.File(kContextDictionaryFileName));
     ASSERT_TRUE(written);
     ASSERT_GE(written->size(), 11u);
     EXPECT_EQ(std::memcmp(written->data(), "nikei02.tgr", 11), 0);
 
-    std::filesystem::remove(out.File("ja_JP_w_context.res"));
+    std::filesystem::remove(out.File(kContextDictionaryFileName));
     EXPECT_EQ(VelmoraWriteDictionaries((out.Path() + "/").c_str()), 0);
-    EXPECT_TRUE(FileExists(out.File("ja_JP_w_context.res")));
+    EXPECT_TRUE(FileExists(out.File(kContextDictionaryFileName)));
 
     EXPECT_EQ(VelmoraWriteDictionaries(out.File("missing").c_str()), 0) << "0 also for a missing folder";
     EXPECT_FALSE(std::filesystem::exists(out.File("missing")));
@@ -97,7 +98,7 @@ TEST_F(InitialisedEngineTest, WritingTheDictionaries) {
 TEST_F(InitialisedEngineTest, AWriteFailureIsReportedAsCodeFour) {
     TempFolder out;
     // A folder where the file should go: the file cannot be written.
-    std::filesystem::create_directory(out.File("ja_JP_w_context.res"));
+    std::filesystem::create_directory(out.File(kContextDictionaryFileName));
     EXPECT_EQ(VelmoraWriteDictionaries(out.Path().c_str()), 4);
     EXPECT_EQ(VelmoraGetErrorCode(), 4);
     EXPECT_EQ(VelmoraClearAll(), 0) << "the context stays usable";
@@ -108,8 +109,8 @@ TEST_F(InitialisedEngineTest, RegisteredWordsReachTheWrittenDictionary) {
     ASSERT_EQ(VelmoraWriteDictionaries(before.Path().c_str()), 0);
     ASSERT_EQ(VelmoraRegisterWord("\x82\xA0\x82\xA2\x82\xA4"), 0);  // あいう
     ASSERT_EQ(VelmoraWriteDictionaries(after.Path().c_str()), 0);
-    const auto a = ReadWholeFile(before.File("ja_JP_w_context.res"));
-    const auto b = ReadWholeFile(after.File("ja_JP_w_context.res"));
+    const auto a = ReadWholeFile(before.File(kContextDictionaryFileName));
+    const auto b = ReadWholeFile(after.File(kContextDictionaryFileName));
     ASSERT_TRUE(a && b);
     std::int16_t level1Before, level1After;
     std::memcpy(&level1Before, a->data() + 15, 2);

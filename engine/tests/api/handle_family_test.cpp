@@ -1,4 +1,5 @@
 #include "ApiFixture.h"
+#include "Common/ModelFileNames.h"
 
 namespace velmora::testing {
 namespace {
@@ -138,7 +139,7 @@ TEST_F(HandleFamilyTest, CharacterFiltersNeedEveryCharacterToHaveACode) {
 }
 
 TEST_F(HandleFamilyTest, DictionariesLoadByPathAndAttach) {
-    const std::string path = ModelPath("ja_JP_w_context.res");
+    const std::string path = ModelPath(kContextDictionaryFileName);
     EXPECT_EQ(VelmoraCreateDictionary(nullptr, path.c_str()), nullptr);
     EXPECT_EQ(VelmoraGetErrorCode(), 4) << "a null engine wins over an existing file";
     EXPECT_EQ(VelmoraCreateDictionary(engine_, ModelPath("absent").c_str()), nullptr);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ApiFixture.h"
+#include "Common/ModelFileNames.h"
 #include "HandDrawnClassifierModel.h"
 #include "Recognizer/ContextDictionaryImage.h"
 
@@ -179,7 +180,7 @@ protected:
         t.level2ChildStarts = {0};
         for (float& v : t.bigramTable) v = -30.0f;
         t.bigramTable[1] = 0.0f;
-        ASSERT_TRUE(WriteContextDictionaryImage(ModelPath("ja_JP_w_context.res.mmf"), t));
+        ASSERT_TRUE(WriteContextDictionaryImage(ModelPath(ModelImagePath(kContextDictionaryFileName)), t));
         ASSERT_EQ(VelmoraInitialize(), 1);
     }
 };

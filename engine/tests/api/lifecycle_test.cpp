@@ -3,11 +3,12 @@
 
 #include "ApiFixture.h"
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 
 namespace velmora::testing {
 namespace {
 
-constexpr char kContextImage[] = "ja_JP_w_context.res.mmf";
+const std::string kContextImage = ModelImagePath(kContextDictionaryFileName);
 
 void Truncate(const std::string& path, std::size_t length) { std::filesystem::resize_file(path, length); }
 

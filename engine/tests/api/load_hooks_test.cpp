@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "Common/ModelFileNames.h"
 #include "TempFolder.h"
 #include "TestModelSet.h"
 #include "VelmoraRecognizer.h"
@@ -52,7 +53,7 @@ TEST(LoadHooks, TheResourceDirectoryIsTheLibrarysOwnFolder) {
     ASSERT_TRUE(initialize && errorCode && close);
     EXPECT_EQ(initialize(), 1) << "the models beside the library are found";
     close();
-    std::filesystem::remove(folder.File("ja_JP_w_binaryFeature.res"));
+    std::filesystem::remove(folder.File(kBinaryFeatureFileName));
     EXPECT_EQ(initialize(), 0);
     EXPECT_EQ(errorCode(), 3);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ApiFixture.h"
+#include "Common/ModelFileNames.h"
 #include "HandDrawnClassifierModel.h"
 
 namespace velmora::testing {
@@ -193,12 +194,12 @@ TEST_F(OneCharacterApiTest, WritingTheDictionariesWritesTheClassifierFiles) {
     TempFolder written;
     ASSERT_EQ(VelmoraInitialize(), 1);
     EXPECT_EQ(VelmoraWriteDictionaries(written.Path().c_str()), 0);
-    for (const char* name : {"ja_JP_w_onlineFine.res", "ja_JP_w_onlineIndex.res", "ja_JP_w_offlineIndex.res",
-                             "ja_JP_w_offlineFine.res", "ja_JP_w_privateCharacter.res"})
+    for (const char* name : {kOnlineTemplateFileName, kOnlineClassMapFileName, kOfflineIndexFileName,
+                             kOfflineFineFileName, kPrivateCharacterFileName})
         EXPECT_TRUE(std::filesystem::exists(written.File(name))) << name;
 
     TempFolder blocked;
-    std::filesystem::create_directory(blocked.File("ja_JP_w_privateCharacter.res"));
+    std::filesystem::create_directory(blocked.File(kPrivateCharacterFileName));
     EXPECT_EQ(VelmoraWriteDictionaries(blocked.Path().c_str()), 4) << "a file that cannot be written is reported";
 }
 

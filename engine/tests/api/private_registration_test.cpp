@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ApiFixture.h"
+#include "Common/ModelFileNames.h"
 #include "VelmoraRecognizer.h"
 
 namespace velmora::testing {
@@ -127,7 +128,7 @@ TEST_F(EngineApiTest, RegistrationsSurviveACopyOfTheModelFolderThatDoesNotKeepTh
     fs::copy(models_.Path(), copy.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const auto later = fs::file_time_type::clock::now() + std::chrono::hours(1);
     for (const auto& entry : fs::directory_iterator(copy.Path()))
-        if (entry.path().extension() == ".mmf") fs::last_write_time(entry.path(), later);
+        if (entry.path().extension() == kModelImageSuffix) fs::last_write_time(entry.path(), later);
 
     ASSERT_EQ(VelmoraInitializeDirectory(copy.Path().c_str()), 0);
     ASSERT_EQ(VelmoraInitialize(), 1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/ModelFileNames.h"
 #include "ContextStatistics.h"
 #include "TempFolder.h"
 #include "IpadicWords.h"
@@ -72,8 +73,9 @@ protected:
         temp_ = new velmora::testing::TempFolder();
         folder_ = new std::filesystem::path(temp_->Path());
         tables_ = new ContextDictionaryTables(BuildContextDictionary(FixtureWords()));
-        ASSERT_TRUE(WriteContextDictionaryImage((*folder_ / kContextImageFileName).string(), *tables_));
-        dictionary_ = new ContextDictionary((*folder_ / "ja_JP_w_context.res").string());
+        ASSERT_TRUE(
+            WriteContextDictionaryImage((*folder_ / ModelImagePath(kContextDictionaryFileName)).string(), *tables_));
+        dictionary_ = new ContextDictionary((*folder_ / kContextDictionaryFileName).string());
     }
     static void TearDownTestSuite() {
         delete dictionary_;
@@ -92,7 +94,7 @@ ContextDictionaryTables* BuiltDictionary::tables_ = nullptr;
 ContextDictionary* BuiltDictionary::dictionary_ = nullptr;
 
 TEST_F(BuiltDictionary, ReloadsThroughTheEngineReaderWithTheSameTables) {
-    const auto reread = ReadContextDictionaryImage((*folder_ / kContextImageFileName).string());
+    const auto reread = ReadContextDictionaryImage((*folder_ / ModelImagePath(kContextDictionaryFileName)).string());
     EXPECT_EQ(reread.level1Codes, tables_->level1Codes);
     EXPECT_EQ(reread.level2Codes, tables_->level2Codes);
     EXPECT_EQ(reread.level3Values, tables_->level3Values);

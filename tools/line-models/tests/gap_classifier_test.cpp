@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "Common/ModelFileNames.h"
 #include "GapClassifierTrainer.h"
 #include "TempFolder.h"
 #include "LatticeManager/Segmentation/CharacterSegmenter.h"
@@ -59,7 +60,7 @@ TEST_F(TrainedGapClassifier, SeparatesHeldOutCutsBetterThanTheMajorityGuess) {
 
 TEST_F(TrainedGapClassifier, ImageReloadsWithTheSameDecisions) {
     const velmora::testing::TempFolder folder;
-    const std::string path = folder.File("ja_JP_w_segment.res.mmf");
+    const std::string path = folder.File(ModelImagePath(kSegmentModelFileName));
     ASSERT_TRUE(segmentation::WriteGapClassifierModel(path, result_->model));
     const auto reread = segmentation::ReadGapClassifierModel(path);
     ASSERT_EQ(reread.rows.size(), result_->model.rows.size());
@@ -72,8 +73,8 @@ TEST_F(TrainedGapClassifier, ImageReloadsWithTheSameDecisions) {
 
 TEST_F(TrainedGapClassifier, EngineSegmenterLoadsItAndFavoursTrueBoundaries) {
     const velmora::testing::TempFolder folder;
-    const std::string base = folder.File("ja_JP_w_segment.res");
-    ASSERT_TRUE(segmentation::WriteGapClassifierModel(base + ".mmf", result_->model));
+    const std::string base = folder.File(kSegmentModelFileName);
+    ASSERT_TRUE(segmentation::WriteGapClassifierModel(ModelImagePath(base), result_->model));
     segmentation::CharacterSegmenter segmenter(base);
     ASSERT_FALSE(segmenter.ModelFailed());
     double boundarySum = 0, joinSum = 0;

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "CharacterGroups.h"
+#include "Common/ModelFileNames.h"
 #include "Gaussian2.h"
 #include "LatticeManager/CharacterModelIndex.h"
 #include "LatticeManager/CharacterStructureModel.h"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Common/ModelFileNames.h"
 #include "LineModelBuild.h"
 #include "LineModelStamp.h"
 #include "TempFolder.h"
@@ -42,14 +43,12 @@ TEST(LineModelStamp, UpToDateOnlyWithTheStampAndEveryFile) {
     const std::filesystem::path folder = temp.Path();
     const std::string key = "key\n";
     EXPECT_FALSE(LineModelsUpToDate(folder.string(), key));
-    for (const char* name : {kContextImageFileName, kSegmentImageFileName, "ja_JP_w_characterStructure.res",
-                             "ja_JP_w_characterPosition.res", "ja_JP_w_binaryFeature.res"})
-        std::ofstream(folder / name) << "x";
+    for (const std::string& name : StoredFileNames(ModelGroup::Line)) std::ofstream(folder / name) << "x";
     EXPECT_FALSE(LineModelsUpToDate(folder.string(), key));  // no stamp yet
     WriteLineModelStamp(folder.string(), key);
     EXPECT_TRUE(LineModelsUpToDate(folder.string(), key));
     EXPECT_FALSE(LineModelsUpToDate(folder.string(), "other\n"));
-    std::filesystem::remove(folder / kSegmentImageFileName);
+    std::filesystem::remove(folder / ModelImagePath(kSegmentModelFileName));
     EXPECT_FALSE(LineModelsUpToDate(folder.string(), key));
 }
 

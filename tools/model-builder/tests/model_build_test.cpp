@@ -10,7 +10,7 @@
 #include "LatticeManager/VelmoraCharacterRecognizer/Utf8Index.h"
 #include "ModelBuild.h"
 #include "ModelEvaluation.h"
-#include "ModelFileNames.h"
+#include "Common/ModelFileNames.h"
 #include "ModelFolderWriter.h"
 #include "TempFolder.h"
 
@@ -38,14 +38,15 @@ BuildSettings TinySettings(const std::string& out) {
     return settings;
 }
 
-std::vector<std::uint8_t> Bytes(const std::string& folder, const char* name) {
+std::vector<std::uint8_t> Bytes(const std::string& folder, const std::string& name) {
     return ReadWholeFile((fs::path(folder) / name).string()).value_or(std::vector<std::uint8_t>{});
 }
 
-const char* const kModelFiles[] = {kOfflineIndexFile,       kOnlineIndexFile,          kPrivateCharacterFile,
-                                   kPrimaryCompressionFile, kSecondaryCompressionFile, kFineDictionaryImage,
-                                   kCoarseDictionaryImage,  kCoarseCDictionaryImage,   kCoarseDCDictionaryImage,
-                                   kOnlineTemplateImage};
+// The model files of each group as they lie in the folder.
+const std::vector<std::string> kCharacterModelFiles = StoredFileNames(ModelGroup::Character);
+const std::vector<std::string> kLineModelFiles = StoredFileNames(ModelGroup::Line);
+const std::string kFineImage = ModelImagePath(kOfflineFineFileName);
+const std::string kOnlineImage = ModelImagePath(kOnlineTemplateFileName);
 
 // Ten classes, built once for the tests of this suite.
 class TinyBuild : public ::testing::Test {
@@ -69,7 +70,7 @@ TEST_F(TinyBuild, SameInputAndSeedGiveIdenticalFilesWhateverTheThreads) {
     auto settings = TinySettings(same.Path());
     settings.threads = 3;
     BuildModels(settings);
-    for (const char* name : kModelFiles) {
+    for (const std::string& name : kCharacterModelFiles) {
         const auto bytes = Bytes(a, name);
         EXPECT_FALSE(bytes.empty()) << name;
         EXPECT_EQ(bytes, Bytes(settings.outputDir, name)) << name;
@@ -77,15 +78,15 @@ TEST_F(TinyBuild, SameInputAndSeedGiveIdenticalFilesWhateverTheThreads) {
     settings.outputDir = otherSeed.Path();
     settings.seed += 1;
     BuildModels(settings);
-    EXPECT_NE(Bytes(a, kFineDictionaryImage), Bytes(settings.outputDir, kFineDictionaryImage));
-    EXPECT_NE(Bytes(a, kOnlineTemplateImage), Bytes(settings.outputDir, kOnlineTemplateImage))
+    EXPECT_NE(Bytes(a, kFineImage), Bytes(settings.outputDir, kFineImage));
+    EXPECT_NE(Bytes(a, kOnlineImage), Bytes(settings.outputDir, kOnlineImage))
         << "the online templates learn from the same seeded samples";
-    EXPECT_EQ(Bytes(a, kOfflineIndexFile), Bytes(settings.outputDir, kOfflineIndexFile));
+    EXPECT_EQ(Bytes(a, kOfflineIndexFileName), Bytes(settings.outputDir, kOfflineIndexFileName));
 }
 
 TEST_F(TinyBuild, IndexFilesNumberClassesInClassIndexOrder) {
     const std::string folder = Folder();
-    const auto index = ReadOfflineIndex(Bytes(folder, kOfflineIndexFile), "index");
+    const auto index = ReadOfflineIndex(Bytes(folder, kOfflineIndexFileName), "index");
     ASSERT_EQ(index.ClassCount(), 10);
     for (int c = 1; c < index.ClassCount(); ++c)
         EXPECT_LT(SjisToClassIndex(index.codes[c - 1]), SjisToClassIndex(index.codes[c]));
@@ -94,13 +95,13 @@ TEST_F(TinyBuild, IndexFilesNumberClassesInClassIndexOrder) {
     EXPECT_EQ(index.utf8Map[Utf8ToIndex("\xE3\x81\x82")], 0);
     EXPECT_EQ(index.characters[0], 0xE38182);
 
-    const auto online = Bytes(folder, kOnlineIndexFile);
+    const auto online = Bytes(folder, kOnlineClassMapFileName);
     ASSERT_EQ(online.size(), 21736u);
     for (int i = 0; i < kClassIndexCount; ++i) {
         const std::int16_t entry = static_cast<std::int16_t>(online[2 * i] | online[2 * i + 1] << 8);
         EXPECT_EQ(entry, index.classIndexMap[i]) << "class index " << i;
     }
-    EXPECT_EQ(Bytes(folder, kPrivateCharacterFile), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(Bytes(folder, kPrivateCharacterFileName), (std::vector<std::uint8_t>{0, 0, 0, 0}));
 }
 
 TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
@@ -138,12 +139,12 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
     EXPECT_NE(key, BuildKey(settings));
 
     EXPECT_FALSE(IsUpToDate(folder, key));
-    for (const char* name : kModelFiles)
+    for (const std::string& name : kCharacterModelFiles)
         ASSERT_TRUE(WriteFileAtomically((fs::path(folder) / name).string(), std::vector<std::uint8_t>{1}));
     WriteStamp(folder, key);
     EXPECT_FALSE(IsUpToDate(folder, key)) << "the line models are missing";
     fs::remove(fs::path(folder) / kStampFile);
-    for (const char* name : kLineModelFiles)
+    for (const std::string& name : kLineModelFiles)
         ASSERT_TRUE(WriteFileAtomically((fs::path(folder) / name).string(), std::vector<std::uint8_t>{1}));
     EXPECT_FALSE(IsUpToDate(folder, key));  // no stamp yet
     WriteStamp(folder, key);
@@ -152,7 +153,7 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
     EXPECT_FALSE(IsUpToDate(folder, key));
     ASSERT_TRUE(WriteFileAtomically((fs::path(folder) / kLineModelFiles[4]).string(), std::vector<std::uint8_t>{1}));
     EXPECT_FALSE(IsUpToDate(folder, key + "x"));
-    fs::remove(fs::path(folder) / kFineDictionaryImage);
+    fs::remove(fs::path(folder) / kFineImage);
     EXPECT_FALSE(IsUpToDate(folder, key));
 }
 

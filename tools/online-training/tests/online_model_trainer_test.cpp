@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/MRFOnlineRecognizer.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlineTemplateFile.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/SjisClassIndex.h"
@@ -27,7 +28,7 @@ constexpr std::u32string_view kCharacters =
     U"アイウキクケコサシスセソチツテト"
     U"一二三四五六七八九十人大小山川日月火水木";
 
-std::string ImageName() { return std::string(kOnlineTemplateFileName) + kModelImageSuffix; }
+std::string ImageName() { return ModelImagePath(kOnlineTemplateFileName); }
 
 // One set of samples and one trained model for all tests of the suite.
 class OnlineModelTrainerTest : public ::testing::Test {

@@ -13,8 +13,6 @@
 
 namespace velmora {
 
-constexpr const char* kPrivateCharacterFileName = "ja_JP_w_privateCharacter.res";
-
 struct PrivateCharacterSample {
     std::vector<std::vector<InkPoint>> strokes;
     std::uint16_t code = 0;

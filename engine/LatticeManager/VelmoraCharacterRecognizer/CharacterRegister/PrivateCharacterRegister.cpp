@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 #include "Common/ResourceDirectory.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterPattern.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterRegister/MqdfPrototype.h"
@@ -271,7 +272,7 @@ std::vector<std::vector<TemplatePoint>> PrivateCharacterRegister::SampleTemplate
 bool PrivateCharacterRegister::SaveOnlineModel(const OnlineClassMap& map,
                                                std::span<const OnlineClassTemplates> classes) {
     const std::string mapPath = MakeResourcePath(kOnlineClassMapFileName);
-    const std::string imagePath = MakeResourcePath(kOnlineTemplateFileName) + kModelImageSuffix;
+    const std::string imagePath = ModelImagePath(MakeResourcePath(kOnlineTemplateFileName));
     std::vector<std::uint8_t> image = online_->BuildImage(classes);
     const OnlineClassMap previous = online_->FullClassMap();
     if (!WriteOnlineClassMap(mapPath, map)) return false;

@@ -7,6 +7,7 @@
 #include "Common/Diagnostics.h"
 #include "Common/EngineException.h"
 #include "Common/FileIO.h"
+#include "Common/ModelFileNames.h"
 #include "Common/ModelImage.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CandidateTree.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/OnlinePatternPreparation.h"
@@ -35,7 +36,7 @@ MRFOnlineRecognizer::MRFOnlineRecognizer(const char* finePath, const char* index
 MRFOnlineRecognizer::~MRFOnlineRecognizer() = default;
 
 void MRFOnlineRecognizer::LoadImage(const char* finePath) {
-    const std::string path = std::string(finePath) + kModelImageSuffix;
+    const std::string path = ModelImagePath(finePath);
     auto bytes = ReadWholeFile(path);
     if (!bytes) throw RecognizerException(kImageNotOpenedLine, __FILE__, path + " cannot be opened");
     InstallImage(std::move(*bytes), path);

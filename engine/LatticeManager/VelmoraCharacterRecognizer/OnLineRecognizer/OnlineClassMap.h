@@ -18,8 +18,6 @@ using OnlineClassMap = std::array<std::int16_t, kClassIndexCount>;
 constexpr std::int16_t kNoClass = -1;
 constexpr std::size_t kOnlineClassMapFileSize = kClassIndexCount * sizeof(std::int16_t);
 
-constexpr const char* kOnlineClassMapFileName = "ja_JP_w_onlineIndex.res";
-
 // Raises ModelFileError when the bytes are not exactly one map or an entry is below -1. Entries
 // beyond the template image's classes are valid: they belong to characters registered later.
 OnlineClassMap ParseOnlineClassMap(std::span<const std::uint8_t> bytes, const std::string& name);

@@ -11,11 +11,6 @@
 
 namespace velmora {
 
-// The engine reads the templates from the image of this file, kOnlineTemplateFileName +
-// kModelImageSuffix, and writes this file itself back as the plain stream.
-constexpr const char* kOnlineTemplateFileName = "ja_JP_w_onlineFine.res";
-constexpr const char* kModelImageSuffix = ".mmf";
-
 std::vector<std::uint8_t> BuildOnlineTemplateFile(std::span<const OnlineClass> classes);
 
 }  // namespace velmora

@@ -10,7 +10,7 @@
 #include "ChildWritingAugmenter.h"
 #include "DeterministicRandom.h"
 #include "EngineReading.h"
-#include "ModelFileNames.h"
+#include "Common/ModelFileNames.h"
 #include "ModelStrokes.h"
 #include "TestModelSet.h"
 
@@ -53,12 +53,8 @@ protected:
 
 TEST_F(BuiltModelSet, HoldsEveryModelFileTheEngineReads) {
     EXPECT_GE(Classes().size(), 80u);
-    std::vector<std::string> names = {kOfflineIndexFile,       kOnlineIndexFile,        kOnlineTemplateImage,
-                                      kPrivateCharacterFile,   kPrimaryCompressionFile, kSecondaryCompressionFile,
-                                      kFineDictionaryImage,    kCoarseDictionaryImage,  kCoarseCDictionaryImage,
-                                      kCoarseDCDictionaryImage};
-    for (const char* name : kLineModelFiles) names.push_back(name);
-    for (const auto& name : names) {
+    for (const ModelFile& file : kModelFiles) {
+        const std::string name = StoredFileName(file);
         const auto path = std::filesystem::path(Set().Folder()) / name;
         ASSERT_TRUE(std::filesystem::exists(path)) << name;
         EXPECT_GT(std::filesystem::file_size(path), 0u) << name;

@@ -3,8 +3,9 @@
 # AddressSanitizer + UndefinedBehaviorSanitizer when the first pass left time for it
 # (VELMORA_SANITIZE_BUDGET seconds, default 900), then the engine's threaded tests under
 # ThreadSanitizer when the passes before left time for it (VELMORA_TSAN_BUDGET seconds, default
-# 1800). VELMORA_SKIP_SANITIZE=1 skips both sanitizer passes. As start.sh: only the package
-# install asks for root, and a run through sudo builds and tests as the user who called sudo.
+# 1800). VELMORA_SKIP_SANITIZE=1 skips both sanitizer passes. VELMORA_WERROR=ON (as the continuous
+# integration runs it) makes every compiler warning of the first pass an error. As start.sh: only
+# the package install asks for root, and a run through sudo builds and tests as the user who called sudo.
 set -euo pipefail
 cd "$(dirname "$0")"
 started=$SECONDS
@@ -14,7 +15,7 @@ run_as_invoking_user ./test.sh "$@"
 require_writable_outputs
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja
+cmake -S . -B build -G Ninja -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}"
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 

@@ -9,10 +9,15 @@
 # VELMORA_SKIP_SANITIZE=1 both sanitizer passes. Every budget counts from the start.
 # VELMORA_WERROR=ON (as the continuous integration runs it) makes every compiler warning of the
 # first pass an error.
+# As start.sh: only the package install asks for root, and a run through sudo builds and tests
+# as the user who called sudo.
 set -euo pipefail
 cd "$(dirname "$0")"
 started=$SECONDS
 tools/install-debian-packages.sh
+source tools/invoking-user.sh
+run_as_invoking_user ./test.sh "$@"
+require_writable_outputs
 jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}"

@@ -1,7 +1,8 @@
 #pragma once
 // The start-up both menus share: the application object, the main form on the task bar, the one
 // form created through the application object, and the message loop. An exception that escapes
-// is shown by the exception display; the program then ends with exit code 0.
+// is shown by the exception display; the program then ends with exit code 0, its form and
+// application freed before main returns.
 #include <exception>
 
 #include "platform/ui/Application.h"
@@ -22,6 +23,8 @@ int RunLauncher(int& argc, char** argv, Form*& form) {
     } catch (...) {
         ShowStartupException();
     }
+    ui::Application().Finalize();
+    form = nullptr;
     return 0;
 }
 

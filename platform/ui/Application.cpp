@@ -31,6 +31,13 @@ int TApplication::Run() {
     return QApplication::exec();
 }
 
+void TApplication::Finalize() {
+    if (!ownedApp_) return;
+    if (mainForm_ != nullptr) mainForm_->Free();
+    mainForm_ = nullptr;
+    ownedApp_.reset();
+}
+
 void TApplication::ProcessMessages() { QApplication::processEvents(); }
 
 void TApplication::Terminate() { QApplication::quit(); }

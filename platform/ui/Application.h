@@ -40,6 +40,10 @@ public:
 
     // Shows the main form and runs the loop until it closes; returns the exit code.
     int Run();
+    // Frees the main form and ends the Qt application that Initialize made, while Qt's own
+    // globals still live: a program calls it before main returns (the exit handlers run after
+    // Qt has torn them down). Nothing happens when the application belongs to a host.
+    void Finalize();
     void ProcessMessages();
     void Terminate();
 

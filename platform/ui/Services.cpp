@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -135,9 +136,67 @@ bool ProcessSoundPlayer::IsPlaying() const { return process_ && process_->state(
 
 qint64 ProcessSoundPlayer::ProcessId() const { return IsPlaying() ? process_->processId() : 0; }
 
+namespace {
+
+// The opens under way, children of the application. When the application goes, they are let go
+// unanswered instead of killed: the viewer a teacher still reads stays open.
+class ShellProcesses : public QObject {
+public:
+    explicit ShellProcesses(QObject* application) : QObject(application) {}
+    ~ShellProcesses() override {
+        for (QProcess* process : findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
+            if (process->state() == QProcess::NotRunning) continue;
+            process->disconnect();
+            process->setParent(nullptr);
+        }
+    }
+    static ShellProcesses* Of(QCoreApplication* application) {
+        if (auto* existing = application->findChild<ShellProcesses*>(QString(), Qt::FindDirectChildrenOnly)) {
+            return existing;
+        }
+        return new ShellProcesses(application);
+    }
+};
+
+}  // namespace
+
 ProcessShell::ProcessShell(QString program) : program_(std::move(program)) {}
 
-void ProcessShell::Open(const QString& path) { QProcess::startDetached(program_, {path}); }
+void ProcessShell::Open(const QString& path, std::function<void()> failed) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr) {
+        // No event loop to hear the answer on: start it and let it go.
+        if (!QProcess::startDetached(program_, {path}) && failed) failed();
+        return;
+    }
+    auto* process = new QProcess(ShellProcesses::Of(application));
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    const auto answer = [process, failed](bool ok) {
+        process->disconnect();
+        process->deleteLater();
+        if (!ok && failed) failed();
+    };
+    QObject::connect(process, &QProcess::finished, process, [answer](int code, QProcess::ExitStatus status) {
+        answer(status == QProcess::NormalExit && code == 0);
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [answer](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) answer(false);
+    });
+    process->start(program_, {path});
+}
+
+bool ProcessShell::WaitForAnswers(int milliseconds) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr) return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (QProcess* process : ShellProcesses::Of(application)->findChildren<QProcess*>()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        // One that fails to start ends the wait with false too, and is answered all the same.
+        if (process->state() != QProcess::NotRunning) process->waitForFinished(std::max<int>(0, left.count()));
+        if (process->state() != QProcess::NotRunning) return false;
+    }
+    return true;
+}
 
 ISoundPlayer& SoundPlayer() { return g_sound.Get(); }
 void SetSoundPlayer(ISoundPlayer* player) { g_sound.current = player; }
@@ -155,7 +214,7 @@ IDialogs& Dialogs() { return g_dialogs.Get(); }
 void SetDialogs(IDialogs* dialogs) { g_dialogs.current = dialogs; }
 
 void PlaySoundAsync(const QString& path) { SoundPlayer().Play(path); }
-void ShellOpenDocument(const QString& path) { Shell().Open(path); }
+void ShellOpenDocument(const QString& path, std::function<void()> failed) { Shell().Open(path, std::move(failed)); }
 std::uint32_t TimeGetTime() { return Clock().Milliseconds(); }
 void SleepMs(std::uint32_t milliseconds) { Clock().Sleep(milliseconds); }
 void ShowMessage(const QString& text) { MessageBoxes().ShowMessage(text); }

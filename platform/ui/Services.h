@@ -26,11 +26,12 @@ public:
     virtual void Stop() = 0;
 };
 
-// The shell's "open" verb for documents.
+// The shell's "open" verb for documents. `failed` (may be empty) runs later, from the event
+// loop, when the shell answers that it could not open the document (no viewer for it, say).
 class IShell {
 public:
     virtual ~IShell() = default;
-    virtual void Open(const QString& path) = 0;
+    virtual void Open(const QString& path, std::function<void()> failed) = 0;
 };
 
 // Millisecond clock (wraps at 2^32 like the multimedia timer), a blocking sleep, and one-shot
@@ -81,11 +82,16 @@ private:
     std::unique_ptr<QProcess> process_;
 };
 
-// The built-in shell: hands the document to `program file` (xdg-open), detached.
+// The built-in shell: hands the document to `program file` (xdg-open). A program that cannot be
+// started, or that ends with a status other than 0, is a failure. xdg-open may wait for the
+// viewer it started; when the application ends first, both are left running.
 class ProcessShell : public IShell {
 public:
     explicit ProcessShell(QString program = QStringLiteral("xdg-open"));
-    void Open(const QString& path) override;
+    void Open(const QString& path, std::function<void()> failed) override;
+    // Waits up to `milliseconds` for every open still under way to answer, and delivers the
+    // answers; false when one is still running.
+    bool WaitForAnswers(int milliseconds);
 
 private:
     QString program_;
@@ -104,7 +110,7 @@ void SetDialogs(IDialogs* dialogs);
 
 // Convenience calls in the modules' vocabulary.
 void PlaySoundAsync(const QString& path);  // sndPlaySound with the asynchronous flag
-void ShellOpenDocument(const QString& path);
+void ShellOpenDocument(const QString& path, std::function<void()> failed = {});
 std::uint32_t TimeGetTime();
 void SleepMs(std::uint32_t milliseconds);
 void ShowMessage(const QString& text);

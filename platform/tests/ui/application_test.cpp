@@ -174,11 +174,44 @@ TEST_F(ApplicationTest, ShellHandsTheDocumentToTheOpener) {
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ProcessShell shell(opener);
-    shell.Open(QStringLiteral("/opt/app/pdfdata/b.pdf"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile(record).size() > 0; }, 5000));
+    int failures = 0;
+    shell.Open(QStringLiteral("/opt/app/pdfdata/b.pdf"), [&] { ++failures; });
+    ASSERT_TRUE(shell.WaitForAnswers(5000));
     QFile result(record);
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
     EXPECT_EQ(result.readAll(), QByteArray("/opt/app/pdfdata/b.pdf"));
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(ApplicationTest, ShellReportsAnOpenerThatFailsOrIsMissing) {
+    // As xdg-open answers: 0 when a viewer took the document, 3 when it has no method for it.
+    struct Case {
+        const char* name;
+        const char* script;  // nullptr: no such program
+        int failures;
+    };
+    const Case cases[] = {
+        {"viewer opened it", "#!/bin/sh\nexit 0\n", 0},
+        {"no method available", "#!/bin/sh\necho \"xdg-open: no method available\" >&2\nexit 3\n", 1},
+        {"viewer crashed", "#!/bin/sh\nkill -SEGV $$\n", 1},
+        {"no opener installed", nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        const QString opener = PathOf(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        if (c.script != nullptr) {
+            QFile script(opener);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(c.script);
+            script.close();
+            script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        ProcessShell shell(opener);
+        int failures = 0;
+        shell.Open(QStringLiteral("/opt/app/pdfdata/c.pdf"), [&] { ++failures; });
+        ASSERT_TRUE(shell.WaitForAnswers(5000)) << c.name;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(failures, c.failures) << c.name;
+    }
 }
 
 TEST_F(ApplicationTest, JpegRoundTripKeepsThePicture) {

@@ -21,10 +21,15 @@ public:
     int stops = 0;
 };
 
+// Records every document; with Fails set, answers each open at once with a failure.
 class RecordingShell : public IShell {
 public:
-    void Open(const QString& path) override { opened << path; }
+    void Open(const QString& path, std::function<void()> failed) override {
+        opened << path;
+        if (Fails && failed) failed();
+    }
     QStringList opened;
+    bool Fails = false;
 };
 
 // Time moves only when told: by Advance, by Sleep, by RunTimers, and by AutoAdvance

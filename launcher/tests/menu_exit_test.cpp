@@ -1,0 +1,152 @@
+// The menus and the module host, started from the program folder on a real X server, leave with
+// exit status 0 on every way out: "終了", the close box (the window manager's close), and after a
+// task's window has been opened and closed.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPoint>
+#include <QProcess>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "XSession.h"
+
+namespace {
+
+using velmora::testing::XSession;
+
+const QString kMenuTitle = QStringLiteral("学習支援ソフト");
+
+// One program of the program folder on the session's display.
+class ProgramRun {
+public:
+    ProgramRun(const XSession& session, const QString& program, const QStringList& arguments = {}) {
+        const QDir folder(QStringLiteral(VELMORA_DIST_DIR));
+        process_.setProcessEnvironment(session.Environment());
+        process_.setWorkingDirectory(folder.path());
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(folder.filePath(program), arguments);
+    }
+    ~ProgramRun() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.kill();
+        process_.waitForFinished();
+    }
+    bool Started() { return process_.waitForStarted(XSession::kStartMs); }
+    // The exit status once the program has ended by itself; -1 when it did not end or crashed.
+    int ExitStatus() {
+        if (!process_.waitForFinished(XSession::kWindowMs)) return -1;
+        if (process_.exitStatus() != QProcess::NormalExit) return -1;
+        return process_.exitCode();
+    }
+    std::string Output() { return process_.readAll().toStdString(); }
+
+private:
+    QProcess process_;
+};
+
+// The 終了 button of each menu, in client coordinates of its window.
+QPoint FovelaCloseButton(const XSession::Geometry&) { return {232 + 277 / 2, 626 + 51 / 2}; }
+
+QPoint FovelaMCloseButton(const XSession::Geometry& client) {
+    // Laid out in S(v) = v × client height / 1024: five task tiles of S(120) with gaps of S(5)
+    // from S(150) down, then the button S(40) below the last, S(300) × S(100), centred.
+    const auto s = [&](int v) { return v * client.height / 1024; };
+    const int lastTileBottom = s(150) + 4 * (s(5) + s(120)) + s(120);
+    return {client.width / 2, lastTileBottom + s(40) + s(100) / 2};
+}
+
+struct Menu {
+    const char* program;
+    std::function<QPoint(const XSession::Geometry&)> closeButton;
+    QPoint writingTask;  // the "漢字の書き" task in client coordinates (FovelaM: worked out below)
+};
+
+QPoint FovelaMWritingTile(const XSession::Geometry& client) {
+    // Tile 7, the last task tile: S(500) × S(120), centred, its top S(150) + 4 × (S(5) + S(120)).
+    const auto s = [&](int v) { return v * client.height / 1024; };
+    return {client.width / 2, s(150) + 4 * (s(5) + s(120)) + s(120) / 2};
+}
+
+const Menu kMenus[] = {
+    {"Fovela", FovelaCloseButton, {371 + 345 / 2, 507 + 89 / 2}},
+    {"FovelaM", FovelaMCloseButton, {}},
+};
+
+void PrintTo(const Menu& menu, std::ostream* out) { *out << menu.program; }
+
+class MenuExitTest : public ::testing::TestWithParam<Menu> {};
+
+TEST_P(MenuExitTest, EndsWithStatusZeroFromTheCloseButtonWithAndWithoutAWindowManager) {
+    for (const bool withWindowManager : {false, true}) {
+        SCOPED_TRACE(withWindowManager ? "with openbox" : "without a window manager");
+        XSession session(withWindowManager);
+        ProgramRun menu(session, QString::fromLatin1(GetParam().program));
+        ASSERT_TRUE(menu.Started());
+        const std::optional<QString> window = session.WaitForWindow(kMenuTitle);
+        ASSERT_TRUE(window) << menu.Output();
+        const std::optional<XSession::Geometry> client = session.ClientGeometry(*window);
+        ASSERT_TRUE(client);
+        const QPoint button = GetParam().closeButton(*client);
+        ASSERT_TRUE(session.Click(*window, button.x(), button.y()));
+        EXPECT_EQ(menu.ExitStatus(), 0) << menu.Output();
+    }
+}
+
+TEST_P(MenuExitTest, EndsWithStatusZeroFromTheWindowManagersClose) {
+    XSession session(true);
+    ProgramRun menu(session, QString::fromLatin1(GetParam().program));
+    ASSERT_TRUE(menu.Started());
+    const std::optional<QString> window = session.WaitForWindow(kMenuTitle);
+    ASSERT_TRUE(window) << menu.Output();
+    // openbox's close, as its close box gives: the window is asked to close.
+    ASSERT_TRUE(session.PressKeys(*window, QStringLiteral("alt+F4")));
+    EXPECT_EQ(menu.ExitStatus(), 0) << menu.Output();
+}
+
+TEST_P(MenuExitTest, EndsWithStatusZeroAfterATaskWasOpenedAndClosed) {
+    XSession session(true);
+    ProgramRun menu(session, QString::fromLatin1(GetParam().program));
+    ASSERT_TRUE(menu.Started());
+    const std::optional<QString> window = session.WaitForWindow(kMenuTitle);
+    ASSERT_TRUE(window) << menu.Output();
+    const std::optional<XSession::Geometry> client = session.ClientGeometry(*window);
+    ASSERT_TRUE(client);
+    const QPoint task = GetParam().writingTask.isNull() ? FovelaMWritingTile(*client) : GetParam().writingTask;
+    ASSERT_TRUE(session.Click(*window, task.x(), task.y()));
+    // The writing task is not part of the suite: its window says so and has "閉じる".
+    const std::optional<QString> taskWindow = session.WaitForWindow(QStringLiteral("漢字の書き"));
+    ASSERT_TRUE(taskWindow) << menu.Output();
+    ASSERT_TRUE(session.Click(*taskWindow, 190 + 140 / 2, 130 + 40 / 2));
+    const QPoint button = GetParam().closeButton(*client);
+    ASSERT_TRUE(session.Click(*window, button.x(), button.y()));
+    EXPECT_EQ(menu.ExitStatus(), 0) << menu.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMenus, MenuExitTest, ::testing::ValuesIn(kMenus),
+                         [](const ::testing::TestParamInfo<Menu>& info) { return std::string(info.param.program); });
+
+TEST(ModuleHostExitTest, EndsWithStatusZeroWhenTheModulesWindowCloses) {
+    struct Way {
+        const char* name;
+        std::function<bool(const XSession&, const QString&)> close;
+    };
+    const Way ways[] = {
+        {"its own button", [](const XSession& s, const QString& w) { return s.Click(w, 190 + 140 / 2, 130 + 40 / 2); }},
+        {"the close box", [](const XSession& s, const QString& w) { return s.PressKeys(w, QStringLiteral("alt+F4")); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        XSession session(true);
+        ProgramRun host(session, QStringLiteral("module-host"), {QStringLiteral("./libwrite.so"), QStringLiteral("EvokeWrite")});
+        ASSERT_TRUE(host.Started());
+        const std::optional<QString> window = session.WaitForWindow(QStringLiteral("漢字の書き"));
+        ASSERT_TRUE(window) << host.Output();
+        ASSERT_TRUE(way.close(session, *window));
+        EXPECT_EQ(host.ExitStatus(), 0) << host.Output();
+    }
+}
+
+}  // namespace

@@ -184,7 +184,6 @@ void Recognizer::PrepareContextLookups(const LatticeNode& node, int candidates, 
 
 void Recognizer::ExtendCandidate(LatticeNode& node, int candidate, double contextWeight, double geometryWeight,
                                  bool withContext, int first, int entryCount) {
-    const ContextDictionary& dictionary = *attachedDictionary_;
     SearchCell& cell = node.cells[candidate];
     cell.entries.reserve(static_cast<std::size_t>(entryCount));
     const ContextDictionary::Prefix* prefix = prefixScratch_.data();
@@ -196,23 +195,28 @@ void Recognizer::ExtendCandidate(LatticeNode& node, int candidate, double contex
             if (from.kept.empty()) continue;
             const std::uint16_t previous = node.kind == LineFirstNode ? 0 : p->codes[k];
             const double g = geometryWeight * pairModel_.Score(features.top, features.bottom, previous, cell.code);
-            // The best kept entry of the predecessor's cell once extended by this candidate; the
-            // first one on ties.
-            int bestEntry = from.kept.front();
-            double best = 0.0;
-            bool firstEntry = true;
-            for (const int e : from.kept) {
-                double s = from.entries[e].score;
-                if (withContext) s += contextWeight * dictionary.LogProbability(*prefix++, cell.code, first);
-                if (firstEntry || s > best) {
-                    best = s;
-                    bestEntry = e;
-                    firstEntry = false;
-                }
-            }
-            cell.entries.push_back({&from, bestEntry, best + g + node.total[candidate] + weights_.characterBias});
+            const Extension best = BestExtension(from, cell.code, contextWeight, withContext, first, prefix);
+            cell.entries.push_back(
+                {&from, best.entry, best.score + g + node.total[candidate] + weights_.characterBias});
         }
     }
+}
+
+Recognizer::Extension Recognizer::BestExtension(const SearchCell& from, std::uint16_t code, double contextWeight,
+                                                bool withContext, int first,
+                                                const ContextDictionary::Prefix*& prefix) const {
+    const ContextDictionary& dictionary = *attachedDictionary_;
+    Extension best{from.kept.front(), 0.0};
+    bool firstEntry = true;
+    for (const int e : from.kept) {
+        double s = from.entries[e].score;
+        if (withContext) s += contextWeight * dictionary.LogProbability(*prefix++, code, first);
+        if (firstEntry || s > best.score) {
+            best = {e, s};
+            firstEntry = false;
+        }
+    }
+    return best;
 }
 
 // Later nodes extend only the kept entries of a cell, and the trace back follows only them: the

@@ -103,6 +103,14 @@ private:
     // those entries extended by the candidate. The terms' weights are those of the node.
     void ExtendCandidate(LatticeNode& node, int candidate, double contextWeight, double geometryWeight,
                          bool withContext, int first, int entryCount);
+    // The kept entry of `from` that the candidate `code` extends best, the first one on ties, and
+    // its score with the context term; `prefix` moves on past the entry's context lookups.
+    struct Extension {
+        int entry;
+        double score;
+    };
+    Extension BestExtension(const SearchCell& from, std::uint16_t code, double contextWeight, bool withContext,
+                            int first, const ContextDictionary::Prefix*& prefix) const;
     static void KeepOnlyKeptEntries(SearchCell& cell);
     void TraceBack(const LatticeNode& endNode);
 

@@ -8,7 +8,7 @@
 #include "platform/core/Conversion.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Paths.h"
-#include "platform/core/PlatformErrors.h"
+#include "platform/core/QuotedPrefix.h"
 #include "platform/core/StringList.h"
 
 namespace velmora::modules {
@@ -41,25 +41,29 @@ struct BrokenTrace {
     std::string reason;
 };
 
+std::string Count(std::int64_t value) { return std::to_string(value); }
+
 class TraceLines {
 public:
     explicit TraceLines(const platform::StringList& lines) : lines_(lines) {}
 
-    // The count at `line`: a number from 0 up to what the file can hold, given that the counted
-    // items start at `firstItemLine` and each takes at least `linesPerItem` lines. Checked before
-    // anything is allocated for them.
-    std::int32_t CountAt(int line, int firstItemLine, int linesPerItem) const {
+    // The count at `line`: a number from 0 up to `limit` and up to what the file can hold, given
+    // that the counted items start at `firstItemLine` and each takes at least `linesPerItem`
+    // lines. Checked before anything is allocated for them.
+    std::int32_t CountAt(int line, int firstItemLine, int linesPerItem, std::int32_t limit, const char* what) const {
         const std::int32_t count = NumberAt(line);
+        if (count > limit)
+            throw BrokenTrace{line, std::string(what) + " " + Count(count) + " は多すぎます（" + Count(limit) + " まで）"};
         const std::int64_t room = std::max<std::int64_t>(0, lines_.Count() - firstItemLine) / linesPerItem;
         if (count < 0 || count > room)
-            throw BrokenTrace{line, "count " + std::to_string(count) + " does not fit the file"};
+            throw BrokenTrace{line, std::string(what) + " " + Count(count) + " がファイルの行数に合いません"};
         return count;
     }
 
     std::int32_t NumberAt(int line) const {
-        if (line >= lines_.Count()) throw BrokenTrace{line, "the file ends early"};
+        if (line >= lines_.Count()) throw BrokenTrace{line, "ファイルが途中で終わっています"};
         const std::optional<std::int32_t> value = platform::TryStrToInt(lines_[line]);
-        if (!value) throw BrokenTrace{line, "'" + lines_[line] + "' is not a valid integer value"};
+        if (!value) throw BrokenTrace{line, "数値ではありません" + platform::QuotedPrefix(lines_[line])};
         return *value;
     }
 
@@ -72,11 +76,15 @@ StrokeList ParseStrokes(const platform::StringList& lines) {
     if (lines.Empty() || lines[0] != kTraceHeader) return strokes;
     const TraceLines numbers(lines);
     // Each stroke takes at least its point-count line.
-    const std::int32_t strokeCount = numbers.CountAt(1, kFirstStrokeLine, 1);
+    const std::int32_t strokeCount = numbers.CountAt(1, kFirstStrokeLine, 1, kMaxTraceStrokes, "画数");
     strokes.resize(static_cast<std::size_t>(strokeCount));
     int cursor = kFirstStrokeLine;
+    std::int32_t pointsLeft = kMaxTracePoints;
     for (StrokePoints& stroke : strokes) {
-        const std::int32_t pointCount = numbers.CountAt(cursor, cursor + 1, 2);
+        const std::int32_t pointCount = numbers.CountAt(cursor, cursor + 1, 2, kMaxTraceStrokePoints, "一画の点の数");
+        if (pointCount > pointsLeft)
+            throw BrokenTrace{cursor, "点の数の合計が多すぎます（" + Count(kMaxTracePoints) + " まで）"};
+        pointsLeft -= pointCount;
         ++cursor;
         stroke.resize(static_cast<std::size_t>(pointCount));
         for (StrokePoint& point : stroke) {
@@ -129,15 +137,24 @@ StrokeTraceLoad LoadStrokeTrace(const std::string& character, int size, StrokeLi
         path = TracePath(folder, TraceKind::Kana, character);
     if (!nameable || !platform::FileExists(path)) return {false, "File Not Found\n" + path};
 
+    const platform::FileContents contents = platform::ReadRegularFile(path, kMaxTraceBytes);
+    switch (contents.fault) {
+        case platform::FileReadFault::None:
+            break;
+        case platform::FileReadFault::NotAFile:  // gone since it was looked for
+            return {false, "File Not Found\n" + path};
+        case platform::FileReadFault::TooLarge:
+            return {false, "見本の字のファイルが大きすぎます（" + Count(kMaxTraceBytes) + " バイトまで）\n" + path};
+        case platform::FileReadFault::ReadFailed:
+            return {false, "見本の字のファイルを読み込めません（読み取りエラー）\n" + path};
+    }
     platform::StringList lines;
+    lines.SetText(platform::DecodeTextFile(contents.bytes));
     try {
-        lines.LoadFromFile(path);
         strokes = ParseStrokes(lines);
-    } catch (const platform::FileOpenError& error) {
-        return {false, error.what()};
     } catch (const BrokenTrace& broken) {
-        return {false,
-                "Broken stroke trace\n" + path + "\nline " + std::to_string(broken.line + 1) + ": " + broken.reason};
+        strokes.clear();
+        return {false, "見本の字のファイルが壊れています\n" + path + "\n" + Count(broken.line + 1) + "行目: " + broken.reason};
     }
     Scale(strokes, size);
     return {true, {}};

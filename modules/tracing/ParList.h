@@ -43,14 +43,19 @@ platform::StringList SeedParList();
 struct ParListRead {
     bool recognised = false;  // false: not a settings file, nothing was taken from it
     ParList list;
-    std::string problem;  // empty when the file was read without a fault; else the first fault
+    std::string problem;  // empty when the file was read without a fault; else the faults, one a line
 };
 
-// Reads the lines of a settings file. A first line other than the header is not recognised.
-// A file is read as far as it holds records, whatever count it announces; fields that are not
-// integers read as 0 (the count as 0, the selection as -1); values outside their range take the
-// default record's seed value, a selection beyond the saved lists reads as -1. Each of these
-// faults is reported in `problem` (the first one met), and reading goes on.
+// Reads the lines of a settings file. A first line that is neither the header nor the header
+// with a few bytes damaged is not recognised (unless the file starts with its count line).
+// Records are found by what their lines hold: a name line and the value line after it, so a
+// line lost, doubled, blank or broken costs its own record at most; a name line without its
+// value line keeps its characters with the seed's presentation. The announced count is checked,
+// not obeyed. Fields that are not integers read as 0 (the selection as -1); values outside their
+// range take the default record's seed value, a selection beyond the saved lists reads as -1.
+// When lines were lost and the first record is not named "default", it is taken as a saved list.
+// Every fault is reported in `problem` (in Japanese, with its line and at most a short quote of
+// the text), and reading goes on.
 ParListRead ParseParList(const platform::StringList& lines);
 
 // The lines of `list` as the file holds them: the default record written with the name "default".

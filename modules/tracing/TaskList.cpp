@@ -1,5 +1,7 @@
 #include "TaskList.h"
 
+#include <optional>
+
 #include "CharacterText.h"
 #include "StrokeTrace.h"
 
@@ -7,6 +9,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/Paths.h"
 #include "platform/core/PlatformErrors.h"
+#include "platform/core/QuotedPrefix.h"
 #include "platform/core/StringList.h"
 
 namespace velmora::tracing {
@@ -26,19 +29,50 @@ int FindLineStartingWith(const platform::StringList& lines, std::string_view cha
     return lines.Count();
 }
 
+// Why an item's blocks could not be read, for the message.
+struct UnreadableBlocks {
+    std::string reason;
+};
+
+// Larger than any grouping file or kana trace could be; a larger one is not read.
+constexpr std::size_t kMaxBlockFileBytes = 16u << 20;
+
+// The lines of a text file, or the reason they could not be read.
+platform::StringList ReadLines(const std::string& path) {
+    const platform::FileContents contents = platform::ReadRegularFile(path, kMaxBlockFileBytes);
+    switch (contents.fault) {
+        case platform::FileReadFault::None:
+            break;
+        case platform::FileReadFault::NotAFile:
+            throw platform::FileOpenError("Cannot open file \"" + path + "\".");
+        case platform::FileReadFault::TooLarge:
+            throw UnreadableBlocks{path + " が大きすぎます"};
+        case platform::FileReadFault::ReadFailed:
+            throw UnreadableBlocks{path + " を読み込めません（読み取りエラー）"};
+    }
+    platform::StringList lines;
+    lines.SetText(platform::DecodeTextFile(contents.bytes));
+    return lines;
+}
+
 // The fields of the block line, or of "," + the kana trace's stroke count when there is none.
 std::vector<std::string> BlockFields(const platform::StringList& blockLines, const std::string& character,
                                      const std::string& folder) {
     const int k = FindLineStartingWith(blockLines, character);
     if (k + 1 < blockLines.Count()) return platform::SplitDelimited(blockLines[k + 1]);
-    platform::StringList trace;
-    trace.LoadFromFile(platform::JoinPath(folder, "traces/Kana/" + character + ".txt"));
+    const std::string tracePath = platform::JoinPath(folder, "traces/Kana/" + character + ".txt");
+    const platform::StringList trace = ReadLines(tracePath);
+    if (trace.Count() < 2) throw UnreadableBlocks{tracePath + " に画数の行がありません"};
     return platform::SplitDelimited("," + trace[1]);
 }
 
 std::vector<std::int32_t> BlocksOf(const std::vector<std::string>& fields) {
     std::vector<std::int32_t> blocks;
-    for (std::size_t i = 1; i < fields.size(); ++i) blocks.push_back(platform::StrToInt(fields[i]));
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+        const std::optional<std::int32_t> block = platform::TryStrToInt(fields[i]);
+        if (!block) throw UnreadableBlocks{"数値ではありません" + platform::QuotedPrefix(fields[i])};
+        blocks.push_back(*block);
+    }
     return blocks;
 }
 
@@ -55,19 +89,26 @@ std::string BuildTaskList(std::string_view selectedText, std::vector<TASK>& task
     const std::string blockPath = platform::JoinPath(workingFolder, "traces/KJBlock.txt");
     platform::StringList blockLines;
     try {
-        blockLines.LoadFromFile(blockPath);
+        blockLines = ReadLines(blockPath);
     } catch (const platform::FileOpenError& error) {
         return error.what();
+    } catch (const UnreadableBlocks& unreadable) {
+        return "見本の字のまとまりを読めません: " + unreadable.reason;
     }
 
     std::string firstProblem;
     for (TASK& task : tasks) {
+        std::string reason;
         try {
             task.blocks = BlocksOf(BlockFields(blockLines, task.character, workingFolder));
-        } catch (const std::exception& error) {
-            task.blocks.clear();
-            if (firstProblem.empty()) firstProblem = "Block numbers of \"" + task.character + "\": " + error.what();
+            continue;
+        } catch (const UnreadableBlocks& unreadable) {
+            reason = unreadable.reason;
+        } catch (const platform::FileOpenError& error) {
+            reason = error.what();
         }
+        task.blocks.clear();
+        if (firstProblem.empty()) firstProblem = "「" + task.character + "」のまとまりを読めません: " + reason;
     }
     return firstProblem;
 }

@@ -5,7 +5,6 @@
 
 #include "modules/tracing/PresentationCaptions.h"
 #include "platform/core/FileSystem.h"
-#include "platform/core/PlatformErrors.h"
 
 velmora::tracing::TBolventPar* BolventPar = nullptr;
 
@@ -17,11 +16,6 @@ using namespace velmora::ui;
 constexpr TColor kDefaultAreaColor = 14737632;  // 0xE0E0E0
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-std::string ParListFolder() {
-    const std::string path(kParListPath);
-    return path.substr(0, path.rfind('/'));
-}
 
 }  // namespace
 
@@ -124,16 +118,9 @@ void TBolventPar::BuildControls() {
 
 void TBolventPar::FormCreate(TObject*) {
     FillPicker();
-    const std::string path(kParListPath);
-    if (!platform::FileExists(path)) {
-        // The folder is made first: without it the seed could not be written, and every later
-        // save would fail the same way.
-        platform::ForceDirectories(ParListFolder());
-        try {
-            SeedParList().SaveToFile(path);
-        } catch (const platform::FileCreateError& error) {
-            ShowFileProblem(QString::fromStdString(error.what()));
-        }
+    if (!platform::FileExists(parListFile_.Path())) {
+        const std::string problem = parListFile_.Seed();
+        if (!problem.empty()) ShowFileProblem(QString::fromStdString(problem));
     }
     LoadParList();
     SetWindowState(wsMaximized);
@@ -191,48 +178,27 @@ void TBolventPar::RefreshSettingList() {
 }
 
 void TBolventPar::LoadParList() {
-    const std::string path(kParListPath);
-    if (!platform::FileExists(path)) return;
-    platform::StringList lines;
-    try {
-        lines.LoadFromFile(path);
-    } catch (const platform::FileOpenError& error) {
-        ShowFileProblem(QString::fromStdString(error.what()));
-        return;
-    }
-    ParListRead read = ParseParList(lines);
-    if (!read.recognised) {
-        ShowFileProblem(
-            QStringLiteral("the first line is not \"%1\"; the file is ignored and written anew at the next save")
-                .arg(QString::fromUtf8(kParListHeader.data(), kParListHeader.size())));
-        return;
-    }
-    if (!read.problem.empty()) ShowFileProblem(QString::fromStdString(read.problem));
+    ParListFileLoad load = parListFile_.Load();
+    if (!load.message.empty()) ShowFileProblem(QString::fromStdString(load.message));
+    if (!load.read.recognised) return;
 
-    settings = std::move(read.list.settings);
-    defaultSetting = read.list.last >= 0 ? settings[read.list.last] : read.list.defaultSetting;
+    settings = std::move(load.read.list.settings);
+    const int last = load.read.list.last;
+    defaultSetting = last >= 0 ? settings[static_cast<std::size_t>(last)] : load.read.list.defaultSetting;
     RefreshSettingList();
-    LBSet->SetItemIndex(read.list.last);
-    ApplySetting(read.list.last);
+    LBSet->SetItemIndex(last);
+    ApplySetting(last);
 }
 
 void TBolventPar::SaveParList() {
     const int selected = LBSet->ItemIndex();
-    StoreSetting(selected >= 0 ? settings[selected] : defaultSetting);
+    StoreSetting(selected >= 0 ? settings[static_cast<std::size_t>(selected)] : defaultSetting);
     defaultSetting.name = std::string(kDefaultRecordName);
-    const ParList list{defaultSetting, settings, selected};
-    platform::ForceDirectories(ParListFolder());
-    try {
-        FormatParList(list).SaveToFile(std::string(kParListPath));
-    } catch (const platform::FileCreateError& error) {
-        ShowFileProblem(QString::fromStdString(error.what()));
-    }
+    const std::string problem = parListFile_.Save(ParList{defaultSetting, settings, selected});
+    if (!problem.empty()) ShowFileProblem(QString::fromStdString(problem));
 }
 
-void TBolventPar::ShowFileProblem(const QString& problem) {
-    ShowMessage(QStringLiteral("課題リストのファイル %1 に問題があります。\n%2")
-                    .arg(QString::fromUtf8(kParListPath.data(), kParListPath.size()), problem));
-}
+void TBolventPar::ShowFileProblem(const QString& problem) { ShowMessage(problem); }
 
 void TBolventPar::LBSetClick(TObject*) {
     ApplySetting(LBSet->ItemIndex());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "modules/tracing/ParList.h"
+#include "modules/tracing/ParListFile.h"
 #include "modules/shared/ScaleToHeight.h"
 #include "platform/ui/ClassLibrary.h"
 
@@ -111,6 +112,7 @@ private:
     int S(int v) const { return ScaleToHeight(v, layoutHeight_); }
 
     ui::TColorDialog colorDialog_;
+    ParListFile parListFile_{std::string(kParListPath)};
     int layoutHeight_ = 1024;
 };
 

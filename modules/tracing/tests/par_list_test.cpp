@@ -92,44 +92,78 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     1,
                     0,
-                    "announces 4 records, holds 2"},
+                    "2行目: 課題リストの数は 4 とありますが、2 件読めました"},
+        // The characters of a list whose second line is lost are kept.
         BadFileCase{"half a record at the end",
                     {kHeader, "n=,2", "laststate=,-1", "default,あ", kValues, "a,い"},
                     true,
-                    0,
+                    1,
                     -1,
-                    "announces 2 records, holds 1"},
+                    "6行目: 課題リスト「a」の設定の行がないので、初めの設定にします"},
         BadFileCase{"count not a number",
                     {kHeader, "n=,x", "laststate=,-1", "default,あ", kValues},
                     true,
                     0,
                     -1,
-                    "line 2: field 2 is not an integer"},
+                    "2行目: 2番目の値が数値ではありません「x」"},
         BadFileCase{"selection not a number",
                     {kHeader, "n=,2", "laststate=,?", "default,あ", kValues, "a,い", kValues},
                     true,
                     1,
                     -1,
-                    "line 3: field 2 is not an integer"},
+                    "3行目: 2番目の値が数値ではありません「?」"},
         BadFileCase{"selection beyond the lists",
                     {kHeader, "n=,2", "laststate=,1", "default,あ", kValues, "a,い", kValues},
                     true,
                     1,
                     -1,
-                    "selects list 1"},
+                    "3行目: 選ばれていた課題リスト 1 がありません"},
         BadFileCase{"a value that is not a number",
                     {kHeader, "n=,1", "laststate=,-1", "default,あ", "Bolvent,1,1,yes,1,1,224,224,224,1"},
                     true,
                     0,
                     -1,
-                    "line 5: field 4 is not an integer"},
+                    "5行目: 4番目の値が数値ではありません「yes」"},
         BadFileCase{"a colour out of range",
                     {kHeader, "n=,1", "laststate=,-1", "default,あ", "Bolvent,1,1,1,1,1,224,300,224,1"},
                     true,
                     0,
                     -1,
-                    "line 5: field 8 is outside 0 to 255"},
-        BadFileCase{"the header only", {kHeader}, true, 0, -1, "the record count is missing"}),
+                    "5行目: 8番目の値 300 が 0～255 の外です"},
+        BadFileCase{"the header only", {kHeader}, true, 0, -1, "2行目: 課題リストの数の行がありません"},
+        BadFileCase{"a list's name line lost",
+                    {kHeader, "n=,3", "laststate=,1", "default,あ", kValues, "Bolvent,2,2,0,0,0,1,2,3,4", "b,う",
+                     kValues},
+                    true,
+                    1,
+                    -1,
+                    "6行目: 名前の行がないので使いません「Bolvent,2,2,0,0,0,1,2,3,4」"},
+        BadFileCase{"a line doubled",
+                    {kHeader, "n=,3", "laststate=,1", "default,あ", kValues, "a,い", "a,い", kValues, "b,う",
+                     kValues},
+                    true,
+                    2,
+                    1,
+                    "7行目: 同じ行が二度あります「a,い」"},
+        BadFileCase{"the header with a stray character",
+                    {"settings_for_Fov�ela_Bolvent(2014zenbi)", "n=,2", "laststate=,0", "default,あ",
+                     kValues, "a,い", kValues},
+                    true,
+                    1,
+                    0,
+                    "1行目: 見出しが壊れています「settings_for_Fov�ela_Bolvent(2014zenbi)」"},
+        BadFileCase{"a damaged count line",
+                    {kHeader, "n�,3", "laststate=,0", "default,あ", kValues, "a,い", kValues},
+                    true,
+                    1,
+                    0,
+                    "2行目: 行の名前が壊れています「n�,3」"},
+        BadFileCase{"a list named like the value word",
+                    {kHeader, "n=,2", "laststate=,0", "default,あ", kValues, "Bolvent,い", kValues},
+                    true,
+                    1,
+                    0,
+                    ""}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) {
         std::string name = info.param.what;
         for (char& c : name)
@@ -151,6 +185,27 @@ TEST(ParList, FaultyValuesTakeTheSeedValues) {
     EXPECT_EQ(s.B, 224);
     EXPECT_EQ(s.duration, 1);
     EXPECT_EQ(s.chars, "あ");
+}
+
+TEST(ParList, ListsAreReadByWhatTheirLinesHoldNotWhereTheyStand) {
+    // The default record's name line is lost: its value line is dropped, and the first list is
+    // not taken for the default record.
+    const ParListRead read = ParseParList(Lines({kHeader, "n=,3", "laststate=,0", kValues, "a,い",
+                                                 "Bolvent,2,3,0,1,0,10,20,30,4", "b,う", kValues}));
+    ASSERT_TRUE(read.recognised);
+    ASSERT_EQ(read.list.settings.size(), 2u);
+    EXPECT_EQ(read.list.settings[0], (SETTING{"a", "い", 2, 3, false, true, false, 10, 20, 30, 4}));
+    EXPECT_EQ(read.list.settings[1].name, "b");
+    EXPECT_EQ(read.list.defaultSetting.chars, "ほのわろねみ大");
+    EXPECT_EQ(read.list.last, 0);
+}
+
+TEST(ParList, ManyFaultsAreListedAFewAtATime) {
+    std::vector<std::string> lines{kHeader, "n=,9", "laststate=,-1", "default,あ", kValues};
+    for (int i = 0; i < 8; ++i) lines.push_back(kValues);  // eight value lines without a name
+    const ParListRead read = ParseParList(Lines(lines));
+    EXPECT_EQ(std::count(read.problem.begin(), read.problem.end(), '\n'), 5) << read.problem;
+    EXPECT_NE(read.problem.find("ほか 4 か所"), std::string::npos) << read.problem;
 }
 
 }  // namespace

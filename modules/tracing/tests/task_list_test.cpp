@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
 #include "TaskList.h"
 #include "TraceFolder.h"
 
@@ -115,6 +120,38 @@ TEST_F(TaskListTest, KanaTraceWithoutStrokeCountIsReported) {
 TEST_F(TaskListTest, EmptySelectionGivesAnEmptyList) {
     EXPECT_EQ(BuildTaskList("", tasks, folder.Path()), "");
     EXPECT_TRUE(tasks.empty());
+}
+
+TEST_F(TaskListTest, DamagedGroupingFilesGiveAShortMessageAndNeverHang) {
+    const std::string path = folder.Path() + "traces/KJBlock.txt";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* messageStart;  // "" when the items get their blocks
+    };
+    const Case cases[] = {
+        {"cut inside the block line", [&] { folder.WriteBytes("traces/KJBlock.txt", "\x8ER\r\n,1,"); }, ""},
+        {"invalid Shift-JIS in a number",
+         [&] { folder.WriteBytes("traces/KJBlock.txt", "\x8ER\r\n,1,\x85\x20\r\n"); }, "「山」のまとまりを読めません: 数値ではありません"},
+        {"a huge number line",
+         [&] { folder.WriteBytes("traces/KJBlock.txt", "\x8ER\r\n," + std::string(8 << 20, '9') + "\r\n"); },
+         "「山」のまとまりを読めません: 数値ではありません「9999"},
+        {"a folder in its place", [&] { std::filesystem::create_directories(path); }, "Cannot open file"},
+        {"a FIFO in its place", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "Cannot open file"},
+        {"a link to an endless device", [&] { std::filesystem::create_symlink("/dev/zero", path); }, "Cannot open file"},
+        // A regular file whose reading fails: the process's own memory at address 0.
+        {"a file that fails to read", [&] { std::filesystem::create_symlink("/proc/self/mem", path); },
+         "見本の字のまとまりを読めません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path);
+        c.make();
+        const std::string message = BuildTaskList("山", tasks, folder.Path());
+        EXPECT_EQ(message.rfind(c.messageStart, 0), 0u) << message;
+        EXPECT_LT(message.size(), path.size() + 200) << message.substr(0, 200);
+        EXPECT_EQ(Characters(tasks), std::vector<std::string>{"山"});
+    }
 }
 
 }  // namespace

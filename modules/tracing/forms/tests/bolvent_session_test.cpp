@@ -310,6 +310,35 @@ TEST_F(TaskSessionTest, BrokenTraceIsReportedAndTheItemCanStillBeChecked) {
     EXPECT_EQ(RecordFiles(".txt").size(), 1u);
 }
 
+TEST_F(TaskSessionTest, HugeTracesAreRefusedAndTheItemCanStillBeChecked) {
+    // One stroke of two million points, and a hundred thousand strokes: real traces hold a few
+    // dozen strokes of a few hundred points.
+    std::string twoMillionPoints = "\"\x89\xe6\x90\x94\"\r\n1\r\n\r\n2000000\r\n";
+    for (int point = 0; point < 2000000; ++point) twoMillionPoints += "1234\r\n2345\r\n";
+    std::string manyStrokes = "\"\x89\xe6\x90\x94\"\r\n100000\r\n\r\n";
+    for (int stroke = 0; stroke < 100000; ++stroke) manyStrokes += "1\r\n1\r\n2\r\n";
+    for (const std::string* bytes : {&twoMillionPoints, &manyStrokes}) {
+        folder.WriteBytes("traces/あ.txt", *bytes);
+        services.messages.messages.clear();
+        services.sound.played.clear();
+        engine.ScriptResultText(platform::Utf8ToCp932("あ").c_str());
+        TBolvent& form = Open(QStringLiteral("あ"));
+        Run([&] {
+            Present(form.btStart);
+            ASSERT_EQ(services.messages.messages.size(), 1);
+            EXPECT_TRUE(services.messages.messages[0].contains(QStringLiteral("あ.txt")));
+            EXPECT_TRUE(services.messages.messages[0].startsWith(QStringLiteral("見本の字のファイルが")))
+                << services.messages.messages[0].toStdString();
+            EXPECT_TRUE(form.modelStrokes.empty());
+            Write(InkStroke(), 40);
+            ClickOn(form.btCompl);
+            EXPECT_EQ(services.sound.played, QStringList{"snd1.wav"});
+            form.btEnd->Click();
+        });
+        FreeForms();
+    }
+}
+
 TEST_F(TaskSessionTest, MissingGroupingFileIsReportedAndTheTaskStillStarts) {
     std::filesystem::remove(std::filesystem::path(folder.Path()) / "traces/KJBlock.txt");
     TBolvent& form = Open(QStringLiteral("あい"));

@@ -201,7 +201,8 @@ TEST_F(SettingsFormTest, ATruncatedFileIsReportedAndWhatItHoldsIsUsed) {
                   "Bolvent,1,2,0,0,0,1,2,3,4", "たろう,川", "Bolvent,2,1,1,0,0,1,2,3,0"});
     Open([&](TBolventPar& form) {
         ASSERT_EQ(services.messages.messages.size(), 1);
-        EXPECT_TRUE(services.messages.messages[0].contains(QStringLiteral("announces 3 records, holds 2")));
+        EXPECT_TRUE(services.messages.messages[0].contains(QStringLiteral("課題リストの数は 3 とありますが、2 件読めました")))
+            << services.messages.messages[0].toStdString();
         EXPECT_EQ(form.LBSet->Items().ToStringList(), QStringList{"たろう"});
         // The selection pointed past the lists held, so none is selected.
         EXPECT_EQ(form.LBSet->ItemIndex(), -1);

@@ -3,14 +3,15 @@
 # AddressSanitizer + UndefinedBehaviorSanitizer when the first pass left time for it
 # (VELMORA_SANITIZE_BUDGET seconds, default 900), then the engine's threaded tests under
 # ThreadSanitizer when the passes before left time for it (VELMORA_TSAN_BUDGET seconds, default
-# 1800). VELMORA_SKIP_SANITIZE=1 skips both sanitizer passes.
+# 1800). VELMORA_SKIP_SANITIZE=1 skips both sanitizer passes. VELMORA_WERROR=ON (as the continuous
+# integration runs it) makes every compiler warning of the first pass an error.
 set -euo pipefail
 cd "$(dirname "$0")"
 started=$SECONDS
 tools/install-debian-packages.sh
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja
+cmake -S . -B build -G Ninja -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}"
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 

@@ -26,6 +26,40 @@ function(velmora_place_in_dist target subdir)
     INSTALL_RPATH "$ORIGIN")
 endfunction()
 
+# velmora_add_module(<name> SOURCES <files...> LIBS <targets...> EXPORTS <symbols...>)
+# A task module: its sources compiled once into the object library <name>_objects, which the
+# module's tests link when they need its internals, and the module library lib<name>.so in the
+# program folder. Symbols are hidden by default; the library exports the listed names (the entry
+# function, the form pointers) and nothing else, so no module binds to another module's code.
+function(velmora_add_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;EXPORTS" ${ARGN})
+  if(NOT ARG_EXPORTS)
+    message(FATAL_ERROR "velmora_add_module(${name}): EXPORTS names no entry function")
+  endif()
+  add_library(${name}_objects OBJECT ${ARG_SOURCES})
+  target_include_directories(${name}_objects PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(${name}_objects PUBLIC ${ARG_LIBS})
+  velmora_hide_symbols(${name}_objects)
+
+  add_library(${name} SHARED)
+  target_link_libraries(${name} PRIVATE ${name}_objects)
+  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
+  list(JOIN ARG_EXPORTS ";\n    " exported)
+  set(export_list "${CMAKE_CURRENT_BINARY_DIR}/${name}.exports")
+  file(CONFIGURE OUTPUT "${export_list}" @ONLY
+    CONTENT "{\n  global:\n    ${exported};\n  local:\n    *;\n};\n")
+  target_link_options(${name} PRIVATE "LINKER:--version-script=${export_list}")
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${export_list}")
+  velmora_place_in_dist(${name} .)
+endfunction()
+
+# Symbols of <target> hidden unless marked VELMORA_MODULE_EXPORT (modules/shared/ModuleExport.h);
+# inline functions too, so no two libraries share one copy by interposition.
+function(velmora_hide_symbols target)
+  set_target_properties(${target} PROPERTIES C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
 # add_subdirectory() for every folder below the current one that has a CMakeLists.txt, so a new
 # tool, benchmark or module folder needs no edit here.
 function(velmora_add_child_folders)

@@ -13,10 +13,11 @@ inline std::string DescribeBlocks(const RecognitionResult* result) {
     std::string out = result->text ? result->text : "(no text)";
     for (int b = 0; b < result->blockCount; ++b) {
         const CharacterBlock& block = result->blocks[b];
-        out += " [" + std::to_string(block.firstStroke) + "-" + std::to_string(block.lastStroke) + " " +
-               std::to_string(block.left) + "," + std::to_string(block.right) + " #" + std::to_string(block.selected);
+        out.append(" [").append(std::to_string(block.firstStroke)).append("-").append(std::to_string(block.lastStroke));
+        out.append(" ").append(std::to_string(block.left)).append(",").append(std::to_string(block.right));
+        out.append(" #").append(std::to_string(block.selected));
         for (const CandidateRecord& c : block.candidates)
-            out += " " + std::to_string(c.code) + ":" + std::to_string(c.score);
+            out.append(" ").append(std::to_string(c.code)).append(":").append(std::to_string(c.score));
         out += "]";
     }
     return out;

@@ -164,8 +164,9 @@ TEST(TemplateMatcher, AlignmentFollowsInsertedAndMissingRecords) {
         std::vector<int> states;
     };
     auto without = [&](std::size_t k) {
-        auto records = own;
-        records.erase(records.begin() + static_cast<std::ptrdiff_t>(k));
+        std::vector<FeatureRecord> records;
+        for (std::size_t i = 0; i < own.size(); ++i)
+            if (i != k) records.push_back(own[i]);
         return WithSteps(records);
     };
     auto repeated = [&](std::size_t k) {

@@ -2,6 +2,6 @@
 #include "NotInSuiteForm.h"
 #include "OutsideEntries.h"
 
-extern "C" __attribute__((visibility("default"))) void EvokeAS() {
+extern "C" VELMORA_MODULE_EXPORT void EvokeAS() {
     velmora::outside::RunNotInSuiteEntry("Corvane", QStringLiteral("学習と認知のアセスメント"));
 }

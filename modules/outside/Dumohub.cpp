@@ -5,7 +5,7 @@
 #include "modules/shared/ModuleEntry.h"
 #include "platform/core/Paths.h"
 
-extern "C" __attribute__((visibility("default"))) int EvokeDumo(int) {
+extern "C" VELMORA_MODULE_EXPORT int EvokeDumo(int) {
     velmora::modules::RunModuleEntry("Dumohub", [] {
         velmora::outside::TDumohub form(velmora::platform::ExecutableDir());
         form.DoCreate();

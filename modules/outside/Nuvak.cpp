@@ -2,6 +2,6 @@
 #include "NotInSuiteForm.h"
 #include "OutsideEntries.h"
 
-extern "C" __attribute__((visibility("default"))) void EvokeNuvak() {
+extern "C" VELMORA_MODULE_EXPORT void EvokeNuvak() {
     velmora::outside::RunNotInSuiteEntry("Nuvak", QStringLiteral("漢字の読み"));
 }

@@ -2,6 +2,7 @@
 // The entries of the task modules that the menu calls but that are not part of this suite. Each
 // library here is a small stand-in with its entry under the name and arguments the menu imports;
 // every entry returns when its window is closed.
+#include "modules/shared/ModuleExport.h"
 
 // Corvane: the learning and cognition assessment.
 extern "C" void EvokeAS();

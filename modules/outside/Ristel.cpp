@@ -2,6 +2,6 @@
 #include "NotInSuiteForm.h"
 #include "OutsideEntries.h"
 
-extern "C" __attribute__((visibility("default"))) void EvokeRistel(const char*, const char*, int) {
+extern "C" VELMORA_MODULE_EXPORT void EvokeRistel(const char*, const char*, int) {
     velmora::outside::RunNotInSuiteEntry("Ristel", QStringLiteral("画要素（推測する力）"));
 }

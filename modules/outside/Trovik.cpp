@@ -3,7 +3,7 @@
 #include "TrovikForm.h"
 #include "modules/shared/ModuleEntry.h"
 
-extern "C" __attribute__((visibility("default"))) void EvokeRE(int* adviceCode) {
+extern "C" VELMORA_MODULE_EXPORT void EvokeRE(int* adviceCode) {
     velmora::modules::RunModuleEntry("Trovik", [adviceCode] {
         velmora::outside::TTrovik form;
         form.DoCreate();

@@ -2,6 +2,6 @@
 #include "NotInSuiteForm.h"
 #include "OutsideEntries.h"
 
-extern "C" __attribute__((visibility("default"))) void EvokeWrite() {
+extern "C" VELMORA_MODULE_EXPORT void EvokeWrite() {
     velmora::outside::RunNotInSuiteEntry("write", QStringLiteral("漢字の書き"));
 }

@@ -108,7 +108,7 @@ void TSorvat::btParClick(TObject*) {}
 
 velmora::pad::TSorvat* Sorvat = nullptr;
 
-extern "C" __attribute__((visibility("default"))) void EvokeSorvat() {
+extern "C" VELMORA_MODULE_EXPORT void EvokeSorvat() {
     velmora::modules::RunModuleEntry("Sorvat", [] {
         Sorvat = new velmora::pad::TSorvat();
         Sorvat->DoCreate();

@@ -3,6 +3,7 @@
 // everything written since the window opened and shows the text as its caption, and "OK".
 #include <string>
 
+#include "modules/shared/ModuleExport.h"
 #include "modules/shared/PenCapture.h"
 #include "modules/shared/RecognizerSession.h"
 #include "modules/shared/StrokeList.h"
@@ -49,7 +50,7 @@ private:
 }  // namespace velmora::pad
 
 // The module's form while EvokeSorvat runs (null otherwise), exported as "_Sorvat".
-extern velmora::pad::TSorvat* Sorvat __asm__("_Sorvat");
+extern VELMORA_MODULE_EXPORT velmora::pad::TSorvat* Sorvat __asm__("_Sorvat");
 
 // Opens the pad modally and returns when it is closed.
 extern "C" void EvokeSorvat();

@@ -108,13 +108,13 @@ BuildResult BuildModels(const BuildSettings& settings) {
     const int classCount = static_cast<int>(models.size());
     progress.Start("training samples", classCount);
     const auto training = CollectFeatures(
-        models, {settings.trainingSamples, settings.seed, SampleKind::Training, 0.3, settings.segmentedShare},
+        models, {settings.trainingSamples, settings.seed, SampleKind::Training, 0.3, settings.segmentedShare, {}},
         settings.threads, progress);
     progress.Finish();
     progress.Start("held-out samples", classCount);
     const auto heldOut = CollectFeatures(models,
                                          {settings.heldOutSamples, settings.seed + kHeldOutSeedOffset,
-                                          SampleKind::Training, 0.3, settings.segmentedShare},
+                                          SampleKind::Training, 0.3, settings.segmentedShare, {}},
                                          settings.threads, progress);
     progress.Finish();
 
@@ -147,7 +147,7 @@ std::vector<LabelledSample> MakeEvaluationSamples(const std::string& kanjivgDir,
     std::vector<LabelledSample> out;
     for (std::size_t c = 0; c < classes.size(); ++c) {
         const StrokeSet strokes = LoadModelStrokes(kanjivgDir, classes[c]);
-        for (auto& sample : SynthesizeSamples(strokes, classes[c].sjis, {perClass, seed + kEvaluationSeedOffset, kind}))
+        for (auto& sample : SynthesizeSamples(strokes, classes[c].sjis, {perClass, seed + kEvaluationSeedOffset, kind, 0.3, 0.0, {}}))
             out.push_back({std::move(sample), static_cast<int>(c)});
     }
     return out;

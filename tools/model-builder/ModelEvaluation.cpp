@@ -84,8 +84,8 @@ std::string FormatEvaluation(const EvaluationReport& report, const std::vector<C
     out += "most frequent confusions (truth -> answer x count):";
     for (std::size_t i = 0; i < std::min<std::size_t>(ordered.size(), 30); ++i) {
         const auto [truth, answer] = ordered[i].second;
-        out += " " + Show(classes[truth]) + "->" + (answer >= 0 ? Show(classes[answer]) : std::string("?")) + "x" +
-               std::to_string(-ordered[i].first);
+        out.append(" ").append(Show(classes[truth])).append("->").append(answer >= 0 ? Show(classes[answer]) : "?");
+        out.append("x").append(std::to_string(-ordered[i].first));
     }
     out += "\n";
     return out;

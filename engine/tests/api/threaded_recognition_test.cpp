@@ -36,9 +36,10 @@ std::string Describe(const TextResult* result) {
     std::string out = result->text ? result->text : "";
     for (int i = 0; i < result->count; ++i) {
         const CharacterResult& character = result->first[i];
-        out += " [" + std::to_string(character.firstStroke) + "-" + std::to_string(character.lastStroke) + "]";
+        out.append(" [").append(std::to_string(character.firstStroke)).append("-");
+        out.append(std::to_string(character.lastStroke)).append("]");
         for (int c = 0; c < 25; ++c)
-            out += " " + std::to_string(character.codes[c]) + ":" + std::to_string(character.scores[c]);
+            out.append(" ").append(std::to_string(character.codes[c])).append(":").append(std::to_string(character.scores[c]));
     }
     return out;
 }

@@ -261,6 +261,6 @@ void TDumo00::TileMouseUp(TObject*, TMouseButton, TShiftState, int, int) { Scree
 
 velmora::lessons::TDumo00* Dumo00 = nullptr;
 
-extern "C" __attribute__((visibility("default"))) int EvokeDumo00() {
+extern "C" VELMORA_MODULE_EXPORT int EvokeDumo00() {
     return velmora::lessons::RunLessonEntry("dumo00", Dumo00);
 }

@@ -5,6 +5,7 @@
 
 #include "LessonShell.h"
 #include "QuestionSteps.h"
+#include "modules/shared/ModuleExport.h"
 #include "modules/shared/ScaleToHeight.h"
 #include "platform/ui/ClassLibrary.h"
 
@@ -77,7 +78,7 @@ private:
 }  // namespace velmora::lessons
 
 // The module's form while EvokeDumo00 runs, exported as "_Dumo00".
-extern velmora::lessons::TDumo00* Dumo00 __asm__("_Dumo00");
+extern VELMORA_MODULE_EXPORT velmora::lessons::TDumo00* Dumo00 __asm__("_Dumo00");
 
 // Runs the lesson modally; returns 1.
 extern "C" int EvokeDumo00();

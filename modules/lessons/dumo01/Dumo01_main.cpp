@@ -318,6 +318,6 @@ void TDumo01::PanelMouseEnter(TObject* Sender) {
 
 velmora::lessons::TDumo01* Dumo01 = nullptr;
 
-extern "C" __attribute__((visibility("default"))) int EvokeDumo01() {
+extern "C" VELMORA_MODULE_EXPORT int EvokeDumo01() {
     return velmora::lessons::RunLessonEntry("dumo01", Dumo01);
 }

@@ -7,6 +7,7 @@
 #include "Dumo01Question.h"
 #include "LessonShell.h"
 #include "QuestionSteps.h"
+#include "modules/shared/ModuleExport.h"
 #include "modules/shared/ScaleToHeight.h"
 #include "platform/ui/ClassLibrary.h"
 
@@ -83,7 +84,7 @@ private:
 }  // namespace velmora::lessons
 
 // The module's form while EvokeDumo01 runs (null otherwise), exported as "_Dumo01".
-extern velmora::lessons::TDumo01* Dumo01 __asm__("_Dumo01");
+extern VELMORA_MODULE_EXPORT velmora::lessons::TDumo01* Dumo01 __asm__("_Dumo01");
 
 // Runs the lesson modally; returns 1.
 extern "C" int EvokeDumo01();

@@ -275,6 +275,6 @@ void TDumo02::btDelClick(TObject*) {
 
 velmora::lessons::TDumo02* Dumo02 = nullptr;
 
-extern "C" __attribute__((visibility("default"))) int EvokeDumo02() {
+extern "C" VELMORA_MODULE_EXPORT int EvokeDumo02() {
     return velmora::lessons::RunLessonEntry("dumo02", Dumo02);
 }

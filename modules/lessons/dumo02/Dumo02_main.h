@@ -5,6 +5,7 @@
 #include "Dumo02Question.h"
 #include "LessonShell.h"
 #include "QuestionSteps.h"
+#include "modules/shared/ModuleExport.h"
 #include "platform/ui/ClassLibrary.h"
 
 namespace velmora::lessons {
@@ -77,7 +78,7 @@ private:
 }  // namespace velmora::lessons
 
 // The module's form while EvokeDumo02 runs, exported as "_Dumo02".
-extern velmora::lessons::TDumo02* Dumo02 __asm__("_Dumo02");
+extern VELMORA_MODULE_EXPORT velmora::lessons::TDumo02* Dumo02 __asm__("_Dumo02");
 
 // Runs the lesson modally; returns 1.
 extern "C" int EvokeDumo02();

@@ -85,6 +85,6 @@ void TDumo04::Button6Click(TObject*) {
 
 velmora::lessons::TDumo04* Dumo04 = nullptr;
 
-extern "C" __attribute__((visibility("default"))) int EvokeDumo04() {
+extern "C" VELMORA_MODULE_EXPORT int EvokeDumo04() {
     return velmora::lessons::RunLessonEntry("dumo04", Dumo04);
 }

@@ -3,6 +3,7 @@
 // sentence below, and the request to make a sentence of one's own; the teacher edits the
 // questions as rows of word（furigana） = sentence.
 #include "FieldLessonForm.h"
+#include "modules/shared/ModuleExport.h"
 
 namespace velmora::lessons {
 
@@ -30,7 +31,7 @@ protected:
 }  // namespace velmora::lessons
 
 // The module's form while EvokeDumo04 runs, exported as "_Dumo04".
-extern velmora::lessons::TDumo04* Dumo04 __asm__("_Dumo04");
+extern VELMORA_MODULE_EXPORT velmora::lessons::TDumo04* Dumo04 __asm__("_Dumo04");
 
 // Runs the lesson modally; returns 1.
 extern "C" int EvokeDumo04();

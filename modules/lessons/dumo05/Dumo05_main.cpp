@@ -116,6 +116,6 @@ void TDumo05::Button6Click(TObject*) {
 
 velmora::lessons::TDumo05* Dumo05 = nullptr;
 
-extern "C" __attribute__((visibility("default"))) int EvokeDumo05() {
+extern "C" VELMORA_MODULE_EXPORT int EvokeDumo05() {
     return velmora::lessons::RunLessonEntry("dumo05", Dumo05);
 }

@@ -2,6 +2,7 @@
 // The kanji composition lesson: a kanji with a word that uses it, to be composed in words, or the
 // composition in words, to be written as the kanji; the teacher edits the questions in a grid.
 #include "FieldLessonForm.h"
+#include "modules/shared/ModuleExport.h"
 
 namespace velmora::lessons {
 
@@ -33,7 +34,7 @@ private:
 }  // namespace velmora::lessons
 
 // The module's form while EvokeDumo05 runs, exported as "_Dumo05".
-extern velmora::lessons::TDumo05* Dumo05 __asm__("_Dumo05");
+extern VELMORA_MODULE_EXPORT velmora::lessons::TDumo05* Dumo05 __asm__("_Dumo05");
 
 // Runs the lesson modally; returns 1.
 extern "C" int EvokeDumo05();

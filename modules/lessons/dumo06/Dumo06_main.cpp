@@ -559,6 +559,6 @@ bool TDumo06::DroppedOnAnswer(const TImage& image) const {
 
 velmora::lessons::TDumo06* Dumo06 = nullptr;
 
-extern "C" __attribute__((visibility("default"))) int EvokeDumo06() {
+extern "C" VELMORA_MODULE_EXPORT int EvokeDumo06() {
     return velmora::lessons::RunLessonEntry("dumo06", Dumo06);
 }

@@ -10,6 +10,7 @@
 #include "LessonShell.h"
 #include "PartTable.h"
 #include "QuestionSteps.h"
+#include "modules/shared/ModuleExport.h"
 #include "modules/shared/StrokeList.h"
 #include "modules/shared/TimedSteps.h"
 #include "platform/ui/ClassLibrary.h"
@@ -135,7 +136,7 @@ private:
 }  // namespace velmora::lessons
 
 // The module's form while EvokeDumo06 runs, exported as "_Dumo06".
-extern velmora::lessons::TDumo06* Dumo06 __asm__("_Dumo06");
+extern VELMORA_MODULE_EXPORT velmora::lessons::TDumo06* Dumo06 __asm__("_Dumo06");
 
 // Runs the lesson modally; returns 1.
 extern "C" int EvokeDumo06();

@@ -8,7 +8,7 @@
 #include "platform/core/FileSystem.h"
 
 namespace velmora::print {
-__attribute__((visibility("default"))) crypt::CryptFileIO CIO;
+crypt::CryptFileIO CIO;
 }  // namespace velmora::print
 
 namespace velmora::print::crypt {

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "modules/shared/ModuleExport.h"
+
 typedef struct evp_cipher_ctx_st EVP_CIPHER_CTX;
 typedef struct evp_md_ctx_st EVP_MD_CTX;
 
@@ -142,5 +144,5 @@ public:
 namespace velmora::print {
 
 // The module's codec object, exported as "_CIO".
-extern crypt::CryptFileIO CIO __asm__("_CIO");
+extern VELMORA_MODULE_EXPORT crypt::CryptFileIO CIO __asm__("_CIO");
 }  // namespace velmora::print

@@ -6,7 +6,7 @@
 #include "Gresko_setting.h"
 #include "modules/shared/ModuleEntry.h"
 
-extern "C" __attribute__((visibility("default"))) int EvokePR(int adviceCode) {
+extern "C" VELMORA_MODULE_EXPORT int EvokePR(int adviceCode) {
     using namespace velmora::print;
     using velmora::modules::DestroyForm;
     velmora::modules::RunModuleEntry("Gresko", [adviceCode] {

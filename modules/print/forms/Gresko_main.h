@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "modules/print/collection/PrintData.h"
+#include "modules/shared/ModuleExport.h"
 #include "platform/ui/ClassLibrary.h"
 
 namespace velmora::print {
@@ -115,4 +116,4 @@ private:
 }  // namespace velmora::print
 
 // The open print window, exported as "_TBPR".
-extern velmora::print::TTBPR* TBPR __asm__("_TBPR");
+extern VELMORA_MODULE_EXPORT velmora::print::TTBPR* TBPR __asm__("_TBPR");

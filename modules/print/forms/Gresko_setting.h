@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "modules/print/collection/PrintData.h"
+#include "modules/shared/ModuleExport.h"
 #include "platform/ui/ClassLibrary.h"
 
 namespace velmora::print {
@@ -101,4 +102,4 @@ private:
 }  // namespace velmora::print
 
 // The editor of the open print window, exported as "_PrSet".
-extern velmora::print::TPrSet* PrSet __asm__("_PrSet");
+extern VELMORA_MODULE_EXPORT velmora::print::TPrSet* PrSet __asm__("_PrSet");

@@ -13,6 +13,7 @@
 
 #include "SheetGlyphs.h"
 #include "modules/print/collection/PrintData.h"
+#include "modules/shared/ModuleExport.h"
 #include "modules/shared/StrokeList.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Canvas.h"
@@ -149,7 +150,8 @@ private:
     std::string programFolder_;
 };
 
-// The module's renderer, shared by the print window's previews and its printing.
-extern SheetRenderer PrW;
+// The module's renderer, shared by the print window's previews and its printing, exported as
+// "_PrW".
+extern VELMORA_MODULE_EXPORT SheetRenderer PrW __asm__("_PrW");
 
 }  // namespace velmora::print

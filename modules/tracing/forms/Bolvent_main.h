@@ -13,6 +13,7 @@
 #include "ParList.h"
 #include "TaskList.h"
 #include "TimedSteps.h"
+#include "modules/shared/ModuleExport.h"
 #include "platform/ui/ClassLibrary.h"
 
 namespace velmora::tracing {
@@ -125,4 +126,4 @@ private:
 }  // namespace velmora::tracing
 
 // The task screen of the open task, exported as "_Bolvent".
-extern velmora::tracing::TBolvent* Bolvent __asm__("_Bolvent");
+extern VELMORA_MODULE_EXPORT velmora::tracing::TBolvent* Bolvent __asm__("_Bolvent");

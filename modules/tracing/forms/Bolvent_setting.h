@@ -11,6 +11,7 @@
 #include <array>
 #include <vector>
 
+#include "modules/shared/ModuleExport.h"
 #include "modules/tracing/ParList.h"
 #include "modules/tracing/ParListFile.h"
 #include "modules/shared/ScaleToHeight.h"
@@ -119,4 +120,4 @@ private:
 }  // namespace velmora::tracing
 
 // The settings form of the open task, exported as "_BolventPar".
-extern velmora::tracing::TBolventPar* BolventPar __asm__("_BolventPar");
+extern VELMORA_MODULE_EXPORT velmora::tracing::TBolventPar* BolventPar __asm__("_BolventPar");

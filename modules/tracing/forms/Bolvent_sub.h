@@ -1,5 +1,6 @@
 #pragma once
 // The child dialog: the child's name and free information that every result record carries.
+#include "modules/shared/ModuleExport.h"
 #include "platform/ui/ClassLibrary.h"
 
 namespace velmora::tracing {
@@ -24,4 +25,4 @@ public:
 }  // namespace velmora::tracing
 
 // The child dialog of the open task, exported as "_BolventSub".
-extern velmora::tracing::TBolventSub* BolventSub __asm__("_BolventSub");
+extern VELMORA_MODULE_EXPORT velmora::tracing::TBolventSub* BolventSub __asm__("_BolventSub");

@@ -7,7 +7,7 @@
 #include "Bolvent_sub.h"
 #include "modules/shared/ModuleEntry.h"
 
-extern "C" __attribute__((visibility("default"))) void EvokeBolvent() {
+extern "C" VELMORA_MODULE_EXPORT void EvokeBolvent() {
     using namespace velmora::tracing;
     using velmora::modules::DestroyForm;
     using velmora::modules::PlaceAtOrigin;

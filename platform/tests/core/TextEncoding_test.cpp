@@ -71,7 +71,7 @@ TEST(Cp932, UndecodableBytesBecomeReplacementsAndTheRestSurvives) {
         const char* cp932;
         std::string utf8;
     } cases[] = {
-        {"a\x80z", "a" + std::string(kUtf8Replacement) + "z"},
+        {"a\x80z", std::string("a").append(kUtf8Replacement).append("z")},
         {"\xA0", std::string(kUtf8Replacement)},
         {"\xFD\xFE\xFF", std::string(kUtf8Replacement) + std::string(kUtf8Replacement) + std::string(kUtf8Replacement)},
         {"\x82\xA0\x82", "あ" + std::string(kUtf8Replacement)},  // lead byte cut off at the end

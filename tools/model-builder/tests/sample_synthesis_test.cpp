@@ -146,7 +146,7 @@ TEST(SampleSynthesizer, OnePointStrokeHoldsItsPointTwice) {
 }
 
 TEST(SampleSynthesizer, SameSeedSameSamplesOtherSeedOrKindOthers) {
-    SynthesisSettings settings{12, 99, SampleKind::Training, 0.5};
+    SynthesisSettings settings{12, 99, SampleKind::Training, 0.5, 0.0, {}};
     const auto a = SynthesizeSamples(HookedModel(), 17, settings);
     const auto b = SynthesizeSamples(HookedModel(), 17, settings);
     ASSERT_EQ(a.size(), 12u);
@@ -161,7 +161,7 @@ TEST(SampleSynthesizer, SameSeedSameSamplesOtherSeedOrKindOthers) {
 }
 
 TEST(SampleSynthesizer, TestPenInputIsThePenSideOfTheTestSamples) {
-    const SynthesisSettings settings{8, 41, SampleKind::Test, 0.3};
+    const SynthesisSettings settings{8, 41, SampleKind::Test, 0.3, 0.0, {}};
     const auto samples = SynthesizeSamples(HookedModel(), 23, settings);
     const auto pens = SynthesizeTestPenInput(HookedModel(), 23, settings.count, settings.seed);
     ASSERT_EQ(pens.size(), samples.size());
@@ -170,12 +170,12 @@ TEST(SampleSynthesizer, TestPenInputIsThePenSideOfTheTestSamples) {
     for (const auto& pen : pens) fromPens.push_back({PenCharacterToPattern(pen), pen.boxSize});
     EXPECT_EQ(PointsOf(fromPens), PointsOf(samples));
     for (std::size_t i = 0; i < pens.size(); ++i) EXPECT_EQ(pens[i].boxSize, samples[i].referenceSize);
-    EXPECT_NE(PointsOf(fromPens), PointsOf(SynthesizeSamples(HookedModel(), 23, {8, 42, SampleKind::Test, 0.3})))
+    EXPECT_NE(PointsOf(fromPens), PointsOf(SynthesizeSamples(HookedModel(), 23, {8, 42, SampleKind::Test, 0.3, 0.0, {}})))
         << "another seed gives other samples";
 }
 
 TEST(SampleSynthesizer, DistortedSamplesKeepTheirSizeRelativeToTheBox) {
-    SynthesisSettings settings{30, 5, SampleKind::Training, 1.0};
+    SynthesisSettings settings{30, 5, SampleKind::Training, 1.0, 0.0, {}};
     for (const auto& sample : SynthesizeSamples(HookedModel(), 3, settings)) {
         auto pattern = sample.pattern;
         ComputeBoundingBox(pattern);
@@ -195,9 +195,9 @@ namespace {
 TEST(FeatureCollector, AClassFactorMultipliesItsSamplesAndKeepsTheFirstOnes) {
     const StrokeSet model = HookedModel();
     ProgressBar quiet(false);
-    const SynthesisSettings settings{4, 7, SampleKind::Training};
-    const CollectedFeatures plain = CollectFeatures({{model, 0x82A0, 1}, {model, 0x8341, 1}}, settings, 1, quiet);
-    const CollectedFeatures more = CollectFeatures({{model, 0x82A0, 1}, {model, 0x8341, 3}}, settings, 2, quiet);
+    const SynthesisSettings settings{4, 7, SampleKind::Training, 0.3, 0.0, {}};
+    const CollectedFeatures plain = CollectFeatures({{model, 0x82A0, 1, {}}, {model, 0x8341, 1, {}}}, settings, 1, quiet);
+    const CollectedFeatures more = CollectFeatures({{model, 0x82A0, 1, {}}, {model, 0x8341, 3, {}}}, settings, 2, quiet);
 
     ASSERT_EQ(plain.primary.Count(), 8);
     ASSERT_EQ(more.primary.Count(), 16);

@@ -48,7 +48,7 @@ TEST(SegmentationResampling, SparsePenPointsAreFilledInAndTapsDoubled) {
 }
 
 SynthesisSettings Plain(double segmentedShare, SampleKind kind = SampleKind::Training) {
-    SynthesisSettings settings{16, 77, kind, 0.0};
+    SynthesisSettings settings{16, 77, kind, 0.0, 0.0, {}};
     settings.segmentedShare = segmentedShare;
     return settings;
 }

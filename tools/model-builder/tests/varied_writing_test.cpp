@@ -119,7 +119,7 @@ TEST(VariedWriting, DriftAndTremorStayWithinTheStrokesWidth) {
 }
 
 TEST(VariedWriting, OnlyTrainingSamplesTakeItAndTheCleanFirstStaysClean) {
-    SynthesisSettings plain{20, 11, SampleKind::Training, 0.3};
+    SynthesisSettings plain{20, 11, SampleKind::Training, 0.3, 0.0, {}};
     SynthesisSettings varied = plain;
     varied.variety.variedShare = 1.0;
     const auto a = PointsOf(SynthesizeSamples(CornerModel(), 0x82A0, plain));

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once normally, then once more under
-# AddressSanitizer + UndefinedBehaviorSanitizer when the first pass left time for it
-# (VELMORA_SANITIZE_BUDGET seconds, default 900), then the engine's threaded tests under
-# ThreadSanitizer when the passes before left time for it (VELMORA_TSAN_BUDGET seconds, default
-# 1800). VELMORA_SKIP_SANITIZE=1 skips both sanitizer passes. VELMORA_WERROR=ON (as the continuous
-# integration runs it) makes every compiler warning of the first pass an error.
+# Installs what is missing, builds, and runs every test: once normally; then, when the first pass
+# left time for it (VELMORA_FULL_MODELS_BUDGET seconds, default 3000), builds the full model set
+# into dist/Recog (kept there by its stamp, so a second run takes it as it is) and runs the tests
+# that need it; then once more under AddressSanitizer + UndefinedBehaviorSanitizer when the passes
+# before left time for it (VELMORA_SANITIZE_BUDGET seconds, default 900), then the engine's
+# threaded tests under ThreadSanitizer when the passes before left time for it
+# (VELMORA_TSAN_BUDGET seconds, default 1800). VELMORA_SKIP_FULL_MODELS=1 skips the full models,
+# VELMORA_SKIP_SANITIZE=1 both sanitizer passes. Every budget counts from the start.
+# VELMORA_WERROR=ON (as the continuous integration runs it) makes every compiler warning of the
+# first pass an error.
 set -euo pipefail
 cd "$(dirname "$0")"
 started=$SECONDS
@@ -15,9 +19,23 @@ cmake -S . -B build -G Ninja -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}"
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+# The tests that skip without the full model set: every shipped trace through the tracing check,
+# the recognition report's floors.
+full_model_tests='EveryShippedTracePassesWithTheFullModels|recognition_report_tracing_check_floors'
+if [ "${VELMORA_SKIP_FULL_MODELS:-0}" = 1 ]; then
+  :
+elif [ $((SECONDS - started)) -gt "${VELMORA_FULL_MODELS_BUDGET:-3000}" ]; then
+  echo "Full models skipped: the first pass took $((SECONDS - started)) s." >&2
+else
+  models_started=$SECONDS
+  cmake --build build --target models
+  echo "Full models ready in $((SECONDS - models_started)) s."
+  ctest --test-dir build --output-on-failure --no-tests=error -R "$full_model_tests"
+fi
+
 if [ "${VELMORA_SKIP_SANITIZE:-0}" = 1 ]; then exit 0; fi
 if [ $((SECONDS - started)) -gt "${VELMORA_SANITIZE_BUDGET:-900}" ]; then
-  echo "Sanitizer pass skipped: the first pass took $((SECONDS - started)) s." >&2
+  echo "Sanitizer pass skipped: the passes before took $((SECONDS - started)) s." >&2
   exit 0
 fi
 cmake -S . -B build-asan -G Ninja -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCH=OFF \

@@ -12,11 +12,12 @@
 // With --online-factors it prints instead, per group and for each factor, the task's verdict on
 // what the tracing check and the one-character recognizer would read first were every online
 // score that many times larger (OnlineScaleSweep.h): how the online score scale balances the
-// classifiers in both paths.
+// classifiers in both paths. --structure-factor weighs the check's structure scores by X as well
+// (the structure model's statistics set their scale).
 //
 //   velmora-boxed-explain [model-folder] [--classes small|standard|extended] [--samples N] [--kana-samples N]
 //       [--per-group N] [--seed N] [--kanjivg DIR] [--only CHARACTERS] [--all] [--small-forms]
-//       [--online-factors X,Y,...]
+//       [--online-factors X,Y,...] [--structure-factor X]
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
@@ -57,6 +58,7 @@ struct Options {
     bool all = false;     // explain every sample, not only the wrong ones
     bool smallForms = false;
     std::vector<double> onlineFactors;  // not empty: the online scale sweep
+    double structureFactor = 1;         // the sweep's weighing of the check's structure scores
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -81,6 +83,9 @@ Options ParseOptions(int argc, char** argv) {
                 if (!(factor > 0)) throw std::invalid_argument("--online-factors wants positive numbers: " + item);
                 options.onlineFactors.push_back(factor);
             }
+        } else if (arg == "--structure-factor") {
+            options.structureFactor = std::atof(value().c_str());
+            if (!(options.structureFactor >= 0)) throw std::invalid_argument("--structure-factor wants a number from 0 up");
         } else if (!arg.empty() && arg[0] != '-') {
             options.modelDir = arg;
         } else {
@@ -350,7 +355,7 @@ int RunOnlineFactors(const Options& options) {
         for (std::size_t f = 0; f < factors; ++f) {
             const double k = options.onlineFactors[f];
             if (nodes.size() == 1) {
-                const int best = BestCandidate(node, onlineWeight, offlineWeight, k);
+                const int best = BestCandidate(node, onlineWeight, offlineWeight, k, options.structureFactor);
                 tally.check[f] += best >= 0 && CountsAsRight(SjisText(node[best].code), truth);
             } else {
                 tally.check[f] += CountsAsRight(read, truth);

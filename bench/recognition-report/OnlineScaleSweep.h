@@ -17,9 +17,10 @@ struct ScoredCandidate {
     double structure = 0;  // the weighted structure scores of the check's node; 0 for the fusion
 };
 
-// The position of the best candidate when online scores weigh onlineWeight x factor and offline
-// scores offlineWeight (higher is better; the first of equals); -1 for no candidates.
+// The position of the best candidate when online scores weigh onlineWeight x factor, offline
+// scores offlineWeight and structure scores structureFactor (higher is better; the first of
+// equals); -1 for no candidates.
 int BestCandidate(const std::vector<ScoredCandidate>& candidates, double onlineWeight, double offlineWeight,
-                  double factor);
+                  double factor, double structureFactor = 1);
 
 }  // namespace velmora::report

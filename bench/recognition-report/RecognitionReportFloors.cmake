@@ -6,7 +6,7 @@ if(NOT EXISTS "${MODELS}/model-builder.stamp" OR NOT EXISTS "${MODELS}/line-mode
   message("no full model set in ${MODELS} (cmake --build build --target models builds it)")
   return()
 endif()
-execute_process(COMMAND "${REPORT}" "${MODELS}" --samples 2 --per-group 40 --no-peer --kanjivg "${KANJIVG}"
+execute_process(COMMAND "${REPORT}" "${MODELS}" --samples 2 --kana-samples 10 --per-group 40 --no-peer --kanjivg "${KANJIVG}"
                 RESULT_VARIABLE ran OUTPUT_VARIABLE printed ERROR_VARIABLE complaint)
 if(NOT ran EQUAL 0)
   message(FATAL_ERROR "the report failed: ${ran} ${complaint}")
@@ -15,8 +15,8 @@ string(REPLACE "\n" ";" lines "${printed}")
 
 # Floors in tenths of a percent of the tracing check's verdict (the task's verdict on what it
 # read: the ninth cell of a group row of the accuracy table).
-set(floors "basic hiragana=855" "dakuten and handakuten kana=955" "small kana=765" "basic katakana=870"
-           "school-grade kanji=945" "JIS level-1 kanji=955")
+set(floors "basic hiragana=955" "dakuten and handakuten kana=955" "small kana=955" "basic katakana=910"
+           "school-grade kanji=955" "JIS level-1 kanji=955")
 foreach(entry IN LISTS floors)
   string(REGEX MATCH "^([^=]+)=([0-9]+)$" matched "${entry}")
   set(label "${CMAKE_MATCH_1}")

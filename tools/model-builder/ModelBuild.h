@@ -22,6 +22,11 @@ struct OnlineBuildSettings {
     // classifier than by the offline one (their few strokes leave the offline features little to
     // tell them apart), and at 3 the online margins weigh enough to carry them under the fixed
     // fusion weights: on the standard set the fused top-1 gained on kana and kanji alike over 2.
+    // Swept from 0.15 to 15 on the standard set through both paths (velmora-boxed-explain
+    // --online-factors, 9,592 samples): over all groups the one-character call stays within 0.1
+    // points of its best from 1.5 to 6 and the tracing check from 1 to 5; below 1 the check loses
+    // the kana (katakana 93.3 % at 1, 88.9 % at 0.15), above 5 the kanji, and 4 ties with 3 within
+    // a few samples. No scale brings the check's kanji up to the call's (see the README).
     double scoreScale = 3.0;
     // Of the samples, resampled as segmentation does (see below). Off by default: the templates
     // gained nothing from it in either path, and the one-character call lost a little.

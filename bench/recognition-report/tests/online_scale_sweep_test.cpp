@@ -25,5 +25,18 @@ TEST(OnlineScaleSweep, StructureScoresCountAndTheFirstOfEqualsWins) {
     EXPECT_EQ(BestCandidate({}, -1.0, -1.0, 1.0), -1);
 }
 
+TEST(OnlineScaleSweep, TheStructureFactorWeighsTheStructureScores) {
+    // B is nearer offline by 4 (2 points at weight -0.5), A has a structure score 3 higher: A wins
+    // at full structure weight, B once the structure counts less than 2/3 of it.
+    const std::vector<ScoredCandidate> candidates = {{1, 20, 14, 3.0}, {2, 20, 10, 0.0}};
+    struct Case {
+        double structureFactor;
+        int best;
+    };
+    const Case cases[] = {{1.0, 0}, {0.7, 0}, {0.6, 1}, {0.25, 1}, {0.0, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(BestCandidate(candidates, -1.0, -0.5, 1.0, c.structureFactor), c.best) << c.structureFactor;
+}
+
 }  // namespace
 }  // namespace velmora::report

@@ -1,6 +1,7 @@
 #pragma once
 // A 24-bit device-independent bitmap: scan lines of blue, green, red bytes, a canvas,
 // and optional transparency by one colour (white for the modules' layers).
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <cstdint>
@@ -9,6 +10,10 @@
 #include "platform/ui/Graphic.h"
 
 namespace velmora::ui {
+
+// Decodes a BMP (or any format Qt reads) into a 24-bit picture; EInvalidGraphic naming path when
+// the data is no picture, claims a size past the picture limits or points past its own end.
+QImage DecodeBitmap(const QByteArray& data, const QString& path);
 
 enum class TTransparentMode { tmAuto, tmFixed };
 using enum TTransparentMode;
@@ -40,7 +45,7 @@ public:
     TColor TransparentColor() const;
 
     void Assign(const TGraphic& source);
-    void LoadFromFile(const QString& path);      // BMP (or any format Qt reads); EFOpenError
+    void LoadFromFile(const QString& path);      // BMP (or any format Qt reads); EFOpenError, EInvalidGraphic
     void SaveToFile(const QString& path) const;  // BMP, through a temporary file
 
     QImage DrawingImage() const override;

@@ -2,12 +2,12 @@
 
 #include <QMouseEvent>
 
-#include <QFile>
 #include <QPainter>
 #include <QPaintEvent>
 
 #include "platform/ui/Exception.h"
 #include "platform/ui/Jpeg.h"
+#include "platform/ui/PictureFile.h"
 #include "platform/ui/Services.h"
 
 namespace velmora::ui {
@@ -221,18 +221,11 @@ TCanvas& TImage::Canvas() {
 }
 
 void TImage::LoadFromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\"").arg(path));
-    }
-    const QByteArray data = file.readAll();
-    if (data.startsWith("\xFF\xD8")) {
-        TJPEGImage jpeg;
-        jpeg.LoadFromFile(path);
-        picture_.Assign(jpeg);
-    } else {
-        picture_.LoadFromFile(path);
-    }
+    const QByteArray data = ReadPictureFile(path);
+    const QImage decoded = data.startsWith("\xFF\xD8") ? DecodeJpeg(data) : DecodeBitmap(data, path);
+    const QImage converted = decoded.convertToFormat(QImage::Format_BGR888);
+    if (converted.isNull()) throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid: %1").arg(path));
+    picture_.Image() = converted;
     update();
 }
 

@@ -1,6 +1,5 @@
 #include "platform/ui/Jpeg.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <algorithm>
 #include <csetjmp>
@@ -11,6 +10,7 @@
 #include <jpeglib.h>
 
 #include "platform/ui/Exception.h"
+#include "platform/ui/PictureFile.h"
 
 namespace velmora::ui {
 namespace {
@@ -47,6 +47,12 @@ bool DecodeInto(const QByteArray& data, QImage& out, char* message) {
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
+    if (!PictureSizeAllowed(info.image_width, info.image_height)) {
+        std::snprintf(message, JMSG_LENGTH_MAX, "picture of %ux%u pixels is too large", info.image_width,
+                      info.image_height);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     if (info.output_components != 3) {
@@ -55,6 +61,12 @@ bool DecodeInto(const QByteArray& data, QImage& out, char* message) {
         return false;
     }
     out = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB888);
+    if (out.isNull()) {
+        // Qt gives a null image when the memory cannot be had: a picture that cannot be shown.
+        std::snprintf(message, JMSG_LENGTH_MAX, "not enough memory for the picture");
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = out.scanLine(static_cast<int>(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
@@ -121,13 +133,7 @@ void TJPEGImage::Assign(const TGraphic& source) {
     image_ = drawn.isNull() ? QImage() : drawn.convertToFormat(QImage::Format_RGB888);
 }
 
-void TJPEGImage::LoadFromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\"").arg(path));
-    }
-    image_ = DecodeJpeg(file.readAll());
-}
+void TJPEGImage::LoadFromFile(const QString& path) { image_ = DecodeJpeg(ReadPictureFile(path)); }
 
 void TJPEGImage::SaveToFile(const QString& path) const {
     const QByteArray encoded = EncodeJpeg(image_, CompressionQuality);

@@ -4,7 +4,6 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QProcess>
@@ -14,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/core/FileSystem.h"
 #include "platform/ui/Printer.h"
 
 namespace velmora::ui {
@@ -111,7 +111,8 @@ ProcessSoundPlayer::~ProcessSoundPlayer() { Stop(); }
 
 void ProcessSoundPlayer::Play(const QString& path) {
     Stop();
-    if (!QFileInfo::exists(path)) return;
+    // Only a regular file: the player would wait on a FIFO, and a device would play for ever.
+    if (!platform::FileExists(path.toStdString())) return;
     const QString program = QStandardPaths::findExecutable(program_);
     if (program.isEmpty()) return;
     process_ = std::make_unique<QProcess>();

@@ -2,6 +2,7 @@
 
 #include "LessonEntry.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/PlatformErrors.h"
 #include "platform/core/StringList.h"
 
 namespace velmora::lessons {
@@ -61,12 +62,14 @@ void TDumo05::FillEditor(const std::vector<LineFields>&) {
     const int current = LB1->ItemIndex();
     if (current >= 0 && LB1->Selected(current)) {
         const std::string path = shell.ListPath(LB1->Items()[current]);
-        if (platform::FileExists(path)) {
-            platform::StringList list;
-            list.LoadFromFile(path);
-            for (const std::string& line : list.Lines()) {
-                if (std::optional<LineFields> fields = ParseLineFields(line)) rows.push_back(*fields);
-            }
+        platform::StringList list;
+        try {
+            if (platform::FileExists(path)) list.LoadFromFile(path);
+        } catch (const platform::FileOpenError&) {
+            // Reported by the list click as a missing list; the grid stays empty.
+        }
+        for (const std::string& line : list.Lines()) {
+            if (std::optional<LineFields> fields = ParseLineFields(line)) rows.push_back(*fields);
         }
     }
     FillGrid(rows);

@@ -9,6 +9,7 @@
 #include "modules/shared/ScaleToHeight.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Paths.h"
+#include "platform/core/PlatformErrors.h"
 #include "platform/core/StringList.h"
 
 namespace velmora::lessons {
@@ -18,6 +19,10 @@ QString FromUtf8(const std::string& text) { return QString::fromStdString(text);
 std::string ToUtf8(const QString& text) { return text.toStdString(); }
 
 void ShowNoFile(const std::string& path) { ui::ShowMessage(QStringLiteral("No file: ") + FromUtf8(path)); }
+
+void ShowNotSaved(const std::string& path) {
+    ui::ShowMessage(QStringLiteral("保存できませんでした。変更は保存されていません: ") + FromUtf8(path));
+}
 
 }  // namespace
 
@@ -73,7 +78,15 @@ bool LessonShell::ReadIndexInto(ui::TListBox& box) const {
         ShowNoFile(IndexPath());
         return false;
     }
-    FillBox(box, IndexLines(), true);
+    std::vector<std::string> indexLines;
+    try {
+        indexLines = IndexLines();
+    } catch (const platform::FileOpenError&) {
+        // There, but unreadable (an I/O error, a FIFO or a device in its place): no index either.
+        ShowNoFile(IndexPath());
+        return false;
+    }
+    FillBox(box, indexLines, true);
     box.ClearSelection();
     if (box.Items().Count() == 0) return true;
     box.SetItemIndex(0);
@@ -115,11 +128,23 @@ void LessonShell::EnableOneListButtons(ui::TForm& form, const ui::TListBox& box)
     }
 }
 
-void LessonShell::WriteIndex(const ui::TListBox& box) const {
-    platform::StringList index;
+bool LessonShell::WriteIndex(const ui::TListBox& box) const {
+    std::vector<std::string> lines;
     auto& items = const_cast<ui::TListBox&>(box).Items();
-    for (int i = 0; i < items.Count(); ++i) index.Add(ToUtf8(items[i]));
-    index.SaveToFile(IndexPath());
+    for (int i = 0; i < items.Count(); ++i) lines.push_back(ToUtf8(items[i]));
+    return WriteIndexLines(lines);
+}
+
+bool LessonShell::WriteIndexLines(const std::vector<std::string>& lines) const {
+    platform::StringList index;
+    for (const std::string& line : lines) index.Add(line);
+    try {
+        index.SaveToFile(IndexPath());
+    } catch (const platform::FileCreateError&) {
+        ShowNotSaved(IndexPath());
+        return false;
+    }
+    return true;
 }
 
 bool LessonShell::SaveList(ui::TListBox& box, const QString& name, bool asNew,
@@ -135,18 +160,30 @@ bool LessonShell::SaveList(ui::TListBox& box, const QString& name, bool asNew,
     }
     platform::StringList list;
     for (const std::string& line : lines) list.Add(line);
-    list.SaveToFile(path);
-
-    const int current = box.ItemIndex();
-    if (!asNew && current >= 0 && box.Items()[current] != name) {
-        // Saved under the new name first, so the old file goes only once the new one is there.
-        const QString oldName = box.Items()[current];
-        if (IsUsableListName(oldName)) std::remove(ListPath(oldName).c_str());
-        box.Items().Put(current, name);
+    try {
+        list.SaveToFile(path);
+    } catch (const platform::FileCreateError&) {
+        // Nothing changed: the questions stay on screen for another try.
+        ShowNotSaved(path);
+        return false;
     }
-    if (asNew) box.SetItemIndex(box.Items().Add(name));
 
-    WriteIndex(box);
+    const QStringList itemsBefore = box.Items().ToStringList();
+    const int current = box.ItemIndex();
+    const bool renames = !asNew && current >= 0 && box.Items()[current] != name;
+    const QString oldName = renames ? box.Items()[current] : QString();
+    if (renames) box.Items().Put(current, name);
+    if (asNew) box.SetItemIndex(box.Items().Add(name));
+    if (!WriteIndex(box)) {
+        // The index still names the lists it named: the box shows them again, and a renamed
+        // list keeps its old file, so no list is lost to an index that does not know it.
+        box.Items().Assign(itemsBefore);
+        box.SetItemIndex(current);
+        return false;
+    }
+    // The old file goes only once the new one and the index naming it are there.
+    if (renames && IsUsableListName(oldName)) std::remove(ListPath(oldName).c_str());
+
     box.ClearSelection();
     if (box.ItemIndex() >= 0) box.SetSelected(box.ItemIndex(), true);
     return true;
@@ -162,19 +199,25 @@ bool LessonShell::DeleteCurrentList(ui::TListBox& box) const {
     }
     // The file and the index line of the same list: the line is found among those the list box
     // shows, which are not every line of the index when the policy lists existing files only.
-    std::vector<std::string> indexLines = platform::FileExists(IndexPath()) ? IndexLines() : std::vector<std::string>{};
+    std::vector<std::string> indexLines;
+    try {
+        if (platform::FileExists(IndexPath())) indexLines = IndexLines();
+    } catch (const platform::FileOpenError&) {
+        // Rewriting an index that could not be read would lose every other list's line.
+        ShowNoFile(IndexPath());
+        return false;
+    }
     int shown = -1;
     for (std::size_t i = 0; i < indexLines.size(); ++i) {
         if (!IndexIncludes(indexLines[i]) || ++shown != current) continue;
         indexLines.erase(indexLines.begin() + static_cast<std::ptrdiff_t>(i));
         break;
     }
+    // The index first: a list whose line cannot be taken out keeps its file.
+    if (!WriteIndexLines(indexLines)) return false;
     std::remove(ListPath(name).c_str());
-    platform::StringList index;
-    for (std::string& line : indexLines) index.Add(std::move(line));
-    index.SaveToFile(IndexPath());
 
-    FillBox(box, index.Lines(), false);
+    FillBox(box, indexLines, false);
     box.ClearSelection();
     if (box.Items().Count() > 0) {
         box.SetItemIndex(0);

@@ -49,12 +49,14 @@ public:
 
     // Saves `lines` as the list `name`: as a new list (`asNew`; refused when its file exists) or
     // over the current list, renaming it when the name differs. Rewrites the index and leaves
-    // exactly the saved list selected. False when nothing was written (a message says why); the
-    // caller runs its list click either way after a true result.
+    // exactly the saved list selected. False when the list or the index cannot be written (a
+    // message names the file; the box and the other lists stay as they were); the caller runs its
+    // list click after a true result.
     bool SaveList(ui::TListBox& box, const QString& name, bool asNew, const std::vector<std::string>& lines) const;
 
     // Deletes the current list: its file and its line of the index, then reloads the index and
-    // selects the first list. False when there is no current list or its name is refused.
+    // selects the first list. False when there is no current list, its name is refused, or the
+    // index cannot be read or written (the list's file is then kept).
     bool DeleteCurrentList(ui::TListBox& box) const;
 
     // The layout unit of the policy: S(v) of the form's client height, or of its outer height;
@@ -82,7 +84,9 @@ private:
     std::vector<std::string> IndexLines() const;
     // The index lines the box shows; `reportUnusable` when the index is first read.
     void FillBox(ui::TListBox& box, const std::vector<std::string>& indexLines, bool reportUnusable) const;
-    void WriteIndex(const ui::TListBox& box) const;
+    // False, after a message naming the index, when it cannot be written.
+    bool WriteIndex(const ui::TListBox& box) const;
+    bool WriteIndexLines(const std::vector<std::string>& lines) const;
 
     const LessonPolicy& policy_;
 };

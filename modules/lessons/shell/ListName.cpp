@@ -1,12 +1,20 @@
 #include "ListName.h"
 
+#include "platform/core/QuotedPrefix.h"
 #include "platform/core/TextEncoding.h"
 
 namespace velmora::lessons {
+namespace {
+
+constexpr qsizetype kMaxFileNameBytes = 255;
+
+}  // namespace
 
 bool IsUsableListName(const QString& name) {
     if (name.trimmed().isEmpty()) return false;
     if (name.contains(QStringLiteral(".."))) return false;
+    // The file name name + ".txt" within what a file system holds in one name.
+    if (name.toUtf8().size() + 4 > kMaxFileNameBytes) return false;
     // Separators of both systems, the characters Windows file names cannot hold, and control
     // characters, so a list saved here can be copied to any machine of the suite.
     static const QString kForbidden = QStringLiteral("/\\:*?\"<>|");
@@ -20,7 +28,9 @@ bool IsUsableListName(const QString& name) {
 }
 
 QString UnusableListNameMessage(const QString& name) {
-    return QStringLiteral("課題名に使えない文字があります: ") + name;
+    // A line of a damaged index may be megabytes long: the message quotes its beginning.
+    return QStringLiteral("課題名に使えない文字があります: ") +
+           QString::fromStdString(platform::QuotedPrefix(name.toStdString()));
 }
 
 }  // namespace velmora::lessons

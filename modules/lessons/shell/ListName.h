@@ -6,11 +6,11 @@
 
 namespace velmora::lessons {
 
-// True when name + ".txt" names a file directly inside the lesson folder and the name reads back
-// from the index as it was written.
+// True when name + ".txt" names a file directly inside the lesson folder, short enough for a file
+// name, and the name reads back from the index as it was written.
 bool IsUsableListName(const QString& name);
 
-// The message that refuses a name.
+// The message that refuses a name; it quotes only the name's beginning.
 QString UnusableListNameMessage(const QString& name);
 
 }  // namespace velmora::lessons

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <csignal>
 
+#include <sys/stat.h>
+
 #include "platform/ui/ClassLibrary.h"
 #include "platform/ui/testkit/Fakes.h"
 #include "platform/ui/testkit/UiTestKit.h"
@@ -139,6 +141,28 @@ TEST_F(ApplicationTest, ANewSoundKillsTheSoundStillPlaying) {
     EXPECT_FALSE(sound.IsPlaying());
     sound.Play(PathOf(QStringLiteral("missing.wav")));
     EXPECT_FALSE(sound.IsPlaying());
+}
+
+TEST_F(ApplicationTest, OnlyARegularSoundFileIsHandedToThePlayer) {
+    // A player that would stand for every sound handed to it.
+    const QString player = PathOf(QStringLiteral("fakeplay"));
+    QFile script(player);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec sleep 30\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_EQ(::mkfifo(PathOf(QStringLiteral("fifo.wav")).toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.wav")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/urandom"), PathOf(QStringLiteral("noise.wav"))));
+    ProcessSoundPlayer sound(player);
+    for (const char* name : {"fifo.wav", "folder.wav", "noise.wav"}) {
+        sound.Play(PathOf(QString::fromLatin1(name)));
+        EXPECT_FALSE(sound.IsPlaying()) << name;
+    }
+    QFile(PathOf(QStringLiteral("snd2.wav"))).open(QIODevice::WriteOnly);
+    sound.Play(PathOf(QStringLiteral("snd2.wav")));
+    EXPECT_TRUE(sound.IsPlaying());
+    sound.Stop();
 }
 
 TEST_F(ApplicationTest, ShellHandsTheDocumentToTheOpener) {

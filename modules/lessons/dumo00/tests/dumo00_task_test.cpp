@@ -2,6 +2,11 @@
 // into the answer area; the check accepts exactly the word's order.
 #include <QImage>
 
+#include <sys/stat.h>
+
+#include <functional>
+#include <random>
+
 #include "Dumo00_main.h"
 #include "SoundSymbols.h"
 #include "testing/LessonFixture.h"
@@ -155,6 +160,133 @@ TEST_F(Dumo00Test, WithoutPictureAndSoundNextDoesNothing) {
         ClickOn(Dumo00->btEnd);
     });
     EXPECT_EQ(services.sound.played, (QStringList{QString::fromStdString(Hub("sound/さかな.wav"))}));
+}
+
+// A real red JPEG whose frame header claims width × height.
+QByteArray RedJpegClaiming(int width, int height) {
+    QImage picture(16, 8, QImage::Format_RGB888);
+    picture.fill(Qt::red);
+    QByteArray data = ui::EncodeJpeg(picture, 90);
+    const qsizetype frame = data.indexOf(QByteArray("\xFF\xC0", 2));
+    EXPECT_GT(frame, 0);
+    data[frame + 5] = static_cast<char>(height >> 8);
+    data[frame + 6] = static_cast<char>(height & 0xFF);
+    data[frame + 7] = static_cast<char>(width >> 8);
+    data[frame + 8] = static_cast<char>(width & 0xFF);
+    return data;
+}
+
+bool AnyRed(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 100 && c.blue() < 100) return true;
+        }
+    }
+    return false;
+}
+
+// A word picture the lesson cannot show is a missing one: the word is written in the frame, and
+// the tiles and the sound come as for any word; nothing crashes, waits or reads for ever.
+TEST_F(Dumo00Test, ABrokenWordPictureIsShownAsAMissingOne) {
+    const std::string picture = Hub("Images/Im/さかな.jpg");
+    std::string noise("\xFF\xD8", 2);
+    std::mt19937 random(5);
+    for (int k = 0; k < 5000; ++k) noise += static_cast<char>(random() & 0xFF);
+    const auto writeBytes = [&](const QByteArray& bytes) {
+        ASSERT_TRUE(platform::WriteFileReplacing(picture, std::string(bytes.constData(), bytes.size())));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        bool shown;
+    } cases[] = {
+        {"a sound picture", [&] { writeBytes(RedJpegClaiming(16, 8)); }, true},
+        {"claims 30000 x 30000", [&] { writeBytes(RedJpegClaiming(30000, 30000)); }, false},
+        {"claims 65535 x 65535", [&] { writeBytes(RedJpegClaiming(65535, 65535)); }, false},
+        {"cut after its header", [&] { writeBytes(RedJpegClaiming(16, 8).left(200)); }, false},
+        {"random bytes", [&] { writeBytes(QByteArray(noise.data(), static_cast<qsizetype>(noise.size()))); }, false},
+        {"a folder", [&] { std::filesystem::create_directories(picture); }, false},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(picture.c_str(), 0600), 0); }, false},
+        {"a link to an endless device", [&] { std::filesystem::create_symlink("/dev/urandom", picture); }, false},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::create_directories(Hub("Images/Im"));
+        std::filesystem::remove_all(picture);
+        c.make();
+        PresentWord("さかな");
+        services.sound.played.clear();
+        Run([&] {
+            ClickOn(Dumo00->btAdv);
+            ClickOn(Dumo00->btEnd);
+        });
+        const QImage shown = Dumo00->Img->Picture().DrawingImage();
+        EXPECT_EQ(AnyRed(shown), c.shown) << c.name;
+        EXPECT_TRUE(AnyInk(shown)) << c.name;  // the picture, or the word written instead
+        EXPECT_EQ(Dumo00->tiles.size(), 4u) << c.name;
+        EXPECT_EQ(services.sound.played, (QStringList{QString::fromStdString(Hub("sound/さかな.wav"))})) << c.name;
+        EXPECT_TRUE(services.messages.exceptions.isEmpty()) << c.name;
+        Discard();
+    }
+}
+
+// A tile picture that cannot be read stops the deal at that tile with the error of a file that
+// cannot be opened, or of a picture that is no picture; the lesson goes on.
+TEST_F(Dumo00Test, ABrokenTilePictureStopsTheDealWithTheLibrarysError) {
+    const std::string tile = Lesson("bmp/0.bmp");
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* error;
+    } cases[] = {
+        {"a FIFO",
+         [&] {
+             std::filesystem::remove(tile);
+             ASSERT_EQ(::mkfifo(tile.c_str(), 0600), 0);
+         },
+         "Cannot open file"},
+        {"a link to an endless device",
+         [&] {
+             std::filesystem::remove(tile);
+             std::filesystem::create_symlink("/dev/urandom", tile);
+         },
+         "Cannot open file"},
+        {"a folder",
+         [&] {
+             std::filesystem::remove(tile);
+             std::filesystem::create_directories(tile);
+         },
+         "Cannot open file"},
+        {"a header claiming 30000 x 30000",
+         [&] {
+             std::string bytes = platform::ReadFileBytes(tile).value();
+             for (const std::size_t at : {std::size_t{18}, std::size_t{22}}) {
+                 bytes[at] = static_cast<char>(30000 & 0xFF);
+                 bytes[at + 1] = static_cast<char>(30000 >> 8);
+             }
+             ASSERT_TRUE(platform::WriteFileReplacing(tile, bytes));
+         },
+         "Bitmap image is not valid"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(tile);
+        WriteTiles();
+        c.make();
+        WriteIndex({"a"});
+        WriteList("a", {"さかな,more"});  // 000 and one more tile: the first tile is a 0
+        Open();
+        services.messages.exceptions.clear();
+        Run([&] {
+            ClickOn(Dumo00->btAdv);
+            ClickOn(Dumo00->btEnd);
+        });
+        ASSERT_EQ(services.messages.exceptions.size(), 1) << c.name;
+        EXPECT_TRUE(services.messages.exceptions[0].startsWith(QString::fromLatin1(c.error)))
+            << c.name << ": " << services.messages.exceptions[0].toStdString();
+        EXPECT_TRUE(services.messages.exceptions[0].contains(QString::fromStdString(tile))) << c.name;
+        EXPECT_EQ(Dumo00->tiles.size(), 1u) << c.name;
+        Discard();
+    }
 }
 
 TEST_F(Dumo00Test, TheRulesDocumentIsOpenedAndAMissingOneIsReported) {

@@ -1,5 +1,10 @@
 // The kanji composition lesson on its real form: the grid of the current list, two display modes,
 // the commit check on the usage's brackets, and saved lines that read back whole.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
 #include "Dumo05_main.h"
 #include "testing/LessonFixture.h"
 #include "testing/LessonLayout.h"
@@ -70,6 +75,33 @@ TEST_F(Dumo05Test, OpensWithEveryListInTheQuestionsAndTheCurrentListInTheGrid) {
         EXPECT_FALSE(button->Enabled()) << button->Caption().toStdString();
     }
     EXPECT_TRUE(services.messages.messages.isEmpty());
+}
+
+// A task list that is no readable file is a missing list, for the questions and for the grid
+// alike: one "No file: " message, an empty grid, and the other lists' questions.
+TEST_F(Dumo05Test, AListThatIsNoReadableFileIsReportedOnceAndTheOthersLoad) {
+    const std::string list = Lesson("a.txt");
+    const std::function<void()> damages[] = {
+        [&] { std::filesystem::create_directories(list); },
+        [&] { ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0); },
+        [&] { std::filesystem::create_symlink("/dev/urandom", list); },
+        // A regular file whose every read fails with EIO: the process's own memory at address 0.
+        [&] { std::filesystem::create_symlink("/proc/self/mem", list); },
+    };
+    for (const auto& damage : damages) {
+        WriteIndex({"a", "b"});
+        WriteList("b", {"林,「林」の林,木が二つ"});
+        std::filesystem::remove_all(list);
+        damage();
+        services.messages.messages.clear();
+        services.messages.exceptions.clear();
+        ASSERT_NO_THROW(Open());
+        EXPECT_EQ(services.messages.messages, (QStringList{QStringLiteral("No file: ") + QString::fromStdString(list)}));
+        EXPECT_TRUE(services.messages.exceptions.isEmpty());
+        EXPECT_EQ(Kanji(), (std::vector<QString>{QStringLiteral("林")}));
+        EXPECT_TRUE(GridRows().empty());
+        Discard();
+    }
 }
 
 TEST_F(Dumo05Test, TheModesShowTheKanjiOrItsCompositionWithTheirFrames) {

@@ -2,10 +2,17 @@
 // same grade, dragging parts into the answer box in order, "できた！", the fade, and kanji that
 // cannot be drawn.
 #include <QImage>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <random>
 #include <set>
 #include <tuple>
 
 #include "Dumo06_main.h"
+#include "platform/core/TextEncoding.h"
 #include "modules/shared/ScaleToHeight.h"
 #include "testing/LessonFixture.h"
 #include "testing/LessonLayout.h"
@@ -432,6 +439,62 @@ TEST_F(Dumo06Test, WithoutItsPartTableTheLessonEndsWithAMessage) {
     EXPECT_FALSE(Dumo06->LessonReady());
     EXPECT_EQ(services.messages.messages,
               (QStringList{QStringLiteral("No file: ") + QString::fromStdString(Lesson("KJBlock.txt"))}));
+}
+
+// The part table as a teacher's folder may hold it. What is no readable file ends the lesson as a
+// missing table does; damaged contents cost the groups they touch, never the lesson.
+TEST_F(Dumo06Test, ADamagedPartTableEndsTheLessonOrCostsOnlyItsBrokenGroups) {
+    const std::string table = Lesson("KJBlock.txt");
+    // The table is Shift-JIS on disk.
+    const auto sjis = [](const std::string& utf8) { return platform::Utf8ToCp932(utf8); };
+    const std::string good = sjis("林\r\n,1\r\n,4,8\r\n");
+    std::mt19937 random(6);
+    std::string noise;
+    for (int k = 0; k < 4000; ++k) noise += static_cast<char>(random() & 0xFF);
+    std::string manyParts = sjis("森\r\n,1\r\n");
+    for (int k = 1; k <= 200000; ++k) manyParts.append(1, ',').append(std::to_string(k));
+    manyParts += "\r\n";
+    const auto bytes = [&](std::string text) {
+        return [&table, text] { ASSERT_TRUE(platform::WriteFileReplacing(table, text)); };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        bool opens;
+        std::vector<std::string> kanji;  // the table's kanji the lesson keeps
+    } cases[] = {
+        {"a sound table", bytes(good), true, {"林"}},
+        {"cut inside a group", bytes(good + sjis("森\r\n,1")), true, {"林"}},
+        {"invalid Shift-JIS for a grade", bytes(sjis("森\r\n,") + "\x81\xFF\r\n,4,8\r\n" + good), true, {"林"}},
+        {"random bytes", bytes(noise), true, {}},
+        {"huge counts",
+         bytes(sjis("林\r\n,99999999999\r\n,4,8\r\n") + manyParts + sjis("木\r\n,1\r\n,2147483647\r\n") + good), true,
+         {"森", "木", "林"}},
+        {"a folder", [&] { std::filesystem::create_directories(table); }, false, {}},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(table.c_str(), 0600), 0); }, false, {}},
+        {"a link to an endless device", [&] { std::filesystem::create_symlink("/dev/urandom", table); }, false, {}},
+        {"a file whose reads fail", [&] { std::filesystem::create_symlink("/proc/self/mem", table); }, false, {}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(Lesson(""));
+        std::filesystem::create_directories(Lesson(""));
+        c.make();
+        WriteIndex({"a"});
+        WriteList("a", {"林（はやし）"});
+        services.messages.messages.clear();
+        Open();
+        EXPECT_EQ(Dumo06->LessonReady(), c.opens) << c.name;
+        if (!c.opens) {
+            EXPECT_EQ(services.messages.messages,
+                      (QStringList{QStringLiteral("No file: ") + QString::fromStdString(table)}))
+                << c.name;
+        } else if (std::string(c.name) != "random bytes") {
+            std::vector<std::string> kept;
+            for (const BLK& block : Dumo06->blocks) kept.push_back(block.kanji);
+            EXPECT_EQ(kept, c.kanji) << c.name;
+        }
+        Discard();
+    }
 }
 
 // The lesson with the six parts of 森 and three dummies on screen, and the editor, on every

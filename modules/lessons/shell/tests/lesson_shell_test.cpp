@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QWindow>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <random>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -213,7 +218,7 @@ TEST_F(LessonShellTest, NamesThatLeaveTheLessonFolderAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(program_ + "_Dumohub/escape.txt"));
     EXPECT_EQ(Items(), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(services.messages.messages.size(), 2);
-    EXPECT_TRUE(services.messages.messages[0].endsWith(QStringLiteral("../escape")));
+    EXPECT_TRUE(services.messages.messages[0].endsWith(QStringLiteral("「../escape」")));
 
     // An index line that names a path outside is listed but never deleted through.
     Write(program_ + "_Dumohub/outside.txt", {"keep"});
@@ -235,8 +240,8 @@ TEST_F(LessonShellTest, NamesTheIndexCannotHoldAreRefusedOnSave) {
         SelectOnly(0);
         EXPECT_FALSE(shell.SaveList(*box_, QStringLiteral("くだもの🍎"), asNew, {"林,りんご,林檎を食べる"}));
     }
-    EXPECT_EQ(services.messages.messages, (QStringList{QStringLiteral("課題名に使えない文字があります: くだもの🍎"),
-                                                       QStringLiteral("課題名に使えない文字があります: くだもの🍎")}));
+    EXPECT_EQ(services.messages.messages, (QStringList{QStringLiteral("課題名に使えない文字があります: 「くだもの🍎」"),
+                                                       QStringLiteral("課題名に使えない文字があります: 「くだもの🍎」")}));
     EXPECT_FALSE(std::filesystem::exists(folder + "くだもの🍎.txt"));
     EXPECT_EQ(Read(folder + "qlist.txt"), (Lines{"a", "b", "c"}));
     EXPECT_EQ(Read(folder + "a.txt"), (Lines{"山,やま,山に登る", "川,かわ,川で泳ぐ"}));
@@ -257,8 +262,8 @@ TEST_F(LessonShellTest, UnusableIndexNamesAreReportedOnceAndLeftOut) {
     EXPECT_EQ(Items(), (QStringList{"a", "b"}));
     EXPECT_EQ(Selection(), (std::vector<int>{0, 1}));
     EXPECT_EQ(services.messages.messages,
-              (QStringList{QStringLiteral("課題名に使えない文字があります: ../dumo05/１年の漢字"),
-                           QStringLiteral("課題名に使えない文字があります: くだもの🍎")}));
+              (QStringList{QStringLiteral("課題名に使えない文字があります: 「../dumo05/１年の漢字」"),
+                           QStringLiteral("課題名に使えない文字があります: 「くだもの🍎」")}));
     EXPECT_EQ(shell.ReadSelectedLists(*box_, edit_), (Lines{"山,やま,山に登る", "木,き,木を植える"}));
 
     // Deleting "b" takes its own line, not one of the names left out; nothing more is reported.
@@ -272,6 +277,104 @@ TEST_F(LessonShellTest, UnusableIndexNamesAreReportedOnceAndLeftOut) {
     EXPECT_EQ(index[1], "a");
     EXPECT_EQ(Items(), (QStringList{"a"}));
     EXPECT_EQ(services.messages.messages.size(), 2);
+}
+
+// What a teacher's folder may hold in place of a lesson's index: each is no index (the lesson ends
+// with "No file: " + its path), and nothing waits or reads for ever.
+TEST_F(LessonShellTest, AnIndexThatIsNoReadableFileIsAMissingIndex) {
+    const std::string index = Folder(Dumo04Policy()) + "qlist.txt";
+    const std::function<void()> damages[] = {
+        [&] { std::filesystem::create_directories(index); },
+        [&] { ASSERT_EQ(::mkfifo(index.c_str(), 0600), 0); },
+        [&] { std::filesystem::create_symlink("/dev/urandom", index); },
+        // A regular file whose every read fails with EIO: the process's own memory at address 0.
+        [&] { std::filesystem::create_symlink("/proc/self/mem", index); },
+    };
+    for (const auto& damage : damages) {
+        std::filesystem::remove_all(Folder(Dumo04Policy()));
+        std::filesystem::create_directories(Folder(Dumo04Policy()));
+        damage();
+        services.messages.messages.clear();
+        EXPECT_FALSE(Shell(Dumo04Policy()).ReadIndexInto(*box_));
+        EXPECT_EQ(services.messages.messages, (QStringList{QStringLiteral("No file: ") + QString::fromStdString(index)}));
+    }
+}
+
+// Damaged index contents: the lesson opens with the names it can use; every other line is reported
+// in a message that quotes only its beginning, however long the line.
+TEST_F(LessonShellTest, DamagedIndexLinesCostOnlyThemselvesAndAreQuotedShort) {
+    const std::string folder = Folder(Dumo04Policy());
+    Write(folder + "a.txt", {"山,やま,山に登る"});
+    std::mt19937 random(33);
+    std::string noise;
+    for (int k = 0; k < 3000; ++k) noise += static_cast<char>(random() & 0xFF);
+    const std::string longLine(16 * 1024 * 1024, 'x');
+    const std::string longName(252, 'n');  // with ".txt" one byte more than a file name holds
+    const struct {
+        const char* name;
+        std::string bytes;
+        QStringList items;
+        int reported;
+    } cases[] = {
+        {"a 16 MB line", "a\r\n" + longLine + "\r\n", {"a"}, 1},
+        {"a name too long for a file", "a\r\n" + longName + "\r\n", {"a"}, 1},
+        {"invalid Shift-JIS", "a\r\n\x81\x20\xFF\xFE\x85\r\n", {"a"}, 1},
+        {"cut inside a character", "a\r\n\x82", {"a"}, 1},
+        {"random bytes", noise, {}, -1},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(platform::WriteFileReplacing(folder + "qlist.txt", c.bytes));
+        services.messages.messages.clear();
+        ASSERT_TRUE(Shell(Dumo04Policy()).ReadIndexInto(*box_)) << c.name;
+        for (const QString& item : Items()) EXPECT_TRUE(IsUsableListName(item)) << c.name;
+        if (c.reported >= 0) {
+            EXPECT_EQ(Items(), c.items) << c.name;
+            EXPECT_EQ(services.messages.messages.size(), c.reported) << c.name;
+        }
+        for (const QString& message : services.messages.messages) {
+            EXPECT_TRUE(message.startsWith(QStringLiteral("課題名に使えない文字があります: 「"))) << c.name;
+            EXPECT_LE(message.size(), 70) << c.name;
+        }
+    }
+}
+
+// A save that cannot be written says so, names the file, and loses nothing: the questions stay
+// for another try, the box and the index keep naming the lists they named, a renamed list keeps
+// its old file. (Places a save cannot write to whoever runs the test: a folder in the way.)
+TEST_F(LessonShellTest, SavesThatCannotBeWrittenNameTheFileAndLoseNothing) {
+    const std::string folder = Folder(Dumo04Policy());
+    const QString notSaved = QStringLiteral("保存できませんでした。変更は保存されていません: ");
+    {
+        LessonShell shell = Dumo04WithLists();
+        std::filesystem::create_directories(folder + "d.txt");
+        SelectOnly(0);
+        EXPECT_FALSE(shell.SaveList(*box_, QStringLiteral("d"), false, {"空,そら,空が青い"}));
+        EXPECT_EQ(services.messages.messages, (QStringList{notSaved + QString::fromStdString(folder + "d.txt")}));
+        EXPECT_EQ(Items(), (QStringList{"a", "b", "c"}));
+        EXPECT_EQ(Read(folder + "a.txt"), (Lines{"山,やま,山に登る", "川,かわ,川で泳ぐ"}));
+        EXPECT_EQ(Read(folder + "qlist.txt"), (Lines{"a", "b", "c"}));
+    }
+    for (const bool asNew : {true, false}) {
+        std::filesystem::remove_all(folder);
+        services.messages.messages.clear();
+        LessonShell shell = Dumo04WithLists();
+        // The index cannot be replaced once the list file is written.
+        std::filesystem::remove(folder + "qlist.txt");
+        std::filesystem::create_directories(folder + "qlist.txt");
+        SelectOnly(1);
+        EXPECT_FALSE(shell.SaveList(*box_, QStringLiteral("木の字"), asNew, {"林,はやし,林を歩く"})) << asNew;
+        EXPECT_EQ(services.messages.messages, (QStringList{notSaved + QString::fromStdString(folder + "qlist.txt")}));
+        EXPECT_EQ(Items(), (QStringList{"a", "b", "c"})) << asNew;
+        EXPECT_EQ(box_->ItemIndex(), 1) << asNew;
+        EXPECT_EQ(Read(folder + "b.txt"), (Lines{"木,き,木を植える"})) << asNew;
+    }
+    // Deleting with an index that cannot be rewritten keeps the list's file.
+    services.messages.messages.clear();
+    LessonShell shell = Shell(Dumo04Policy());
+    SelectOnly(2);
+    EXPECT_FALSE(shell.DeleteCurrentList(*box_));
+    EXPECT_TRUE(platform::FileExists(folder + "c.txt"));
+    EXPECT_EQ(services.messages.messages.size(), 1);
 }
 
 TEST(LinesToSaveTest, UnchangedLinesStayAndChangesTakeTheirPlaces) {

@@ -7,10 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
+#include <random>
+
 #include "CollectionFile.h"
 #include "CollectionSettings.h"
 #include "CollectionText.h"
 #include "Cryptio.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/TextEncoding.h"
 
 namespace velmora::print {
@@ -208,6 +213,88 @@ TEST_F(CollectionFileTest, PassPhraseSettingIsCreatedPrivateWithTheDefaultAndEdi
     file.write("# teacher's phrase\r\nCollectionPassPhrase=kyoushitsu 3\r\n");
     file.close();
     EXPECT_EQ(CollectionPassPhrase(folder), "kyoushitsu 3");
+}
+
+// What a teacher may load as a collection: a cut or damaged file, or something that is no file.
+// Each load ends in the cipher's message or "invalid file..." and never in part of a collection.
+TEST_F(CollectionFileTest, DamagedCollectionFilesGiveTheirMessageAndNoPages) {
+    const QString sound = dir.filePath(QStringLiteral("sound.dat"));
+    SaveCollectionFile(sound, {SamplePage(), SamplePage()}, "vek7qomi");
+    QFile file(sound);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    std::mt19937 random(4);
+    QByteArray noise, hexNoise;
+    for (int k = 0; k < 4000; ++k) noise.append(static_cast<char>(random() & 0xFF));
+    for (int k = 0; k < 400; ++k) hexNoise.append(QByteArray::number(static_cast<int>(random() & 0xFF), 16) + ' ');
+    const std::string damaged = dir.filePath(QStringLiteral("damaged.dat")).toStdString();
+    const auto bytes = [&damaged](QByteArray data) {
+        return [&damaged, data] { ASSERT_TRUE(platform::WriteFileReplacing(damaged, data.toStdString())); };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"cut in half", bytes(whole.left(whole.size() / 2))},
+        {"cut by one hex byte", bytes(whole.left(whole.size() - 4))},
+        {"random bytes", bytes(noise)},
+        {"random hex bytes", bytes(hexNoise)},
+        {"empty", bytes(QByteArray())},
+        {"a folder", [&] { std::filesystem::create_directories(damaged); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(damaged.c_str(), 0600), 0); }},
+        {"a link to an endless device", [&] { std::filesystem::create_symlink("/dev/urandom", damaged); }},
+        {"a file whose reads fail", [&] { std::filesystem::create_symlink("/proc/self/mem", damaged); }},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(damaged);
+        c.make();
+        try {
+            const auto pages = LoadCollectionFile(QString::fromStdString(damaged), "vek7qomi");
+            ADD_FAILURE() << c.name << ": loaded " << pages.size() << " pages";
+        } catch (const crypt::CryptError&) {
+        } catch (const CollectionFormatError& error) {
+            EXPECT_STREQ(error.what(), "invalid file...") << c.name;
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << c.name << ": " << error.what();
+        }
+    }
+    EXPECT_EQ(LoadCollectionFile(sound, "vek7qomi").size(), 2u);
+}
+
+// The pass phrase setting as a teacher's folder may hold it: what cannot be read gives the default
+// phrase and is left as it is; a damaged file gives the phrase of its setting line, else the default.
+TEST_F(CollectionFileTest, ADamagedPassPhraseSettingGivesTheDefault) {
+    const std::string folder = dir.path().toStdString() + "/";
+    const std::string path = folder + "_Gresko/Settings.txt";
+    std::mt19937 random(9);
+    std::string noise;
+    for (int k = 0; k < 4000; ++k) noise += static_cast<char>(random() & 0xFF);
+    const auto bytes = [&path](std::string text) {
+        return [&path, text] { ASSERT_TRUE(platform::WriteFileReplacing(path, text)); };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string phrase;
+    } cases[] = {
+        {"random bytes", bytes(noise), "vek7qomi"},
+        {"cut inside the setting", bytes("CollectionPass"), "vek7qomi"},
+        {"a mark before the setting", bytes("\xEF\xBB\xBF" "CollectionPassPhrase=abc\r\n"), "abc"},
+        {"invalid Shift-JIS before it", bytes("\x81\xFF\x85\r\nCollectionPassPhrase=abc\r\n"), "abc"},
+        {"a folder", [&] { std::filesystem::create_directories(path); }, "vek7qomi"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "vek7qomi"},
+        {"a link to an endless device", [&] { std::filesystem::create_symlink("/dev/urandom", path); }, "vek7qomi"},
+        {"a file whose reads fail", [&] { std::filesystem::create_symlink("/proc/self/mem", path); }, "vek7qomi"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(folder + "_Gresko");
+        c.make();
+        const auto before = std::filesystem::symlink_status(path).type();
+        EXPECT_EQ(CollectionPassPhrase(folder), c.phrase) << c.name;
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,15 @@
 // The kanji writing sheets, the retention sheet with its swirl, and the part dictionary as the
 // sheets read it.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+
 #include "InkRuns.h"
 #include "SheetFixture.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/TextEncoding.h"
 
 namespace velmora::print::testing {
 namespace {
@@ -254,6 +262,55 @@ TEST_F(FaultyDictionary, BrokenPartEndsCostOnlyThatKanjiItsParts) {
         const int second = Ink(69, 40, 115, 63);
         EXPECT_TRUE((first == 0) != (second == 0)) << first << " " << second;
         EXPECT_EQ(Ink(0, 70, 297, 200), 0);
+    }
+}
+
+// The part dictionary as a teacher's folder may hold it. What is no readable file is a missing
+// dictionary; damaged contents cost at most the kanji they touch, in one short message each.
+TEST_F(FaultyDictionary, ADamagedDictionaryIsAMissingOneOrCostsOnlyItsKanji) {
+    const std::string path = folder.DictionaryPath();
+    const QString notFound = QStringLiteral("File Not Found\n") + QString::fromStdString(path);
+    std::mt19937 random(8);
+    std::string noise;
+    for (int k = 0; k < 4000; ++k) noise += static_cast<char>(random() & 0xFF);
+    std::string manyEnds = ",1";
+    for (int k = 2; k <= 200000; ++k) manyEnds.append(1, ',').append(std::to_string(k));
+    // The dictionary is Shift-JIS on disk.
+    const auto sjis = [](const std::string& utf8) { return platform::Utf8ToCp932(utf8); };
+    const std::string month = sjis("月\r\n4\r\n,4\r\n,つき\r\n");
+    const auto bytes = [&path](std::string text) {
+        return [&path, text] { ASSERT_TRUE(platform::WriteFileReplacing(path, text)); };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        bool drawn;
+        int reported;  // messages about 休's part data
+    } cases[] = {
+        {"cut inside a group", bytes(month + sjis("休\r\n6\r\n,2")), true, 0},
+        {"invalid Shift-JIS", bytes(sjis("休\r\n6\r\n,") + "\x81\xFF,6\r\n,\x85\r\n" + month), true, 1},
+        {"huge counts", bytes(sjis("休\r\n6\r\n") + manyEnds + sjis("\r\n,にんべん\r\n") + month), true, 1},
+        {"a count past 32 bits", bytes(sjis("休\r\n6\r\n,2,99999999999\r\n,にんべん\r\n") + month), true, 1},
+        {"random bytes", bytes(noise), true, 0},
+        {"a folder", [&] { std::filesystem::create_directories(path); }, false, 0},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, false, 0},
+        {"a link to an endless device", [&] { std::filesystem::create_symlink("/dev/urandom", path); }, false, 0},
+        {"a file whose reads fail", [&] { std::filesystem::create_symlink("/proc/self/mem", path); }, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(path);
+        c.make();
+        services.messages.messages.clear();
+        EXPECT_EQ(Render(kKanjiWriting1, KanjiPage({"休", "月"})), c.drawn);
+        if (!c.drawn) {
+            EXPECT_EQ(services.messages.messages, QStringList{notFound});
+            continue;
+        }
+        EXPECT_EQ(services.messages.messages.size(), c.reported);
+        for (const QString& message : services.messages.messages) {
+            EXPECT_TRUE(message.startsWith(QStringLiteral("Invalid part data for 休"))) << message.toStdString();
+        }
     }
 }
 

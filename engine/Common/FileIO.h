@@ -12,10 +12,8 @@ namespace velmora {
 // The file's bytes, or nothing when it cannot be opened or read.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path);
 
-// Writes all bytes to a temporary file of a unique name beside path, flushes it to disk and
-// renames it over path, so that readers see the old file or the whole new one and writers in
-// other threads never share a temporary file; false on any failure (the temporary file is
-// removed then).
+// ReplaceFileAtomically (AtomicFile.h) for model bytes: readers see the old file or the whole new
+// one; false on any failure.
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
 bool FileExists(const std::string& path);

@@ -6,10 +6,9 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
+
+#include "AtomicFile.h"
 
 namespace velmora::platform {
 
@@ -78,45 +77,8 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
     return std::move(contents.bytes);
 }
 
-namespace {
-
-// The mode a new file gets from open(): 0666 less the process's umask, which can only be read
-// (not set and restored) safely while other threads run through /proc.
-mode_t NewFileMode() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("Umask:", 0) != 0) continue;
-        return static_cast<mode_t>(0666 & ~std::stoi(line.substr(6), nullptr, 8));
-    }
-    return 0644;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-}  // namespace
-
 bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
-    // mkstemp gives every writer its own temporary file beside the target (rename stays on one
-    // file system); a file replaced keeps its mode.
-    std::string temporary = path + ".tmpXXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return false;
-    struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
-    bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    return ReplaceFileAtomically(path, bytes.data(), bytes.size());
 }
 
 }  // namespace velmora::platform

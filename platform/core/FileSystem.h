@@ -32,9 +32,8 @@ FileContents ReadRegularFile(const std::string& path, std::size_t maxBytes = sta
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadFileBytes(const std::string& path);
 
-// Writes bytes to a temporary file of a unique name beside path, flushes it to disk and renames
-// it over path, so readers never see a half-written file and writers in other threads never
-// share a temporary file; false on any failure, the temporary file removed then.
+// ReplaceFileAtomically (AtomicFile.h) for text and bytes: readers never see a half-written
+// file; false on any failure.
 bool WriteFileReplacing(const std::string& path, std::string_view bytes);
 
 }  // namespace velmora::platform

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "ApiFixture.h"
 #include "Common/ModelFileNames.h"
 
@@ -144,6 +146,9 @@ TEST_F(HandleFamilyTest, DictionariesLoadByPathAndAttach) {
     EXPECT_EQ(VelmoraGetErrorCode(), 4) << "a null engine wins over an existing file";
     EXPECT_EQ(VelmoraCreateDictionary(engine_, ModelPath("absent").c_str()), nullptr);
     EXPECT_EQ(VelmoraGetErrorCode(), 3);
+    std::filesystem::create_directory(ModelPath(ModelImagePath("folder")));
+    EXPECT_EQ(VelmoraCreateDictionary(engine_, ModelPath("folder").c_str()), nullptr);
+    EXPECT_EQ(VelmoraGetErrorCode(), 3) << "a folder in place of the image cannot be loaded either";
     VelmoraDictionaryHandle dictionary = VelmoraCreateDictionary(engine_, path.c_str());
     ASSERT_NE(dictionary, nullptr);
     EXPECT_EQ(VelmoraGetErrorCode(), 0);

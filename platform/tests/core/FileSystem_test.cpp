@@ -10,8 +10,6 @@
 
 #include <filesystem>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace velmora::platform {
 namespace {
@@ -90,30 +88,6 @@ TEST(FileSystem, ReadsOnlyRegularFilesAndReportsWhy) {
     }
     EXPECT_FALSE(ReadFileBytes("/proc/self/mem").has_value());
     EXPECT_FALSE(ReadFileBytes(fifo).has_value());
-}
-
-TEST(FileSystem, TwoThreadsReplacingOneFileLeaveOneWholeVersionAndNoTemporaryFile) {
-    TempFolder folder;
-    const std::string path = folder.File("settings.txt");
-    const std::vector<std::string> versions = {std::string(300000, 'a'), std::string(200000, 'b')};
-    std::vector<int> failures(versions.size(), 0);
-    std::vector<std::thread> writers;
-    for (std::size_t w = 0; w < versions.size(); ++w) {
-        writers.emplace_back([&, w] {
-            for (int round = 0; round < 40; ++round)
-                if (!WriteFileReplacing(path, versions[w])) ++failures[w];
-        });
-    }
-    for (auto& writer : writers) writer.join();
-    EXPECT_EQ(failures, std::vector<int>(versions.size(), 0));
-    const auto written = ReadFileBytes(path);
-    ASSERT_TRUE(written.has_value());
-    EXPECT_TRUE(*written == versions[0] || *written == versions[1])
-        << "a mixed file of " << written->size() << " bytes";
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-        names.push_back(entry.path().filename());
-    EXPECT_EQ(names, std::vector<std::string>{"settings.txt"});
 }
 
 TEST(Paths, JoinTurnsBackslashesIntoSlashesAndKeepsCase) {

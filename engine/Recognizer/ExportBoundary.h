@@ -35,14 +35,22 @@ inline VelmoraDictionaryHandle ToHandle(ContextDictionary* dictionary) {
 }
 inline VelmoraFilterHandle ToHandle(RecognitionFilter* filter) { return reinterpret_cast<VelmoraFilterHandle>(filter); }
 
+// How every exported call ends: code becomes the process's last error code, result the call's
+// result. The one-argument form serves the calls whose result is their error code.
+template <typename Result>
+Result Finish(int code, Result result) {
+    SetErrorCode(code);
+    return result;
+}
+inline int Finish(int code) { return Finish(code, code); }
+
 // Runs body; an exception sets error 4 and gives failure instead.
 template <typename Result, typename Body>
 Result Guarded(Result failure, Body&& body) noexcept {
     try {
         return body();
     } catch (...) {
-        SetErrorCode(kBadArgument);
-        return failure;
+        return Finish(VELMORA_BAD_ARGUMENT, failure);
     }
 }
 
@@ -51,7 +59,7 @@ void GuardedVoid(Body&& body) noexcept {
     try {
         body();
     } catch (...) {
-        SetErrorCode(kBadArgument);
+        SetErrorCode(VELMORA_BAD_ARGUMENT);
     }
 }
 

@@ -9,15 +9,11 @@ namespace {
 // Runs operation on the default context; without one the call fails with error 4.
 template <typename Operation>
 int OnDefaultContext(Operation&& operation) {
-    return Guarded(4, [&] {
+    return Guarded(VELMORA_BAD_ARGUMENT, [&] {
         RecognitionContext* context = State().defaultContext;
-        if (!context) {
-            SetErrorCode(kBadArgument);
-            return 4;
-        }
+        if (!context) return Finish(VELMORA_BAD_ARGUMENT);
         operation(*context);
-        SetErrorCode(kSuccess);
-        return 0;
+        return Finish(VELMORA_SUCCESS);
     });
 }
 
@@ -26,13 +22,10 @@ template <typename Result, typename Operation>
 Result OnDefaultEngine(Result failure, Operation&& operation) {
     return Guarded(failure, [&] {
         RecognitionContext* context = State().defaultContext;
-        if (!context || !State().defaultEngine || State().defaultEngine->Failed()) {
-            SetErrorCode(kBadArgument);
-            return failure;
-        }
+        if (!context || !State().defaultEngine || State().defaultEngine->Failed())
+            return Finish(VELMORA_BAD_ARGUMENT, failure);
         Result result = operation(*context);
-        SetErrorCode(kSuccess);
-        return result;
+        return Finish(VELMORA_SUCCESS, result);
     });
 }
 
@@ -67,10 +60,7 @@ VELMORA_API int VelmoraClearBoundingBox(void) {
 }
 
 VELMORA_API int VelmoraAddStroke(const InkPoint* points, int count) {
-    if (!points && count > 0 && State().defaultContext) {
-        SetErrorCode(kBadArgument);
-        return 4;
-    }
+    if (!points && count > 0 && State().defaultContext) return Finish(VELMORA_BAD_ARGUMENT);
     return OnDefaultContext([&](RecognitionContext& c) { c.AddStroke(points, count); });
 }
 
@@ -99,12 +89,12 @@ VELMORA_API int VelmoraRegisterWord(const char* sjisWord) {
 }
 
 VELMORA_API int VelmoraSetRecognitionCode(const char* sjisText) {
-    if (!State().defaultContext) return 4;
+    if (!State().defaultContext) return VELMORA_BAD_ARGUMENT;  // and no code
     return OnDefaultContext([&](RecognitionContext& c) { c.SetRecognitionCodes(sjisText); });
 }
 
 VELMORA_API int VelmoraWriteDictionaries(const char* directory) {
-    if (!State().defaultContext) return 4;
+    if (!State().defaultContext) return VELMORA_BAD_ARGUMENT;  // and no code
     return OnDefaultContext([&](RecognitionContext& c) { c.WriteDictionaries(directory); });
 }
 

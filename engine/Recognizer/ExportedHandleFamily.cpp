@@ -17,13 +17,9 @@ template <typename Result, typename Operation>
 Result OnContext(VelmoraContextHandle handle, Result failure, bool needsEngine, Operation&& operation) {
     return Guarded(failure, [&] {
         RecognitionContext* context = ToContext(handle);
-        if (!context || (needsEngine && !EngineUsable(*context))) {
-            SetErrorCode(kBadArgument);
-            return failure;
-        }
+        if (!context || (needsEngine && !EngineUsable(*context))) return Finish(VELMORA_BAD_ARGUMENT, failure);
         Result result = operation(*context);
-        SetErrorCode(kSuccess);
-        return result;
+        return Finish(VELMORA_SUCCESS, result);
     });
 }
 
@@ -41,30 +37,14 @@ std::vector<std::uint16_t> CodesOf(const RecognitionEngine& engine, const char* 
     return codes;
 }
 
-// Stores code and returns it: the calls whose result is their error code.
-int Answer(int code) {
-    SetErrorCode(code);
-    return code;
-}
-
-// Error 4 for a call whose failure result is 0.
-int Nothing() {
-    SetErrorCode(kBadArgument);
-    return 0;
-}
-
 }  // namespace
 
 VELMORA_API VelmoraFilterHandle VelmoraCreateRecognitionFilterWithCategory(VelmoraRecognizerHandle engine,
                                                                            int category) {
     return Guarded<VelmoraFilterHandle>(nullptr, [&]() -> VelmoraFilterHandle {
-        if (!engine) {
-            SetErrorCode(kBadArgument);
-            return nullptr;
-        }
+        if (!engine) return Finish(VELMORA_BAD_ARGUMENT, nullptr);
         auto* filter = new RecognitionFilter{category, {}};
-        SetErrorCode(kSuccess);
-        return ToHandle(filter);
+        return Finish(VELMORA_SUCCESS, ToHandle(filter));
     });
 }
 
@@ -73,101 +53,96 @@ VELMORA_API VelmoraFilterHandle VelmoraCreateRecognitionFilterWithCharacters(Vel
     return Guarded<VelmoraFilterHandle>(nullptr, [&]() -> VelmoraFilterHandle {
         std::vector<std::uint16_t> codes;
         if (engine) codes = CodesOf(*ToEngine(engine), utf8Chars, count);
-        if (codes.empty()) {
-            SetErrorCode(kBadArgument);
-            return nullptr;
-        }
+        if (codes.empty()) return Finish(VELMORA_BAD_ARGUMENT, nullptr);
         auto* filter = new RecognitionFilter{0, std::move(codes)};
-        SetErrorCode(kSuccess);
-        return ToHandle(filter);
+        return Finish(VELMORA_SUCCESS, ToHandle(filter));
     });
 }
 
 VELMORA_API int VelmoraCloseRecognitionFilter(VelmoraFilterHandle filter) {
-    return Guarded(4, [&] {
-        if (!filter) return Answer(kBadArgument);
+    return Guarded(VELMORA_BAD_ARGUMENT, [&] {
+        if (!filter) return Finish(VELMORA_BAD_ARGUMENT);
         delete ToFilter(filter);
-        SetErrorCode(kSuccess);
-        return 0;
+        return Finish(VELMORA_SUCCESS);
     });
 }
 
 VELMORA_API int VelmoraAttachFilter(VelmoraContextHandle context, VelmoraFilterHandle filter) {
-    if (!filter) return Answer(kBadArgument);
-    return OnContext(context, 4, false, [&](RecognitionContext& c) {
+    if (!filter) return Finish(VELMORA_BAD_ARGUMENT);
+    return OnContext(context, VELMORA_BAD_ARGUMENT, false, [&](RecognitionContext& c) {
         c.AttachFilter(ToFilter(filter));
         return 0;
     });
 }
 
 VELMORA_API int VelmoraDetachFilter(VelmoraContextHandle context) {
-    return OnContext(context, 4, false, [](RecognitionContext& c) {
+    return OnContext(context, VELMORA_BAD_ARGUMENT, false, [](RecognitionContext& c) {
         c.DetachAllFilters();
         return 0;
     });
 }
 
 VELMORA_API int VelmoraAddBounding(VelmoraContextHandle context, int left, int top, int right, int bottom) {
-    return OnContext(context, 4, true, [&](RecognitionContext& c) {
+    return OnContext(context, VELMORA_BAD_ARGUMENT, true, [&](RecognitionContext& c) {
         c.AddBoundingBox(left, top, right, bottom);
         return 0;
     });
 }
 
 VELMORA_API int VelmoraClearBounding(VelmoraContextHandle context) {
-    return OnContext(context, 4, true, [](RecognitionContext& c) {
+    return OnContext(context, VELMORA_BAD_ARGUMENT, true, [](RecognitionContext& c) {
         c.ClearBoundingBoxes();
         return 0;
     });
 }
 
 VELMORA_API int VelmoraAddPoints(VelmoraContextHandle context, const InkPoint* points, int count) {
-    if (context && !points && count > 0) return Answer(kBadArgument);
-    return OnContext(context, 4, false, [&](RecognitionContext& c) {
+    if (context && !points && count > 0) return Finish(VELMORA_BAD_ARGUMENT);
+    return OnContext(context, VELMORA_BAD_ARGUMENT, false, [&](RecognitionContext& c) {
         c.AddStroke(points, count);
         return 0;
     });
 }
 
 VELMORA_API int VelmoraClear(VelmoraContextHandle context) {
-    return OnContext(context, 4, false, [](RecognitionContext& c) {
+    return OnContext(context, VELMORA_BAD_ARGUMENT, false, [](RecognitionContext& c) {
         c.Clear();
         return 0;
     });
 }
 
 VELMORA_API int VelmoraSetOneLineRecognition(VelmoraContextHandle context, int on) {
-    return OnContext(context, 4, false, [&](RecognitionContext& c) {
+    return OnContext(context, VELMORA_BAD_ARGUMENT, false, [&](RecognitionContext& c) {
         c.SetOneLineRecognition(on != 0);
         return 0;
     });
 }
 
 VELMORA_API int VelmoraSetHeavySegmentation(VelmoraContextHandle context, int value) {
-    return OnContext(context, 4, false, [&](RecognitionContext& c) {
+    return OnContext(context, VELMORA_BAD_ARGUMENT, false, [&](RecognitionContext& c) {
         c.SetHeavySegmentation(value == 1);
         return 0;
     });
 }
 
 VELMORA_API int VelmoraSetRecognitionCodes(VelmoraContextHandle context, const char* sjisText) {
-    return OnContext(context, 4, false, [&](RecognitionContext& c) {
+    return OnContext(context, VELMORA_BAD_ARGUMENT, false, [&](RecognitionContext& c) {
         c.SetRecognitionCodes(sjisText);
         return 0;
     });
 }
 
 VELMORA_API int VelmoraSetInputLinePosition(VelmoraContextHandle context, int16_t top, int16_t bottom) {
-    if (context && top >= bottom) return Answer(kBadArgument);
-    return OnContext(context, 4, false, [&](RecognitionContext& c) {
+    if (context && top >= bottom) return Finish(VELMORA_BAD_ARGUMENT);
+    return OnContext(context, VELMORA_BAD_ARGUMENT, false, [&](RecognitionContext& c) {
         c.SetInputLinePosition(top, bottom);
         return 0;
     });
 }
 
 VELMORA_API int VelmoraSetGuideLines(VelmoraContextHandle context, int16_t first, int16_t second) {
-    if (context && first >= second) return Answer(kBadArgument);
-    return OnContext(context, 4, false, [&](RecognitionContext& c) {
+    if (context && first >= second) return Finish(VELMORA_BAD_ARGUMENT);
+    return OnContext(context, VELMORA_BAD_ARGUMENT, false, [&](RecognitionContext& c) {
         c.SetGuideLines(first, second);
         return 0;
     });
@@ -195,33 +170,34 @@ VELMORA_API const char* VelmoraGetSegmentationResult(VelmoraContextHandle contex
 }
 
 VELMORA_API int VelmoraOneCharacterRecognize(VelmoraContextHandle context, char* texts[], double scores[], int count) {
-    if (!context || !texts || !scores || count < kCandidateCount) return Nothing();
+    if (!context || !texts || !scores || count < kCandidateCount) return Finish(VELMORA_BAD_ARGUMENT, 0);
     return Guarded(0, [&] {
         const TextResult* result = ToContext(context)->RecognizeOneCharacter();
         int copied = 0;
         if (result->count > 0 && result->first) {
             const CharacterResult& first = *result->first;
             for (; copied < kCandidateCount && first.codes[copied] != 0; ++copied) {
-                if (!texts[copied]) return Nothing();
+                if (!texts[copied]) return Finish(VELMORA_BAD_ARGUMENT, 0);
                 scores[copied] = first.scores[copied];
                 std::memcpy(texts[copied], first.texts[copied], strnlen(first.texts[copied], 4) + 1);
             }
         }
-        SetErrorCode(kSuccess);
-        return copied;
+        return Finish(VELMORA_SUCCESS, copied);
     });
 }
 
 VELMORA_API int VelmoraRegisterPrivateCharacter(VelmoraContextHandle context, int code, int value) {
-    if (!context) return Answer(kBadArgument);
-    return Guarded(
-        4, [&] { return Answer(ToContext(context)->RegisterPrivateCharacter(code, value) ? kSuccess : kRefused); });
+    if (!context) return Finish(VELMORA_BAD_ARGUMENT);
+    return Guarded(VELMORA_BAD_ARGUMENT, [&] {
+        return Finish(ToContext(context)->RegisterPrivateCharacter(code, value) ? VELMORA_SUCCESS : VELMORA_REFUSED);
+    });
 }
 
 VELMORA_API int VelmoraUnregisterPrivateCharacter(VelmoraContextHandle context, int code) {
-    if (!context) return Answer(kBadArgument);
-    return Guarded(4,
-                   [&] { return Answer(ToContext(context)->UnregisterPrivateCharacter(code) ? kSuccess : kRefused); });
+    if (!context) return Finish(VELMORA_BAD_ARGUMENT);
+    return Guarded(VELMORA_BAD_ARGUMENT, [&] {
+        return Finish(ToContext(context)->UnregisterPrivateCharacter(code) ? VELMORA_SUCCESS : VELMORA_REFUSED);
+    });
 }
 
 VELMORA_API int VelmoraGetPrivateCharacterCount(VelmoraContextHandle context) {
@@ -239,34 +215,34 @@ VELMORA_API PrivateCharacterList* VelmoraGetPrivateCharacter(VelmoraContextHandl
 }
 
 VELMORA_API int VelmoraCharacterRegister(VelmoraContextHandle context, const char* utf8Chars[], int count) {
-    if (!context || !utf8Chars || count < 1) return Answer(kBadArgument);
-    return Guarded(4, [&] {
+    if (!context || !utf8Chars || count < 1) return Finish(VELMORA_BAD_ARGUMENT);
+    return Guarded(VELMORA_BAD_ARGUMENT, [&] {
         RecognitionContext& c = *ToContext(context);
         auto& converter = c.Engine().Lattice().CodeConverter();
         for (int i = 0; i < count; ++i) {
             const std::uint16_t code = utf8Chars[i] ? converter.Utf8ToCode(utf8Chars[i]) : 0;
-            if (code == 0 || !c.RegisterCharacterSample(code)) return Answer(kBadArgument);
+            if (code == 0 || !c.RegisterCharacterSample(code)) return Finish(VELMORA_BAD_ARGUMENT);
         }
-        return Answer(kSuccess);
+        return Finish(VELMORA_SUCCESS);
     });
 }
 
 VELMORA_API int VelmoraNewCharacterRegister(VelmoraContextHandle context) {
-    return Answer(context ? kSuccess : kBadArgument);
+    return Finish(context ? VELMORA_SUCCESS : VELMORA_BAD_ARGUMENT);
 }
 
 VELMORA_API int VelmoraRegisterString(VelmoraContextHandle context, const char* utf8Chars[], int count) {
-    if (!context) return Answer(kBadArgument);
-    return Guarded(4, [&] {
+    if (!context) return Finish(VELMORA_BAD_ARGUMENT);
+    return Guarded(VELMORA_BAD_ARGUMENT, [&] {
         RecognitionContext& c = *ToContext(context);
         const std::vector<std::uint16_t> codes = CodesOf(c.Engine(), utf8Chars, count);
-        if (codes.empty()) return Answer(kBadArgument);
+        if (codes.empty()) return Finish(VELMORA_BAD_ARGUMENT);
         std::string word;
         for (std::uint16_t code : codes) {
             word.push_back(static_cast<char>(code >> 8));
             word.push_back(static_cast<char>(code & 0xFF));
         }
         c.RegisterWord(word.c_str());
-        return Answer(kSuccess);
+        return Finish(VELMORA_SUCCESS);
     });
 }

@@ -22,23 +22,15 @@ std::unique_ptr<ContextDictionary> LoadDictionary(const std::string& path) {
 // Exported functions call these helpers, never each other: an exported name may be bound to
 // another copy of the library loaded into the same process.
 int AttachDictionary(RecognitionContext* context, ContextDictionary* dictionary) {
-    if (!context || !dictionary) {
-        SetErrorCode(kBadArgument);
-        return 4;
-    }
+    if (!context || !dictionary) return Finish(VELMORA_BAD_ARGUMENT);
     context->AttachDictionary(dictionary);
-    SetErrorCode(kSuccess);
-    return 0;
+    return Finish(VELMORA_SUCCESS);
 }
 
 int DetachDictionary(RecognitionContext* context, ContextDictionary* dictionary) {
-    if (!context || !dictionary) {
-        SetErrorCode(kBadArgument);
-        return 4;
-    }
+    if (!context || !dictionary) return Finish(VELMORA_BAD_ARGUMENT);
     context->DetachDictionary(dictionary);
-    SetErrorCode(kSuccess);
-    return 0;
+    return Finish(VELMORA_SUCCESS);
 }
 
 void ReleaseDefaults() {
@@ -77,11 +69,8 @@ __attribute__((destructor)) void OnLibraryUnload() {
 }  // namespace
 
 VELMORA_API int VelmoraInitializeDirectory(const char* directory) {
-    return Guarded(4, [&] {
-        const int code = SetResourceDirectory(directory) ? kSuccess : kBadArgument;
-        SetErrorCode(code);
-        return code;
-    });
+    return Guarded(VELMORA_BAD_ARGUMENT,
+                   [&] { return Finish(SetResourceDirectory(directory) ? VELMORA_SUCCESS : VELMORA_BAD_ARGUMENT); });
 }
 
 VELMORA_API int VelmoraInitialize(void) {
@@ -90,10 +79,8 @@ VELMORA_API int VelmoraInitialize(void) {
     return Guarded(0, [&] {
         try {
             std::unique_ptr<RecognitionEngine> engine;
-            if (FailsToLoad([&] { engine = std::make_unique<RecognitionEngine>(); }) || engine->Failed()) {
-                SetErrorCode(kLoadFailure);
-                return 0;
-            }
+            if (FailsToLoad([&] { engine = std::make_unique<RecognitionEngine>(); }) || engine->Failed())
+                return Finish(VELMORA_LOAD_FAILURE, 0);
             state.defaultEngine = engine.release();
             state.defaultContext = CreateContext(*state.defaultEngine).release();
             delete state.defaultDictionary;
@@ -102,8 +89,7 @@ VELMORA_API int VelmoraInitialize(void) {
                 LoadDictionary(MakeResourcePath(kContextDictionaryFileName));
             if (!dictionary) {
                 CloseDefaults();
-                SetErrorCode(kLoadFailure);
-                return 0;
+                return Finish(VELMORA_LOAD_FAILURE, 0);
             }
             state.defaultDictionary = dictionary.release();
             AttachDictionary(state.defaultContext, state.defaultDictionary);
@@ -121,90 +107,65 @@ VELMORA_API int VelmoraGetErrorCode(void) { return State().lastErrorCode; }
 
 VELMORA_API int VelmoraSetThreadingMode(int mode) {
     State().threadingMode = mode;
-    SetErrorCode(kSuccess);
-    return 0;
+    return Finish(VELMORA_SUCCESS);
 }
 
 VELMORA_API VelmoraRecognizerHandle VelmoraCreateRecognizer(void) {
     return Guarded<VelmoraRecognizerHandle>(nullptr, []() -> VelmoraRecognizerHandle {
         std::unique_ptr<RecognitionEngine> engine;
-        if (FailsToLoad([&] { engine = std::make_unique<RecognitionEngine>(); }) || engine->Failed()) {
-            SetErrorCode(kLoadFailure);
-            return nullptr;
-        }
-        SetErrorCode(kSuccess);
-        return ToHandle(engine.release());
+        if (FailsToLoad([&] { engine = std::make_unique<RecognitionEngine>(); }) || engine->Failed())
+            return Finish(VELMORA_LOAD_FAILURE, nullptr);
+        return Finish(VELMORA_SUCCESS, ToHandle(engine.release()));
     });
 }
 
 VELMORA_API int VelmoraCloseRecognizer(VelmoraRecognizerHandle engine) {
-    return Guarded(4, [&] {
-        if (!engine) {
-            SetErrorCode(kBadArgument);
-            return 4;
-        }
+    return Guarded(VELMORA_BAD_ARGUMENT, [&] {
+        if (!engine) return Finish(VELMORA_BAD_ARGUMENT);
         delete ToEngine(engine);
-        SetErrorCode(kSuccess);
-        return 0;
+        return Finish(VELMORA_SUCCESS);
     });
 }
 
 VELMORA_API VelmoraContextHandle VelmoraCreateRecognitionContext(VelmoraRecognizerHandle engine) {
     return Guarded<VelmoraContextHandle>(nullptr, [&]() -> VelmoraContextHandle {
-        if (!engine) {
-            SetErrorCode(kBadArgument);
-            return nullptr;
-        }
+        if (!engine) return Finish(VELMORA_BAD_ARGUMENT, nullptr);
         VelmoraContextHandle context = ToHandle(CreateContext(*ToEngine(engine)).release());
-        SetErrorCode(kSuccess);
-        return context;
+        return Finish(VELMORA_SUCCESS, context);
     });
 }
 
 VELMORA_API int VelmoraCloseRecognitionContext(VelmoraContextHandle context) {
-    return Guarded(4, [&] {
-        if (!context) {
-            SetErrorCode(kBadArgument);
-            return 4;
-        }
+    return Guarded(VELMORA_BAD_ARGUMENT, [&] {
+        if (!context) return Finish(VELMORA_BAD_ARGUMENT);
         delete ToContext(context);
-        SetErrorCode(kSuccess);
-        return 0;
+        return Finish(VELMORA_SUCCESS);
     });
 }
 
 VELMORA_API VelmoraDictionaryHandle VelmoraCreateDictionary(VelmoraRecognizerHandle engine, const char* path) {
     return Guarded<VelmoraDictionaryHandle>(nullptr, [&]() -> VelmoraDictionaryHandle {
-        if (!engine || !path) {
-            SetErrorCode(kBadArgument);
-            return nullptr;
-        }
+        if (!engine || !path) return Finish(VELMORA_BAD_ARGUMENT, nullptr);
         std::unique_ptr<ContextDictionary> dictionary = LoadDictionary(path);
-        if (!dictionary) {
-            SetErrorCode(kLoadFailure);
-            return nullptr;
-        }
-        SetErrorCode(kSuccess);
-        return ToHandle(dictionary.release());
+        if (!dictionary) return Finish(VELMORA_LOAD_FAILURE, nullptr);
+        return Finish(VELMORA_SUCCESS, ToHandle(dictionary.release()));
     });
 }
 
 VELMORA_API int VelmoraCloseDictionary(VelmoraDictionaryHandle dictionary) {
-    return Guarded(4, [&] {
-        if (!dictionary) {
-            SetErrorCode(kBadArgument);
-            return 4;
-        }
+    return Guarded(VELMORA_BAD_ARGUMENT, [&] {
+        if (!dictionary) return Finish(VELMORA_BAD_ARGUMENT);
         delete ToDictionary(dictionary);
-        SetErrorCode(kSuccess);
-        return 0;
+        return Finish(VELMORA_SUCCESS);
     });
 }
 
 VELMORA_API int VelmoraAttachDictionary(VelmoraContextHandle context, VelmoraDictionaryHandle dictionary) {
-    return Guarded(4, [&] { return AttachDictionary(ToContext(context), ToDictionary(dictionary)); });
+    return Guarded(VELMORA_BAD_ARGUMENT,
+                   [&] { return AttachDictionary(ToContext(context), ToDictionary(dictionary)); });
 }
 
 VELMORA_API int VelmoraDetachDictionary(VelmoraContextHandle context, VelmoraDictionaryHandle dictionary) {
-    return Guarded(4, [&] { return DetachDictionary(ToContext(context), ToDictionary(dictionary)); });
+    return Guarded(VELMORA_BAD_ARGUMENT,
+                   [&] { return DetachDictionary(ToContext(context), ToDictionary(dictionary)); });
 }

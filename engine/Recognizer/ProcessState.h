@@ -7,21 +7,16 @@
 #include <atomic>
 #include <memory>
 
+#include "VelmoraRecognizer.h"
+
 namespace velmora {
 
 class ContextDictionary;
 class RecognitionContext;
 class RecognitionEngine;
 
-enum ErrorCode : int {
-    kSuccess = 0,
-    kLoadFailure = 3,  // a model or the context dictionary could not be loaded
-    kBadArgument = 4,  // null handle or argument, out of range, engine unusable, not initialised
-    kRefused = 5,
-};
-
 struct ProcessState {
-    std::atomic<int> lastErrorCode = kSuccess;
+    std::atomic<int> lastErrorCode = VELMORA_SUCCESS;
     std::atomic<int> threadingMode = 0;
     RecognitionEngine* defaultEngine = nullptr;
     RecognitionContext* defaultContext = nullptr;  // the library is initialised while it is set

@@ -3,9 +3,8 @@
  * The whole interface is this set of C functions. The global family works on one default engine,
  * context and dictionary that VelmoraInitialize creates and VelmoraClose releases; the handle
  * family lets a caller create engines, contexts, dictionaries and filters and walk block results.
- * Every function stores its outcome in a process-wide error code (VelmoraGetErrorCode):
- * 0 success, 3 a model or dictionary could not be loaded, 4 bad argument / null handle / engine
- * unusable / not initialised, 5 refused.
+ * Every function stores its outcome in a process-wide error code (VelmoraGetErrorCode), one of
+ * the VELMORA_ codes below; the calls whose result is a code return the same values.
  *
  * Result records belong to the context that made them and stay valid until the next call on that
  * context that rebuilds or clears them, or until it is closed. TextResult::text is Shift-JIS (two
@@ -24,6 +23,12 @@
 #define VELMORA_API VELMORA_EXTERN __attribute__((visibility("default")))
 
 #define VELMORA_CANDIDATE_COUNT 25
+
+/* The error codes. */
+#define VELMORA_SUCCESS 0
+#define VELMORA_LOAD_FAILURE 3 /* a model or dictionary could not be loaded while one was created */
+#define VELMORA_BAD_ARGUMENT 4 /* null handle or argument, out of range, engine unusable, not initialised */
+#define VELMORA_REFUSED 5      /* a private character could not be registered or removed */
 
 /* One pen position in the caller's pixels (y grows downwards). */
 typedef struct InkPoint {

@@ -32,7 +32,7 @@ int LongestRun(int groups) {
 }
 constexpr int kBeamWidth = 5;
 constexpr float kInvalid = -1e10f;
-constexpr float kQuarterTurn = 0.78539815f;  // pi / 4
+constexpr float kEighthTurn = 0.78539815f;   // pi / 4
 constexpr float kThicknessLimit = 4.0f;      // x scale and x average size
 
 // Discriminant weights over the path features RS_ERR sum, LN_NUM sum, COM_AREA sum and
@@ -100,7 +100,7 @@ private:
             }
             const CPoint2D direction = set_.FitRun(groups_.data(), g_).direction;
             const bool horizontal =
-                direction.AngleTo({1.0f, 0.0f}) < kQuarterTurn || direction.AngleTo({-1.0f, 0.0f}) < kQuarterTurn;
+                direction.AngleTo({1.0f, 0.0f}) < kEighthTurn || direction.AngleTo({-1.0f, 0.0f}) < kEighthTurn;
             x_ = horizontal ? height : width;
         }
         if (x_ <= kTiny) x_ = kTiny;

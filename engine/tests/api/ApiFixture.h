@@ -28,7 +28,7 @@ protected:
     // Makes the error code a known non-zero value, to see whether a call leaves it alone.
     static void PresetErrorCode() {
         VelmoraCloseRecognizer(nullptr);
-        ASSERT_EQ(VelmoraGetErrorCode(), 4);
+        ASSERT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT);
     }
 
     TempFolder models_;
@@ -50,7 +50,7 @@ protected:
         EngineApiTest::SetUp();
         engine_ = VelmoraCreateRecognizer();
         ASSERT_NE(engine_, nullptr);
-        ASSERT_EQ(VelmoraGetErrorCode(), 0);
+        ASSERT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
         context_ = VelmoraCreateRecognitionContext(engine_);
         ASSERT_NE(context_, nullptr);
     }

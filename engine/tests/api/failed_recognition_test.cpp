@@ -62,7 +62,7 @@ TEST_F(InitialisedEngineTest, ClearingTheInkDropsItsReading) {
     EXPECT_EQ(VelmoraClearAll(), 0);
     const TextResult* result = VelmoraGetRecognitionResult();
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
     ASSERT_NE(result->text, nullptr) << "nothing to read is an empty text, not a failure";
     EXPECT_STREQ(result->text, "");
     EXPECT_EQ(result->count, 0);
@@ -78,7 +78,7 @@ TEST_F(InitialisedEngineTest, ARecognitionThatRunsOutOfMemoryAnswersNoText) {
         const ExhaustedMemory exhausted;
         VelmoraRecognize();
     }
-    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT);
     const TextResult* result = VelmoraGetRecognitionResult();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->text, nullptr) << "the failed item read as " << result->text << ", the first as " << first;
@@ -87,7 +87,7 @@ TEST_F(InitialisedEngineTest, ARecognitionThatRunsOutOfMemoryAnswersNoText) {
 
     // The same ink recognised again once memory is back gets a reading of its own.
     VelmoraRecognize();
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
     result = VelmoraGetRecognitionResult();
     ASSERT_NE(result, nullptr);
     ASSERT_NE(result->text, nullptr);
@@ -103,7 +103,7 @@ TEST_F(InitialisedEngineTest, AFailedRecognitionOfGrowingInkAnswersNoText) {
         const ExhaustedMemory exhausted;
         VelmoraRecognize();
     }
-    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT);
     const TextResult* result = VelmoraGetRecognitionResult();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->text, nullptr);

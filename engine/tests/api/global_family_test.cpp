@@ -56,10 +56,10 @@ TEST_F(InitialisedEngineTest, OneStrokeIsReadAsOneCharacter) {
     EXPECT_EQ(VelmoraAddStroke(kSquareStroke, 0), 0) << "an empty stroke is accepted";
     EXPECT_EQ(VelmoraAddStroke(nullptr, 3), 4);
     VelmoraRecognize();
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
     const TextResult* result = VelmoraGetRecognitionResult();
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
     ASSERT_NE(result->text, nullptr);
     ASSERT_EQ(result->count, 1) << "the empty stroke is dropped";
     EXPECT_EQ(std::strlen(result->text), 4u) << "one two-byte character and CR LF";
@@ -75,7 +75,7 @@ TEST_F(InitialisedEngineTest, ModesAndWordsAnswerZero) {
     EXPECT_EQ(VelmoraRegisterWord("\x82\xA0\x82\xA2\x82\xA4"), 0);
     EXPECT_EQ(VelmoraRegisterWord(nullptr), 0);
     EXPECT_EQ(VelmoraSetRecognitionCode("\x82\xA0"), 0);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
 }
 
 TEST_F(InitialisedEngineTest, WritingTheDictionaries) {
@@ -92,7 +92,7 @@ TEST_F(InitialisedEngineTest, WritingTheDictionaries) {
 
     EXPECT_EQ(VelmoraWriteDictionaries(out.File("missing").c_str()), 0) << "0 also for a missing folder";
     EXPECT_FALSE(std::filesystem::exists(out.File("missing")));
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
 }
 
 TEST_F(InitialisedEngineTest, AWriteFailureIsReportedAsCodeFour) {
@@ -100,7 +100,7 @@ TEST_F(InitialisedEngineTest, AWriteFailureIsReportedAsCodeFour) {
     // A folder where the file should go: the file cannot be written.
     std::filesystem::create_directory(out.File(kContextDictionaryFileName));
     EXPECT_EQ(VelmoraWriteDictionaries(out.Path().c_str()), 4);
-    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT);
     EXPECT_EQ(VelmoraClearAll(), 0) << "the context stays usable";
 }
 

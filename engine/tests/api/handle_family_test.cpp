@@ -51,14 +51,14 @@ TEST_F(HandleFamilyTest, NullHandlesAreRefusedWithCodeFour) {
     for (const Case& c : cases) {
         VelmoraSetThreadingMode(0);
         EXPECT_EQ(c.call(), c.expected) << c.name;
-        EXPECT_EQ(VelmoraGetErrorCode(), 4) << c.name;
+        EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT) << c.name;
     }
     VelmoraSetThreadingMode(0);
     VelmoraRecognizeWithoutResult(nullptr);
-    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT);
     VelmoraSetThreadingMode(0);
     EXPECT_EQ(VelmoraGetSegmentationResult(nullptr), nullptr);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0) << "the segmentation result stores no code";
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS) << "the segmentation result stores no code";
 }
 
 TEST_F(HandleFamilyTest, GuideLinesAndInputLineNeedAnIncreasingPair) {
@@ -81,7 +81,7 @@ TEST_F(HandleFamilyTest, ABoxedStrokeGivesOneBlockOnThePath) {
     EXPECT_EQ(VelmoraAddPoints(context_, nullptr, 0), 0) << "an empty stroke";
     EXPECT_EQ(VelmoraAddPoints(context_, nullptr, 2), 4);
     const RecognitionResult* result = VelmoraContextRecognize(context_);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
     ASSERT_NE(result, nullptr);
     ASSERT_EQ(result->characterCount, 1);
     ASSERT_EQ(result->blockCount, 1) << "one box, one stroke: one hypothesis";
@@ -90,9 +90,9 @@ TEST_F(HandleFamilyTest, ABoxedStrokeGivesOneBlockOnThePath) {
     EXPECT_EQ(result->blocks[0].lastStroke, 0);
     EXPECT_EQ(result->blocks[1].firstStroke, -1);
     EXPECT_EQ(VelmoraGetCharacterBlock(context_), result);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
     VelmoraRecognizeWithoutResult(context_);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
     const char* segmentation = VelmoraGetSegmentationResult(context_);
     ASSERT_NE(segmentation, nullptr);
     EXPECT_EQ(VelmoraClear(context_), 0);
@@ -108,11 +108,11 @@ TEST_F(HandleFamilyTest, OneCharacterRecognitionNeedsRoomForTwentyFiveCandidates
     double scores[25] = {};
     ASSERT_EQ(VelmoraAddPoints(context_, kSquareStroke, 4), 0);
     EXPECT_EQ(VelmoraOneCharacterRecognize(context_, texts, scores, 24), 0);
-    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT);
     EXPECT_EQ(VelmoraOneCharacterRecognize(context_, nullptr, scores, 25), 0);
-    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT);
     EXPECT_GT(VelmoraOneCharacterRecognize(context_, texts, scores, 25), 0);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
 }
 
 TEST_F(HandleFamilyTest, CharacterFiltersNeedEveryCharacterToHaveACode) {
@@ -122,9 +122,9 @@ TEST_F(HandleFamilyTest, CharacterFiltersNeedEveryCharacterToHaveACode) {
     const char* withNull[] = {"く", nullptr};
     VelmoraFilterHandle filter = VelmoraCreateRecognitionFilterWithCharacters(engine_, known, 2);
     ASSERT_NE(filter, nullptr);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
     EXPECT_EQ(VelmoraCreateRecognitionFilterWithCharacters(engine_, withUnknown, 3), nullptr);
-    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT);
     EXPECT_EQ(VelmoraCreateRecognitionFilterWithCharacters(engine_, withNull, 2), nullptr);
     EXPECT_EQ(VelmoraCreateRecognitionFilterWithCharacters(engine_, known, 0), nullptr);
     EXPECT_EQ(VelmoraCreateRecognitionFilterWithCharacters(nullptr, known, 2), nullptr);
@@ -143,15 +143,15 @@ TEST_F(HandleFamilyTest, CharacterFiltersNeedEveryCharacterToHaveACode) {
 TEST_F(HandleFamilyTest, DictionariesLoadByPathAndAttach) {
     const std::string path = ModelPath(kContextDictionaryFileName);
     EXPECT_EQ(VelmoraCreateDictionary(nullptr, path.c_str()), nullptr);
-    EXPECT_EQ(VelmoraGetErrorCode(), 4) << "a null engine wins over an existing file";
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT) << "a null engine wins over an existing file";
     EXPECT_EQ(VelmoraCreateDictionary(engine_, ModelPath("absent").c_str()), nullptr);
-    EXPECT_EQ(VelmoraGetErrorCode(), 3);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_LOAD_FAILURE);
     std::filesystem::create_directory(ModelPath(ModelImagePath("folder")));
     EXPECT_EQ(VelmoraCreateDictionary(engine_, ModelPath("folder").c_str()), nullptr);
-    EXPECT_EQ(VelmoraGetErrorCode(), 3) << "a folder in place of the image cannot be loaded either";
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_LOAD_FAILURE) << "a folder in place of the image cannot be loaded either";
     VelmoraDictionaryHandle dictionary = VelmoraCreateDictionary(engine_, path.c_str());
     ASSERT_NE(dictionary, nullptr);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
     EXPECT_EQ(VelmoraAttachDictionary(context_, dictionary), 0);
     EXPECT_EQ(VelmoraAttachDictionary(context_, nullptr), 4);
     EXPECT_EQ(VelmoraSetRecognitionCodes(context_, "\x82\xA0"), 0);
@@ -159,7 +159,7 @@ TEST_F(HandleFamilyTest, DictionariesLoadByPathAndAttach) {
     EXPECT_EQ(VelmoraCloseDictionary(dictionary), 0);
     EXPECT_EQ(VelmoraAddPoints(context_, kSquareStroke, 4), 0);
     VelmoraRecognizeWithoutResult(context_);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0) << "the context went back to the search's own dictionary";
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS) << "the context went back to the search's own dictionary";
 }
 
 TEST_F(HandleFamilyTest, CharacterRegistrationsNeedACodeForEveryCharacter) {
@@ -182,7 +182,7 @@ TEST_F(HandleFamilyTest, RecognisingAfterAnotherContextOfTheEngineClosed) {
     EXPECT_EQ(VelmoraCloseRecognitionContext(second), 0);
     EXPECT_EQ(VelmoraAddPoints(context_, kSquareStroke, 4), 0);
     const RecognitionResult* result = VelmoraContextRecognize(context_);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->characterCount, 1);
 }

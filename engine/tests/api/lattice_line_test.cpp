@@ -74,7 +74,7 @@ TEST_F(HandleLineTest, AFreeLineComesBackCharacterByCharacterWithItsBlocks) {
     const std::vector<const char*> line = {"く", "し", "ノ", "一"};
     Write(Line(line));
     const RecognitionResult* result = VelmoraContextRecognize(context_);
-    ASSERT_EQ(VelmoraGetErrorCode(), 0);
+    ASSERT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(std::string(result->text), Utf8(line));
     ASSERT_EQ(result->characterCount, 4);
@@ -162,7 +162,7 @@ protected:
     std::string Recognize() {
         VelmoraRecognize();
         const TextResult* result = VelmoraGetRecognitionResult();
-        EXPECT_EQ(VelmoraGetErrorCode(), 0);
+        EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
         return result && result->text ? result->text : "(none)";
     }
     // The default dictionary: it knows "ノ" as a character that hardly ever follows another, and

@@ -14,18 +14,18 @@ void Truncate(const std::string& path, std::size_t length) { std::filesystem::re
 
 TEST_F(EngineApiTest, GlobalCallsBeforeInitialisation) {
     EXPECT_EQ(VelmoraAddStroke(kSquareStroke, 4), 4);
-    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT);
     VelmoraSetThreadingMode(0);
-    ASSERT_EQ(VelmoraGetErrorCode(), 0);
+    ASSERT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
     VelmoraSetHiragana(0);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0) << "category setters leave the code alone";
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS) << "category setters leave the code alone";
     EXPECT_EQ(VelmoraGetHiragana(), 0);
     EXPECT_EQ(VelmoraGetCustomFilter(), nullptr);
     EXPECT_EQ(VelmoraPrivateCharacterRegister(0xF040, 1), 0);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
     EXPECT_EQ(VelmoraSetRecognitionCode("\x82\xA0"), 4);
     EXPECT_EQ(VelmoraWriteDictionaries(models_.Path().c_str()), 4);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0) << "these two answer 4 without storing it";
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS) << "these two answer 4 without storing it";
 
     struct Case {
         const char* name;
@@ -42,14 +42,14 @@ TEST_F(EngineApiTest, GlobalCallsBeforeInitialisation) {
     for (const Case& c : intCalls) {
         VelmoraSetThreadingMode(0);
         EXPECT_EQ(c.call(), 4) << c.name;
-        EXPECT_EQ(VelmoraGetErrorCode(), 4) << c.name;
+        EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT) << c.name;
     }
     VelmoraSetThreadingMode(0);
     EXPECT_EQ(VelmoraGetRecognitionResult(), nullptr);
-    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT);
     VelmoraSetThreadingMode(0);
     VelmoraRecognize();
-    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT);
 }
 
 TEST_F(EngineApiTest, InitialisingTwiceChangesNothing) {
@@ -57,7 +57,7 @@ TEST_F(EngineApiTest, InitialisingTwiceChangesNothing) {
     ASSERT_EQ(VelmoraAddStroke(kSquareStroke, 4), 0);
     PresetErrorCode();
     EXPECT_EQ(VelmoraInitialize(), 1);
-    EXPECT_EQ(VelmoraGetErrorCode(), 4) << "not even the code";
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT) << "not even the code";
 }
 
 TEST_F(EngineApiTest, MissingContextImageFailsUntilTheFileAppears) {
@@ -66,7 +66,7 @@ TEST_F(EngineApiTest, MissingContextImageFailsUntilTheFileAppears) {
     ASSERT_TRUE(bytes);
     RemoveModel(kContextImage);
     EXPECT_EQ(VelmoraInitialize(), 0);
-    EXPECT_EQ(VelmoraGetErrorCode(), 3);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_LOAD_FAILURE);
     EXPECT_EQ(VelmoraAddStroke(kSquareStroke, 4), 4) << "the library stays uninitialised";
     ASSERT_TRUE(WriteFileAtomically(image, *bytes));
     EXPECT_EQ(VelmoraInitialize(), 1);
@@ -76,10 +76,10 @@ TEST_F(EngineApiTest, MissingContextImageFailsUntilTheFileAppears) {
 TEST_F(EngineApiTest, CloseWithoutAndAfterInitialisation) {
     VelmoraSetThreadingMode(0);
     VelmoraClose();
-    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT);
     ASSERT_EQ(VelmoraInitialize(), 1);
     VelmoraClose();
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
     EXPECT_EQ(VelmoraClearAll(), 4) << "closed again";
     EXPECT_EQ(VelmoraInitialize(), 1) << "and initialised again";
 }
@@ -93,7 +93,7 @@ TEST_F(EngineApiTest, ResourceDirectoryWithAndWithoutTrailingSlash) {
     VelmoraClose();
 
     EXPECT_EQ(VelmoraInitializeDirectory(models_.File("missing").c_str()), 4);
-    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT);
     EXPECT_EQ(VelmoraInitializeDirectory(ModelPath(kContextImage).c_str()), 4) << "a file is no directory";
     EXPECT_EQ(VelmoraInitializeDirectory(nullptr), 4);
     EXPECT_EQ(VelmoraInitialize(), 1) << "the old directory is kept";
@@ -108,9 +108,9 @@ TEST_F(EngineApiTest, ResourcePathsLongerThanTheBufferCountAsNotLoaded) {
     ASSERT_TRUE(WriteTestModelSet(deep));
     ASSERT_EQ(VelmoraInitializeDirectory(deep.c_str()), 0);
     EXPECT_EQ(VelmoraInitialize(), 0);
-    EXPECT_EQ(VelmoraGetErrorCode(), 3);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_LOAD_FAILURE);
     EXPECT_EQ(VelmoraCreateRecognizer(), nullptr);
-    EXPECT_EQ(VelmoraGetErrorCode(), 3);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_LOAD_FAILURE);
 
     std::string tooLong = models_.Path();
     while (tooLong.size() < 300) tooLong += "/eeeeeeeeeeeeeeeeeeee";
@@ -124,11 +124,11 @@ TEST_F(EngineApiTest, EachMissingModelFileIsALoadFailure) {
         ASSERT_TRUE(WriteTestModelSet(models_.Path()));
         RemoveModel(file.fileName);
         EXPECT_EQ(VelmoraInitialize(), 0);
-        EXPECT_EQ(VelmoraGetErrorCode(), 3);
+        EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_LOAD_FAILURE);
         VelmoraRecognizerHandle engine = VelmoraCreateRecognizer();
         if (file.neededByEveryEngine) {
             EXPECT_EQ(engine, nullptr);
-            EXPECT_EQ(VelmoraGetErrorCode(), 3);
+            EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_LOAD_FAILURE);
         } else {
             EXPECT_NE(engine, nullptr);
             EXPECT_EQ(VelmoraCloseRecognizer(engine), 0);
@@ -147,7 +147,7 @@ TEST_F(EngineApiTest, EachTruncatedModelFileIsALoadFailure) {
             ASSERT_TRUE(WriteTestModelSet(models_.Path()));
             Truncate(ModelPath(file.fileName), length);
             EXPECT_EQ(VelmoraInitialize(), 0);
-            EXPECT_EQ(VelmoraGetErrorCode(), 3);
+            EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_LOAD_FAILURE);
             VelmoraClose();
         }
     }
@@ -158,7 +158,7 @@ TEST_F(EngineApiTest, ThreadingModeOneStillInitialises) {
     EXPECT_EQ(VelmoraInitialize(), 1);
     EXPECT_EQ(VelmoraAddStroke(kSquareStroke, 4), 0);
     VelmoraRecognize();
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
 }
 
 }  // namespace

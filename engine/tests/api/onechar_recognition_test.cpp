@@ -48,7 +48,7 @@ protected:
             EXPECT_EQ(VelmoraAddPoints(context_, stroke.data(), static_cast<int>(stroke.size())), 0);
         std::memset(storage_, 0x7F, sizeof storage_);
         const int copied = VelmoraOneCharacterRecognize(context_, texts_, scores_, kCandidates);
-        EXPECT_EQ(VelmoraGetErrorCode(), 0);
+        EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
         std::vector<std::string> texts;
         for (int i = 0; i < copied; ++i) texts.emplace_back(texts_[i]);
         return texts;
@@ -82,7 +82,7 @@ TEST_F(OneCharacterApiTest, ABoxedCharacterThroughTheGlobalFamilyComesBackAsItse
         for (const auto& stroke : Ink(character, 3, 0))
             EXPECT_EQ(VelmoraAddStroke(stroke.data(), static_cast<int>(stroke.size())), 0);
         VelmoraRecognize();
-        EXPECT_EQ(VelmoraGetErrorCode(), 0);
+        EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
         const TextResult* result = VelmoraGetRecognitionResult();
         ASSERT_NE(result, nullptr);
         ASSERT_EQ(result->count, 1) << character.utf8;
@@ -187,7 +187,7 @@ TEST_F(OneCharacterApiTest, OnePointStrokesAreRecognisedWithTheRest) {
     const InkPoint dot{200, 40};
     EXPECT_EQ(VelmoraAddPoints(context_, &dot, 1), 0);
     EXPECT_GT(VelmoraOneCharacterRecognize(context_, texts_, scores_, kCandidates), 0);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
 }
 
 TEST_F(OneCharacterApiTest, WritingTheDictionariesWritesTheClassifierFiles) {

@@ -52,10 +52,10 @@ TEST_F(InitialisedEngineTest, InkFarBeyondRealWritingIsReadWithCodeZero) {
             ASSERT_EQ(VelmoraAddStroke(stroke.data(), static_cast<int>(stroke.size())), 0);
         PresetErrorCode();
         VelmoraRecognize();
-        EXPECT_EQ(VelmoraGetErrorCode(), 0);
+        EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
         const TextResult* result = VelmoraGetRecognitionResult();
         ASSERT_NE(result, nullptr);
-        EXPECT_EQ(VelmoraGetErrorCode(), 0);
+        EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
         ASSERT_NE(result->text, nullptr);
         ASSERT_GE(result->count, 1);
         const std::string text = result->text;

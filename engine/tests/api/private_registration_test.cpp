@@ -187,7 +187,7 @@ TEST_F(InitialisedEngineTest, GlobalRefusalsAnswerZeroAndStoreNoCode) {
     EXPECT_EQ(VelmoraPrivateCharacterUnregister(0x88EA), 0);
     EXPECT_EQ(VelmoraPrivateCharacterUnregister(0xF042), 1) << "not registered: nothing to do";
     EXPECT_EQ(VelmoraGetPrivateCharacterRegisterCount(), 0);
-    EXPECT_EQ(VelmoraGetErrorCode(), 4) << "left as it was";
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT) << "left as it was";
 }
 
 TEST_F(EngineApiTest, WithoutADefaultContextTheGlobalRowsDoNothing) {
@@ -202,17 +202,17 @@ using PrivateRegistrationHandleTest = HandleContextTest;
 
 TEST_F(PrivateRegistrationHandleTest, RegistrationAndRemovalWithTheirCodes) {
     EXPECT_EQ(VelmoraRegisterPrivateCharacter(context_, 0xF041, 2), 5) << "no ink";
-    EXPECT_EQ(VelmoraGetErrorCode(), 5);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_REFUSED);
     ASSERT_EQ(VelmoraAddPoints(context_, kVee, 3), 0);
     EXPECT_EQ(VelmoraRegisterPrivateCharacter(context_, 0xF041, 2), 0);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
     struct Case {
         int code;
         const char* why;
     } const refused[] = {{0xF041, "registered already"}, {0xF040, "a class of the models"}, {0xF07F, "low byte 0x7F"}};
     for (const Case& c : refused) {
         EXPECT_EQ(VelmoraRegisterPrivateCharacter(context_, c.code, 2), 5) << c.why;
-        EXPECT_EQ(VelmoraGetErrorCode(), 5) << c.why;
+        EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_REFUSED) << c.why;
     }
     EXPECT_EQ(VelmoraGetPrivateCharacterCount(context_), 1);
     const PrivateCharacterEntry* entry = VelmoraGetOnePrivateCharacter(context_, 0);

@@ -5,5 +5,6 @@ int VelmoraPublicHeaderIsC(void) {
     TextResult text = {0};
     CharacterBlockIterator iterator = 0;
     (void)iterator;
-    return text.count + (int)sizeof(CharacterBlock);
+    int codes[] = {VELMORA_SUCCESS, VELMORA_LOAD_FAILURE, VELMORA_BAD_ARGUMENT, VELMORA_REFUSED};
+    return text.count + (int)sizeof(CharacterBlock) + codes[0];
 }

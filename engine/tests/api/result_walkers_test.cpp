@@ -53,10 +53,10 @@ TEST_F(ResultWalkerTest, IteratingToTheEndMarker) {
     EXPECT_EQ(firstStrokes, (std::vector<int>{0, 2}));
     EXPECT_EQ(VelmoraHasNextBlock(iterator), 0);
     EXPECT_EQ(VelmoraNextBlock(iterator), nullptr);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0) << "the end is no failure";
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS) << "the end is no failure";
     int info[2] = {7, 7};
     EXPECT_EQ(VelmoraGetBlockInfo(result_.cursor, info), 5);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
     EXPECT_EQ(info[0], 7);
     CandidateRecord* handles[25];
     EXPECT_EQ(VelmoraGetCandidateHandles(result_.cursor, handles, 25), 0);
@@ -69,7 +69,7 @@ TEST_F(ResultWalkerTest, IteratingToTheEndMarker) {
 TEST_F(ResultWalkerTest, CandidateHandlesCountTheLeadingCodedCandidates) {
     CandidateRecord* handles[25] = {};
     EXPECT_EQ(VelmoraGetCandidateHandles(&blocks_[0], handles, 24), 0);
-    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT);
     EXPECT_EQ(VelmoraGetCandidateHandles(&blocks_[0], handles, 25), 3);
     EXPECT_EQ(handles[5], &blocks_[0].candidates[5]) << "all 25 pointers are copied";
     double score = 0;
@@ -83,7 +83,7 @@ TEST_F(ResultWalkerTest, CandidateStringsNeedFourBytesAndGetNoTerminator) {
     std::memset(buffer, '#', sizeof buffer);
     CandidateRecord* candidate = &blocks_[0].candidates[0];
     EXPECT_EQ(VelmoraGetCandidateString(candidate, buffer, 3), 0);
-    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT);
     EXPECT_EQ(VelmoraGetCandidateString(candidate, buffer, 4), 3);
     EXPECT_EQ(std::memcmp(buffer, "あ", 3), 0);
     EXPECT_EQ(buffer[3], '#');
@@ -93,17 +93,17 @@ TEST_F(ResultWalkerTest, ResultTextNeedsRoomForItsTerminator) {
     const int length = static_cast<int>(text_.size());
     std::vector<char> buffer(16, '#');
     EXPECT_EQ(VelmoraGetResultText(&result_, buffer.data(), length), 0);
-    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT);
     EXPECT_EQ(buffer[0], '#');
     EXPECT_EQ(VelmoraGetResultText(&result_, buffer.data(), length + 1), length);
     EXPECT_STREQ(buffer.data(), "あい");
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
 }
 
 TEST_F(ResultWalkerTest, BlockIdsNeedRoomForEveryCharacter) {
     int16_t ids[4] = {9, 9, 9, 9};
     EXPECT_EQ(VelmoraGetResultBlockId(&result_, ids, 1), 0);
-    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT);
     EXPECT_EQ(VelmoraGetResultBlockId(&result_, ids, 2), 2);
     EXPECT_EQ(ids[0], 0);
     EXPECT_EQ(ids[1], 1);
@@ -131,9 +131,9 @@ TEST(ResultWalkers, NullArgumentsAreRefused) {
     EXPECT_EQ(VelmoraStopBlockIteration(nullptr), 4);
     int info[2];
     EXPECT_EQ(VelmoraGetBlockInfo(nullptr, info), 4);
-    EXPECT_EQ(VelmoraGetErrorCode(), 4);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT);
     EXPECT_EQ(VelmoraCloseBlockHandle(), 0);
-    EXPECT_EQ(VelmoraGetErrorCode(), 0);
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST_F(SharedEngineContextsTest, InterleavedOnOneThreadEachContextReadsItsOwnInk
                         << "mode " << mode << ", " << count << " contexts, context " << c << " wrote "
                         << samples_[s].utf8;
                 }
-                EXPECT_EQ(VelmoraGetErrorCode(), 0);
+                EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
             }
             for (VelmoraContextHandle context : contexts_) EXPECT_EQ(VelmoraCloseRecognitionContext(context), 0);
             contexts_.clear();

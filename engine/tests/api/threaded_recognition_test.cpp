@@ -52,7 +52,7 @@ std::vector<std::string> RecogniseEveryDrawing(int mode) {
     for (const HandDrawnCharacter& character : HandDrawnCharacters()) {
         WriteThroughTheGlobalFamily(character);
         VelmoraRecognize();
-        EXPECT_EQ(VelmoraGetErrorCode(), 0);
+        EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
         results.push_back(Describe(VelmoraGetRecognitionResult()));
     }
     VelmoraClose();
@@ -80,7 +80,7 @@ TEST_F(ThreadedRecognitionTest, ClosingRightAfterRecognizeWaitsForTheWorker) {
         VelmoraRecognize();
         VelmoraClose();
         EXPECT_EQ(VelmoraGetRecognitionResult(), nullptr);
-        EXPECT_EQ(VelmoraGetErrorCode(), 4) << "closed";
+        EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT) << "closed";
     }
 }
 
@@ -100,13 +100,13 @@ TEST_F(ThreadedRecognitionTest, HandleFamilyContextsCloseRightAfterRecognizeAndT
         }
         VelmoraRecognizeWithoutResult(first);
         VelmoraRecognizeWithoutResult(second);
-        EXPECT_EQ(VelmoraGetErrorCode(), 0);
+        EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
         EXPECT_EQ(VelmoraCloseRecognitionContext(first), 0);
         // The second context's strokes waited for the first one's worker; its own Recognize now
         // starts one, and its blocks call waits for that.
         VelmoraRecognizeWithoutResult(second);
         VelmoraGetCharacterBlock(second);
-        EXPECT_EQ(VelmoraGetErrorCode(), 0);
+        EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_SUCCESS);
         EXPECT_EQ(VelmoraCloseRecognitionContext(second), 0);
     }
     EXPECT_EQ(VelmoraCloseRecognizer(engine), 0);

@@ -10,15 +10,15 @@ namespace {
 
 using Matrix3 = DistortionGenerator::Matrix3;
 constexpr double kC = DistortionGenerator::kCentre;
-constexpr double kQuarter = DistortionGenerator::kQuarterTurn;
-
 std::int32_t Trunc(double v) { return static_cast<std::int32_t>(v); }
 
 // The keystone factor: 1 at the centre line, growing or shrinking linearly across the box.
-double Keystone(double b, double t) { return std::sin(kQuarter - b) - std::sin(b) * t / 100; }
+double Keystone(double b, double t) { return std::sin(DistortionGenerator::kQuarterTurn - b) - std::sin(b) * t / 100; }
 
 // The bulge profile: a half cosine over the box, in single precision as it has always been.
-double Bulge(double t) { return static_cast<float>(std::cos(static_cast<float>((t - 50) * kQuarter / 100))); }
+double Bulge(double t) {
+    return static_cast<float>(std::cos(static_cast<float>((t - 50) * DistortionGenerator::kQuarterTurn / 100)));
+}
 
 Matrix3 Rotation(double a, double c, double d) {
     const double ca = std::cos(a), sa = std::sin(a);

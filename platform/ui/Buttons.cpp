@@ -46,8 +46,10 @@ void TSpeedButton::SetDown(bool down) {
 
 void TSpeedButton::ReleaseGroupSiblings() {
     if (!parentWidget()) return;
-    for (auto* sibling : parentWidget()->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly)) {
-        if (sibling != this && sibling->groupIndex_ == groupIndex_ && sibling->down_) {
+    // Our controls carry no meta-object of their own, so the type is told by dynamic_cast.
+    for (auto* child : parentWidget()->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        auto* sibling = dynamic_cast<TSpeedButton*>(child);
+        if (sibling != nullptr && sibling != this && sibling->groupIndex_ == groupIndex_ && sibling->down_) {
             sibling->down_ = false;
             sibling->setChecked(false);
         }

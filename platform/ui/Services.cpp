@@ -6,10 +6,12 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -150,19 +152,34 @@ public:
             process->setParent(nullptr);
         }
     }
+    // Kept by pointer, not looked up among the application's children: a class without its own
+    // meta-object cannot be told apart from them by type.
     static ShellProcesses* Of(QCoreApplication* application) {
-        if (auto* existing = application->findChild<ShellProcesses*>(QString(), Qt::FindDirectChildrenOnly)) {
-            return existing;
-        }
-        return new ShellProcesses(application);
+        static QPointer<ShellProcesses> current;
+        if (current.isNull() || current->parent() != application) current = new ShellProcesses(application);
+        return current.data();
     }
 };
+
+// A menu started by a program that ignores SIGCHLD inherits that: the kernel then reaps every
+// child at once, and no exit status ever reaches us, so a viewer that opened the guide would
+// read as a failure. The default disposition is restored before a child is started.
+void HearChildrenExit() {
+    struct sigaction current {};
+    if (::sigaction(SIGCHLD, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        ::sigaction(SIGCHLD, &fallback, nullptr);
+    }
+}
 
 }  // namespace
 
 ProcessShell::ProcessShell(QString program) : program_(std::move(program)) {}
 
 void ProcessShell::Open(const QString& path, std::function<void()> failed) {
+    HearChildrenExit();
     QCoreApplication* application = QCoreApplication::instance();
     if (application == nullptr) {
         // No event loop to hear the answer on: start it and let it go.

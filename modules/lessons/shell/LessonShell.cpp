@@ -124,7 +124,7 @@ std::vector<std::string> LessonShell::ReadSelectedLists(const ui::TListBox& box,
 void LessonShell::EnableOneListButtons(ui::TForm& form, const ui::TListBox& box) const {
     const bool one = box.SelCount() == 1;
     for (const QString& name : policy_.buttonsForOneSelectedList) {
-        if (auto* button = form.findChild<ui::TButton*>(name)) button->SetEnabled(one);
+        if (auto* button = dynamic_cast<ui::TButton*>(form.findChild<QPushButton*>(name))) button->SetEnabled(one);
     }
 }
 
@@ -283,8 +283,8 @@ void LessonShell::PlaceLessonPanel(const ui::TForm& form, ui::TControl& panel) {
 }
 
 void LessonShell::StackEditButtons(ui::TForm& form) {
-    auto* enter = form.findChild<ui::TButton*>(QStringLiteral("Button1"));
-    auto* leave = form.findChild<ui::TButton*>(QStringLiteral("Button2"));
+    auto* enter = dynamic_cast<ui::TButton*>(form.findChild<QPushButton*>(QStringLiteral("Button1")));
+    auto* leave = dynamic_cast<ui::TButton*>(form.findChild<QPushButton*>(QStringLiteral("Button2")));
     if (enter != nullptr && leave != nullptr) leave->SetLeft(enter->Left());
 }
 

@@ -205,12 +205,18 @@ TEST_F(ApplicationTest, ShellReportsAnOpenerThatFailsOrIsMissing) {
             script.close();
             script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
-        ProcessShell shell(opener);
-        int failures = 0;
-        shell.Open(QStringLiteral("/opt/app/pdfdata/c.pdf"), [&] { ++failures; });
-        ASSERT_TRUE(shell.WaitForAnswers(5000)) << c.name;
-        QCoreApplication::processEvents();
-        EXPECT_EQ(failures, c.failures) << c.name;
+        // A menu may be started by a program that ignores SIGCHLD, which it then inherits; the
+        // answers must be the same.
+        for (const auto disposition : {SIG_DFL, SIG_IGN}) {
+            std::signal(SIGCHLD, disposition);
+            ProcessShell shell(opener);
+            int failures = 0;
+            shell.Open(QStringLiteral("/opt/app/pdfdata/c.pdf"), [&] { ++failures; });
+            ASSERT_TRUE(shell.WaitForAnswers(5000)) << c.name;
+            QCoreApplication::processEvents();
+            EXPECT_EQ(failures, c.failures) << c.name << (disposition == SIG_IGN ? ", SIGCHLD ignored" : "");
+        }
+        std::signal(SIGCHLD, SIG_DFL);
     }
 }
 

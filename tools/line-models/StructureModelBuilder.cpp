@@ -24,7 +24,13 @@ constexpr double kProfileFloor = 0.01;  // pseudo count of every quantised gap v
 // free lines read as well as before.
 constexpr double kGapCostShare = 0.25;
 constexpr double kSizePriorWeight = 8;
-constexpr double kSizeDeviationFloor = 1.0;  // qw and qh are whole tenths of the size
+// qw and qh are whole tenths of the size. In a writing box the ink is measured against itself, so
+// its longer side is always ten tenths and the renditions vary the other little: at a floor of one
+// tenth a kana written a little wide or narrow went to another (ヒ to セ, り to ぃ, ュ to コ).
+// Free lines read as before at 1.75. Not the small kana and their large forms, though, which only
+// their size tells apart in a box: they keep a floor of one tenth.
+constexpr double kSizeDeviationFloor = 1.75;
+constexpr double kSmallOrLargeKanaSizeDeviationFloor = 1.0;
 constexpr double kMaxCorrelation = 0.95;
 // Children vary a kanji's width and height more than the synthetic renditions do (smaller in the
 // box, wider, flatter): a kanji's size model is widened by this factor, so that a kanji drawn a
@@ -252,13 +258,16 @@ CharacterStructureTables StructureModelBuilder::StructureTables() const {
             cov[static_cast<std::size_t>(i)] =
                 (n * cov[static_cast<std::size_t>(i)] + kSizePriorWeight * withinSize[static_cast<std::size_t>(i)]) /
                 (n + kSizePriorWeight);
-        double sw = std::max(kSizeDeviationFloor, std::sqrt(std::max(0.0, cov[0])));
-        double sh = std::max(kSizeDeviationFloor, std::sqrt(std::max(0.0, cov[2])));
+        const char32_t kana = KanaOf(code);
+        const bool sizeTellsFormsApart = kana != 0 && HasSmallOrLargeForm(kana);
+        const double floor = sizeTellsFormsApart ? kSmallOrLargeKanaSizeDeviationFloor : kSizeDeviationFloor;
+        double sw = std::max(floor, std::sqrt(std::max(0.0, cov[0])));
+        double sh = std::max(floor, std::sqrt(std::max(0.0, cov[2])));
         const double rho = std::clamp(cov[1] / (sw * sh), -kMaxCorrelation, kMaxCorrelation);
         if (code >= kFirstKanjiCode) {
             sw *= kKanjiSizeSpreadFactor;
             sh *= kKanjiSizeSpreadFactor;
-        } else if (const char32_t kana = KanaOf(code); kana != 0 && !HasSmallOrLargeForm(kana)) {
+        } else if (kana != 0 && !sizeTellsFormsApart) {
             sw *= kKanaSizeSpreadFactor;
             sh *= kKanaSizeSpreadFactor;
         }

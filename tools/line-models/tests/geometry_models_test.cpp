@@ -193,6 +193,47 @@ TEST(StructureModelBuilderClasses, BoxedRenditionsAreMeasuredAsTheEngineSegments
     EXPECT_EQ((*size)[1], 5000) << "height";
 }
 
+// Boxed ink is measured against itself, so renditions that all share their proportions would give
+// a size model no wider than its floor: 1.75 tenths either way, widened by the kanji's and kana's
+// factors like any other spread; a small kana and its large form, which only their size tells
+// apart in a box, keep one tenth. A kana written two tenths narrower than all its renditions then
+// loses under one point of its size score (at a floor of one tenth it lost more).
+TEST(StructureModelBuilderClasses, SizeModelsKeepTheirFloorWhenTheRenditionsAgree) {
+    const std::uint16_t kanji = 0x889F, latin = 0x8260, kana = 0x82B3, smallKana = 0x82E1;  // 亜 Ａ さ ゃ
+    const std::uint16_t codes[] = {kanji, latin, kana, smallKana};
+    StructureModelBuilder builder({std::begin(codes), std::end(codes)});
+    modelbuilder::PenCharacter pen;
+    pen.boxSize = 100;
+    pen.strokes = {{{10, 10}, {50, 10}}, {{10, 10}, {10, 90}}};
+    for (int i = 0; i < 8; ++i)
+        for (const auto code : codes) builder.AddBoxedCharacter(code, pen);
+    const auto tables = builder.StructureTables();
+    const auto model = [&](std::uint16_t code) {
+        return *tables.sizeModels[static_cast<std::size_t>(SjisToStructureIndex(code))];
+    };
+    const std::pair<std::uint16_t, int> spreads[] = {{latin, 1750}, {kanji, 2625}, {kana, 2275}, {smallKana, 1000}};
+    for (const auto& [code, spread] : spreads) {
+        EXPECT_EQ(model(code)[2], spread) << code;
+        EXPECT_EQ(model(code)[3], spread) << code;
+    }
+
+    const CharacterStructureModel scores(tables, builder.PositionTables());
+    const auto strokeOf = [](std::vector<InkPoint> points) {
+        Stroke stroke;
+        stroke.points = std::move(points);
+        stroke.ComputeBoundingBox();
+        return stroke;
+    };
+    const auto sizeScore = [&](int width) {
+        const std::vector<Stroke> ink = {strokeOf({{10, 10}, {10 + width, 10}}), strokeOf({{10, 10}, {10, 90}})};
+        const std::uint16_t candidate[1] = {kana};
+        double out[3];
+        scores.StructureScores(ink.data(), 2, 80, 50, candidate, out, 1);
+        return out[1];
+    };
+    EXPECT_GT(sizeScore(24), sizeScore(40) - 1.0);
+}
+
 // Children vary a kanji's proportions more than its renditions show: given the same samples, a
 // kanji's size model spreads wider than a kana's, around the same mean.
 // Children vary the size of kanji and kana more than the renditions do; the small kana and their
@@ -206,7 +247,7 @@ TEST(StructureModelBuilderClasses, KanjiAndKanaSizeModelsSpreadWiderThanTheirSam
     for (int i = 0; i < 12; ++i) {
         modelbuilder::PenCharacter pen;
         pen.boxSize = 100;
-        const int w = 40 + 10 * (i % 5), h = 50 + 12 * (i % 3);
+        const int w = 20 + 20 * (i % 5), h = 30 + 25 * (i % 3);
         pen.strokes = {{{10, 10}, {10 + w, 10}}, {{12, 10}, {12, 10 + h}}};
         for (const auto code : codes) builder.AddBoxedCharacter(code, pen);
     }
@@ -231,7 +272,10 @@ TEST(StructureModelBuilderClasses, KanjiAndKanaSizeModelsSpreadWiderThanTheirSam
         EXPECT_EQ(model(code)[2], l[2]) << code;
         EXPECT_EQ(model(code)[3], l[3]) << code;
     }
-    EXPECT_GT(l[2], 1000);  // above the floor of one tenth, so the factors show
+    // Above both floors (1.75 and, for the small kana and their large forms, one tenth), so only the
+    // factors show.
+    EXPECT_GT(l[2], 1750);
+    EXPECT_GT(l[3], 1750);
 }
 
 TEST_F(GeometryModels_, HeldOutInkScoresItsOwnFormHigher) {

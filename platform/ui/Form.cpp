@@ -30,10 +30,8 @@ void TForm::Free() {
 }
 
 QMargins TForm::FrameMargins() const {
-    if (!frameRead_ && testAttribute(Qt::WA_WState_Created)) {
-        // Asked once per native window; afterwards only read, so a silent window manager costs one wait.
-        windowManagerFrame_ = WindowManagerFrame(*this, frameAsked_ ? FrameQuery::ReadOnly : FrameQuery::AskAndWait);
-        frameAsked_ = true;
+    if (!frameRead_) {
+        windowManagerFrame_ = WindowManagerFrame(*this);
         frameRead_ = true;
     }
     if (windowManagerFrame_) return *windowManagerFrame_;
@@ -55,8 +53,6 @@ int TForm::Width() const { return OuterGeometry().width(); }
 int TForm::Height() const { return OuterGeometry().height(); }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
-    // The window manager tells the frame of a native window only: make it before placing.
-    if (OnXServer()) create();
     const QMargins frame = FrameMargins();
     const int clientWidth = std::max(0, width - frame.left() - frame.right());
     const int clientHeight = std::max(0, height - frame.top() - frame.bottom());
@@ -181,8 +177,8 @@ void TForm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TForm::event(QEvent* event) {
-    // A new native window has a frame of its own, still to be asked for.
-    if (event->type() == QEvent::WinIdChange) frameRead_ = frameAsked_ = false;
+    // A new native window is framed anew.
+    if (event->type() == QEvent::WinIdChange) frameRead_ = false;
     return QDialog::event(event);
 }
 

@@ -33,9 +33,9 @@ public:
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
 
-    // Outer (frame) position and size. Under a window manager the frame is the one it reports,
-    // known from the first SetBounds on (which creates the native window to ask for it), so a form
-    // placed by its outer bounds lies where asked from its first show; without one, the client.
+    // Outer (frame) position and size. Under a window manager the frame is the one it reports (before
+    // the first show, the one it gives a new window), so a form placed by its outer bounds lies where
+    // asked from its first show; without one, the frame is the client.
     int Left() const override;
     int Top() const override;
     int Width() const override;
@@ -97,7 +97,6 @@ private:
     // What the window manager last said of the frame; read again after it announces a change.
     mutable std::optional<QMargins> windowManagerFrame_;
     mutable bool frameRead_ = false;
-    mutable bool frameAsked_ = false;
 };
 
 }  // namespace velmora::ui

@@ -38,6 +38,8 @@ struct Atoms {
     xcb_atom_t requestFrameExtents = XCB_ATOM_NONE;
     xcb_atom_t supported = XCB_ATOM_NONE;
     xcb_atom_t supportingWmCheck = XCB_ATOM_NONE;
+    xcb_atom_t windowType = XCB_ATOM_NONE;
+    xcb_atom_t normalWindowType = XCB_ATOM_NONE;
 };
 
 xcb_atom_t Intern(xcb_connection_t* connection, const char* name) {
@@ -56,6 +58,8 @@ const Atoms& AtomsOf(xcb_connection_t* connection) {
         atoms.requestFrameExtents = Intern(connection, "_NET_REQUEST_FRAME_EXTENTS");
         atoms.supported = Intern(connection, "_NET_SUPPORTED");
         atoms.supportingWmCheck = Intern(connection, "_NET_SUPPORTING_WM_CHECK");
+        atoms.windowType = Intern(connection, "_NET_WM_WINDOW_TYPE");
+        atoms.normalWindowType = Intern(connection, "_NET_WM_WINDOW_TYPE_NORMAL");
         internedFor = connection;
     }
     return atoms;
@@ -79,21 +83,20 @@ std::vector<uint32_t> Values32(xcb_connection_t* connection, xcb_window_t window
     return std::vector<uint32_t>(values, values + count);
 }
 
-xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window) {
-    xcb_generic_error_t* error = nullptr;
-    const XcbReply<xcb_query_tree_reply_t> reply(
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), &error), &std::free);
-    std::free(error);
-    return reply ? reply->root : xcb_window_t{XCB_WINDOW_NONE};
+xcb_window_t FirstRoot(xcb_connection_t* connection) {
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    return screens.rem > 0 ? screens.data->root : xcb_window_t{XCB_WINDOW_NONE};
 }
 
-// A window manager runs while its check window names itself (a stale root property of one that
-// has ended names a window that is gone).
-bool WindowManagerRuns(xcb_connection_t* connection, xcb_window_t root, const Atoms& atoms) {
+// The running window manager's check window, which names itself (a stale root property of one
+// that has ended names a window that is gone); nothing when none runs.
+std::optional<xcb_window_t> RunningWindowManager(xcb_connection_t* connection, xcb_window_t root,
+                                                 const Atoms& atoms) {
     const std::vector<uint32_t> check = Values32(connection, root, atoms.supportingWmCheck, XCB_ATOM_WINDOW, 1);
-    if (check.size() != 1) return false;
+    if (check.size() != 1) return std::nullopt;
     const std::vector<uint32_t> self = Values32(connection, check[0], atoms.supportingWmCheck, XCB_ATOM_WINDOW, 1);
-    return self.size() == 1 && self[0] == check[0];
+    if (self.size() != 1 || self[0] != check[0]) return std::nullopt;
+    return check[0];
 }
 
 bool Supports(xcb_connection_t* connection, xcb_window_t root, const Atoms& atoms, xcb_atom_t feature) {
@@ -124,32 +127,62 @@ void AskForFrame(xcb_connection_t* connection, xcb_window_t root, xcb_window_t w
     xcb_flush(connection);
 }
 
+// The frame the window manager gives an ordinary window when it first frames it, asked for with a
+// window of our own that is never shown: its answer may come with a configure notification that
+// describes the window as it was when asked, which Qt would take for a form's own place.
+std::optional<QMargins> AskForTheFrameOfANewWindow(xcb_connection_t* connection, xcb_window_t root,
+                                                   const Atoms& atoms) {
+    const xcb_window_t probe = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, probe, atoms.windowType, XCB_ATOM_ATOM, 32, 1,
+                        &atoms.normalWindowType);
+    AskForFrame(connection, root, probe, atoms);
+    // The window manager answers by setting the property; nothing else of the program runs meanwhile.
+    std::optional<QMargins> frame;
+    const QDeadlineTimer deadline(kAnswerWaitMs);
+    while (!frame && !deadline.hasExpired()) {
+        QThread::msleep(kAnswerPollMs);
+        frame = ReadFrame(connection, probe, atoms);
+    }
+    xcb_destroy_window(connection, probe);
+    xcb_flush(connection);
+    return frame;
+}
+
+// Asked once per window manager (a new one may draw other frames).
+std::optional<QMargins> FrameOfANewWindow(xcb_connection_t* connection, xcb_window_t root, xcb_window_t manager,
+                                          const Atoms& atoms) {
+    static xcb_connection_t* askedOn = nullptr;
+    static xcb_window_t askedOf = XCB_WINDOW_NONE;
+    static std::optional<QMargins> frame;
+    if (askedOn != connection || askedOf != manager) {
+        frame = Supports(connection, root, atoms, atoms.requestFrameExtents)
+                    ? AskForTheFrameOfANewWindow(connection, root, atoms)
+                    : std::nullopt;
+        askedOn = connection;
+        askedOf = manager;
+    }
+    return frame;
+}
+
 }  // namespace
 
-bool OnXServer() { return Connection() != nullptr; }
-
-std::optional<QMargins> WindowManagerFrame(const QWidget& widget, FrameQuery query) {
+std::optional<QMargins> WindowManagerFrame(const QWidget& widget) {
     xcb_connection_t* connection = Connection();
-    if (connection == nullptr || !widget.isWindow() || !widget.testAttribute(Qt::WA_WState_Created)) {
-        return std::nullopt;
-    }
-    const auto window = static_cast<xcb_window_t>(widget.internalWinId());
-    if (window == XCB_WINDOW_NONE) return std::nullopt;
+    if (connection == nullptr || !widget.isWindow()) return std::nullopt;
     const Atoms& atoms = AtomsOf(connection);
-    const xcb_window_t root = RootOf(connection, window);
-    if (root == XCB_WINDOW_NONE || !WindowManagerRuns(connection, root, atoms)) return std::nullopt;
-    if (std::optional<QMargins> frame = ReadFrame(connection, window, atoms)) return frame;
-    if (query == FrameQuery::ReadOnly || !Supports(connection, root, atoms, atoms.requestFrameExtents)) {
-        return std::nullopt;
+    const xcb_window_t root = FirstRoot(connection);
+    if (root == XCB_WINDOW_NONE) return std::nullopt;
+    const std::optional<xcb_window_t> manager = RunningWindowManager(connection, root, atoms);
+    if (!manager) return std::nullopt;
+    if (widget.testAttribute(Qt::WA_WState_Created)) {
+        const auto window = static_cast<xcb_window_t>(widget.internalWinId());
+        if (window != XCB_WINDOW_NONE) {
+            if (std::optional<QMargins> frame = ReadFrame(connection, window, atoms)) return frame;
+        }
     }
-    // The window manager answers by setting the property; nothing else of the program runs meanwhile.
-    AskForFrame(connection, root, window, atoms);
-    const QDeadlineTimer deadline(kAnswerWaitMs);
-    while (!deadline.hasExpired()) {
-        QThread::msleep(kAnswerPollMs);
-        if (std::optional<QMargins> frame = ReadFrame(connection, window, atoms)) return frame;
-    }
-    return std::nullopt;
+    return FrameOfANewWindow(connection, root, *manager, atoms);
 }
 
 bool IsFrameChange(const QByteArray& eventType, const void* message) {

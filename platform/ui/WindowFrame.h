@@ -11,17 +11,11 @@ class QWidget;
 
 namespace velmora::ui {
 
-// Whether the program runs on an X server, where a window manager may frame its windows.
-bool OnXServer();
-
-enum class FrameQuery {
-    ReadOnly,    // what the window manager has said so far
-    AskAndWait,  // ask for the frame of a window not yet shown and wait a moment for the answer
-};
-
-// The frame around `window` (a top-level widget whose native window exists), or nothing when the
-// program is not on X, no window manager that reports frames runs, or it has not said yet.
-std::optional<QMargins> WindowManagerFrame(const QWidget& window, FrameQuery query);
+// The frame around the top-level `window`: the one the window manager has put around it, or, while
+// it has not framed it yet (before the first show), the one it gives a new ordinary window (asked
+// once per window manager, waiting a moment for its answer). Nothing when the program is not on X,
+// no window manager runs, or it does not tell.
+std::optional<QMargins> WindowManagerFrame(const QWidget& window);
 
 // Whether a native event of a window (QWidget::nativeEvent's arguments) says its frame changed.
 bool IsFrameChange(const QByteArray& eventType, const void* message);

@@ -254,12 +254,16 @@ public:
             context_.SetCategory(category, false);
     }
 
-    // Recognises the sent ink as the task does; the first character read, empty for none.
-    std::string Read(const std::vector<std::vector<modules::InkPoint>>& sent) {
+    // Recognises the character as the task captures and sends it; the first character read, empty
+    // for none.
+    std::string Read(const modelbuilder::PenCharacter& pen) {
+        const modules::StrokeList captured = CapturedStrokes(pen);
+        const modules::WritingBox box = SentWritingBox(captured);
         context_.ClearBoundingBoxes();
-        context_.AddBoundingBox(kWritingBox.left, kWritingBox.top, kWritingBox.right, kWritingBox.bottom);
+        context_.AddBoundingBox(box.left, box.top, box.right, box.bottom);
         context_.Clear();
-        for (const auto& stroke : sent) context_.AddStroke(stroke.data(), static_cast<int>(stroke.size()));
+        for (const auto& stroke : SentStrokes(captured))
+            context_.AddStroke(stroke.data(), static_cast<int>(stroke.size()));
         context_.Recognize();
         const TextResult* result = context_.GetRecognitionResult();
         const std::string text = result && result->text ? std::string(result->text) : std::string();
@@ -332,7 +336,7 @@ int RunOnlineFactors(const Options& options) {
         Tally& tally = tallies[static_cast<std::size_t>(sample.group)];
         ++tally.samples;
         const char32_t truth = sample.truth.codePoint;
-        const std::string read = check->Read(SentStrokes(sample.pen));
+        const std::string read = check->Read(sample.pen);
         const auto nodes = check->Nodes();
         std::vector<ScoredCandidate> node;
         double onlineWeight = 0, offlineWeight = 0;
@@ -411,7 +415,7 @@ int Run(const Options& options) {
         const char32_t truth = sample.truth.codePoint;
         const auto sent = SentStrokes(sample.pen);
 
-        const std::string tracing = check->Read(sent);
+        const std::string tracing = check->Read(sample.pen);
 
         const Box penBox{0, 0, sample.pen.boxSize - 1, sample.pen.boxSize - 1};
         const std::string original =

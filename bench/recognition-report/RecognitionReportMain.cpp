@@ -116,8 +116,8 @@ int Run(const Options& options) {
     tables.notes.push_back(
         "The tracing check column calls the global family as the tracing task does (its category "
         "switches; each sample scaled onto a 720-pixel writing area with a point every 4 pixels of "
-        "its path, as a mouse capture records it; the whole area as one box; every third point "
-        "sent). A column's verdict is the task's: its first answer is the character or has the "
+        "its path, as a mouse capture records it; the whole area as one box, grown to cover ink run "
+        "past its edge; every third point sent). A column's verdict is the task's: its first answer is the character or has the "
         "shape traced (a look-alike, or a kana and its small form).");
     auto handle = MakeHandleFamilyColumn();
     tables.columns.push_back(RunColumn(*handle, samples, tables.groups.size()));

@@ -25,13 +25,27 @@ modules::StrokePoints AsCaptured(const std::vector<modelbuilder::PenPoint>& stro
     return captured;
 }
 
-std::vector<std::vector<modules::InkPoint>> SentStrokes(const modelbuilder::PenCharacter& pen) {
+modules::StrokeList CapturedStrokes(const modelbuilder::PenCharacter& pen) {
+    modules::StrokeList captured;
+    for (const auto& stroke : pen.strokes) captured.push_back(AsCaptured(stroke, pen.boxSize));
+    return captured;
+}
+
+std::vector<std::vector<modules::InkPoint>> SentStrokes(const modules::StrokeList& captured) {
     std::vector<std::vector<modules::InkPoint>> sent;
-    for (const auto& stroke : pen.strokes) {
+    for (const auto& stroke : captured) {
         sent.emplace_back();
-        modules::SampleStroke(AsCaptured(stroke, pen.boxSize), sent.back());
+        modules::SampleStroke(stroke, sent.back());
     }
     return sent;
+}
+
+std::vector<std::vector<modules::InkPoint>> SentStrokes(const modelbuilder::PenCharacter& pen) {
+    return SentStrokes(CapturedStrokes(pen));
+}
+
+modules::WritingBox SentWritingBox(const modules::StrokeList& captured) {
+    return modules::WritingBoxCovering(modules::WritingArea{kWritingArea, kWritingArea}, captured);
 }
 
 }  // namespace velmora::report

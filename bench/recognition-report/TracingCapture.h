@@ -18,7 +18,15 @@ inline constexpr int kMouseStep = 4;
 // its path (and at every pen point).
 modules::StrokePoints AsCaptured(const std::vector<modelbuilder::PenPoint>& stroke, int boxSize);
 
+// Every stroke of the character as the task captures it.
+modules::StrokeList CapturedStrokes(const modelbuilder::PenCharacter& pen);
+
 // The points of every stroke that the task's check sends (captured, then every third point).
+std::vector<std::vector<modules::InkPoint>> SentStrokes(const modules::StrokeList& captured);
 std::vector<std::vector<modules::InkPoint>> SentStrokes(const modelbuilder::PenCharacter& pen);
+
+// The writing box the task's check sends with the captured ink: its writing area, grown to cover
+// ink run past the edge.
+modules::WritingBox SentWritingBox(const modules::StrokeList& captured);
 
 }  // namespace velmora::report

@@ -65,10 +65,12 @@ public:
     std::string Name() const override { return "Velmora (tracing check)"; }
     int CandidateCount() const override { return 1; }
     std::vector<std::string> Recognize(const modelbuilder::PenCharacter& pen) override {
+        const modules::StrokeList captured = CapturedStrokes(pen);
+        const modules::WritingBox box = SentWritingBox(captured);
         VelmoraClearBoundingBox();
-        VelmoraAddBoundingBox(0, 0, kWritingArea, kWritingArea);
+        VelmoraAddBoundingBox(box.left, box.top, box.right, box.bottom);
         VelmoraClearAll();
-        for (auto& sent : SentStrokes(pen)) VelmoraAddStroke(sent.data(), static_cast<int>(sent.size()));
+        for (auto& sent : SentStrokes(captured)) VelmoraAddStroke(sent.data(), static_cast<int>(sent.size()));
         return FirstRecognisedCharacter();
     }
 };

@@ -23,8 +23,8 @@ void CloseVelmora();
 std::unique_ptr<CandidateRecognizer> MakeGlobalFamilyColumn();
 // The tracing task's check on the global family: the task's category switches (made when the
 // column is made, so it comes after the plain global column), the character scaled onto the
-// task's writing area with the points its mouse capture would record, the whole area as one box,
-// every third point of each stroke.
+// task's writing area with the points its mouse capture would record, the whole area as one box
+// (grown to cover ink run past its edge), every third point of each stroke.
 std::unique_ptr<CandidateRecognizer> MakeTracingCheckColumn();
 // The column owns its context; the engine made by CreateVelmoraRecognizer stays until CloseVelmora.
 std::unique_ptr<CandidateRecognizer> MakeHandleFamilyColumn();

@@ -1,5 +1,7 @@
 #include "RecognitionCheck.h"
 
+#include <algorithm>
+
 #include "platform/core/TextEncoding.h"
 
 namespace velmora::modules {
@@ -16,6 +18,18 @@ bool CanRunCheck(const RecognizerApi& api, bool withArea) {
 
 }  // namespace
 
+WritingBox WritingBoxCovering(WritingArea area, const StrokeList& strokes) {
+    WritingBox box{0, 0, area.width, area.height};
+    for (const StrokePoints& stroke : strokes)
+        for (const StrokePoint& p : stroke) {
+            box.left = std::min(box.left, p.x);
+            box.top = std::min(box.top, p.y);
+            box.right = std::max(box.right, p.x);
+            box.bottom = std::max(box.bottom, p.y);
+        }
+    return box;
+}
+
 void SampleStroke(const StrokePoints& stroke, std::vector<InkPoint>& buffer) {
     buffer.clear();
     // Smallest step >= 3 that keeps ceil(size / step) within the limit.
@@ -28,7 +42,10 @@ std::optional<std::string> RunRecognitionCheck(const RecognizerApi& api, const S
                                                std::optional<WritingArea> area) {
     if (!CanRunCheck(api, area.has_value())) return std::nullopt;
     api.VelmoraClearBoundingBox();
-    if (area) api.VelmoraAddBoundingBox(0, 0, area->width, area->height);
+    if (area) {
+        const WritingBox box = WritingBoxCovering(*area, strokes);
+        api.VelmoraAddBoundingBox(box.left, box.top, box.right, box.bottom);
+    }
     api.VelmoraClearAll();
 
     std::vector<InkPoint> sendBuffer;

@@ -20,13 +20,28 @@ struct WritingArea {
     int height = 0;
 };
 
+// The writing box handed to the engine, edges inclusive.
+struct WritingBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    friend bool operator==(const WritingBox&, const WritingBox&) = default;
+};
+
+// The box sent for a writing area: (0, 0, width, height), grown to cover every point of `strokes`.
+// A stroke that a child runs past the edge still belongs to the character written there; the
+// engine gives a stroke centred outside every box a box of its own and would read two characters.
+WritingBox WritingBoxCovering(WritingArea area, const StrokeList& strokes);
+
 // Fills `buffer` with the points of `stroke` that are sent: indexes 0, 3, 6, … (every third
 // point, the last one only when its index is a multiple of 3). A stroke so long that this
 // would exceed kMaxPointsPerStroke is thinned with a wider, even step instead, so the whole
 // stroke still reaches the engine.
 void SampleStroke(const StrokePoints& stroke, std::vector<InkPoint>& buffer);
 
-// Clears the writing boxes, adds `area` as the one box when given, clears the ink, sends each
+// Clears the writing boxes, adds the box covering `area` and the ink as the one box when an area
+// is given, clears the ink, sends each
 // non-empty stroke (sampled as above), recognises and returns the result's text converted from
 // Shift-JIS to UTF-8 (all lines, CR LF kept; empty when nothing was recognised). Returns nullopt,
 // calling nothing, when the table is not bound, and nullopt when the engine hands back no result

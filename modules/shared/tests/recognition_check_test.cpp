@@ -45,7 +45,7 @@ TEST_F(RecognitionCheckTest, TracingCheckSendsBoxThenEveryThirdPointOfEachStroke
     const StrokeList ink{NumberedStroke(1), NumberedStroke(4), NumberedStroke(5), NumberedStroke(7), NumberedStroke(3)};
     probe.ScriptResultText("\x82\xa0\x82\xa2");  // "あい"
 
-    const auto text = RunRecognitionCheck(api, ink, WritingArea{640, 480});
+    const auto text = RunRecognitionCheck(api, ink, WritingArea{640, 1024});
 
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, "あい");
@@ -53,7 +53,7 @@ TEST_F(RecognitionCheckTest, TracingCheckSendsBoxThenEveryThirdPointOfEachStroke
     ASSERT_EQ(calls.size(), 10u);
     EXPECT_EQ(calls[0].name, "VelmoraClearBoundingBox");
     EXPECT_EQ(calls[1].name, "VelmoraAddBoundingBox");
-    EXPECT_EQ(calls[1].arguments, (std::vector<std::int64_t>{0, 0, 640, 480}));
+    EXPECT_EQ(calls[1].arguments, (std::vector<std::int64_t>{0, 0, 640, 1024}));
     EXPECT_EQ(calls[2].name, "VelmoraClearAll");
     const std::vector<std::vector<std::int32_t>> expected{{0}, {0, 3}, {0, 3}, {0, 3, 6}, {0}};
     for (std::size_t s = 0; s < expected.size(); ++s) {
@@ -64,6 +64,37 @@ TEST_F(RecognitionCheckTest, TracingCheckSendsBoxThenEveryThirdPointOfEachStroke
     }
     EXPECT_EQ(calls[8].name, "VelmoraRecognize");
     EXPECT_EQ(calls[9].name, "VelmoraGetRecognitionResult");
+}
+
+struct InkPastTheEdgeCase {
+    const char* name;
+    StrokeList ink;
+    std::vector<std::int64_t> box;  // left, top, right, bottom sent
+};
+
+// Ink that runs past the edge of the writing area still belongs to its one box: the box sent
+// grows to cover every captured point, and stays the area when the ink lies inside.
+TEST_F(RecognitionCheckTest, BoxSentCoversInkRunPastTheEdge) {
+    const InkPastTheEdgeCase cases[] = {
+        {"inside", {{{10, 10}, {290, 290}}}, {0, 0, 300, 300}},
+        {"on the edge", {{{0, 0}, {300, 300}}}, {0, 0, 300, 300}},
+        {"past right and bottom", {{{250, 100}, {340, 120}}, {{100, 250}, {120, 360}}}, {0, 0, 340, 360}},
+        {"past left and top", {{{-25, 50}, {40, 60}}, {{50, -7}, {60, 40}}}, {-25, -7, 300, 300}},
+        // Only every third point is sent, but the box covers the whole stroke.
+        {"far point not sent", {{{10, 10}, {20, 20}, {400, 20}, {30, 30}}}, {0, 0, 400, 300}},
+    };
+    for (const InkPastTheEdgeCase& c : cases) {
+        probe.Reset();
+        RunRecognitionCheck(api, c.ink, WritingArea{300, 300});
+        const auto calls = probe.Calls();
+        ASSERT_GE(calls.size(), 2u) << c.name;
+        EXPECT_EQ(calls[1].name, "VelmoraAddBoundingBox") << c.name;
+        EXPECT_EQ(calls[1].arguments, c.box) << c.name;
+        EXPECT_EQ(WritingBoxCovering(WritingArea{300, 300}, c.ink),
+                  (WritingBox{static_cast<int>(c.box[0]), static_cast<int>(c.box[1]), static_cast<int>(c.box[2]),
+                              static_cast<int>(c.box[3])}))
+            << c.name;
+    }
 }
 
 TEST_F(RecognitionCheckTest, PadCheckAddsNoBox) {

@@ -174,6 +174,26 @@ TEST_F(TracingItemTest, AFailedRecognitionGivesNoVerdict) {
     EXPECT_EQ(RecordFiles(".txt").size(), 2u);
 }
 
+// A stroke begun inside and run past the right and bottom edges stays part of the character: the
+// box sent covers it, so the engine does not read it as a character of its own.
+TEST_F(TracingItemTest, InkRunPastTheEdgeStaysInTheOneBox) {
+    TBolvent& form = Open(QStringLiteral("う"));
+    Run([&] {
+        Present(form.btStart);
+        Write(InkStroke(), 100);
+        Write({Scaled(3600, 3000), Scaled(3900, 3600), Scaled(4200, 4100), Scaled(4400, 4300)}, 300);
+        ASSERT_EQ(form.inkStrokes.size(), 2u);
+        ClickOn(form.btCompl);
+        form.btEnd->Click();
+    });
+    const std::vector<EngineCall> calls = CheckCalls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[1].name, "VelmoraAddBoundingBox");
+    const TPoint farthest = Scaled(4400, 4300);
+    ASSERT_GT(farthest.X, W());
+    EXPECT_EQ(calls[1].arguments, (std::vector<std::int64_t>{0, 0, farthest.X, farthest.Y}));
+}
+
 TEST_F(TracingItemTest, RepaintsAndDeletionKeepTheModelUnderTheInk) {
     TBolvent& form = Open(QStringLiteral("あ"));
     Run([&] {

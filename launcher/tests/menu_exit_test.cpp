@@ -35,6 +35,17 @@ public:
         process_.waitForFinished();
     }
     bool Started() { return process_.waitForStarted(XSession::kStartMs); }
+    // Waits for the program to start and show the window of that title: its id, or nothing with
+    // the reason reported as a test failure.
+    std::optional<QString> ShownWindow(const XSession& session, const QString& title) {
+        if (!Started()) {
+            ADD_FAILURE() << "the program did not start";
+            return std::nullopt;
+        }
+        std::optional<QString> window = session.WaitForWindow(title);
+        if (!window) ADD_FAILURE() << "no window \"" << title.toStdString() << "\": " << Output();
+        return window;
+    }
     // The exit status once the program has ended by itself; -1 when it did not end or crashed.
     int ExitStatus() {
         if (!process_.waitForFinished(XSession::kWindowMs)) return -1;
@@ -84,9 +95,8 @@ TEST_P(MenuExitTest, EndsWithStatusZeroFromTheCloseButtonWithAndWithoutAWindowMa
         SCOPED_TRACE(withWindowManager ? "with openbox" : "without a window manager");
         XSession session(withWindowManager);
         ProgramRun menu(session, QString::fromLatin1(GetParam().program));
-        ASSERT_TRUE(menu.Started());
-        const std::optional<QString> window = session.WaitForWindow(kMenuTitle);
-        ASSERT_TRUE(window) << menu.Output();
+        const std::optional<QString> window = menu.ShownWindow(session, kMenuTitle);
+        ASSERT_TRUE(window);
         const std::optional<XSession::Geometry> client = session.ClientGeometry(*window);
         ASSERT_TRUE(client);
         const QPoint button = GetParam().closeButton(*client);
@@ -98,9 +108,8 @@ TEST_P(MenuExitTest, EndsWithStatusZeroFromTheCloseButtonWithAndWithoutAWindowMa
 TEST_P(MenuExitTest, EndsWithStatusZeroFromTheWindowManagersClose) {
     XSession session(true);
     ProgramRun menu(session, QString::fromLatin1(GetParam().program));
-    ASSERT_TRUE(menu.Started());
-    const std::optional<QString> window = session.WaitForWindow(kMenuTitle);
-    ASSERT_TRUE(window) << menu.Output();
+    const std::optional<QString> window = menu.ShownWindow(session, kMenuTitle);
+    ASSERT_TRUE(window);
     // openbox's close, as its close box gives: the window is asked to close.
     ASSERT_TRUE(session.PressKeys(*window, QStringLiteral("alt+F4")));
     EXPECT_EQ(menu.ExitStatus(), 0) << menu.Output();
@@ -109,9 +118,8 @@ TEST_P(MenuExitTest, EndsWithStatusZeroFromTheWindowManagersClose) {
 TEST_P(MenuExitTest, EndsWithStatusZeroAfterATaskWasOpenedAndClosed) {
     XSession session(true);
     ProgramRun menu(session, QString::fromLatin1(GetParam().program));
-    ASSERT_TRUE(menu.Started());
-    const std::optional<QString> window = session.WaitForWindow(kMenuTitle);
-    ASSERT_TRUE(window) << menu.Output();
+    const std::optional<QString> window = menu.ShownWindow(session, kMenuTitle);
+    ASSERT_TRUE(window);
     const std::optional<XSession::Geometry> client = session.ClientGeometry(*window);
     ASSERT_TRUE(client);
     const QPoint task = GetParam().writingTask.isNull() ? FovelaMWritingTile(*client) : GetParam().writingTask;
@@ -141,9 +149,8 @@ TEST(ModuleHostExitTest, EndsWithStatusZeroWhenTheModulesWindowCloses) {
         SCOPED_TRACE(way.name);
         XSession session(true);
         ProgramRun host(session, QStringLiteral("module-host"), {QStringLiteral("./libwrite.so"), QStringLiteral("EvokeWrite")});
-        ASSERT_TRUE(host.Started());
-        const std::optional<QString> window = session.WaitForWindow(QStringLiteral("漢字の書き"));
-        ASSERT_TRUE(window) << host.Output();
+        const std::optional<QString> window = host.ShownWindow(session, QStringLiteral("漢字の書き"));
+        ASSERT_TRUE(window);
         ASSERT_TRUE(way.close(session, *window));
         EXPECT_EQ(host.ExitStatus(), 0) << host.Output();
     }

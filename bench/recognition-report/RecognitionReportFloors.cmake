@@ -15,8 +15,8 @@ endif()
 
 # Floors in tenths of a percent of the tracing check's verdict (the task's verdict on what it
 # read: the ninth cell of a group row of the accuracy table).
-set(floors "basic hiragana=955" "dakuten and handakuten kana=955" "small kana=955" "basic katakana=910"
-           "school-grade kanji=955" "JIS level-1 kanji=955")
+set(floors "basic hiragana=960" "dakuten and handakuten kana=965" "small kana=950" "basic katakana=934"
+           "school-grade kanji=962" "JIS level-1 kanji=965")
 foreach(entry IN LISTS floors)
   string(REGEX MATCH "^([^=]+)=([0-9]+)$" matched "${entry}")
   set(label "${CMAKE_MATCH_1}")

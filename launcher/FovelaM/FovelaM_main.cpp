@@ -81,7 +81,7 @@ TForm1::TForm1() : ui::TForm(QStringLiteral("Form1")), ProgramFolder(platform::E
     Button3->OnClick = [this](ui::TObject* s) { Button3Click(s); };
 
     OnCreate = [this](ui::TObject* s) { FormCreate(s); };
-    // The window frame is known once the form is on screen: dock again so the outer height fits.
+    // Dock once more as it appears, after the first layout has set its width.
     OnShow = [this](ui::TObject*) { DockToWorkArea(ui::Screen().WorkAreaRect()); };
     OnResize = [this](ui::TObject* s) { FormResize(s); };
     // A task bar that moves or changes size changes the work area: dock again, which resizes.

@@ -3,60 +3,21 @@
 // task's window has been opened and closed.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QPoint>
-#include <QProcess>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 
+#include "ProgramRun.h"
 #include "XSession.h"
 
 namespace {
 
+using velmora::testing::ProgramRun;
 using velmora::testing::XSession;
 
 const QString kMenuTitle = QStringLiteral("学習支援ソフト");
-
-// One program of the program folder on the session's display.
-class ProgramRun {
-public:
-    ProgramRun(const XSession& session, const QString& program, const QStringList& arguments = {}) {
-        const QDir folder(QStringLiteral(VELMORA_DIST_DIR));
-        process_.setProcessEnvironment(session.Environment());
-        process_.setWorkingDirectory(folder.path());
-        process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(folder.filePath(program), arguments);
-    }
-    ~ProgramRun() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.kill();
-        process_.waitForFinished();
-    }
-    bool Started() { return process_.waitForStarted(XSession::kStartMs); }
-    // Waits for the program to start and show the window of that title: its id, or nothing with
-    // the reason reported as a test failure.
-    std::optional<QString> ShownWindow(const XSession& session, const QString& title) {
-        if (!Started()) {
-            ADD_FAILURE() << "the program did not start";
-            return std::nullopt;
-        }
-        std::optional<QString> window = session.WaitForWindow(title);
-        if (!window) ADD_FAILURE() << "no window \"" << title.toStdString() << "\": " << Output();
-        return window;
-    }
-    // The exit status once the program has ended by itself; -1 when it did not end or crashed.
-    int ExitStatus() {
-        if (!process_.waitForFinished(XSession::kWindowMs)) return -1;
-        if (process_.exitStatus() != QProcess::NormalExit) return -1;
-        return process_.exitCode();
-    }
-    std::string Output() { return process_.readAll().toStdString(); }
-
-private:
-    QProcess process_;
-};
 
 // The 終了 button of each menu, in client coordinates of its window.
 QPoint FovelaCloseButton(const XSession::Geometry&) { return {232 + 277 / 2, 626 + 51 / 2}; }

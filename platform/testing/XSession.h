@@ -95,25 +95,39 @@ public:
 
     // The client area of the window in screen coordinates (xwininfo's absolute corner: xdotool's
     // own position of a framed window counts the frame twice).
-    std::optional<Geometry> ClientGeometry(const QString& window) const {
-        const std::optional<QString> text = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
-        if (!text) return std::nullopt;
-        Geometry geometry;
-        int found = 0;
-        const auto take = [&](const QString& line, const char* label, int& value) {
-            const QString trimmed = line.trimmed();
-            if (!trimmed.startsWith(QLatin1String(label))) return;
-            value = trimmed.mid(static_cast<qsizetype>(qstrlen(label))).trimmed().toInt();
-            ++found;
-        };
-        for (const QString& line : text->split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            take(line, "Absolute upper-left X:", geometry.left);
-            take(line, "Absolute upper-left Y:", geometry.top);
-            take(line, "Width:", geometry.width);
-            take(line, "Height:", geometry.height);
+    std::optional<Geometry> ClientGeometry(const QString& window) const { return WindowGeometry(window, false); }
+
+    // The outer geometry of a top-level window as the window manager framed it: the window's
+    // ancestor just below the root (the frame window), with its border; the window itself when
+    // nothing reparented it.
+    std::optional<Geometry> FrameGeometry(const QString& window) const {
+        QString outer = window;
+        for (int depth = 0; depth < kDeepestFrame; ++depth) {
+            const std::optional<QString> tree =
+                Run(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), outer});
+            if (!tree) return std::nullopt;
+            const std::optional<QString> parent = Field(*tree, "Parent window id:");
+            if (!parent) return std::nullopt;
+            if (parent->contains(QLatin1String("(the root window)"))) return WindowGeometry(outer, true);
+            outer = parent->section(QLatin1Char(' '), 0, 0);
         }
-        if (found != 4) return std::nullopt;
-        return geometry;
+        return std::nullopt;
+    }
+
+    // The work area the window manager announces (_NET_WORKAREA of the first desktop).
+    std::optional<Geometry> WorkArea() const {
+        const std::optional<QString> text =
+            Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+        if (!text || !text->contains(QLatin1Char('='))) return std::nullopt;
+        const QStringList values = text->section(QLatin1Char('='), 1).split(QLatin1Char(','));
+        if (values.size() < 4) return std::nullopt;
+        int numbers[4];
+        for (int i = 0; i < 4; ++i) {
+            bool ok = false;
+            numbers[i] = values[i].trimmed().toInt(&ok);
+            if (!ok) return std::nullopt;
+        }
+        return Geometry{numbers[0], numbers[1], numbers[2], numbers[3]};
     }
 
     // Runs `program` on this display with `arguments`; its standard output, or nothing when it
@@ -135,6 +149,38 @@ public:
     static constexpr int kWindowMs = 60000;
 
 private:
+    // Frame windows nest no deeper than this below the root.
+    static constexpr int kDeepestFrame = 8;
+
+    // The text after `label` on the first line of xwininfo's output that starts with it.
+    static std::optional<QString> Field(const QString& text, const char* label) {
+        for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QString trimmed = line.trimmed();
+            if (trimmed.startsWith(QLatin1String(label))) {
+                return trimmed.mid(static_cast<qsizetype>(qstrlen(label))).trimmed();
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The window's absolute corner and size, with its border on every side when `withBorder`.
+    std::optional<Geometry> WindowGeometry(const QString& window, bool withBorder) const {
+        const std::optional<QString> text = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+        if (!text) return std::nullopt;
+        const char* const labels[] = {"Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:",
+                                      "Border width:"};
+        int values[5];
+        for (int i = 0; i < 5; ++i) {
+            const std::optional<QString> field = Field(*text, labels[i]);
+            bool ok = false;
+            values[i] = field ? field->toInt(&ok) : 0;
+            if (!ok) return std::nullopt;
+        }
+        // xwininfo's absolute corner is inside the border.
+        const int border = withBorder ? values[4] : 0;
+        return Geometry{values[0] - border, values[1] - border, values[2] + 2 * border, values[3] + 2 * border};
+    }
+
     void StartWindowManager() {
         windowManager_.setProcessEnvironment(Environment());
         windowManager_.start(QStringLiteral("openbox"), {});

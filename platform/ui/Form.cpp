@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "platform/ui/WindowFrame.h"
+
 namespace velmora::ui {
 
 TForm::TForm(const QString& name) : QDialog(nullptr), TControl(this, name) {
@@ -27,20 +29,40 @@ void TForm::Free() {
     delete this;
 }
 
-QSize TForm::FrameExtra() const {
+QMargins TForm::FrameMargins() const {
+    if (!frameRead_) {
+        windowManagerFrame_ = WindowManagerFrame(*this);
+        frameRead_ = true;
+    }
+    if (windowManagerFrame_) return *windowManagerFrame_;
     const QRect outer = frameGeometry();
-    return QSize(outer.width() - width(), outer.height() - height());
+    const QRect inner = geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
 }
 
-int TForm::Left() const { return frameGeometry().x(); }
-int TForm::Top() const { return frameGeometry().y(); }
-int TForm::Width() const { return frameGeometry().width(); }
-int TForm::Height() const { return frameGeometry().height(); }
+QRect TForm::OuterGeometry() const {
+    const QMargins frame = FrameMargins();
+    if (windowManagerFrame_) return geometry().marginsAdded(frame);
+    return frameGeometry();
+}
+
+int TForm::Left() const { return OuterGeometry().x(); }
+int TForm::Top() const { return OuterGeometry().y(); }
+int TForm::Width() const { return OuterGeometry().width(); }
+int TForm::Height() const { return OuterGeometry().height(); }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
-    const QSize extra = FrameExtra();
+    const QMargins frame = FrameMargins();
+    const int clientWidth = std::max(0, width - frame.left() - frame.right());
+    const int clientHeight = std::max(0, height - frame.top() - frame.bottom());
+    if (windowManagerFrame_) {
+        // The client's own place, which no window manager reinterprets by the window's gravity.
+        setGeometry(left + frame.left(), top + frame.top(), clientWidth, clientHeight);
+        return;
+    }
     move(left, top);
-    resize(std::max(0, width - extra.width()), std::max(0, height - extra.height()));
+    resize(clientWidth, clientHeight);
 }
 
 void TForm::SetWindowState(TWindowState state) {
@@ -54,10 +76,8 @@ void TForm::PrepareToShow() {
         case wsMaximized: {
             // The work area less the frame, so the first resize already has the final size.
             create();
-            QMargins frame;
-            if (QWindow* window = windowHandle()) frame = window->frameMargins();
             if (QScreen* screen = this->screen()) {
-                setGeometry(screen->availableGeometry().marginsRemoved(frame));
+                setGeometry(screen->availableGeometry().marginsRemoved(FrameMargins()));
             }
             setWindowState(Qt::WindowMaximized);
             break;
@@ -154,6 +174,17 @@ void TForm::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool TForm::event(QEvent* event) {
+    // A new native window is framed anew.
+    if (event->type() == QEvent::WinIdChange) frameRead_ = false;
+    return QDialog::event(event);
+}
+
+bool TForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (IsFrameChange(eventType, message)) frameRead_ = false;
+    return QDialog::nativeEvent(eventType, message, result);
 }
 
 void TForm::ApplyColor() {

@@ -10,7 +10,10 @@
 // size (a maximised form is given the work area before it appears), so a handler that
 // lays the form out once and unbinds itself sees the size the user sees.
 #include <QDialog>
+#include <QMargins>
+#include <QRect>
 #include <QSize>
+#include <optional>
 
 #include "platform/ui/Control.h"
 
@@ -30,7 +33,9 @@ public:
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
 
-    // Outer (frame) position and size.
+    // Outer (frame) position and size. Under a window manager the frame is the one it reports (before
+    // the first show, the one it gives a new window), so a form placed by its outer bounds lies where
+    // asked from its first show; without one, the frame is the client.
     int Left() const override;
     int Top() const override;
     int Width() const override;
@@ -72,6 +77,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
     void done(int result) override;
     void ApplyColor() override;
 
@@ -79,13 +86,17 @@ private:
     void PrepareToShow();
     void EndModal();
     void DeliverResize();
-    QSize FrameExtra() const;
+    QMargins FrameMargins() const;
+    QRect OuterGeometry() const;
 
     TWindowState windowState_ = wsNormal;
     TModalResult modalResult_ = mrNone;
     bool inModalLoop_ = false;
     bool destroyed_ = false;
     QSize deliveredSize_;
+    // What the window manager last said of the frame; read again after it announces a change.
+    mutable std::optional<QMargins> windowManagerFrame_;
+    mutable bool frameRead_ = false;
 };
 
 }  // namespace velmora::ui

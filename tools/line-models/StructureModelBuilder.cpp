@@ -17,6 +17,12 @@ namespace {
 // character is not charged as if it could never occur.
 constexpr double kProfilePriorWeight = 4;
 constexpr double kProfileFloor = 0.01;  // pseudo count of every quantised gap value
+// A gap profile is learnt from a few dozen renditions, so its full log-likelihood charges an
+// unusual but legible gap as if another character had been written, and in a writing box the
+// lattice weighs s1 almost three times the online score: リ written with a wide gap went to り,
+// ソ to リ. Its costs are charged at this share, so a clear answer of the two classifiers stands;
+// free lines read as well as before.
+constexpr double kGapCostShare = 0.25;
 constexpr double kSizePriorWeight = 8;
 constexpr double kSizeDeviationFloor = 1.0;  // qw and qh are whole tenths of the size
 constexpr double kMaxCorrelation = 0.95;
@@ -235,7 +241,7 @@ CharacterStructureTables StructureModelBuilder::StructureTables() const {
                 const double p = (counts[u] + kProfilePriorWeight * pooled[u] + kProfileFloor) /
                                  (total + kProfilePriorWeight + 11 * kProfileFloor);
                 profile[static_cast<std::size_t>(k * 11 + v)] =
-                    static_cast<std::uint8_t>(std::min(255L, std::lround(-10 * std::log(p))));
+                    static_cast<std::uint8_t>(std::min(255L, std::lround(-10 * kGapCostShare * std::log(p))));
             }
         }
         tables.gapProfiles[index] = profile;

@@ -1,15 +1,67 @@
 // module-host <library> <entry> [int]: opens one module on its own, as a launcher would. Creates
-// the application, loads the module library by its absolute path, calls its entry function (with
-// no argument, or with the int given, as the launcher passes its advice code) and returns when the
-// module's windows have closed.
+// the application, loads the module library by its absolute path, calls its entry function and
+// returns when the module's windows have closed. The entries the menus call with arguments get
+// them as a menu hands them, the int given (0 when none, the menus' advice code at start) in
+// place of the advice code; any other entry is called with no argument, or with the int given.
 #include <QApplication>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "launcher/common/ModuleEntries.h"
 #include "platform/core/DynamicLibrary.h"
+
+namespace {
+
+enum class EntryArguments { AsGiven, AdviceCode, AddressOfAdviceCode, StrokeElementTask };
+
+struct KnownEntry {
+    const char* name;
+    EntryArguments arguments;
+};
+
+const KnownEntry kKnownEntries[] = {
+    {"EvokeRE", EntryArguments::AddressOfAdviceCode},
+    {"EvokeDumo", EntryArguments::AdviceCode},
+    {"EvokePR", EntryArguments::AdviceCode},
+    {"EvokeRistel", EntryArguments::StrokeElementTask},
+};
+
+EntryArguments ArgumentsOf(const char* entryName) {
+    for (const KnownEntry& known : kKnownEntries) {
+        if (std::strcmp(known.name, entryName) == 0) return known.arguments;
+    }
+    return EntryArguments::AsGiven;
+}
+
+// The entry types are the menus' own declarations, so a changed entry cannot be called the old way.
+void CallEntry(void* entry, EntryArguments arguments, bool intGiven, int argument) {
+    switch (arguments) {
+        case EntryArguments::AddressOfAdviceCode: {
+            int adviceCode = argument;
+            reinterpret_cast<decltype(&::EvokeRE)>(entry)(&adviceCode);
+            return;
+        }
+        case EntryArguments::AdviceCode:
+            reinterpret_cast<decltype(&::EvokePR)>(entry)(argument);
+            return;
+        case EntryArguments::StrokeElementTask:
+            reinterpret_cast<decltype(&::EvokeRistel)>(entry)("0", "0", argument);
+            return;
+        case EntryArguments::AsGiven:
+            if (intGiven) {
+                reinterpret_cast<int (*)(int)>(entry)(argument);
+            } else {
+                reinterpret_cast<void (*)()>(entry)();
+            }
+            return;
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 4) {
@@ -40,10 +92,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "module-host: %s has no entry %s\n", libraryPath.c_str(), argv[2]);
         return 1;
     }
-    if (argc == 4) {
-        reinterpret_cast<int (*)(int)>(entry)(argument);
-    } else {
-        reinterpret_cast<void (*)()>(entry)();
-    }
+    CallEntry(entry, ArgumentsOf(argv[2]), argc == 4, argument);
     return 0;
 }

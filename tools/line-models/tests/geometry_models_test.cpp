@@ -278,6 +278,42 @@ TEST_F(GeometryModels_, HeldOutInkScoresItsOwnFormHigher) {
     }
 }
 
+// A gap the renditions never showed costs a quarter of its log-likelihood, so a legible character
+// written with an unusual gap keeps its classifiers' answer. Eight renditions of one straight
+// stroke (all six profile values 0) give, per slot, a smoothed share of (8 + 4 + 0.01) / 12.11
+// for value 0 and 0.01 / 12.11 for every other value; s1 sums the six slots' costs over ten.
+TEST(StructureModelBuilderClasses, GapCostsAreAQuarterOfTheirLogLikelihood) {
+    const std::uint16_t code = 0x889F;
+    StructureModelBuilder builder({code});
+    modelbuilder::PenCharacter pen;
+    pen.boxSize = 100;
+    pen.strokes = {{{10, 50}, {90, 50}}};
+    for (int i = 0; i < 8; ++i) builder.AddBoxedCharacter(code, pen);
+    const auto tables = builder.StructureTables();
+    const auto& profile = tables.gapProfiles[static_cast<std::size_t>(SjisToStructureIndex(code))];
+    ASSERT_TRUE(profile.has_value());
+    const int seen = static_cast<int>(std::lround(-2.5 * std::log(12.01 / 12.11)));
+    const int unseen = static_cast<int>(std::lround(-2.5 * std::log(0.01 / 12.11)));
+    ASSERT_EQ(unseen, 18);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ((*profile)[static_cast<std::size_t>(k * 11)], seen) << "slot " << k;
+        for (int v = 1; v <= 10; ++v) EXPECT_EQ((*profile)[static_cast<std::size_t>(k * 11 + v)], unseen) << k << v;
+    }
+    // Scored through the engine's model: ink with a wide gap in one slot costs one unseen value.
+    const CharacterStructureModel model(tables, builder.PositionTables());
+    const auto strokeOf = [](std::vector<InkPoint> points) {
+        Stroke stroke;
+        stroke.points = std::move(points);
+        stroke.ComputeBoundingBox();
+        return stroke;
+    };
+    const std::vector<Stroke> gapped = {strokeOf({{0, 50}, {10, 50}}), strokeOf({{60, 50}, {100, 50}})};
+    const std::uint16_t codes[1] = {code};
+    double out[3];
+    model.StructureScores(gapped.data(), 2, 100, 50, codes, out, 1);
+    EXPECT_DOUBLE_EQ(out[0], -(unseen + 5 * seen) / 10.0);
+}
+
 TEST(GapProfileProbe, QuantisesAsTheEngineScores) {
     const auto strokeOf = [](std::vector<InkPoint> points) {
         Stroke s;

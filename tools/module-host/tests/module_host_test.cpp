@@ -57,6 +57,26 @@ TEST(ModuleHost, PassesAnIntArgument) {
     }
 }
 
+TEST(ModuleHost, HandsTheMenusEntriesTheArgumentsTheyTake) {
+    struct Case {
+        const char* arguments;
+        const char* probe;
+    };
+    const Case cases[] = {
+        // The address of an int holding the advice code: 0 as the menus start with, or the one given.
+        {"EvokeRE", "called with the address of 0"},
+        {"EvokeRE 7", "called with the address of 7"},
+        {"EvokePR", "called with 0"},
+        {"EvokePR 35", "called with 35"},
+        {"EvokeRistel", "called with 0, 0, 0"},
+    };
+    for (const Case& c : cases) {
+        const HostRun run = RunHost(Quote(MODULE_HOST_PROBE_PATH) + " " + c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << c.arguments;
+        EXPECT_EQ(run.probe, c.probe) << c.arguments;
+    }
+}
+
 TEST(ModuleHost, RefusesWhatItCannotCall) {
     struct Case {
         std::string arguments;

@@ -3,13 +3,10 @@
 # are rates, as many boxed single characters as boxed lines hold, the printed report equal to the
 # written file; a missing model folder must fail.
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/../ReportChecks.cmake")
 set(engine "${WORK}/engine")
 file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${engine}")
-execute_process(COMMAND "${TEST_MODELS}" "${engine}" RESULT_VARIABLE written)
-if(NOT written EQUAL 0)
-  message(FATAL_ERROR "the neutral model set was not written: ${written}")
-endif()
+write_neutral_models("${engine}")
 
 set(out "${WORK}/report.md")
 execute_process(COMMAND "${REPORT}" "${engine}" --classes small --per-length 2 --min-length 2 --max-length 6

@@ -2,6 +2,7 @@
 # few points under what it measured there (seeded samples: the same models give the same figures).
 # Skipped (the test's skip pattern matches the message) when the program folder holds no full model set.
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/../ReportChecks.cmake")
 if(NOT EXISTS "${MODELS}/model-builder.stamp" OR NOT EXISTS "${MODELS}/line-models.stamp")
   message("no full model set in ${MODELS} (cmake --build build --target models builds it)")
   return()
@@ -11,7 +12,6 @@ execute_process(COMMAND "${REPORT}" "${MODELS}" --samples 2 --kana-samples 10 --
 if(NOT ran EQUAL 0)
   message(FATAL_ERROR "the report failed: ${ran} ${complaint}")
 endif()
-string(REPLACE "\n" ";" lines "${printed}")
 
 # Floors in tenths of a percent of the tracing check's verdict (the task's verdict on what it
 # read: the ninth cell of a group row of the accuracy table).
@@ -21,17 +21,7 @@ foreach(entry IN LISTS floors)
   string(REGEX MATCH "^([^=]+)=([0-9]+)$" matched "${entry}")
   set(label "${CMAKE_MATCH_1}")
   set(floor "${CMAKE_MATCH_2}")
-  set(row "")
-  foreach(line IN LISTS lines)
-    if(line MATCHES "^\\| ${label} \\|")
-      set(row "${line}")
-    endif()
-  endforeach()
-  if(row STREQUAL "")
-    message(FATAL_ERROR "no row '${label}' in the report")
-  endif()
-  string(REGEX REPLACE "^\\| | \\|$" "" row "${row}")
-  string(REPLACE " | " ";" cells "${row}")
+  report_row_cells("${printed}" "${label}" cells "Accuracy")
   list(GET cells 8 verdict)
   if(NOT verdict MATCHES "^([0-9]+)\\.([0-9]) %$")
     message(FATAL_ERROR "${label}: not a rate: '${verdict}'")

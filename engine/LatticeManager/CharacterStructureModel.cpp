@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "Common/EngineException.h"
@@ -94,17 +95,13 @@ double SizeScore(const SizeModel& model, int qw, int qh) {
     return density > 1e-10 ? std::log(density) : kLowestModelScore;
 }
 
-double PositionScore(const PositionGaussian& g, float p0, float p1) {
-    if (g.eigenvalues[0] <= 0 || g.eigenvalues[1] <= 0) return kLowestModelScore;
-    const double d0 = static_cast<double>(p0) - g.means[0];
-    const double d1 = static_cast<double>(p1) - g.means[1];
-    // ln 6.2831852 as the trained models have it.
-    const double proj0 = d0 * g.eigenvectors[0][0] + d1 * g.eigenvectors[0][1];
-    const double proj1 = d0 * g.eigenvectors[1][0] + d1 * g.eigenvectors[1][1];
-    const double score =
-        std::log(1.0 / 11) - 0.5 * (2 * std::log(6.2831852) + std::log(g.eigenvalues[0] * g.eigenvalues[1]) +
-                                    proj0 * proj0 / g.eigenvalues[0] + proj1 * proj1 / g.eigenvalues[1]);
-    return std::max(score, kLowestModelScore);
+// ln(1/11) plus the log density of the class's Gaussian, raised to the lowest score; a Gaussian
+// without a density scores lowest.
+double PositionScore(const PlaneGaussian& g, float p0, float p1) {
+    const std::optional<double> density =
+        LogDensity(g, static_cast<double>(p0) - g.means[0], static_cast<double>(p1) - g.means[1]);
+    if (!density) return kLowestModelScore;
+    return std::max(std::log(1.0 / 11) + *density, kLowestModelScore);
 }
 
 }  // namespace

@@ -54,15 +54,9 @@ CharacterPositionTables DecodeCharacterPositionFile(const std::vector<std::uint8
     tables.positionClasses = cursor.ReadArray<std::int16_t>(kModelIndexCount, "position classes");
     const auto count = cursor.Read<std::int32_t>("class count");
     if (count < 0) cursor.Fail("negative class count");
-    constexpr std::size_t kRecordSize = 2 * 4 + 2 * 8 + 4 * 8;
-    cursor.Require(static_cast<std::size_t>(count) * kRecordSize, "position Gaussians");
+    cursor.Require(static_cast<std::size_t>(count) * kPlaneGaussianRecordSize, "position Gaussians");
     tables.gaussians.resize(static_cast<std::size_t>(count));
-    for (PositionGaussian& g : tables.gaussians) {
-        for (float& mean : g.means) mean = cursor.Read<float>();
-        for (double& value : g.eigenvalues) value = cursor.Read<double>();
-        for (auto& row : g.eigenvectors)
-            for (double& value : row) value = cursor.Read<double>();
-    }
+    for (PlaneGaussian& g : tables.gaussians) g = ReadPlaneGaussian(cursor);
     for (std::int16_t positionClass : tables.positionClasses) {
         if (positionClass >= count) cursor.Fail("a position class names no Gaussian");
     }
@@ -86,12 +80,7 @@ std::vector<std::uint8_t> EncodeCharacterPositionFile(const CharacterPositionTab
     ByteWriter out;
     out.WriteArray(std::span(tables.positionClasses));
     out.Write(static_cast<std::int32_t>(tables.gaussians.size()));
-    for (const PositionGaussian& g : tables.gaussians) {
-        for (float mean : g.means) out.Write(mean);
-        for (double value : g.eigenvalues) out.Write(value);
-        for (const auto& row : g.eigenvectors)
-            for (double value : row) out.Write(value);
-    }
+    for (const PlaneGaussian& g : tables.gaussians) WritePlaneGaussian(out, g);
     return out.Bytes();
 }
 

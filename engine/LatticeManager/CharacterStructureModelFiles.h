@@ -3,13 +3,14 @@
 //   "ja_JP_w_characterStructure.res": 8883 gap-profile records, then 8883 size-model records,
 //     each a presence byte followed, when it is not 0, by the entry;
 //   "ja_JP_w_characterPosition.res": 8238 int16 position classes (-1: none), int32 K, then K
-//     records of two float32 means, two float64 eigenvalues and four float64 eigenvector
-//     components (row 0, then row 1).
+//     PlaneGaussian records.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "Common/PlaneGaussian.h"
 
 namespace velmora {
 
@@ -23,15 +24,9 @@ struct CharacterStructureTables {
     std::vector<std::optional<SizeModel>> sizeModels;    // indexed by structure index
 };
 
-struct PositionGaussian {
-    float means[2] = {0, 0};
-    double eigenvalues[2] = {1, 1};
-    double eigenvectors[2][2] = {{1, 0}, {0, 1}};  // row m is eigenvector m
-};
-
 struct CharacterPositionTables {
     std::vector<std::int16_t> positionClasses;  // indexed by model index; -1 = none
-    std::vector<PositionGaussian> gaussians;    // indexed by position class
+    std::vector<PlaneGaussian> gaussians;       // indexed by position class
 };
 
 // Readers raise ModelFileError for a missing, truncated or inconsistent file (a position class

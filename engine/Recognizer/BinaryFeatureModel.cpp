@@ -1,7 +1,6 @@
 #include "Recognizer/BinaryFeatureModel.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 #include "Common/EngineException.h"
@@ -48,17 +47,11 @@ double BinaryFeatureModel::Score(float f0, float f1, std::uint16_t previous, std
     const int g = tables_.pairTable[*previousGroup * tables_.groupCount + *currentGroup];
     if (g < 0 || g >= static_cast<int>(tables_.gaussians.size())) return kNoPairModel;
 
-    const PairGaussian& gaussian = tables_.gaussians[g];
-    const float d[2] = {f0 - gaussian.means[0], f1 - gaussian.means[1]};
-    double sum = 0.0, product = 1.0;
-    for (int j = 0; j < 2; ++j) {
-        const double p = d[0] * gaussian.eigenvectors[j][0] + d[1] * gaussian.eigenvectors[j][1];
-        sum += p * p / gaussian.eigenvalues[j];
-        product *= gaussian.eigenvalues[j];
-    }
-    if (!(product > 0.0)) return kNoPairModel;  // a degenerate Gaussian has no density
-    // 6.2831852 as written into the trained model, not the full-precision 2 pi.
-    return -0.5 * (2 * std::log(6.2831852) + std::log(product) + sum);
+    const PlaneGaussian& gaussian = tables_.gaussians[g];
+    // The offset in single precision, as the model was trained; a Gaussian without a density
+    // scores as no model.
+    const float d0 = f0 - gaussian.means[0], d1 = f1 - gaussian.means[1];
+    return LogDensity(gaussian, d0, d1).value_or(kNoPairModel);
 }
 
 }  // namespace velmora

@@ -26,15 +26,9 @@ BinaryFeatureTables DecodeBinaryFeatureFile(const std::vector<std::uint8_t>& byt
     t.groupCount = static_cast<std::int32_t>(m);
     t.pairTable = cursor.ReadArray<std::int8_t>(m * m, "pair table");
     const std::size_t k = ReadCount(cursor, "Gaussian count");
-    constexpr std::size_t kRecordSize = 2 * 4 + 2 * 8 + 4 * 8;
-    cursor.Require(k * kRecordSize, "Gaussian records");
+    cursor.Require(k * kPlaneGaussianRecordSize, "Gaussian records");
     t.gaussians.resize(k);
-    for (PairGaussian& g : t.gaussians) {
-        for (float& mean : g.means) mean = cursor.Read<float>();
-        for (double& value : g.eigenvalues) value = cursor.Read<double>();
-        for (auto& row : g.eigenvectors)
-            for (double& value : row) value = cursor.Read<double>();
-    }
+    for (PlaneGaussian& g : t.gaussians) g = ReadPlaneGaussian(cursor);
     for (std::int16_t c : t.classes)
         if (c >= static_cast<std::int32_t>(t.groups.size())) cursor.Fail("a class names no group");
     for (std::int8_t g : t.groups)
@@ -59,12 +53,7 @@ std::vector<std::uint8_t> EncodeBinaryFeatureFile(const BinaryFeatureTables& t) 
     out.Write(t.groupCount);
     out.WriteArray(std::span(t.pairTable));
     out.Write(static_cast<std::int32_t>(t.gaussians.size()));
-    for (const PairGaussian& g : t.gaussians) {
-        for (float mean : g.means) out.Write(mean);
-        for (double value : g.eigenvalues) out.Write(value);
-        for (const auto& row : g.eigenvectors)
-            for (double value : row) out.Write(value);
-    }
+    for (const PlaneGaussian& g : t.gaussians) WritePlaneGaussian(out, g);
     return out.Bytes();
 }
 

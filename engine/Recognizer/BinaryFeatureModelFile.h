@@ -1,26 +1,21 @@
 #pragma once
 // "ja_JP_w_binaryFeature.res" (little-endian, no header): 8238 int16 pair classes indexed by model
 // index (negative: none); int32 n and n int8 groups, one per class; int32 m and an m x m int8
-// table of Gaussian indexes (row = previous group); int32 K and K records of two float32 means,
-// two float64 eigenvalues and four float64 eigenvector components (row 0, then row 1).
+// table of Gaussian indexes (row = previous group); int32 K and K PlaneGaussian records.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Common/PlaneGaussian.h"
+
 namespace velmora {
 
-struct PairGaussian {
-    float means[2] = {0, 0};
-    double eigenvalues[2] = {1, 1};
-    double eigenvectors[2][2] = {{1, 0}, {0, 1}};  // row j is eigenvector j
-};
-
 struct BinaryFeatureTables {
-    std::vector<std::int16_t> classes;    // 8238 entries
-    std::vector<std::int8_t> groups;      // n entries
-    std::int32_t groupCount = 0;          // m
-    std::vector<std::int8_t> pairTable;   // m x m entries
-    std::vector<PairGaussian> gaussians;  // K entries
+    std::vector<std::int16_t> classes;     // 8238 entries
+    std::vector<std::int8_t> groups;       // n entries
+    std::int32_t groupCount = 0;           // m
+    std::vector<std::int8_t> pairTable;    // m x m entries
+    std::vector<PlaneGaussian> gaussians;  // K entries
 };
 
 // Raises ModelFileError for a missing, truncated or inconsistent file: negative counts, a class

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 #include "Common/EngineException.h"
 #include "Common/FileIO.h"
@@ -268,6 +271,107 @@ TEST(BinaryFeatureModel, MissingTruncatedOrInconsistentFilesLeaveItNotLoaded) {
     const std::int32_t minusOne = -1;
     std::memcpy(negative.data() + 16476, &minusOne, 4);
     EXPECT_THROW(DecodeBinaryFeatureFile(negative, "b"), ModelFileError);
+}
+
+// One Gaussian serves the pair model and the position model: the same densities, each model with
+// its own fallback for a Gaussian without one. Offsets are put on the mean, the features at 0.
+TEST(PlaneGaussianScores, PairAndPositionAgreeAndFallBackOnDegenerateGaussians) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double lnTwoPi = std::log(6.2831852);
+    struct Case {
+        const char* name;
+        double e0, e1;
+        float offset;                      // along the first eigenvector
+        std::optional<double> logDensity;  // none: the Gaussian has no density
+    };
+    const Case cases[] = {
+        {"unit Gaussian at its mean", 1, 1, 0, -lnTwoPi},
+        {"narrow Gaussian one deviation out", 0.01, 0.04, 0.1f,
+         -lnTwoPi - 0.5 * std::log(0.01 * 0.04) - 0.5 * (static_cast<double>(0.1f) * 0.1f) / 0.01},
+        {"ten deviations out", 1, 1, 10, -lnTwoPi - 50},
+        {"a zero eigenvalue", 0, 1, 0, std::nullopt},
+        {"a negative eigenvalue", 1, -1, 0, std::nullopt},
+        {"two negative eigenvalues", -1, -1, 0, std::nullopt},
+        {"a NaN eigenvalue", nan, 1, 0, std::nullopt},
+        {"a determinant that underflows", 1e-200, 1e-200, 0, std::nullopt},
+        {"a determinant that overflows", 1e200, 1e200, 0, std::nullopt},
+        {"a NaN mean", 1, 1, std::numeric_limits<float>::quiet_NaN(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        PlaneGaussian g;
+        g.eigenvalues[0] = c.e0;
+        g.eigenvalues[1] = c.e1;
+        g.means[0] = -c.offset;
+
+        BinaryFeatureTables pairTables = PairFixture();
+        pairTables.gaussians[1] = g;
+        const double pair = BinaryFeatureModel(pairTables).Score(0, 0, kHiraganaA, kKanji);
+        EXPECT_NEAR(pair, c.logDensity.value_or(-25.5), 1e-9) << c.name;
+
+        // ink 0 ... 29 with S = 100 and the line centre at 29: p0 = 0, p1 = -0.29
+        StructureFixture f;
+        f.SetClass(kHiraganaA, 7);
+        g.means[1] = static_cast<float>(-29 / 100.0);
+        f.position.gaussians[7] = g;
+        CharacterStructureModel model(f.structure, f.position);
+        const Stroke strokes[] = {StrokeWithBox({0, 0, 29, 29})};
+        double out[3];
+        model.StructureScores(strokes, 1, 100, 29, &kHiraganaA, out, 1);
+        const double position =
+            c.logDensity ? std::max(std::log(1.0 / 11) + *c.logDensity, kLowestModelScore) : kLowestModelScore;
+        EXPECT_NEAR(out[2], position, 1e-9) << c.name;
+    }
+}
+
+// The record both files store: two float32 means, two float64 eigenvalues, the four float64
+// eigenvector components row by row, little-endian.
+std::vector<std::uint8_t> RecordBytes(const float (&means)[2], const double (&values)[6]) {
+    std::vector<std::uint8_t> bytes(2 * 4 + 6 * 8);
+    std::memcpy(bytes.data(), means, sizeof means);
+    std::memcpy(bytes.data() + sizeof means, values, sizeof values);
+    return bytes;
+}
+
+TEST(PlaneGaussianRecords, BothFilesStoreTheRecordInTheSameLayout) {
+    const float means[2] = {0.25f, -1.5f};
+    const double values[6] = {2.5, 0.125, 0.6, 0.8, -0.8, 0.6};
+    PlaneGaussian g;
+    std::memcpy(g.means, means, sizeof means);
+    g.eigenvalues[0] = values[0];
+    g.eigenvalues[1] = values[1];
+    g.eigenvectors[0][0] = values[2];
+    g.eigenvectors[0][1] = values[3];
+    g.eigenvectors[1][0] = values[4];
+    g.eigenvectors[1][1] = values[5];
+    const std::vector<std::uint8_t> expected = RecordBytes(means, values);
+
+    StructureFixture f;
+    f.position.gaussians[7] = g;
+    // 8238 int16 classes, int32 K, then the records.
+    const auto positionBytes = EncodeCharacterPositionFile(f.position);
+    const std::size_t positionAt = 16476 + 4 + 7 * expected.size();
+    ASSERT_EQ(positionBytes.size(), 16476 + 4 + f.position.gaussians.size() * expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), positionBytes.begin() + positionAt));
+
+    BinaryFeatureTables t = PairFixture();
+    t.gaussians[1] = g;
+    // classes, n and the 2 groups, m and the 4 x 4 pair table, K, then the records.
+    const auto pairBytes = EncodeBinaryFeatureFile(t);
+    const std::size_t pairAt = 16476 + 4 + 2 + 4 + 16 + 4 + expected.size();
+    ASSERT_EQ(pairBytes.size(), pairAt + expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), pairBytes.begin() + pairAt));
+
+    for (const PlaneGaussian& read : {DecodeCharacterPositionFile(positionBytes, "p").gaussians[7],
+                                      DecodeBinaryFeatureFile(pairBytes, "b").gaussians[1]}) {
+        EXPECT_EQ(read.means[0], means[0]);
+        EXPECT_EQ(read.means[1], means[1]);
+        EXPECT_EQ(read.eigenvalues[0], values[0]);
+        EXPECT_EQ(read.eigenvalues[1], values[1]);
+        EXPECT_EQ(read.eigenvectors[0][0], values[2]);
+        EXPECT_EQ(read.eigenvectors[0][1], values[3]);
+        EXPECT_EQ(read.eigenvectors[1][0], values[4]);
+        EXPECT_EQ(read.eigenvectors[1][1], values[5]);
+    }
 }
 
 }  // namespace

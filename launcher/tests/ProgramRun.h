@@ -1,8 +1,11 @@
 #pragma once
 // One program of the program folder, started from it on an X session's display.
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QProcess>
 #include <QStringList>
+#include <optional>
 #include <string>
 
 #include "XSession.h"
@@ -27,6 +30,17 @@ public:
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     bool Started() { return process_.waitForStarted(XSession::kStartMs); }
+    // Waits for the program to start and show the window of that title: its id, or nothing with
+    // the reason reported as a test failure.
+    std::optional<QString> ShownWindow(const XSession& session, const QString& title) {
+        if (!Started()) {
+            ADD_FAILURE() << "the program did not start";
+            return std::nullopt;
+        }
+        std::optional<QString> window = session.WaitForWindow(title);
+        if (!window) ADD_FAILURE() << "no window \"" << title.toStdString() << "\": " << Output();
+        return window;
+    }
     // The exit status once the program has ended by itself; -1 when it did not end or crashed.
     int ExitStatus() {
         if (!process_.waitForFinished(XSession::kWindowMs)) return -1;

@@ -56,9 +56,8 @@ TEST_P(MenuExitTest, EndsWithStatusZeroFromTheCloseButtonWithAndWithoutAWindowMa
         SCOPED_TRACE(withWindowManager ? "with openbox" : "without a window manager");
         XSession session(withWindowManager);
         ProgramRun menu(session, QString::fromLatin1(GetParam().program));
-        ASSERT_TRUE(menu.Started());
-        const std::optional<QString> window = session.WaitForWindow(kMenuTitle);
-        ASSERT_TRUE(window) << menu.Output();
+        const std::optional<QString> window = menu.ShownWindow(session, kMenuTitle);
+        ASSERT_TRUE(window);
         const std::optional<XSession::Geometry> client = session.ClientGeometry(*window);
         ASSERT_TRUE(client);
         const QPoint button = GetParam().closeButton(*client);
@@ -70,9 +69,8 @@ TEST_P(MenuExitTest, EndsWithStatusZeroFromTheCloseButtonWithAndWithoutAWindowMa
 TEST_P(MenuExitTest, EndsWithStatusZeroFromTheWindowManagersClose) {
     XSession session(true);
     ProgramRun menu(session, QString::fromLatin1(GetParam().program));
-    ASSERT_TRUE(menu.Started());
-    const std::optional<QString> window = session.WaitForWindow(kMenuTitle);
-    ASSERT_TRUE(window) << menu.Output();
+    const std::optional<QString> window = menu.ShownWindow(session, kMenuTitle);
+    ASSERT_TRUE(window);
     // openbox's close, as its close box gives: the window is asked to close.
     ASSERT_TRUE(session.PressKeys(*window, QStringLiteral("alt+F4")));
     EXPECT_EQ(menu.ExitStatus(), 0) << menu.Output();
@@ -81,9 +79,8 @@ TEST_P(MenuExitTest, EndsWithStatusZeroFromTheWindowManagersClose) {
 TEST_P(MenuExitTest, EndsWithStatusZeroAfterATaskWasOpenedAndClosed) {
     XSession session(true);
     ProgramRun menu(session, QString::fromLatin1(GetParam().program));
-    ASSERT_TRUE(menu.Started());
-    const std::optional<QString> window = session.WaitForWindow(kMenuTitle);
-    ASSERT_TRUE(window) << menu.Output();
+    const std::optional<QString> window = menu.ShownWindow(session, kMenuTitle);
+    ASSERT_TRUE(window);
     const std::optional<XSession::Geometry> client = session.ClientGeometry(*window);
     ASSERT_TRUE(client);
     const QPoint task = GetParam().writingTask.isNull() ? FovelaMWritingTile(*client) : GetParam().writingTask;
@@ -113,9 +110,8 @@ TEST(ModuleHostExitTest, EndsWithStatusZeroWhenTheModulesWindowCloses) {
         SCOPED_TRACE(way.name);
         XSession session(true);
         ProgramRun host(session, QStringLiteral("module-host"), {QStringLiteral("./libwrite.so"), QStringLiteral("EvokeWrite")});
-        ASSERT_TRUE(host.Started());
-        const std::optional<QString> window = session.WaitForWindow(QStringLiteral("漢字の書き"));
-        ASSERT_TRUE(window) << host.Output();
+        const std::optional<QString> window = host.ShownWindow(session, QStringLiteral("漢字の書き"));
+        ASSERT_TRUE(window);
         ASSERT_TRUE(way.close(session, *window));
         EXPECT_EQ(host.ExitStatus(), 0) << host.Output();
     }

@@ -32,7 +32,7 @@ std::array<double, 3> Moments2::Covariance() const {
             sumProducts[2] / count - m[1] * m[1]};
 }
 
-EigenGaussian FitGaussian(const Moments2& samples, const Moments2& prior, double priorWeight, double floor) {
+PlaneGaussian FitGaussian(const Moments2& samples, const Moments2& prior, double priorWeight, double floor) {
     const Moments2& source = samples.count > 0 ? samples : prior;
     const auto mean = source.Mean();
     auto cov = source.Covariance();
@@ -44,7 +44,7 @@ EigenGaussian FitGaussian(const Moments2& samples, const Moments2& prior, double
     // Eigen decomposition of the symmetric 2 x 2 matrix [[a, b], [b, c]].
     const double a = cov[0], b = cov[1], c = cov[2];
     const double half = (a + c) / 2, radius = std::hypot((a - c) / 2, b);
-    EigenGaussian g;
+    PlaneGaussian g;
     g.means[0] = static_cast<float>(mean[0]);
     g.means[1] = static_cast<float>(mean[1]);
     g.eigenvalues[0] = std::max(floor, half + radius);

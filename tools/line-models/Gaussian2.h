@@ -1,8 +1,10 @@
 #pragma once
 // Two-dimensional Gaussians estimated from samples, in the eigen form the engine's position and
-// pair models store (means, eigenvalues, eigenvectors as rows).
+// pair models store.
 #include <array>
 #include <vector>
+
+#include "Common/PlaneGaussian.h"
 
 namespace velmora::linemodels {
 
@@ -17,15 +19,9 @@ struct Moments2 {
     std::array<double, 3> Covariance() const;  // xx, xy, yy (population), zero without samples
 };
 
-struct EigenGaussian {
-    float means[2] = {0, 0};
-    double eigenvalues[2] = {1, 1};
-    double eigenvectors[2][2] = {{1, 0}, {0, 1}};
-};
-
 // The Gaussian of the samples, its covariance shrunk toward the prior's by `priorWeight` pseudo
 // samples (so that a class with few samples still gets a sound shape) and its eigenvalues kept at
 // least `floor`. Without samples the prior's own Gaussian.
-EigenGaussian FitGaussian(const Moments2& samples, const Moments2& prior, double priorWeight, double floor);
+PlaneGaussian FitGaussian(const Moments2& samples, const Moments2& prior, double priorWeight, double floor);
 
 }  // namespace velmora::linemodels

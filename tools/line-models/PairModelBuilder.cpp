@@ -59,17 +59,10 @@ BinaryFeatureTables PairModelBuilder::Tables() const {
             const auto& samples = pairs_[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];
             const auto& prior =
                 byCurrent[static_cast<std::size_t>(c)].count > 0 ? byCurrent[static_cast<std::size_t>(c)] : all;
-            const auto g = samples.count >= kMinimumPairSamples
-                               ? FitGaussian(samples, prior, kPairPriorWeight, kPairVarianceFloor)
-                               : FitGaussian(prior, all, kPairPriorWeight, kPairVarianceFloor);
-            PairGaussian out;
-            for (int i = 0; i < 2; ++i) {
-                out.means[i] = g.means[i];
-                out.eigenvalues[i] = g.eigenvalues[i];
-                for (int j = 0; j < 2; ++j) out.eigenvectors[i][j] = g.eigenvectors[i][j];
-            }
             tables.pairTable.push_back(static_cast<std::int8_t>(tables.gaussians.size()));
-            tables.gaussians.push_back(out);
+            tables.gaussians.push_back(samples.count >= kMinimumPairSamples
+                                           ? FitGaussian(samples, prior, kPairPriorWeight, kPairVarianceFloor)
+                                           : FitGaussian(prior, all, kPairPriorWeight, kPairVarianceFloor));
         }
     return tables;
 }

@@ -282,19 +282,19 @@ CharacterStructureTables StructureModelBuilder::StructureTables() const {
 namespace {
 
 // The pooled shape of a class without samples of its own.
-EigenGaussian PooledGaussian(const Moments2& pool, const PositionPools& pools) {
+PlaneGaussian PooledGaussian(const Moments2& pool, const PositionPools& pools) {
     return FitGaussian(pool, pools.all, 0, kPositionVarianceFloor);
 }
 
 // A character's own placement, drawn toward its pool.
-EigenGaussian CharacterGaussian(std::uint16_t code, const Moments2& position, const PositionPools& pools) {
+PlaneGaussian CharacterGaussian(std::uint16_t code, const Moments2& position, const PositionPools& pools) {
     return FitGaussian(position, code < kFirstKanjiCode ? pools.symbols : pools.kanji, kPositionPriorWeight,
                        kPositionVarianceFloor);
 }
 
 // The engine's fall-back classes hold pooled shapes: where the next class is one of them, it is
 // appended before any character's class.
-void ReserveFallbacks(const PositionPools& pools, std::vector<EigenGaussian>& gaussians) {
+void ReserveFallbacks(const PositionPools& pools, std::vector<PlaneGaussian>& gaussians) {
     while (true) {
         const int next = static_cast<int>(gaussians.size());
         if (next == kSymbolFallbackClass)
@@ -308,8 +308,8 @@ void ReserveFallbacks(const PositionPools& pools, std::vector<EigenGaussian>& ga
 
 // The tabulated classes in order: those a character claimed hold its Gaussian, the others (and
 // the symbol fall-back) the pooled symbol shape.
-std::vector<EigenGaussian> TabledGaussians(const PositionPools& pools, const std::map<int, EigenGaussian>& claimed) {
-    std::vector<EigenGaussian> gaussians;
+std::vector<PlaneGaussian> TabledGaussians(const PositionPools& pools, const std::map<int, PlaneGaussian>& claimed) {
+    std::vector<PlaneGaussian> gaussians;
     for (int p = 0; p < kTabledPositionClasses; ++p) {
         const auto it = claimed.find(p);
         gaussians.push_back(p != kSymbolFallbackClass && it != claimed.end() ? it->second
@@ -319,26 +319,12 @@ std::vector<EigenGaussian> TabledGaussians(const PositionPools& pools, const std
 }
 
 // Classes up to the general fall-back exist whether or not a character took them.
-void FillToGeneralFallback(const PositionPools& pools, std::vector<EigenGaussian>& gaussians) {
+void FillToGeneralFallback(const PositionPools& pools, std::vector<PlaneGaussian>& gaussians) {
     while (static_cast<int>(gaussians.size()) <= kGeneralFallbackClass) {
         ReserveFallbacks(pools, gaussians);
         if (static_cast<int>(gaussians.size()) <= kGeneralFallbackClass)
             gaussians.push_back(PooledGaussian(pools.all, pools));
     }
-}
-
-std::vector<PositionGaussian> ToPositionGaussians(const std::vector<EigenGaussian>& gaussians) {
-    std::vector<PositionGaussian> out;
-    for (const auto& g : gaussians) {
-        PositionGaussian position;
-        for (int i = 0; i < 2; ++i) {
-            position.means[i] = g.means[i];
-            position.eigenvalues[i] = g.eigenvalues[i];
-            for (int j = 0; j < 2; ++j) position.eigenvectors[i][j] = g.eigenvectors[i][j];
-        }
-        out.push_back(position);
-    }
-    return out;
 }
 
 }  // namespace
@@ -348,11 +334,10 @@ CharacterPositionTables StructureModelBuilder::PositionTables() const {
     CharacterPositionTables tables;
     tables.positionClasses.assign(kModelIndexCount, -1);
     std::vector<std::uint16_t> later;
-    const std::map<int, EigenGaussian> claimed = ClaimTabledClasses(pools, tables.positionClasses, later);
-    std::vector<EigenGaussian> gaussians = TabledGaussians(pools, claimed);
-    NumberAfterTabledClasses(pools, later, tables.positionClasses, gaussians);
-    FillToGeneralFallback(pools, gaussians);
-    tables.gaussians = ToPositionGaussians(gaussians);
+    const std::map<int, PlaneGaussian> claimed = ClaimTabledClasses(pools, tables.positionClasses, later);
+    tables.gaussians = TabledGaussians(pools, claimed);
+    NumberAfterTabledClasses(pools, later, tables.positionClasses, tables.gaussians);
+    FillToGeneralFallback(pools, tables.gaussians);
     return tables;
 }
 
@@ -379,13 +364,13 @@ double StructureModelBuilder::MedianLineExtent() const {
     return std::max(1.0, extents[extents.size() / 2]);
 }
 
-std::map<int, EigenGaussian> StructureModelBuilder::ClaimTabledClasses(const PositionPools& pools,
+std::map<int, PlaneGaussian> StructureModelBuilder::ClaimTabledClasses(const PositionPools& pools,
                                                                        std::vector<std::int16_t>& positionClasses,
                                                                        std::vector<std::uint16_t>& later) const {
     // The engine tells one-character recognition what a class expects of size and placement, so
     // a character takes the class whose expectations its samples agree with.
     const double medianExtent = MedianLineExtent();
-    std::map<int, EigenGaussian> claimed;
+    std::map<int, PlaneGaussian> claimed;
     std::vector<bool> taken(static_cast<std::size_t>(kTabledPositionClasses), false);
     taken[kSymbolFallbackClass] = true;
     // Kana claim the tabulated classes first (children write them most); a full-size character
@@ -427,7 +412,7 @@ std::map<int, EigenGaussian> StructureModelBuilder::ClaimTabledClasses(const Pos
 
 void StructureModelBuilder::NumberAfterTabledClasses(const PositionPools& pools, const std::vector<std::uint16_t>& later,
                                                      std::vector<std::int16_t>& positionClasses,
-                                                     std::vector<EigenGaussian>& gaussians) const {
+                                                     std::vector<PlaneGaussian>& gaussians) const {
     std::vector<std::uint16_t> sorted = later;
     std::sort(sorted.begin(), sorted.end());
     for (const auto code : sorted) {

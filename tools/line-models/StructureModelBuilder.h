@@ -71,11 +71,11 @@ private:
     // the tabulated classes, each with its own Gaussian.
     PositionPools PoolPositions() const;
     double MedianLineExtent() const;
-    std::map<int, EigenGaussian> ClaimTabledClasses(const PositionPools& pools, std::vector<std::int16_t>& positionClasses,
+    std::map<int, PlaneGaussian> ClaimTabledClasses(const PositionPools& pools, std::vector<std::int16_t>& positionClasses,
                                                     std::vector<std::uint16_t>& later) const;
     void NumberAfterTabledClasses(const PositionPools& pools, const std::vector<std::uint16_t>& later,
                                   std::vector<std::int16_t>& positionClasses,
-                                  std::vector<EigenGaussian>& gaussians) const;
+                                  std::vector<PlaneGaussian>& gaussians) const;
 
     std::vector<std::uint16_t> codes_;
     std::map<std::uint16_t, CharacterStatistics> statistics_;

@@ -86,9 +86,7 @@ void TDumo02::BindNext(void (TDumo02::*handler)(TObject*)) {
 }
 
 void TDumo02::FormCreate(TObject*) {
-    LessonShell::CentreOnScreen(*this);
-    Button2->SetBounds(Button1->Left(), Button2->Top(), Button2->Width(), Button2->Height());
-    if (!shell.ReadIndexInto(*LB1)) {
+    if (!shell.StartEditableLesson(*this, *LB1)) {
         lessonReady_ = false;
         return;
     }

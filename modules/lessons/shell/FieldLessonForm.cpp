@@ -131,9 +131,7 @@ void FieldLessonForm::FinishControls() {
 }
 
 void FieldLessonForm::FormCreate(TObject*) {
-    LessonShell::CentreOnScreen(*this);
-    Button2->SetBounds(Button1->Left(), Button2->Top(), Button2->Width(), Button2->Height());
-    if (!shell.ReadIndexInto(*LB1)) {
+    if (!shell.StartEditableLesson(*this, *LB1)) {
         lessonReady_ = false;
         return;
     }

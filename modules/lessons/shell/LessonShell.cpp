@@ -288,6 +288,12 @@ void LessonShell::StackEditButtons(ui::TForm& form) {
     if (enter != nullptr && leave != nullptr) leave->SetLeft(enter->Left());
 }
 
+bool LessonShell::StartEditableLesson(ui::TForm& form, ui::TListBox& lists) const {
+    CentreOnScreen(form);
+    StackEditButtons(form);
+    return ReadIndexInto(lists);
+}
+
 void LessonShell::SetEditMode(ui::TForm& form, bool editing) const {
     if (policy_.editMode == EditMode::None) return;
     const auto control = [&form](const QString& name) { return form.findChild<QWidget*>(name); };

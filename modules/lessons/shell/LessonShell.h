@@ -78,6 +78,10 @@ public:
     void SetEditMode(ui::TForm& form, bool editing) const;
     // "Button2" onto the left edge of "Button1": the two overlap and the one in front shows.
     static void StackEditButtons(ui::TForm& form);
+    // How a lesson form with an editor begins its creation: centred on the screen, its edit
+    // buttons stacked, the index read into `lists`; false when the index is missing, as
+    // ReadIndexInto.
+    bool StartEditableLesson(ui::TForm& form, ui::TListBox& lists) const;
 
 private:
     bool IndexIncludes(const std::string& name) const;

@@ -28,6 +28,14 @@ protected:
         ASSERT_TRUE(dir.isValid());
     }
     QString PathOf(const QString& name) const { return dir.filePath(name); }
+    // A stand-in program: the shell script `text` at `path`, executable by its owner.
+    static void WriteScript(const QString& path, const QByteArray& text) {
+        QFile script(path);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly)) << path.toStdString();
+        ASSERT_EQ(script.write(text), text.size());
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
     testkit::FakeServices services;
     QTemporaryDir dir;
 };
@@ -121,11 +129,7 @@ TEST_F(ApplicationTest, FakeClockAdvancesOnReadingSoPollingLoopsEnd) {
 TEST_F(ApplicationTest, ANewSoundKillsTheSoundStillPlaying) {
     // A stand-in for the player program that plays "forever".
     const QString player = PathOf(QStringLiteral("fakeplay"));
-    QFile script(player);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nexec sleep 30\n");
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_NO_FATAL_FAILURE(WriteScript(player, "#!/bin/sh\nexec sleep 30\n"));
     const QString wav = PathOf(QStringLiteral("snd1.wav"));
     QFile(wav).open(QIODevice::WriteOnly);
 
@@ -146,11 +150,7 @@ TEST_F(ApplicationTest, ANewSoundKillsTheSoundStillPlaying) {
 TEST_F(ApplicationTest, OnlyARegularSoundFileIsHandedToThePlayer) {
     // A player that would stand for every sound handed to it.
     const QString player = PathOf(QStringLiteral("fakeplay"));
-    QFile script(player);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nexec sleep 30\n");
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_NO_FATAL_FAILURE(WriteScript(player, "#!/bin/sh\nexec sleep 30\n"));
     ASSERT_EQ(::mkfifo(PathOf(QStringLiteral("fifo.wav")).toLocal8Bit().constData(), 0600), 0);
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.wav")));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/urandom"), PathOf(QStringLiteral("noise.wav"))));
@@ -168,11 +168,8 @@ TEST_F(ApplicationTest, OnlyARegularSoundFileIsHandedToThePlayer) {
 TEST_F(ApplicationTest, ShellHandsTheDocumentToTheOpener) {
     const QString opener = PathOf(QStringLiteral("fakeopen"));
     const QString record = PathOf(QStringLiteral("opened.txt"));
-    QFile script(opener);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(record).toUtf8());
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_NO_FATAL_FAILURE(
+        WriteScript(opener, QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(record).toUtf8()));
     ProcessShell shell(opener);
     int failures = 0;
     shell.Open(QStringLiteral("/opt/app/pdfdata/b.pdf"), [&] { ++failures; });
@@ -199,11 +196,7 @@ TEST_F(ApplicationTest, ShellReportsAnOpenerThatFailsOrIsMissing) {
     for (const Case& c : cases) {
         const QString opener = PathOf(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')));
         if (c.script != nullptr) {
-            QFile script(opener);
-            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-            script.write(c.script);
-            script.close();
-            script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            ASSERT_NO_FATAL_FAILURE(WriteScript(opener, c.script));
         }
         // A menu may be started by a program that ignores SIGCHLD, which it then inherits; the
         // answers must be the same.

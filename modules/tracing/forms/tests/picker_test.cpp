@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "SettingsFolder.h"
+#include "SettingsFormRun.h"
 #include "modules/tracing/forms/Bolvent_setting.h"
 #include "platform/ui/testkit/Fakes.h"
 #include "platform/ui/testkit/UiTestKit.h"
@@ -25,14 +26,11 @@ protected:
 
     // The form with an empty choice, shown modally while `script` runs.
     void Open(const std::function<void(TBolventPar&)>& script) {
-        TBolventPar* form = new TBolventPar();
-        form->FormCreate(form);
-        kit::RunModal(*form, [&] {
-            kit::Click(form->btSlCl);
-            script(*form);
-            kit::Click(form->btCancel);
+        testing::RunSettingsForm([&](TBolventPar& form) {
+            kit::Click(form.btSlCl);
+            script(form);
+            kit::Click(form.btCancel);
         });
-        form->Free();
     }
 
     static TPoint CellCentre(TStringGrid& grid, int col, int row) {

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "SettingsFolder.h"
+#include "SettingsFormRun.h"
 #include "modules/tracing/forms/Bolvent_setting.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/TextEncoding.h"
@@ -111,14 +112,12 @@ class SettingsFileDamage : public ::testing::Test {
 protected:
     void SetUp() override { kit::EnsureApplication(); }
 
+    // The form, left through "キャンセル" once `script` has run.
     void Open(const std::function<void(TBolventPar&)>& script) {
-        TBolventPar* form = new TBolventPar();
-        form->FormCreate(form);
-        kit::RunModal(*form, [&] {
-            script(*form);
-            kit::Click(form->btCancel);
+        testing::RunSettingsForm([&](TBolventPar& form) {
+            script(form);
+            kit::Click(form.btCancel);
         });
-        form->Free();
     }
     static void WriteBytes(const std::string& path, const std::string& bytes) {
         std::filesystem::create_directories("_Bolvent");

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "SettingsFolder.h"
+#include "SettingsFormRun.h"
 #include "modules/tracing/forms/Bolvent_setting.h"
 #include "platform/ui/testkit/Fakes.h"
 #include "platform/ui/testkit/UiTestKit.h"
@@ -23,14 +24,7 @@ class SettingsFormTest : public ::testing::Test {
 protected:
     void SetUp() override { kit::EnsureApplication(); }
 
-    // A new form as the module's entry makes it, shown modally while `script` runs.
-    TModalResult Open(const std::function<void(TBolventPar&)>& script) {
-        TBolventPar* form = new TBolventPar();
-        form->FormCreate(form);
-        const TModalResult result = kit::RunModal(*form, [&] { script(*form); });
-        form->Free();
-        return result;
-    }
+    TModalResult Open(const std::function<void(TBolventPar&)>& script) { return testing::RunSettingsForm(script); }
     static void Leave(TBolventPar& form) { kit::Click(form.btCancel); }
     static void TypeName(TBolventPar& form, const QString& name) {
         kit::Click(form.edName);

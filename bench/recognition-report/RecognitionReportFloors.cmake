@@ -15,8 +15,8 @@ endif()
 
 # Floors in tenths of a percent of the tracing check's verdict (the task's verdict on what it
 # read: the ninth cell of a group row of the accuracy table).
-set(floors "basic hiragana=963" "dakuten and handakuten kana=967" "small kana=950" "basic katakana=943"
-           "school-grade kanji=963" "JIS level-1 kanji=965")
+set(floors "basic hiragana=966" "dakuten and handakuten kana=968" "small kana=952" "basic katakana=944"
+           "school-grade kanji=965" "JIS level-1 kanji=967")
 foreach(entry IN LISTS floors)
   string(REGEX MATCH "^([^=]+)=([0-9]+)$" matched "${entry}")
   set(label "${CMAKE_MATCH_1}")

@@ -52,7 +52,7 @@ std::string BuildKey(const BuildSettings& s) {
     settings << kModelBuilderVersion << ";set=" << static_cast<int>(s.classSet) << ";train=" << s.trainingSamples << "x"
              << s.kanaSampleFactor << ";held=" << s.heldOutSamples << ";seed=" << s.seed << ";dims=" << o.fineDimension
              << "," << o.coarseDimension << "," << o.secondaryDimension << "," << o.secondaryCoarseDimension
-             << ";k=" << o.eigenvectors << ";deltaCandidates=" << o.deltaCandidates
+             << ";k=" << o.eigenvectors << ";deltaCandidates=" << o.deltaCandidates << ";offlineScale=" << o.distanceScale
              << ";online=" << s.online.trainingSamples << "," << s.online.templatesPerClass << ","
              << s.online.scoreScale << ";segmented=" << s.segmentedShare << "," << s.online.segmentedShare
              << ";kana=" << s.kanaVariety.weakest << "," << s.kanaVariety.strongest << "," << s.kanaVariety.variedShare

@@ -59,6 +59,8 @@ BuilderOptions ParseBuilderOptions(const std::vector<std::string>& args, Builder
                 settings.online.kanaVariantShare = ParseShare(value(), arg);
             } else if (arg == "--online-scale") {
                 settings.online.scoreScale = ParseDecimal(value(), arg, 0.1, 20);
+            } else if (arg == "--offline-scale") {
+                settings.offline.distanceScale = ParseDecimal(value(), arg, 0.1, 20);
             } else if (arg == "--templates") {
                 settings.online.templatesPerClass = ParseCount(value(), arg, 1);
             } else if (arg == "--threads") {

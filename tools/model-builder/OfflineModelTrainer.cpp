@@ -107,6 +107,7 @@ TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const C
         settings.fineDimension > kMaxDictionaryDimension) {
         throw std::invalid_argument("dictionary dimensions out of range");
     }
+    if (!(settings.distanceScale > 0)) throw std::invalid_argument("the distance scale must be positive");
     TrainedOfflineModel trained;
     OfflineModel& model = trained.model;
     DiscriminantSettings lda;
@@ -149,11 +150,17 @@ TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const C
     t.classCount = classCount;
     t.dimension = d;
     t.eigenvectors = k;
+    // A variance that was not zero stays above zero: the engine ends a prototype's eigenvalues at
+    // the first zero.
+    const auto shrink = [&](std::int32_t variance) {
+        if (variance == 0) return variance;
+        return std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(variance / settings.distanceScale)));
+    };
     for (const auto& p : fine) {
         means.insert(means.end(), p.mean.begin(), p.mean.end());
         vectors.insert(vectors.end(), p.eigenvectors.begin(), p.eigenvectors.end());
-        t.eigenvalues.insert(t.eigenvalues.end(), p.eigenvalues.begin(), p.eigenvalues.end());
-        t.residualVariances.push_back(p.residual);
+        for (std::int32_t lambda : p.eigenvalues) t.eigenvalues.push_back(shrink(lambda));
+        t.residualVariances.push_back(shrink(p.residual));
     }
     t.quantized = QuantizeMqdfBase(means, vectors, classCount, d, k);
     t.indexMap.resize(static_cast<std::size_t>(classCount));

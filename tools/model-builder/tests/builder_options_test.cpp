@@ -51,6 +51,8 @@ TEST(BuilderOptionsTest, TakesNumbersInTheirPlainForm) {
                                           "0.05",
                                           "--online-scale",
                                           "1.5",
+                                          "--offline-scale",
+                                          "2.5",
                                           "--force",
                                           "--quiet",
                                           "--classes",
@@ -61,6 +63,7 @@ TEST(BuilderOptionsTest, TakesNumbersInTheirPlainForm) {
     EXPECT_EQ(options.settings.kanaSampleFactor, 1);
     EXPECT_EQ(options.settings.online.trainingSamples, 0);
     EXPECT_EQ(options.settings.online.scoreScale, 1.5);
+    EXPECT_EQ(options.settings.offline.distanceScale, 2.5);
     EXPECT_EQ(options.settings.online.templatesPerClass, 2);
     EXPECT_EQ(options.evaluatePerClass, 0);
     EXPECT_DOUBLE_EQ(options.settings.segmentedShare, 0.25);
@@ -107,6 +110,7 @@ TEST(BuilderOptionsTest, RefusesWhatIsNotANumberInRangeNamingOptionAndValue) {
         {{"--kana-strength", "0.2"}, "--kana-strength is under the weakest kana strength 0.3"},
         {{"--kana-templates", "0"}, "--kana-templates wants a whole number from 1 to 2147483647, not \"0\""},
         {{"--online-scale", "0"}, "--online-scale wants a number from 0.1 to 20, not \"0\""},
+        {{"--offline-scale", "25"}, "--offline-scale wants a number from 0.1 to 20, not \"25\""},
         {{"--samples", "10", "--online-samples", "11"}, "--online-samples 11 is more than the 10 samples per class"},
         {{"--samples"}, "missing value after --samples"},
         {{"--classes", "huge"}, "unknown class set \"huge\""},

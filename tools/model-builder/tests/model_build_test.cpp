@@ -122,6 +122,9 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
     settings.online.scoreScale += 0.5;
     EXPECT_NE(key, BuildKey(settings));
     settings.online.scoreScale -= 0.5;
+    settings.offline.distanceScale += 0.5;
+    EXPECT_NE(key, BuildKey(settings)) << "another offline distance scale";
+    settings.offline.distanceScale -= 0.5;
     settings.kanaSampleFactor += 1;
     EXPECT_NE(key, BuildKey(settings));
     settings.kanaSampleFactor -= 1;

@@ -88,6 +88,39 @@ TEST(OfflineModelTrainer, TrainsDictionariesThatSeparateTheClasses) {
                 << s << " " << c;
 }
 
+// The distance scale multiplies the quadratic terms of every class distance (the distance less its
+// prototype's log-determinant), and delta by the rule follows the stored variances.
+TEST(OfflineModelTrainer, DistanceScaleMultipliesTheQuadraticTerms) {
+    const int classes = 5;
+    OfflineTrainingSettings settings;
+    settings.fineDimension = 12;
+    settings.coarseDimension = 4;
+    settings.secondaryDimension = 10;
+    settings.secondaryCoarseDimension = 3;
+    ProgressBar quiet(false);
+    const auto training = SyntheticFeatures(classes, 100, 3), heldOut = SyntheticFeatures(classes, 4, 4);
+    settings.distanceScale = 1;
+    const auto plain = TrainOfflineModel(training, heldOut, classes, settings, quiet);
+    settings.distanceScale = 3;
+    const auto scaled = TrainOfflineModel(training, heldOut, classes, settings, quiet);
+
+    EXPECT_GT(scaled.heldOutTop1, 0.95);
+    EXPECT_NEAR(scaled.delta, plain.delta / 3, plain.delta * 0.01);
+    const auto plainDictionary = MQDFDictionary::FromTables(plain.model.fine, "fine");
+    const auto scaledDictionary = MQDFDictionary::FromTables(scaled.model.fine, "fine");
+    const FeatureTable projected = ProjectTable(heldOut.primary, plain.model.first, 12);
+    for (int s = 0; s < projected.Count(); ++s) {
+        for (int c = 0; c < classes; ++c) {  // one prototype per class, numbered as the classes
+            const double plainTerms =
+                plainDictionary.ClassDistance(projected.Row(s), c) - plainDictionary.LogDeterminant(c);
+            const double scaledTerms =
+                scaledDictionary.ClassDistance(projected.Row(s), c) - scaledDictionary.LogDeterminant(c);
+            EXPECT_GT(plainTerms, 0) << s << " " << c;
+            EXPECT_NEAR(scaledTerms, 3 * plainTerms, 0.02 * plainTerms) << s << " " << c;
+        }
+    }
+}
+
 TEST(OfflineModelTrainer, RefusesDimensionsTheRecognizerCannotHold) {
     ProgressBar quiet(false);
     const auto features = SyntheticFeatures(3, 4, 1);
@@ -96,6 +129,9 @@ TEST(OfflineModelTrainer, RefusesDimensionsTheRecognizerCannotHold) {
     EXPECT_THROW(TrainOfflineModel(features, features, 3, settings, quiet), std::invalid_argument);
     settings = {};
     settings.coarseDimension = settings.fineDimension + 1;
+    EXPECT_THROW(TrainOfflineModel(features, features, 3, settings, quiet), std::invalid_argument);
+    settings = {};
+    settings.distanceScale = 0;
     EXPECT_THROW(TrainOfflineModel(features, features, 3, settings, quiet), std::invalid_argument);
 }
 

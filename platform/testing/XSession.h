@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -24,20 +25,13 @@ public:
 
     // Starts the server with a screen of `width` × `height`; throws when it does not start.
     explicit XSession(bool withWindowManager, int width = 1280, int height = 1024) {
-        server_.setProgram(QStringLiteral("Xvfb"));
-        // The server picks a free display itself and writes its number to our pipe.
-        server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                              QStringLiteral("%1x%2x24").arg(width).arg(height)});
-        server_.setProcessChannelMode(QProcess::SeparateChannels);
-        server_.start();
-        if (!server_.waitForStarted(kStartMs)) throw std::runtime_error("Xvfb does not start (is it installed?)");
-        QByteArray number;
-        while (!number.contains('\n')) {
-            if (!server_.waitForReadyRead(kStartMs)) throw std::runtime_error("Xvfb gave no display number");
-            number += server_.readAllStandardOutput();
+        // A display number drawn at random, not the lowest free one the server would pick: a server
+        // of a parallel test that is shutting down frees its number before it unlinks its socket,
+        // and a new server on that number would lose its socket to the old one's last unlink.
+        for (int attempt = 0; attempt < kServerAttempts && display_.isEmpty(); ++attempt) {
+            StartServer(QRandomGenerator::global()->bounded(kFirstDisplay, kLastDisplay), width, height);
         }
-        display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        if (display_.isEmpty()) throw std::runtime_error("Xvfb does not start (is it installed?)");
         if (withWindowManager) StartWindowManager();
     }
     ~XSession() {
@@ -149,6 +143,10 @@ public:
     static constexpr int kWindowMs = 60000;
 
 private:
+    // Display numbers are drawn from [kFirstDisplay, kLastDisplay), clear of a desktop's own.
+    static constexpr int kFirstDisplay = 100;
+    static constexpr int kLastDisplay = 30000;
+    static constexpr int kServerAttempts = 8;
     // Frame windows nest no deeper than this below the root.
     static constexpr int kDeepestFrame = 8;
 
@@ -179,6 +177,30 @@ private:
         // xwininfo's absolute corner is inside the border.
         const int border = withBorder ? values[4] : 0;
         return Geometry{values[0] - border, values[1] - border, values[2] + 2 * border, values[3] + 2 * border};
+    }
+
+    // Starts the server on display `number`; leaves `display_` empty when the number is taken or
+    // the server does not start.
+    void StartServer(int number, int width, int height) {
+        server_.setProgram(QStringLiteral("Xvfb"));
+        // With -displayfd the server writes the number to our pipe once it accepts clients.
+        server_.setArguments({QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"), QStringLiteral("1"),
+                              QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+                              QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height)});
+        server_.setProcessChannelMode(QProcess::SeparateChannels);
+        server_.start();
+        if (!server_.waitForStarted(kStartMs)) return;
+        QByteArray written;
+        while (!written.contains('\n')) {
+            if (!server_.waitForReadyRead(kStartMs)) {
+                // Gone (its number was taken) or silent: make way for the next attempt.
+                server_.kill();
+                server_.waitForFinished();
+                return;
+            }
+            written += server_.readAllStandardOutput();
+        }
+        display_ = QStringLiteral(":") + QString::fromLatin1(written.trimmed());
     }
 
     void StartWindowManager() {

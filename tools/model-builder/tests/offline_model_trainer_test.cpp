@@ -32,13 +32,19 @@ CollectedFeatures SyntheticFeatures(int classes, int perClass, std::uint64_t see
     return out;
 }
 
-TEST(OfflineModelTrainer, TrainsDictionariesThatSeparateTheClasses) {
-    const int classes = 6;
+// Dimensions small enough for the synthetic classes: 12 fine, 4 coarse, 10 and 3 for the second vector.
+OfflineTrainingSettings SmallDimensions() {
     OfflineTrainingSettings settings;
     settings.fineDimension = 12;
     settings.coarseDimension = 4;
     settings.secondaryDimension = 10;
     settings.secondaryCoarseDimension = 3;
+    return settings;
+}
+
+TEST(OfflineModelTrainer, TrainsDictionariesThatSeparateTheClasses) {
+    const int classes = 6;
+    OfflineTrainingSettings settings = SmallDimensions();
     settings.threads = 2;
     ProgressBar quiet(false);
     // More samples than feature components, as in every real build: fewer would leave the
@@ -92,11 +98,7 @@ TEST(OfflineModelTrainer, TrainsDictionariesThatSeparateTheClasses) {
 // prototype's log-determinant), and delta by the rule follows the stored variances.
 TEST(OfflineModelTrainer, DistanceScaleMultipliesTheQuadraticTerms) {
     const int classes = 5;
-    OfflineTrainingSettings settings;
-    settings.fineDimension = 12;
-    settings.coarseDimension = 4;
-    settings.secondaryDimension = 10;
-    settings.secondaryCoarseDimension = 3;
+    OfflineTrainingSettings settings = SmallDimensions();
     ProgressBar quiet(false);
     const auto training = SyntheticFeatures(classes, 100, 3), heldOut = SyntheticFeatures(classes, 4, 4);
     settings.distanceScale = 1;

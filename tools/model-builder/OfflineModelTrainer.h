@@ -19,13 +19,13 @@ struct OfflineTrainingSettings {
     // Every fine-dictionary distance's quadratic terms times this: eigenvalues and residual
     // variances are stored divided by it (delta by the rule follows them); the log-determinants all
     // move by the same amount. It sets how the fixed weights balance the offline score against the
-    // online and structure scores: the
-    // boxed path's node weights count the online score about ten times the offline one, and the
-    // offline classifier reads kanji better. At 3 the tracing check read every group of the
-    // recognition report 0.1 to 0.3 points better than at 1, free lines 3.0 % against 3.1 % and
-    // boxed lines 1.0 % against 1.1 %; the one-character call, whose fusion counts the offline
-    // score more, 0.2 to 0.5 points worse (at 2.5 the check lost katakana, at 3.5 and above small
-    // kana and line speed). A registered character's prototype is the engine's own, at scale 1.
+    // online and structure scores: the boxed path's node weights count the online score about ten
+    // times the offline one, and the offline classifier reads kanji better. At 3 the tracing check
+    // read every group of the recognition report 0.1 to 0.3 points better than at 1, free lines
+    // 3.0 % against 3.1 % and boxed lines 1.0 % against 1.1 %; the one-character call, whose fusion
+    // counts the offline score more, 0.2 to 0.5 points worse (at 2.5 the check lost katakana, at
+    // 3.5 and above small kana and line speed). A registered character's prototype is the engine's
+    // own, at scale 1.
     double distanceScale = 3.0;
     int threads = 2;
 };

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace velmora::testing {
 
@@ -28,22 +29,22 @@ public:
         // A display number drawn at random, not the lowest free one the server would pick: a server
         // of a parallel test that is shutting down frees its number before it unlinks its socket,
         // and a new server on that number would lose its socket to the old one's last unlink.
-        for (int attempt = 0; attempt < kServerAttempts && display_.isEmpty(); ++attempt) {
-            StartServer(QRandomGenerator::global()->bounded(kFirstDisplay, kLastDisplay), width, height);
+        std::string failure = "Xvfb does not start (is it installed?)";
+        for (int attempt = 0; attempt < kServerAttempts; ++attempt) {
+            if (!StartServer(QRandomGenerator::global()->bounded(kFirstDisplay, kLastDisplay), width, height)) continue;
+            if (!withWindowManager) return;
+            const std::optional<std::string> windowManagerFailure = StartWindowManager();
+            if (!windowManagerFailure) return;
+            // A window manager that gave up on this server gets a new one; one that hangs does not.
+            failure = *windowManagerFailure;
+            const bool gaveUp = windowManager_.state() == QProcess::NotRunning;
+            Stop();
+            if (!gaveUp) break;
         }
-        if (display_.isEmpty()) throw std::runtime_error("Xvfb does not start (is it installed?)");
-        if (withWindowManager) StartWindowManager();
+        Stop();
+        throw std::runtime_error(failure);
     }
-    ~XSession() {
-        for (QProcess* process : {&windowManager_, &server_}) {
-            if (process->state() == QProcess::NotRunning) continue;
-            process->terminate();
-            if (!process->waitForFinished(kStartMs)) {
-                process->kill();
-                process->waitForFinished();
-            }
-        }
-    }
+    ~XSession() { Stop(); }
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
@@ -179,43 +180,62 @@ private:
         return Geometry{values[0] - border, values[1] - border, values[2] + 2 * border, values[3] + 2 * border};
     }
 
-    // Starts the server on display `number`; leaves `display_` empty when the number is taken or
-    // the server does not start.
-    void StartServer(int number, int width, int height) {
+    // Starts the server on display `number`; false when the number is taken or the server does
+    // not start.
+    bool StartServer(int number, int width, int height) {
+        display_.clear();
         server_.setProgram(QStringLiteral("Xvfb"));
         // With -displayfd the server writes the number to our pipe once it accepts clients.
+        // -noreset: a server resets when its last client leaves, and a client connecting during
+        // the reset is turned away; between two short xprop or xdotool runs that was the window
+        // manager or the program under test.
         server_.setArguments({QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"), QStringLiteral("1"),
-                              QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-                              QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height)});
+                              QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                              QStringLiteral("-screen"), QStringLiteral("0"),
+                              QStringLiteral("%1x%2x24").arg(width).arg(height)});
         server_.setProcessChannelMode(QProcess::SeparateChannels);
         server_.start();
-        if (!server_.waitForStarted(kStartMs)) return;
+        if (!server_.waitForStarted(kStartMs)) return false;
         QByteArray written;
         while (!written.contains('\n')) {
             if (!server_.waitForReadyRead(kStartMs)) {
                 // Gone (its number was taken) or silent: make way for the next attempt.
-                server_.kill();
-                server_.waitForFinished();
-                return;
+                Stop();
+                return false;
             }
             written += server_.readAllStandardOutput();
         }
         display_ = QStringLiteral(":") + QString::fromLatin1(written.trimmed());
+        return true;
     }
 
-    void StartWindowManager() {
+    // Starts openbox on the server; what went wrong when it does not take the screen.
+    std::optional<std::string> StartWindowManager() {
         windowManager_.setProcessEnvironment(Environment());
         windowManager_.start(QStringLiteral("openbox"), {});
-        if (!windowManager_.waitForStarted(kStartMs)) throw std::runtime_error("openbox does not start (is it installed?)");
+        if (!windowManager_.waitForStarted(kStartMs)) return "openbox does not start (is it installed?)";
         // openbox has finished starting once it announces the work area on the root window.
         const QDeadlineTimer deadline(kWindowMs);
         while (!deadline.hasExpired()) {
             const std::optional<QString> root =
                 Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
-            if (root && root->contains(QLatin1Char('='))) return;
+            if (root && root->contains(QLatin1Char('='))) return std::nullopt;
             if (windowManager_.waitForFinished(50)) break;
         }
-        throw std::runtime_error("openbox did not take the screen");
+        return "openbox did not take the screen: " + windowManager_.readAllStandardError().trimmed().toStdString();
+    }
+
+    // Ends the window manager, then the server.
+    void Stop() {
+        for (QProcess* process : {&windowManager_, &server_}) {
+            if (process->state() == QProcess::NotRunning) continue;
+            process->terminate();
+            if (!process->waitForFinished(kStartMs)) {
+                process->kill();
+                process->waitForFinished();
+            }
+        }
+        display_.clear();
     }
 
     QProcess server_;

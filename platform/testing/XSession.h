@@ -41,7 +41,6 @@ public:
             Stop();
             if (!gaveUp) break;
         }
-        Stop();
         throw std::runtime_error(failure);
     }
     ~XSession() { Stop(); }
@@ -183,7 +182,6 @@ private:
     // Starts the server on display `number`; false when the number is taken or the server does
     // not start.
     bool StartServer(int number, int width, int height) {
-        display_.clear();
         server_.setProgram(QStringLiteral("Xvfb"));
         // With -displayfd the server writes the number to our pipe once it accepts clients.
         // -noreset: a server resets when its last client leaves, and a client connecting during

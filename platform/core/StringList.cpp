@@ -105,11 +105,25 @@ std::string DecodeAfterUtf8Mark(std::string_view text) {
 
 }  // namespace
 
-std::string DecodeTextFile(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) return DecodeAfterUtf8Mark(bytes.substr(3));
-    if (bytes.starts_with("\xFF\xFE")) return Utf16ToUtf8(bytes.substr(2), false);
-    if (bytes.starts_with("\xFE\xFF")) return Utf16ToUtf8(bytes.substr(2), true);
-    return Cp932ToUtf8(bytes);
+std::string DecodeTextFile(std::string_view bytes) { return DecodeTextFileChecked(bytes).text; }
+
+DecodedTextFile DecodeTextFileChecked(std::string_view bytes) {
+    std::string text;
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        text = DecodeAfterUtf8Mark(bytes.substr(3));
+    else if (bytes.starts_with("\xFF\xFE"))
+        text = Utf16ToUtf8(bytes.substr(2), false);
+    else if (bytes.starts_with("\xFE\xFF"))
+        text = Utf16ToUtf8(bytes.substr(2), true);
+    else if (IsWellFormedUtf8(bytes))
+        return {std::string(bytes), true};
+    else
+        text = Cp932ToUtf8(bytes);
+    // CP932 cannot hold U+FFFD, so a replacement in its decoding is always a lost sequence; a
+    // UTF-8 or UTF-16 file that really holds one is counted as damaged too, which only costs a
+    // kept copy.
+    const bool whole = ReplacementCount(text) == 0;
+    return {std::move(text), whole};
 }
 
 void StringList::CheckIndex(int index, int limit) const {

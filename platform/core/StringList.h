@@ -74,8 +74,17 @@ private:
 std::vector<std::string> SplitDelimited(std::string_view text, char delimiter = ',', char quoteChar = '"');
 std::string JoinDelimited(const std::vector<std::string>& fields, char delimiter = ',', char quoteChar = '"');
 
-// Decodes the bytes of a text file: by its byte-order mark, else as CP932. Behind a UTF-8 mark,
-// text that breaks fewer characters as CP932 than as UTF-8 is read as CP932.
+// Decodes the bytes of a text file: by its byte-order mark, else as UTF-8 where the whole file is
+// well-formed UTF-8 (what Linux editors write), else as CP932. Behind a UTF-8 mark, text that
+// breaks fewer characters as CP932 than as UTF-8 is read as CP932.
 std::string DecodeTextFile(std::string_view bytes);
+
+// A decoded text file and whether every byte of it was decoded: when whole is false, some
+// sequences became replacements, and writing the text back would lose what they held.
+struct DecodedTextFile {
+    std::string text;
+    bool whole = true;
+};
+DecodedTextFile DecodeTextFileChecked(std::string_view bytes);
 
 }  // namespace velmora::platform

@@ -126,4 +126,17 @@ std::string SanitizeUtf8(std::string_view text) {
     return Converter("UTF-8", "UTF-8").Run(text, SkipUtf8Sequence, kUtf8Replacement);
 }
 
+bool IsWellFormedUtf8(std::string_view text) { return SanitizeUtf8(text) == text; }
+
+std::u32string CharactersOutsideCp932(std::string_view utf8) {
+    std::u32string outside;
+    const auto questionMarks = [](std::string_view text) { return std::count(text.begin(), text.end(), kCp932Replacement); };
+    if (questionMarks(Utf8ToCp932(utf8)) == questionMarks(utf8)) return outside;
+    for (const char32_t character : DecodeUtf8(utf8)) {
+        if (character < 0x80 || outside.find(character) != std::u32string::npos) continue;
+        if (Utf8ToCp932(EncodeUtf8(character)) == std::string_view(&kCp932Replacement, 1)) outside += character;
+    }
+    return outside;
+}
+
 }  // namespace velmora::platform

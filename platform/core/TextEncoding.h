@@ -21,6 +21,12 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
 
 // Replaces every malformed sequence of a text that claims to be UTF-8.
 std::string SanitizeUtf8(std::string_view text);
+// True when text is UTF-8 without a malformed sequence (an empty or ASCII text is).
+bool IsWellFormedUtf8(std::string_view text);
+
+// The characters of a UTF-8 text that CP932 has no code for, each once, in the order they first
+// appear: what a CP932 file would store as '?'.
+std::u32string CharactersOutsideCp932(std::string_view utf8);
 
 // One code point as UTF-8 (surrogates and values above U+10FFFF give the replacement).
 std::string EncodeUtf8(char32_t codePoint);

@@ -99,6 +99,8 @@ TEST(StringListFile, ReadsEveryEncodingAndLineBreak) {
         {"utf-8 bom before cp932", "\xEF\xBB\xBF" "a,\x82\xA0\x82\xA2\x91\xE5\r\n", {"a,あい大"}},
         // One stray byte in UTF-8 text costs that byte, not the reading as UTF-8.
         {"utf-8 bom with a stray byte", "\xEF\xBB\xBF\xE3\x81\x82\xFF\xE3\x81\x84", {"あ\xEF\xBF\xBDい"}},
+        // What Linux editors write: UTF-8 without a mark.
+        {"utf-8 without a mark", "\xE3\x81\x8F\xE3\x81\xBF1,\xE3\x81\x82\r\n", {"くみ1,あ"}},
         {"utf-16 le bom", std::string("\xFF\xFE\x22\x6F\x0D\x00\x0A\x00\x78\x00", 10), {"漢", "x"}},
         {"utf-16 be bom", std::string("\xFE\xFF\x6F\x22\x00\x0D\x00\x78", 8), {"漢", "x"}},
         {"empty", "", {}},
@@ -111,6 +113,29 @@ TEST(StringListFile, ReadsEveryEncodingAndLineBreak) {
         list.Add("stale");
         list.LoadFromFile(path);
         EXPECT_EQ(list.Lines(), c.lines) << c.name;
+    }
+}
+
+TEST(StringListFile, DecodingSaysWhetherEveryByteWasRead) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+        bool whole;
+    } cases[] = {
+        {"ascii", "a,b\r\n", "a,b\r\n", true},
+        {"cp932", "\x82\xA0\x91\xE5", "あ大", true},
+        {"utf-8 without a mark", "\xE5\xA4\xA7\xF0\x9F\x8C\xB7", "大🌷", true},
+        {"cp932 with a lead byte cut off", "\x82\xA0\x82", "あ\xEF\xBF\xBD", false},
+        {"utf-8 bom with a stray byte", "\xEF\xBB\xBF\xE3\x81\x82\xFF", "あ\xEF\xBF\xBD", false},
+        {"utf-16 le with a lone surrogate", std::string("\xFF\xFE\x00\xD8\x41\x00", 6), "\xEF\xBF\xBD" "A", false},
+        {"empty", "", "", true},
+    };
+    for (const auto& c : cases) {
+        const DecodedTextFile decoded = DecodeTextFileChecked(c.bytes);
+        EXPECT_EQ(decoded.text, c.text) << c.name;
+        EXPECT_EQ(decoded.whole, c.whole) << c.name;
+        EXPECT_EQ(DecodeTextFile(c.bytes), c.text) << c.name;
     }
 }
 

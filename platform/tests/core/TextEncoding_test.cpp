@@ -92,6 +92,15 @@ TEST(Cp932, UnencodableCharactersBecomeQuestionMarks) {
               "??b");
 }
 
+TEST(Cp932, NamesTheCharactersItCannotHoldOnceEach) {
+    EXPECT_EQ(CharactersOutsideCp932("草花に水をやる。"), U"");
+    EXPECT_EQ(CharactersOutsideCp932("a?b"), U"");  // a question mark of the text itself
+    EXPECT_EQ(CharactersOutsideCp932("草花🌷に水🌷"), U"🌷");
+    EXPECT_EQ(CharactersOutsideCp932("亻に木、剝がれる"), U"亻剝");
+    EXPECT_EQ(CharactersOutsideCp932("𠮷田小学校"), U"𠮷");
+    EXPECT_EQ(CharactersOutsideCp932("はーと♡ゔ"), U"♡ゔ");
+}
+
 TEST(Cp932, LongTextsConvertWhole) {
     std::string utf8;
     std::string cp932;

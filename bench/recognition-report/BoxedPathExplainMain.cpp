@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "ReportCommand.h"
-#include "CharacterText.h"
+#include "TracingVerdict.h"
 #include "Common/ModelFileNames.h"
 #include "Common/ResourceDirectory.h"
 #include "LatticeManager/LatticeManager.h"
@@ -104,7 +104,7 @@ char32_t FirstCodePoint(const std::string& utf8) {
 
 // The tracing task's own verdict: the first character, or its look-alike.
 bool CountsAsRight(const std::string& answer, char32_t truth) {
-    return modules::AnswerMatches(answer, platform::EncodeUtf8(truth));
+    return tracing::AnswerMatches(answer, platform::EncodeUtf8(truth));
 }
 
 // What the one-character recognizer answers first for a point list in a box of the given side.

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <numeric>
 
-#include "LookAlikes.h"
+#include "TracingVerdict.h"
 #include "platform/core/TextEncoding.h"
 
 namespace velmora::report {
@@ -216,11 +216,7 @@ void Score(ColumnScores& column, const ReportSample& sample, const std::vector<s
     column.insideGroups.resize(groupCount);
     const std::string truth = platform::EncodeUtf8(sample.truth.codePoint);
     const bool right = !answer.empty() && answer[0] == truth;
-    bool sameShape = false;
-    if (!right && !answer.empty()) {
-        const std::u32string first = platform::DecodeUtf8(answer[0]);
-        sameShape = first.size() == 1 && modules::IsSameTracedShape(first[0], sample.truth.codePoint);
-    }
+    const bool sameShape = !right && !answer.empty() && tracing::AnswerMatches(answer[0], truth);
     const auto count = [&](GroupScore& into) {
         ++into.samples;
         into.sameShapeErrors += sameShape;

@@ -15,7 +15,7 @@ struct GroupScore {
     int top1 = 0;
     int top10 = 0;
     // Top-1 errors that the tracing task's verdict takes as the character traced: a look-alike, or
-    // a kana and its small form (LookAlikes.h).
+    // a kana and its small form (TracingVerdict.h).
     int sameShapeErrors = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "ResultRecord.h"
 #include "ScaleToHeight.h"
 #include "StrokeTrace.h"
+#include "TracingVerdict.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
@@ -19,7 +20,6 @@
 velmora::tracing::TBolvent* Bolvent = nullptr;
 
 namespace velmora::tracing {
-using modules::AnswerMatches;
 using modules::CategoryProfile;
 using modules::DefaultRecognizerPath;
 using modules::DrawStroke;

@@ -152,6 +152,7 @@ TEST_F(Dumo05Test, CommitRefusesAUsageWithoutBracketsAndDropsEmptyRows) {
     const Row noClose{QStringLiteral("林"), QStringLiteral("「林の中"), QStringLiteral("木と木")};
     const Row noOpen{QStringLiteral("林"), QStringLiteral("林の中」"), QStringLiteral("木と木")};
     const Row none{QStringLiteral("明"), QStringLiteral("明るい"), QStringLiteral("日と月")};
+    const Row radical{QStringLiteral("休"), QStringLiteral("「休む」"), QStringLiteral("亻に木")};
     const std::vector<QString> unchanged{QStringLiteral("森")};
     const std::vector<Case> cases = {
         // The empty row above the refused one is already gone.
@@ -166,6 +167,11 @@ TEST_F(Dumo05Test, CommitRefusesAUsageWithoutBracketsAndDropsEmptyRows) {
          {QStringLiteral("ふりがなを「」で入力してください→ 明")},
          unchanged,
          {rest, none}},
+        {"a radical a list file cannot hold",
+         {rest, radical},
+         {QStringLiteral("保存できない文字があります: 「亻」\n→ 「亻に木」\n「亻」は「にんべん」と書いてください。")},
+         unchanged,
+         {rest, radical}},
         {"empty rows go", {empty, rest, empty, empty}, {}, {QStringLiteral("休")}, {rest}},
     };
     WriteIndex({"a"});

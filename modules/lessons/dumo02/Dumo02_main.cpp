@@ -268,7 +268,8 @@ void TDumo02::btDelQClick(TObject*) {
 
 void TDumo02::btSaveLClick(TObject* Sender) {
     if (shell.SaveList(*LB1, ED1->Text(), Sender == btSaveL,
-                       KeepUntouchedLines(loadedLines_, steps.questions, ParseDumo02Line, LineOf))) LB1Click(LB1);
+                       KeepUntouchedLines(loadedLines_, steps.questions, ParseDumo02Line, LineOf)))
+        LB1Click(LB1);
 }
 
 void TDumo02::btDelClick(TObject*) {

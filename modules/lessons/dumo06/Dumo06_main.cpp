@@ -508,15 +508,17 @@ void TDumo06::btSaveLClick(TObject* Sender) {
     }
     // A list without a question would leave "next" nothing to present.
     if (!anyQuestion) {
-        ShowMessage(QStringLiteral("出題できる漢字がありません。漢字１文字と読みを入力して下さい。\n例） 祭り（まつり）"));
+        ShowMessage(
+            QStringLiteral("出題できる漢字がありません。漢字１文字と読みを入力して下さい。\n例） 祭り（まつり）"));
         return;
     }
     if (!shell.SaveList(*LB1, ED1->Text(), Sender == btSaveL, lines)) return;
     LB1Click(LB1);
     const std::vector<int> unusable = UnusableMemoLines();
     if (unusable.empty()) return;
-    QString message = QStringLiteral("保存しました。次の行は出題に使えません。漢字１文字と読みを"
-                                     "「祭り（まつり）」のように全角の（）で書いてください。");
+    QString message = QStringLiteral(
+        "保存しました。次の行は出題に使えません。漢字１文字と読みを"
+        "「祭り（まつり）」のように全角の（）で書いてください。");
     const QStringList memo = Memo1->Lines().ToStringList();
     constexpr std::size_t kQuoted = 10;
     for (std::size_t i = 0; i < std::min(unusable.size(), kQuoted); ++i) {

@@ -164,8 +164,9 @@ bool LessonShell::WriteTextFile(const std::string& path, const std::string& repl
     }
     if (!lost.empty()) {
         QString characters;
-        for (const char32_t c : lost) characters += QStringLiteral("「") + FromUtf8(platform::EncodeUtf8(c)) + QStringLiteral("」");
-        ui::ShowMessage(QStringLiteral("Shift-JIS で書けない文字を「?」にして保存しました: ") + characters + kept + 
+        for (const char32_t c : lost)
+            characters += QStringLiteral("「") + FromUtf8(platform::EncodeUtf8(c)) + QStringLiteral("」");
+        ui::ShowMessage(QStringLiteral("Shift-JIS で書けない文字を「?」にして保存しました: ") + characters + kept +
                         QStringLiteral("\n") + FromUtf8(path));
     } else if (damaged) {
         ui::ShowMessage(QStringLiteral("読めない文字があったファイルを書き直しました: ") + FromUtf8(replaced) + kept);

@@ -95,7 +95,8 @@ private:
     // old file of a renamed list). When that file was not read whole, or the rewrite loses
     // characters Shift-JIS cannot hold, its bytes are first kept as replaced + ".bak"; a message
     // says so. False, after a message, when nothing was written.
-    bool WriteTextFile(const std::string& path, const std::string& replaced, const std::vector<std::string>& lines) const;
+    bool WriteTextFile(const std::string& path, const std::string& replaced,
+                       const std::vector<std::string>& lines) const;
     // The index's lines as they are on disk (the box's items when it is gone); false, after a
     // message, when it is there but cannot be read.
     bool ReadIndexForRewrite(const ui::TListBox& box, std::vector<std::string>& lines) const;

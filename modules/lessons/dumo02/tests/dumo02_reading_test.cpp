@@ -233,7 +233,8 @@ TEST_F(Dumo02Test, UntouchedLinesKeepTheirBytesAndEmptyFieldsAreNoWords) {
         ClickOn(Dumo02->btUpdtL);
         ClickOn(Dumo02->btEnd);
     });
-    EXPECT_EQ(ReadLines(Lesson("a.txt")), (std::vector<std::string>{"いぬ, ねこ", "うし うま", "", "さる,,きじ", "かわ,うみ"}));
+    EXPECT_EQ(ReadLines(Lesson("a.txt")),
+              (std::vector<std::string>{"いぬ, ねこ", "うし うま", "", "さる,,きじ", "かわ,うみ"}));
     EXPECT_TRUE(services.messages.messages.isEmpty());
 }
 

@@ -308,8 +308,10 @@ TEST_F(Dumo04Test, OverwritingAListSavedAsUtf8OrDamagedKeepsItsTextOrACopy) {
     };
     const Case cases[] = {
         {"UTF-8", "山,やま,山にのぼる。\n春,はる,春がきた。\n", {"山,やま,山にのぼる。", "春,はる,春がきた。"}, false},
-        {"UTF-8 with an emoji", "山,やま,山にのぼる。\n草花,くさばな,草花に水をやる🌷。\n",
-         {"山,やま,山にのぼる。", "草花,くさばな,草花に水をやる?。"}, true},
+        {"UTF-8 with an emoji",
+         "山,やま,山にのぼる。\n草花,くさばな,草花に水をやる🌷。\n",
+         {"山,やま,山にのぼる。", "草花,くさばな,草花に水をやる?。"},
+         true},
         {"an invalid byte", "\x8E\x52,\x82\xE2\x82\xDC,\xFF\r\n", {"山,やま,?"}, true},
     };
     WriteIndex({"a"});

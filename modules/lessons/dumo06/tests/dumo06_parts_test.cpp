@@ -482,13 +482,15 @@ TEST_F(Dumo06Test, SavingAListWithoutQuestionsOrWithUnsavableTextIsRefused) {
         QString memo;
         QString message;
     };
-    const QString none = QStringLiteral("出題できる漢字がありません。漢字１文字と読みを入力して下さい。\n例） 祭り（まつり）");
+    const QString none =
+        QStringLiteral("出題できる漢字がありません。漢字１文字と読みを入力して下さい。\n例） 祭り（まつり）");
     const Case cases[] = {
         {"empty", QString(), none},
         {"blank lines", QStringLiteral("\r\n  \r\n"), none},
         {"only lines the lesson cannot use", QStringLiteral("林(はやし)\r\nはやし"), none},
         {"a radical Shift-JIS lacks", QStringLiteral("林（はやし）\r\n休（亻と木）"),
-         QStringLiteral("保存できない文字があります: 「亻」\n→ 「休（亻と木）」\n「亻」は「にんべん」と書いてください。")},
+         QStringLiteral(
+             "保存できない文字があります: 「亻」\n→ 「休（亻と木）」\n「亻」は「にんべん」と書いてください。")},
     };
     Run([&] {
         TDumo06& form = *Dumo06;

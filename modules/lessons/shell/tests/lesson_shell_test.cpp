@@ -393,14 +393,16 @@ TEST_F(LessonShellTest, SavingOntoAnotherListsNameIsRefusedNamingIt) {
         bool asNew;
         QString message;
     };
-    const QString taken = QStringLiteral("課題リスト「%1」はすでにあります。上書きすると失われるため、登録しませんでした。"
-                                         "\n課題名を変更してください。");
+    const QString taken = QStringLiteral(
+        "課題リスト「%1」はすでにあります。上書きすると失われるため、登録しませんでした。"
+        "\n課題名を変更してください。");
     const Case cases[] = {
         {"overwrite onto a list", QStringLiteral("a"), false, taken.arg(QStringLiteral("a"))},
         {"overwrite onto a line without its file", QStringLiteral("gone"), false, taken.arg(QStringLiteral("gone"))},
         {"overwrite onto a file the index does not name", QStringLiteral("loose"), false,
          taken.arg(QStringLiteral("loose"))},
-        {"new onto a line without its file", QStringLiteral("gone"), true, QStringLiteral("課題名を変更してください: gone")},
+        {"new onto a line without its file", QStringLiteral("gone"), true,
+         QStringLiteral("課題名を変更してください: gone")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -480,15 +482,17 @@ TEST_F(LessonShellTest, AFileThatWouldLoseTextOnARewriteIsKeptBesideItFirst) {
     const std::string invalid = "山,やま,山に登る\r\n\xFF\xFE\x85\r\n";
     struct Case {
         const char* name;
-        std::string list;   // b.txt's bytes
-        bool renames;       // saved under another name
-        QString message;    // the message, before the list's path
+        std::string list;  // b.txt's bytes
+        bool renames;      // saved under another name
+        QString message;   // the message, before the list's path
     };
     const Case cases[] = {
         {"UTF-8 with a character Shift-JIS lacks", utf8, false,
-         QStringLiteral("Shift-JIS で書けない文字を「?」にして保存しました: 「🌷」\n元のファイルは %1 に残しました。\n%2")},
+         QStringLiteral(
+             "Shift-JIS で書けない文字を「?」にして保存しました: 「🌷」\n元のファイルは %1 に残しました。\n%2")},
         {"the same, renamed", utf8, true,
-         QStringLiteral("Shift-JIS で書けない文字を「?」にして保存しました: 「🌷」\n元のファイルは %1 に残しました。\n%2")},
+         QStringLiteral(
+             "Shift-JIS で書けない文字を「?」にして保存しました: 「🌷」\n元のファイルは %1 に残しました。\n%2")},
         {"an invalid byte", invalid, false,
          QStringLiteral("読めない文字があったファイルを書き直しました: %3\n元のファイルは %1 に残しました。")},
     };
@@ -504,8 +508,8 @@ TEST_F(LessonShellTest, AFileThatWouldLoseTextOnARewriteIsKeptBesideItFirst) {
         ASSERT_TRUE(shell.SaveList(*box_, name, false, loaded));
         const std::string path = folder + name.toStdString() + ".txt";
         const QString backup = QString::fromStdString(folder + "b.txt.bak");
-        EXPECT_EQ(services.messages.messages,
-                  QStringList{c.message.arg(backup, QString::fromStdString(path), QString::fromStdString(folder + "b.txt"))});
+        EXPECT_EQ(services.messages.messages, QStringList{c.message.arg(backup, QString::fromStdString(path),
+                                                                        QString::fromStdString(folder + "b.txt"))});
         EXPECT_EQ(platform::ReadFileBytes(folder + "b.txt.bak"), c.list);
         EXPECT_EQ(platform::FileExists(folder + "b.txt"), !c.renames);
         // Rewritten once, the file reads whole: the next save keeps no copy and says nothing.
@@ -519,7 +523,9 @@ TEST_F(LessonShellTest, AFileThatWouldLoseTextOnARewriteIsKeptBesideItFirst) {
     std::filesystem::remove_all(folder);
     services.messages.messages.clear();
     LessonShell shell = Dumo04WithLists();
-    const std::string index = "\xEF\xBB\xBF" "a\r\nくだもの🍎\r\nb\r\n";
+    const std::string index =
+        "\xEF\xBB\xBF"
+        "a\r\nくだもの🍎\r\nb\r\n";
     ASSERT_TRUE(platform::WriteFileReplacing(folder + "qlist.txt", index));
     ASSERT_TRUE(shell.ReadIndexInto(*box_));
     services.messages.messages.clear();
@@ -534,7 +540,8 @@ TEST_F(LessonShellTest, ANameTooLongForAFileIsRefusedForItsLength) {
     const QString longName(200, QChar(u'あ'));  // 600 bytes of UTF-8
     EXPECT_FALSE(IsUsableListName(longName));
     EXPECT_TRUE(UnusableListNameMessage(longName).startsWith(QStringLiteral("課題名が長すぎます: 「あああ")));
-    EXPECT_TRUE(UnusableListNameMessage(QStringLiteral("a/b")).startsWith(QStringLiteral("課題名に使えない文字があります: ")));
+    EXPECT_TRUE(
+        UnusableListNameMessage(QStringLiteral("a/b")).startsWith(QStringLiteral("課題名に使えない文字があります: ")));
     LessonShell shell = Dumo04WithLists();
     SelectOnly(0);
     EXPECT_FALSE(shell.SaveList(*box_, longName, true, {"x"}));
@@ -553,15 +560,18 @@ TEST(SavableTextTest, NamesEachCharacterAShiftJisFileCannotHoldAndItsStandIn) {
         {"ｶﾀｶﾅ①Ω", ""},
         {"亻に木", "保存できない文字があります: 「亻」\n→ 「亻に木」\n「亻」は「にんべん」と書いてください。"},
         {"剝がれる", "保存できない文字があります: 「剝」\n→ 「剝がれる」\n「剝」は「剥」と書いてください。"},
-        {"阝に土", "保存できない文字があります: 「阝」\n→ 「阝に土」\n「阝」は「こざとへん」か「おおざと」と書いてください。"},
+        {"阝に土",
+         "保存できない文字があります: 「阝」\n→ 「阝に土」\n「阝」は「こざとへん」か「おおざと」と書いてください。"},
         {"🌷と𠮷と🌷", "保存できない文字があります: 「🌷」 「𠮷」\n→ 「🌷と𠮷と🌷」\n「𠮷」は「吉」と書いてください。"},
     };
-    for (const Case& c : cases) EXPECT_EQ(UnsavableTextMessage(QString::fromUtf8(c.text)), QString::fromUtf8(c.message)) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(UnsavableTextMessage(QString::fromUtf8(c.text)), QString::fromUtf8(c.message)) << c.text;
     // Every stand-in can itself be saved, and every radical of the table is one Shift-JIS lacks.
     for (const char32_t c : std::u32string(U"亻氵扌艹⺮辶⻌阝⻖⻏忄礻衤犭灬罒疒刂𠮷剝頰塡𠮟屛鷗繫")) {
         const QStringList insteads = SavableStandIns(c);
         ASSERT_FALSE(insteads.isEmpty()) << static_cast<std::uint32_t>(c);
-        for (const QString& instead : insteads) EXPECT_TRUE(UnsavableTextMessage(instead).isEmpty()) << instead.toStdString();
+        for (const QString& instead : insteads)
+            EXPECT_TRUE(UnsavableTextMessage(instead).isEmpty()) << instead.toStdString();
         EXPECT_FALSE(UnsavableTextMessage(QString::fromUcs4(&c, 1)).isEmpty());
     }
 }

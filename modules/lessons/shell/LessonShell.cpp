@@ -177,7 +177,10 @@ bool LessonShell::WriteTextFile(const std::string& path, const std::string& repl
 bool LessonShell::ReadIndexForRewrite(const ui::TListBox& box, std::vector<std::string>& lines) const {
     try {
         if (platform::FileExists(IndexPath())) {
-            lines = IndexLines();
+            // Every line, also those a reader leaves out of the box: they are written back.
+            platform::StringList index;
+            index.LoadFromFile(IndexPath());
+            lines = index.Lines();
             return true;
         }
     } catch (const platform::FileOpenError&) {

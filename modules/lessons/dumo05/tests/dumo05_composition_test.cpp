@@ -263,6 +263,16 @@ TEST_F(Dumo05Test, OverwritingKeepsTheLinesOfAHandMadeListThatWereNotChanged) {
     EXPECT_TRUE(services.messages.messages.isEmpty());
     EXPECT_EQ(ReadLines(Lesson("a.txt")),
               (std::vector<std::string>{"林,「林道」の林", "森,「森林」の森,木 が 三つ", "", "休,「休む」の休,人と木"}));
+    // Reopened and saved again unchanged: the same bytes.
+    const std::optional<std::string> saved = platform::ReadFileBytes(Lesson("a.txt"));
+    Discard();
+    Open();
+    Run([&] {
+        ClickOn(Dumo05->Button1);
+        ClickOn(Dumo05->btUpdtL);
+        ClickOn(Dumo05->btEnd);
+    });
+    EXPECT_EQ(platform::ReadFileBytes(Lesson("a.txt")), saved);
 }
 
 // The lesson with a question on screen and the editor, on every classroom screen; the lesson

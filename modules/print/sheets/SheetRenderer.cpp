@@ -22,7 +22,6 @@ const char* FontName(int role, bool vertical) {
 }
 
 constexpr double kPageNameSizeMm = 3.5;
-constexpr double kBodyStartMm = 8.0;
 
 }  // namespace
 
@@ -83,11 +82,6 @@ int SheetRenderer::FitHeight(ui::TCanvas& canvas, FontRole role, int startPx, co
     }
 }
 
-int SheetRenderer::FitBodyHeight(ui::TCanvas& canvas, FontRole role, const QString& probe, double marginMm,
-                                 int width) const {
-    return FitHeight(canvas, role, MmToPx(kBodyStartMm), {probe}, width - MmToPx(marginMm));
-}
-
 void SheetRenderer::DrawQuizRow(ui::TCanvas& canvas, const std::vector<std::int32_t>& order, int wordCount, int y,
                                 int arrowDy, int arrowHeight, const std::function<int(int, int)>& drawWord) const {
     std::vector<int> shown;
@@ -95,11 +89,11 @@ void SheetRenderer::DrawQuizRow(ui::TCanvas& canvas, const std::vector<std::int3
         if (static_cast<int>(shown.size()) == wordCount) break;
         if (index >= 0 && index < wordCount) shown.push_back(index);
     }
-    int x = MmToPx(25);
+    int x = MmToPx(kQuizRowLeftMm);
     for (std::size_t position = 0; position < shown.size(); ++position) {
         const int w = drawWord(shown[position], x);
         if (position + 1 == shown.size()) break;
-        x += MmToPx(15) + w;
+        x += MmToPx(kQuizGapMm) + w;
         UseFont(canvas, FontRole::Arrows, arrowHeight);
         canvas.Font.SetColor(ui::clGray);
         canvas.Brush.Color = ui::clWhite;

@@ -33,6 +33,13 @@ enum SheetNumber : int {
 
 // The width the page scale stands for when the printer's page has no printable area.
 inline constexpr double kA4LandscapeWidthMm = 297.0;
+// Every row and word line ends this far before the page's right edge.
+inline constexpr double kRightMarginMm = 10.0;
+// The quiz rows: where they begin, and the gap from each word to the next, arrow inside.
+inline constexpr double kQuizRowLeftMm = 25.0;
+inline constexpr double kQuizGapMm = 15.0;
+// The largest character height of the word lists and search rows.
+inline constexpr double kBodyStartMm = 8.0;
 
 class SheetRenderer {
 public:
@@ -113,8 +120,15 @@ private:
     int FitHeight(ui::TCanvas& canvas, FontRole role, int startPx, const QStringList& texts, int maxWidth) const;
     // The character height of the current font (the height of its em box) in pixels.
     static int CharacterHeight(const ui::TCanvas& canvas) { return std::abs(canvas.Font.Height()); }
-    // The largest character height from 8 mm down to 1 pixel at which margin + probe fits width.
-    int FitBodyHeight(ui::TCanvas& canvas, FontRole role, const QString& probe, double marginMm, int width) const;
+    // Where rows and word lines must end on a page `width` pixels wide.
+    int RightEdge(int width) const { return width - MmToPx(kRightMarginMm); }
+    // The largest character height from `startPx` (8 mm when not given) down to 1 pixel at which
+    // every one of `texts`, drawn from `leftMm`, ends before the right margin.
+    int FitRowsHeight(ui::TCanvas& canvas, FontRole role, const QStringList& texts, double leftMm, int width,
+                      int startPx = 0) const {
+        return FitHeight(canvas, role, startPx > 0 ? startPx : MmToPx(kBodyStartMm), texts,
+                         RightEdge(width) - MmToPx(leftMm));
+    }
     // One fill-in row of either quiz, from 25 mm at `y`: the words that the entries of `order`
     // name in turn, at most `wordCount` of them (entries that are no word index are skipped, so
     // orders over more words than the sheet has still show all of its words). `drawWord` draws

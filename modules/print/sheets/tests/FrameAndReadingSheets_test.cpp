@@ -335,6 +335,50 @@ TEST_F(SheetTest, ReadingSheetInstructionsEndBeforeTheWordList) {
     }
 }
 
+TEST_F(SheetTest, TheLongestWordsFitEveryRowAndWordLine) {
+    const PRINT_DATA page = LongestPage();
+    for (const QString& word : page.rh.wd + page.rk.wd) ASSERT_EQ(word.size(), kMaxWordCharacters);
+    for (const QString& reading : page.rk.ym) ASSERT_EQ(reading.size(), kMaxReadingCharacters);
+    const auto boxesInRow = [&](double yMm, int dyPx) {
+        return InkRuns(bitmap->Image(), QRect(1, Px(yMm) + dyPx, kWidth - 2, 1),
+                       [](ui::TColor c) { return c == kBoxGrey; })
+            .size();
+    };
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        for (const int sheet : {kHiraganaSearch, kHiraganaQuiz, kKanjiReading}) {
+            ASSERT_TRUE(Render(sheet, page, vertical)) << sheet;
+            // Nothing reaches the right margin (the page name, further left, is empty here).
+            EXPECT_EQ(Ink(297 - kRightMarginMm + 0.5, 0, 297, 210), 0) << "cut at the right edge: sheet " << sheet;
+        }
+        // Every quiz row shows all five words, each in its box.
+        ASSERT_TRUE(Render(kHiraganaQuiz, page, vertical));
+        for (int r = 0; r < 4; ++r) EXPECT_EQ(boxesInRow(65 + 27.0 * r, -2), 5u) << r;
+        ASSERT_TRUE(Render(kKanjiReading, page, vertical));
+        for (int j = 0; j < 4; ++j) EXPECT_EQ(boxesInRow(22 + 22.0 * j, -2), 5u) << j;
+        // The readings over the word list stand apart: over the full-width space between two words
+        // of the list there is a clear stretch between the one word's reading and the next's.
+        const QImage image = bitmap->Image();
+        std::vector<InkRun> words;
+        for (const InkRun& run : InkRuns(image, QRect(Px(124), Px(122), Px(296) - Px(124), Px(3)), IsInk)) {
+            if (words.empty() || run.first - words.back().last > Px(2.25)) words.push_back(run);
+            words.back().last = run.last;
+        }
+        ASSERT_EQ(words.size(), 5u);
+        for (std::size_t c = 1; c < words.size(); ++c) {
+            const QRect space(words[c - 1].last + 1, Px(116), words[c].first - words[c - 1].last - 1, Px(5));
+            int clear = 0;
+            int from = space.left();
+            for (const InkRun& ink : InkRuns(image, space, IsInk)) {
+                clear = std::max(clear, ink.first - from);
+                from = ink.last + 1;
+            }
+            clear = std::max(clear, space.right() + 1 - from);
+            EXPECT_GE(clear, Px(0.75)) << "reading " << c - 1 << " runs into reading " << c;
+        }
+    }
+}
+
 TEST_F(SheetTest, QuizSizeLoopEndsForWordsThatNeverFit) {
     PRINT_DATA page;
     const QString long_word = QString(QStringLiteral("あ")).repeated(400);

@@ -14,6 +14,7 @@
 
 #include "SheetRenderer.h"
 #include "TempFolder.h"
+#include "modules/print/forms/WordSearch.h"
 #include "platform/core/StringList.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Printer.h"
@@ -51,6 +52,35 @@ inline PRINT_DATA DefaultPage() {
     page.wk3.ex = {"日曜日のつぎの日は（月）曜日です。", "月曜日のつぎの日は（火）曜日です。",
                    "火曜日のつぎの日は（水）日です。", "水曜日のつぎの日は木（曜）日です。",
                    "木曜日のつぎの（日）は金曜日です。"};
+    return page;
+}
+
+// A page of the longest words and readings the page editor takes (kMaxWordCharacters,
+// kMaxReadingCharacters), with rows of the generator's length holding three of them each.
+inline PRINT_DATA LongestPage() {
+    PRINT_DATA page;
+    page.rh.wd = {"ありがとうございます", "ごちそうさまでしたよ", "おやすみなさいみんな", "いただきますせんせい",
+                  "こんにちはおとうさん"};
+    page.rh.sr = {"ぬありがとうございますへごちそうさまでしたよけおやすみなさいみんなむろ",
+                  "そいただきますせんせいぺこんにちはおとうさんるありがとうございますぽろ",
+                  "ぴおやすみなさいみんなさいただきますせんせいわごちそうさまでしたよねろ",
+                  "ゆこんにちはおとうさんまおやすみなさいみんなびありがとうございますぞろ",
+                  "げごちそうさまでしたよふいただきますせんせいめこんにちはおとうさんぢろ"};
+    page.rk.wd = {"東京都立中央図書館前", "秋季大運動会練習日程", "第二音楽室楽器点検表", "市民体育館開館記念日",
+                  "新学期教科書配布会場"};
+    page.rk.ym = {"とうきょう・とりつ・ちゅうおう・としょか", "しゅうき・だいうんどうかい・れんしゅうび",
+                  "だいに・おんがくしつ・がっきてんけんひと", "しみん・たいいくかん・かいかんきねんびい",
+                  "しんがっき・きょうかしょ・はいふかいじょ"};
+    page.rk.sr = {"東京都立中央図書館前百秋季大運動会練習日程花第二音楽室楽器点検表竹ろ木",
+                  "市民体育館開館記念日天新学期教科書配布会場雨東京都立中央図書館前草ろ木",
+                  "秋季大運動会練習日程糸市民体育館開館記念日森第二音楽室楽器点検表林ろ木",
+                  "新学期教科書配布会場石秋季大運動会練習日程山東京都立中央図書館前川ろ木"};
+    page.rk.idx = {{{0, 1, 2, 3, 4}, {3, 0, 4, 1, 2}, {2, 4, 1, 0, 3}, {4, 3, 0, 2, 1}}};
+    const QStringList kanji = {"館", "曜", "書", "音", "体"};
+    page.wk1.kj = page.wk2.kj = page.wk3.kj = page.wk4.kj = kanji;
+    page.wk3.ym = {"かん", "よう", "しょ", "おん", "たい"};
+    page.wk3.ex = {"としょ（館）で本をよむ。", "日（曜）日はやすみです。", "（書）きじゅんをまもる。",
+                   "（音）がくのじかん。", "（体）いくかんにあつまる。"};
     return page;
 }
 

@@ -6,6 +6,7 @@
 #include "Common/ModelFileNames.h"
 #include "Common/ResourceDirectory.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CandidateCascade.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/CandidateScoreLayout.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterPattern.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/MRFOnlineRecognizer.h"
@@ -182,17 +183,18 @@ void VelmoraCharacterRecognizer::FillFallbackCandidate() {
 }
 
 void VelmoraCharacterRecognizer::GetCandidates(char* codeBytes, std::uint16_t* codes, double* scores) const {
-    const std::size_t n = candidates_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const RecognizerCandidate& candidate = candidates_[i];
+    const int n = static_cast<int>(candidates_.size());
+    const CandidateScoreLayout layout{n};
+    for (int i = 0; i < n; ++i) {
+        const RecognizerCandidate& candidate = candidates_[static_cast<std::size_t>(i)];
         codeBytes[2 * i] = static_cast<char>(candidate.codeHigh);
         codeBytes[2 * i + 1] = static_cast<char>(candidate.codeLow);
         codes[i] = static_cast<std::uint16_t>(candidate.code);
-        scores[i] = candidate.combinedScore;
-        scores[n + 1 + i] = candidate.onlineScore;
-        scores[2 * n + 1 + i] = candidate.offlineScore;
+        scores[layout.Combined(i)] = candidate.combinedScore;
+        scores[layout.Online(i)] = candidate.onlineScore;
+        scores[layout.Offline(i)] = candidate.offlineScore;
     }
-    scores[n] = n > 0 ? candidates_[0].combinedScore : 0.0;
+    scores[layout.Best()] = n > 0 ? candidates_[0].combinedScore : 0.0;
 }
 
 // ---- Filters ----

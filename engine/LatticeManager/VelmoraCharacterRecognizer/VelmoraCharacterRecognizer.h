@@ -66,9 +66,8 @@ public:
     bool RecognizePointList(const RawPointList& points);
 
     // The candidates, best first: codeBytes[2i], codeBytes[2i + 1] the high and low byte of
-    // candidate i, codes[i] its code, scores[i] its combined score, scores[N] candidate 0's
-    // combined score once more, scores[N + 1 + i] its online and scores[2N + 1 + i] its offline
-    // score. The arrays hold 2N, N and 3N + 1 entries (N = CandidateCount()).
+    // candidate i, codes[i] its code, scores its scores as CandidateScoreLayout places them. The
+    // arrays hold 2N, N and 3N + 1 entries (N = CandidateCount()).
     void GetCandidates(char* codeBytes, std::uint16_t* codes, double* scores) const;
     std::span<const RecognizerCandidate> Candidates() const { return candidates_; }
 

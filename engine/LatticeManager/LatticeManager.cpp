@@ -29,6 +29,12 @@ LatticeManager::LatticeManager(InkSetList* inkSets, CharacterStructureModel stru
     ok_ = !structureModel_.Failed() && segmenter_ && !segmenter_->Failed() && recognizer_ && !recognizer_->Failed();
 }
 
+std::string LatticeManager::LoadFailure() const {
+    if (!structureModel_.LoadFailure().empty()) return structureModel_.LoadFailure();
+    if (segmenter_ && !segmenter_->LoadFailure().empty()) return segmenter_->LoadFailure();
+    return characterRecognizer_.LoadFailure();
+}
+
 void LatticeManager::SetInkSets(InkSetList* inkSets) {
     if (inkSets != inkSets_) lattices_.clear();
     inkSets_ = inkSets;

@@ -72,6 +72,9 @@ public:
                    std::unique_ptr<HypothesisRecognizer> recognizer);
 
     bool Ok() const { return ok_; }
+    // Why a model did not load, when a reader said so: the first such text of the structure
+    // model, the segmenter and the one-character recognizer; empty otherwise.
+    std::string LoadFailure() const;
     // The ink that Process and SetCommittedBoundaries work on; the manager borrows it, its
     // context owns it. Binding another list drops the lattices: their nodes and scores belong to
     // the strokes they were built from.

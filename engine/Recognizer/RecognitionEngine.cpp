@@ -55,6 +55,11 @@ void RecognitionEngine::InstallWeights() {
     search_->SetWeightsB(kSearchWeightsWithBox);
 }
 
+std::string RecognitionEngine::LoadFailure() const {
+    const std::string lattice = latticeManager_->LoadFailure();
+    return lattice.empty() ? search_->PairModel().LoadFailure() : lattice;
+}
+
 RecognitionEngine::~RecognitionEngine() {
     search_.reset();
     latticeManager_.reset();

@@ -38,6 +38,7 @@ VelmoraCharacterRecognizer::~VelmoraCharacterRecognizer() { FreeModels(); }
 void VelmoraCharacterRecognizer::LoadModels() {
     FreeModels();
     failed_ = false;
+    loadFailure_.clear();
     try {
         online_ = std::make_unique<MRFOnlineRecognizer>(MakeResourcePath(kOnlineTemplateFileName).c_str(),
                                                         MakeResourcePath(kOnlineClassMapFileName).c_str());
@@ -46,12 +47,14 @@ void VelmoraCharacterRecognizer::LoadModels() {
                                                            MakeResourcePath(kOfflineIndexFileName));
         register_ = std::make_unique<PrivateCharacterRegister>(online_.get(), offline_.get());
         failed_ = online_->HasFailed() || !offline_->IsLoaded() || register_->HasFailed();
-    } catch (const RecognizerException&) {
+    } catch (const RecognizerException& error) {
         // A missing template image or an inconsistent model: the same outcome as a file that
         // does not open. Keeping the exception inside leaves no half-built recognizer behind.
         failed_ = true;
-    } catch (const ModelFileError&) {
+        loadFailure_ = error.what();
+    } catch (const ModelFileError& error) {
         failed_ = true;
+        loadFailure_ = error.what();
     }
     filter_.AdmitAll(FullClassMap());
 }

@@ -36,6 +36,8 @@ public:
     VelmoraCharacterRecognizer& operator=(const VelmoraCharacterRecognizer&) = delete;
 
     bool HasLoadFailed() const { return failed_; }
+    // Why the last load failed, when a model file was found broken; empty otherwise.
+    const std::string& LoadFailure() const { return loadFailure_; }
     MQDFOfflineRecognizer* GetOfflineRecognizer() { return offline_.get(); }
     // The registered private characters, in registration order.
     const std::vector<PrivateCharacterSample>& PrivateCharacters() const;
@@ -132,6 +134,7 @@ private:
     std::unique_ptr<MQDFOfflineRecognizer> offline_;
     std::unique_ptr<PrivateCharacterRegister> register_;  // uses online_ and offline_
     bool failed_ = true;
+    std::string loadFailure_;
 
     // Per-recognition work lists, kept to avoid reallocating them.
     std::vector<std::int16_t> prefilterClasses_;

@@ -12,6 +12,7 @@
 // for, so that the groups hold the characters the models know.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -26,6 +27,7 @@
 #include "OfflineClassifierColumn.h"
 #include "OneCharacterRecognizerColumn.h"
 #include "PlacementSpread.h"
+#include "platform/core/TextEncoding.h"
 #include "ReportTally.h"
 #include "VelmoraColumns.h"
 
@@ -93,15 +95,26 @@ std::string PlacementSection(CandidateRecognizer& check, const std::vector<Repor
                              const std::vector<ReportSample>& samples) {
     PlacementScores scores;
     scores.groups.resize(groups.size());
+    std::vector<std::vector<std::string>> changes;  // the first samples whose verdict changes
     for (const ReportSample& sample : samples) {
         std::vector<bool> verdicts;
-        for (const auto& pen : sample.placed) verdicts.push_back(TaskVerdict(sample, check.Recognize(pen)));
+        std::string answers;
+        for (const auto& pen : sample.placed) {
+            const std::vector<std::string> answer = check.Recognize(pen);
+            verdicts.push_back(TaskVerdict(sample, answer));
+            answers += answer.empty() ? "-" : answer[0];
+        }
         CountPlacements(scores, sample.group, verdicts);
+        const auto right = std::count(verdicts.begin(), verdicts.end(), true);
+        if (right > 0 && right < static_cast<long>(verdicts.size()) && changes.size() < 40)
+            changes.push_back({groups[sample.group].name, platform::EncodeUtf8(sample.truth.codePoint), answers});
     }
     return "## The tracing check across the placements of its model (the task's verdict)\n\n" +
            PlacementSpreadTable(groups, scores) +
            "Every sample written again with the same hand at 10 placements: the model's box at 100 and 85 % of "
-           "the writing area, centred and shifted by 5 % of the area towards each corner.\n\n";
+           "the writing area, centred and shifted by 5 % of the area towards each corner (in that order, first "
+           "at 100 %, then at 85 %). The first samples whose verdict changes, with the check's answer at each:\n\n" +
+           Table({"Group of", "Truth", "Answers by placement"}, changes);
 }
 
 // The check and the one-character call on the mouse-ink generator's samples.

@@ -7,6 +7,7 @@
 
 #include "ModelStrokes.h"
 #include "NumericOptions.h"
+#include "PlacementSpread.h"
 #include "PickerCharacters.h"
 #include "SampleSynthesizer.h"
 #include "SmallKana.h"
@@ -91,8 +92,16 @@ bool SpillsOutOfBox(const modelbuilder::PenCharacter& pen) {
     return false;
 }
 
-std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
-                                            int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed) {
+namespace {
+
+// Every sample the generator gives for each character of each group (empty ones passed over),
+// keyed by the Shift-JIS code, as the model build keys its sample streams.
+std::vector<ReportSample> GenerateSamples(
+    const std::string& kanjivgDir, const std::vector<ReportGroup>& groups, int samplesPerCharacter,
+    int kanaSamplesPerCharacter,
+    const std::function<modelbuilder::PenCharacter(const modelbuilder::StrokeSet&, const CharacterClass&, int)>&
+        generate,
+    const std::function<void(ReportSample&, const modelbuilder::StrokeSet&, int)>& complete = {}) {
     std::vector<ReportSample> samples;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         for (const CharacterClass& k : groups[g].characters) {
@@ -102,16 +111,43 @@ std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const
             } catch (const kanjivg::KanjiVgError&) {
                 continue;
             }
-            // Keyed by the Shift-JIS code, as the model build keys its sample streams.
             const bool kana = k.codePoint >= U'\u3040' && k.codePoint <= U'\u30FF';
             const int count = kana ? kanaSamplesPerCharacter : samplesPerCharacter;
-            for (auto& pen : modelbuilder::SynthesizeTestPenInput(strokes, k.sjis, count, seed)) {
+            for (int i = 0; i < count; ++i) {
+                modelbuilder::PenCharacter pen = generate(strokes, k, i);
+                if (pen.strokes.empty()) continue;
                 const bool spills = SpillsOutOfBox(pen);
-                samples.push_back({static_cast<int>(g), k, std::move(pen), spills});
+                samples.push_back({static_cast<int>(g), k, std::move(pen), spills, {}});
+                if (complete) complete(samples.back(), strokes, i);
             }
         }
     }
     return samples;
+}
+
+}  // namespace
+
+std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
+                                            int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed,
+                                            bool withPlacements) {
+    const auto placeAll = [&](ReportSample& sample, const modelbuilder::StrokeSet& strokes, int index) {
+        for (const modelbuilder::Placement& placement : TracingPlacements())
+            sample.placed.push_back(modelbuilder::TestPenInputAt(strokes, sample.truth.sjis, index, seed, placement));
+    };
+    return GenerateSamples(
+        kanjivgDir, groups, samplesPerCharacter, kanaSamplesPerCharacter,
+        [&](const modelbuilder::StrokeSet& strokes, const CharacterClass& k, int index) {
+            return modelbuilder::TestPenInput(strokes, k.sjis, index, seed);
+        },
+        withPlacements ? std::function<void(ReportSample&, const modelbuilder::StrokeSet&, int)>(placeAll) : nullptr);
+}
+
+std::vector<ReportSample> MakeMouseSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
+                                           int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed) {
+    return GenerateSamples(kanjivgDir, groups, samplesPerCharacter, kanaSamplesPerCharacter,
+                           [&](const modelbuilder::StrokeSet& strokes, const CharacterClass& k, int index) {
+                               return modelbuilder::MouseTestPenInput(strokes, k.sjis, index, seed);
+                           });
 }
 
 bool SampleChoice::TakeOption(const std::string& arg, const std::function<std::string()>& value) {
@@ -142,7 +178,13 @@ std::vector<ReportGroup> SampleChoice::Groups() const {
 
 std::vector<ReportSample> SampleChoice::Samples(const std::vector<ReportGroup>& groups) const {
     return MakeReportSamples(kanjivgDir, groups, samplesPerCharacter,
-                             kanaSamplesPerCharacter > 0 ? kanaSamplesPerCharacter : samplesPerCharacter, seed);
+                             kanaSamplesPerCharacter > 0 ? kanaSamplesPerCharacter : samplesPerCharacter, seed,
+                             placements);
+}
+
+std::vector<ReportSample> SampleChoice::MouseSamples(const std::vector<ReportGroup>& groups) const {
+    return MakeMouseSamples(kanjivgDir, groups, samplesPerCharacter,
+                            kanaSamplesPerCharacter > 0 ? kanaSamplesPerCharacter : samplesPerCharacter, seed);
 }
 
 }  // namespace velmora::report

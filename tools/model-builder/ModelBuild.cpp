@@ -41,8 +41,8 @@ std::vector<onlinetraining::TrainingClass> OnlineTrainingClasses(const BuildSett
         const int count = settings.online.trainingSamples * models[c].sampleFactor;
         WritingVariety variety = models[c].variety;
         if (IsKana(classes[c].sjis)) variety.variedShare = settings.online.kanaVariedShare;
-        const SynthesisSettings synthesis{
-            count, settings.seed, SampleKind::Training, 0.3, settings.online.segmentedShare, variety};
+        const SynthesisSettings synthesis{count,   settings.seed, SampleKind::Training, 0.3, settings.online.segmentedShare,
+                                          variety, settings.mouseShare};
         for (auto& sample : SynthesizeSamples(models[c].strokes, classes[c].sjis, synthesis))
             training.samples.push_back(std::move(sample.pattern));
         out.push_back(std::move(training));
@@ -108,13 +108,14 @@ BuildResult BuildModels(const BuildSettings& settings) {
     const int classCount = static_cast<int>(models.size());
     progress.Start("training samples", classCount);
     const auto training = CollectFeatures(
-        models, {settings.trainingSamples, settings.seed, SampleKind::Training, 0.3, settings.segmentedShare, {}},
+        models,
+        {settings.trainingSamples, settings.seed, SampleKind::Training, 0.3, settings.segmentedShare, {}, settings.mouseShare},
         settings.threads, progress);
     progress.Finish();
     progress.Start("held-out samples", classCount);
     const auto heldOut = CollectFeatures(models,
                                          {settings.heldOutSamples, settings.seed + kHeldOutSeedOffset,
-                                          SampleKind::Training, 0.3, settings.segmentedShare, {}},
+                                          SampleKind::Training, 0.3, settings.segmentedShare, {}, settings.mouseShare},
                                          settings.threads, progress);
     progress.Finish();
 

@@ -5,7 +5,7 @@
 //                         [--threads N] [--seed N] [--evaluate N] [--only TEXT] [--segmented-share X]
 //                         [--online-segmented-share X] [--kana-varied-share X] [--kana-templates N]
 //                         [--online-kana-varied-share X] [--kana-strength X] [--kana-variant-share X]
-//                         [--force] [--quiet]
+//                         [--mouse-share X] [--force] [--quiet]
 //
 // A build whose inputs and settings match the stamp in the output folder is skipped.
 #include <cstdio>
@@ -30,7 +30,7 @@ int Usage() {
         "                             [--threads N] [--seed N] [--evaluate N] [--only TEXT] [--segmented-share X]\n"
         "                             [--online-segmented-share X] [--kana-varied-share X] [--kana-templates N]\n"
         "                             [--online-kana-varied-share X] [--kana-strength X] [--kana-variant-share X]\n"
-        "                             [--online-scale X] [--offline-scale X] [--force] [--quiet]\n"
+        "                             [--online-scale X] [--offline-scale X] [--mouse-share X] [--force] [--quiet]\n"
         "  --kana-factor N  kana classes take N times the samples (default 6)\n"
         "  --kana-varied-share X   share of the kana's samples in varied writing: joined, broken, hooked,\n"
         "                          drifting and shaky strokes (default 0.2)\n"
@@ -44,7 +44,8 @@ int Usage() {
         "  --only TEXT      keeps only the characters of the UTF-8 text out of the class set\n"
         "  --segmented-share X         share (0 to 1) of the offline samples resampled as segmentation\n"
         "                              resamples ink (default 0.5)\n"
-        "  --online-segmented-share X  the same for the online samples (default 0)\n");
+        "  --online-segmented-share X  the same for the online samples (default 0)\n"
+        "  --mouse-share X  share (0 to 1) of both classifiers' samples written as with a mouse (default 0)\n");
     return 2;
 }
 

@@ -35,9 +35,8 @@ TEST(SheetFrame, TintAndMillimetres) {
     ui::Printer().QtPrinter().setFullPage(true);
     SheetRenderer renderer;
     PRINT_DATA empty;
-    renderer.SetPage(&empty);
     ui::TBitmap preview(300, 212);
-    renderer.DrawSheet(kHiraganaSearch, preview.Canvas(), 300, 212, false);
+    renderer.DrawSheet(kHiraganaSearch, empty, preview.Canvas(), 300, 212, false);
     EXPECT_EQ(renderer.MmToPx(0.2), 1);
     EXPECT_EQ(renderer.MmToPx(29.7), 30);
     EXPECT_EQ(renderer.MmToPx(297), 300);
@@ -57,13 +56,13 @@ TEST(SheetFrame, MillimetresMeasureTrueOnThePrintedPdfPage) {
     const PRINT_DATA page = DefaultPage();
     SheetRenderer renderer;
     renderer.SetProgramFolder(VELMORA_DIST_DIR);
-    renderer.SetPage(&page);
     printer.SetOrientation(ui::poPortrait);
     const double previewScale = renderer.PrintableWidthMm();
     printer.SetOrientation(ui::poLandscape);
     EXPECT_EQ(renderer.PrintableWidthMm(), previewScale) << "previews and print share one scale";
     printer.BeginDoc();
-    EXPECT_TRUE(renderer.DrawSheet(kKanjiWriting3, printer.Canvas(), printer.PageWidth(), printer.PageHeight(), false));
+    EXPECT_TRUE(
+        renderer.DrawSheet(kKanjiWriting3, page, printer.Canvas(), printer.PageWidth(), printer.PageHeight(), false));
     const double pixelsPerMm = printer.QtPrinter().resolution() / 25.4;
     for (const double mm : {25.0, 100.0, 240.0}) EXPECT_NEAR(renderer.MmToPx(mm) / pixelsPerMm, mm, 0.1) << mm;
     printer.EndDoc();
@@ -78,11 +77,12 @@ TEST_F(SheetTest, EmptyPageGivesFalseAndOnlyTheBackground) {
             EXPECT_TRUE(OnlyBackground()) << sheet;
         }
     }
-    // Without a page at all, the same.
+    // An unknown sheet number draws nothing.
     bitmap = std::make_unique<ui::TBitmap>(kWidth, kHeight);
-    renderer.SetPage(nullptr);
-    EXPECT_FALSE(renderer.DrawSheet(kKanjiWriting1, bitmap->Canvas(), kWidth, kHeight, false));
-    EXPECT_TRUE(OnlyBackground());
+    bitmap->Canvas().Brush.Color = ui::clWhite;
+    bitmap->Canvas().FillRect({0, 0, kWidth, kHeight});
+    EXPECT_FALSE(renderer.DrawSheet(7, DefaultPage(), bitmap->Canvas(), kWidth, kHeight, false));
+    EXPECT_EQ(CountPx(0, 0, kWidth, kHeight, IsInk), 0);
     EXPECT_TRUE(services.messages.messages.isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include "InkRuns.h"
 #include "SheetFixture.h"
 #include "SheetText.h"
+#include "SheetTypes.h"
 
 namespace velmora::print::testing {
 namespace {
@@ -84,6 +85,34 @@ TEST_F(SheetTest, EmptyPageGivesFalseAndOnlyTheBackground) {
     EXPECT_FALSE(renderer.DrawSheet(7, DefaultPage(), bitmap->Canvas(), kWidth, kHeight, false));
     EXPECT_EQ(CountPx(0, 0, kWidth, kHeight, IsInk), 0);
     EXPECT_TRUE(services.messages.messages.isEmpty());
+}
+
+TEST_F(SheetTest, TheSheetTableDrawsEveryTypeByItsNumber) {
+    // The six previews in sheet-number order with the window's captions; the quiz is drawn in the
+    // first one's place. Each row draws its own sheet, on whatever page it is handed.
+    const std::vector<std::string> captions{"ひらがな読み", "漢字読み",    "漢字書字(1)",
+                                            "漢字書字(2)",  "漢字書字(3)", "漢字の保持"};
+    ASSERT_EQ(PreviewSheets().size(), captions.size());
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        EXPECT_EQ(PreviewSheets()[i].number, static_cast<int>(i));
+        EXPECT_EQ(PreviewSheets()[i].caption, captions[i]);
+    }
+    EXPECT_EQ(FindSheetType(kHiraganaSearch)->alternative, kHiraganaQuiz);
+    EXPECT_EQ(FindSheetType(7), nullptr);
+    const PRINT_DATA page = DefaultPage();
+    const PRINT_DATA empty;
+    for (const SheetType& type : SheetTypes()) {
+        EXPECT_TRUE(type.printed(page)) << type.number;
+        EXPECT_FALSE(type.printed(empty)) << type.number;
+        bitmap = std::make_unique<ui::TBitmap>(kWidth, kHeight);
+        std::srand(1);
+        ASSERT_TRUE((renderer.*type.draw)(page, bitmap->Canvas(), kWidth, kHeight, false));
+        const QImage byRow = bitmap->Image();
+        std::srand(1);
+        ASSERT_TRUE(Render(type.number, page));
+        EXPECT_TRUE(bitmap->Image() == byRow) << type.number;
+        EXPECT_FALSE(Render(type.number, empty)) << type.number;
+    }
 }
 
 TEST_F(SheetTest, EveryDefaultSheetHasItsData) {

@@ -67,6 +67,8 @@ TDumo06::TDumo06() : TForm(QStringLiteral("Dumo06")) {
     Memo1 = new TMemo(GB, QStringLiteral("Memo1"));
     Label8 = new TLabel(GB, QStringLiteral("Label8"));
     Label8->Font().SetColor(clRed);
+    // As wide as the memo, whatever it lists: the list buttons stand to its right.
+    Label8->SetAutoSize(false);
     Label5 = new TLabel(GB, QStringLiteral("Label5"), QStringLiteral("課題リスト"));
     LB1 = new TListBox(GB, policy.listBoxName);
     LB1->SetMultiSelect(true);
@@ -190,7 +192,8 @@ void TDumo06::LayOutEditor() {
     PlaceLabel(*Label3, S(20), Bottom(*Label2) + S(5), S(-18));
     Place(*Memo1, S(20), Bottom(*Label3) + S(10), S(300), S(560) - Bottom(*Label3), S(-30));
     Memo1->Font().SetName(kTextbookFont);
-    PlaceLabel(*Label8, S(20), Bottom(*Memo1) + S(5), S(-18));
+    Label8->Font().SetHeight(S(-16));
+    Label8->SetBounds(Memo1->Left(), Bottom(*Memo1) + S(5), Memo1->Width(), S(28));
 
     const int lists = S(340);
     PlaceLabel(*Label5, lists, S(40), font);
@@ -245,11 +248,11 @@ void TDumo06::Memo1Change(TObject*) {
     QString caption;
     if (!unusable.empty()) {
         caption = QStringLiteral("出題に使えない行: ");
-        constexpr std::size_t kNamed = 5;
+        constexpr std::size_t kNamed = 3;
         for (std::size_t i = 0; i < std::min(unusable.size(), kNamed); ++i)
             caption += (i == 0 ? QString() : QStringLiteral("、")) + QString::number(unusable[i]);
         caption += QStringLiteral("行目");
-        if (unusable.size() > kNamed) caption += QStringLiteral(" ほか%1行").arg(unusable.size() - kNamed);
+        if (unusable.size() > kNamed) caption += QStringLiteral("ほか%1行").arg(unusable.size() - kNamed);
     }
     Label8->SetCaption(caption);
 }

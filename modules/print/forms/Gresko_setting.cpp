@@ -106,7 +106,8 @@ QStringList PickerItems(int i) {
         return items;
     }
     const auto& grade = modules::kPickerLists[static_cast<std::size_t>(i + 1)].characters;
-    for (QChar c : QString::fromUtf8(grade.data(), static_cast<qsizetype>(grade.size()))) items << QString(c) + QLatin1Char('\t');
+    for (QChar c : QString::fromUtf8(grade.data(), static_cast<qsizetype>(grade.size())))
+        items << QString(c) + QLatin1Char('\t');
     return items;
 }
 

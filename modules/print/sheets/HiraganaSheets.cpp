@@ -20,10 +20,11 @@ void Underline(ui::TCanvas& canvas, int x, int y, int length, int penWidth, int 
 
 }  // namespace
 
-bool SheetRenderer::DrawHiraganaSearch(ui::TCanvas& canvas, int width, int height, bool vertical) {
-    if (!BeginSheet(canvas, width, height, vertical)) return false;
-    const QStringList words = page_->rh.wd.mid(0, kMaxWords);
-    const QStringList rows = page_->rh.sr.mid(0, kMaxWords);
+bool SheetRenderer::DrawHiraganaSearch(const PRINT_DATA& page, ui::TCanvas& canvas, int width, int height,
+                                       bool vertical) {
+    BeginSheet(canvas, width, height, vertical);
+    const QStringList words = page.rh.wd.mid(0, kMaxWords);
+    const QStringList rows = page.rh.sr.mid(0, kMaxWords);
     if (words.isEmpty()) return false;
 
     UseFontMm(canvas, FontRole::Title, 7);
@@ -43,13 +44,14 @@ bool SheetRenderer::DrawHiraganaSearch(ui::TCanvas& canvas, int width, int heigh
     UseFont(canvas, FontRole::Body, body);
 
     for (int row = 0; row < rows.size(); ++row) TextAtMm(canvas, 20, 80 + 25.0 * row, rows[row]);
-    DrawPageName(canvas, width);
+    DrawPageName(canvas, width, page.name);
     return true;
 }
 
-bool SheetRenderer::DrawHiraganaQuiz(ui::TCanvas& canvas, int width, int height, bool vertical) {
-    if (!BeginSheet(canvas, width, height, vertical)) return false;
-    const QStringList words = page_->rh.wd.mid(0, kMaxWords);
+bool SheetRenderer::DrawHiraganaQuiz(const PRINT_DATA& page, ui::TCanvas& canvas, int width, int height,
+                                     bool vertical) {
+    BeginSheet(canvas, width, height, vertical);
+    const QStringList words = page.rh.wd.mid(0, kMaxWords);
     if (words.isEmpty()) return false;
 
     UseFontMm(canvas, FontRole::Title, 7);
@@ -77,7 +79,7 @@ bool SheetRenderer::DrawHiraganaQuiz(ui::TCanvas& canvas, int width, int height,
 
     for (int r = 0; r < 4; ++r) {
         const int y = MmToPx(65 + 27.0 * r);
-        DrawQuizRow(canvas, page_->rk.idx[r], static_cast<int>(words.size()), y, MmToPx(1), h * 10 / 9,
+        DrawQuizRow(canvas, page.rk.idx[r], static_cast<int>(words.size()), y, MmToPx(1), h * 10 / 9,
                     [&](int index, int x) {
                         UseFont(canvas, FontRole::Body, h);
                         const QString& word = words[index];

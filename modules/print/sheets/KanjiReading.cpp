@@ -16,13 +16,14 @@ constexpr double kInstructionGapMm = 2;
 
 }  // namespace
 
-bool SheetRenderer::DrawKanjiReading(ui::TCanvas& canvas, int width, int height, bool vertical) {
-    if (!BeginSheet(canvas, width, height, vertical)) return false;
-    const QStringList words = page_->rk.wd.mid(0, kMaxWords);
+bool SheetRenderer::DrawKanjiReading(const PRINT_DATA& page, ui::TCanvas& canvas, int width, int height,
+                                     bool vertical) {
+    BeginSheet(canvas, width, height, vertical);
+    const QStringList words = page.rk.wd.mid(0, kMaxWords);
     if (words.isEmpty()) return false;
     QStringList readings;
-    for (int i = 0; i < words.size(); ++i) readings << SheetReading(page_->rk.ym, i);
-    const QStringList rows = page_->rk.sr.mid(0, kMaxRows);
+    for (int i = 0; i < words.size(); ++i) readings << SheetReading(page.rk.ym, i);
+    const QStringList rows = page.rk.sr.mid(0, kMaxRows);
 
     // Upper half: the fill-in quiz.
     UseFontMm(canvas, FontRole::Title, 7);
@@ -47,7 +48,7 @@ bool SheetRenderer::DrawKanjiReading(ui::TCanvas& canvas, int width, int height,
     }
     for (int j = 0; j < 4; ++j) {
         const int y = MmToPx(22 + 22.0 * j);
-        DrawQuizRow(canvas, page_->rk.idx[j], wordCount, y, MmToPx(5), MmToPx(10), [&](int index, int x) {
+        DrawQuizRow(canvas, page.rk.idx[j], wordCount, y, MmToPx(5), MmToPx(10), [&](int index, int x) {
             const int w = slotWidth(index);
             canvas.Pen.Color = canvas.Brush.Color = ui::RGBColor(238, 238, 238);
             canvas.Rectangle(x - MmToPx(0.5), y - MmToPx(0.5), x + w + MmToPx(0.5), y + MmToPx(17));
@@ -90,7 +91,8 @@ bool SheetRenderer::DrawKanjiReading(ui::TCanvas& canvas, int width, int height,
         UseFont(canvas, FontRole::Instructions, overListHeight);
         bool apart = true;
         for (int c = 0; c < wordCount && apart; ++c) {
-            const int end = c + 1 < wordCount ? wordLeft[static_cast<std::size_t>(c) + 1] - MmToPx(1) : RightEdge(width);
+            const int end =
+                c + 1 < wordCount ? wordLeft[static_cast<std::size_t>(c) + 1] - MmToPx(1) : RightEdge(width);
             apart = wordLeft[static_cast<std::size_t>(c)] + canvas.TextWidth(SpacedReading(readings[c])) <= end;
         }
         if (apart) break;
@@ -103,10 +105,11 @@ bool SheetRenderer::DrawKanjiReading(ui::TCanvas& canvas, int width, int height,
     canvas.MoveTo(MmToPx(kWordListLeftMm), MmToPx(vertical ? 121 : 130));
     canvas.LineTo(MmToPx(kWordListLeftMm) + listWidth, MmToPx(vertical ? 121 : 130));
 
-    UseFont(canvas, FontRole::Body, rows.isEmpty() ? MmToPx(kBodyStartMm) : FitRowsHeight(canvas, FontRole::Body, rows, 20, width));
+    UseFont(canvas, FontRole::Body,
+            rows.isEmpty() ? MmToPx(kBodyStartMm) : FitRowsHeight(canvas, FontRole::Body, rows, 20, width));
     for (int k = 0; k < rows.size(); ++k) TextAtMm(canvas, 20, 140 + 15.0 * k, rows[k]);
 
-    DrawPageName(canvas, width);
+    DrawPageName(canvas, width, page.name);
     return true;
 }
 

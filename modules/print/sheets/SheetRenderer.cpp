@@ -1,6 +1,8 @@
 // The sheet frame: page scale, background, fonts, page name, colours and random choices that all
-// seven worksheets share, and the dispatch by sheet number.
+// seven worksheets share, and the drawing of a sheet by its number.
 #include "SheetRenderer.h"
+
+#include "SheetTypes.h"
 
 #include <QPageLayout>
 #include <algorithm>
@@ -45,7 +47,7 @@ ui::TColor SheetRenderer::TintColor(ui::TColor color, double percent) {
 
 int SheetRenderer::RandomBelow(int n) { return n == 0 ? 0 : std::rand() % n; }
 
-bool SheetRenderer::BeginSheet(ui::TCanvas& canvas, int& width, int& height, bool vertical) {
+void SheetRenderer::BeginSheet(ui::TCanvas& canvas, int& width, int& height, bool vertical) {
     if (batch_ == Batch::None) reportedInBatch_.clear();
     ui::TPrinter& printer = ui::Printer();
     const bool onPrinter = printer.IsCanvas(canvas);
@@ -63,7 +65,6 @@ bool SheetRenderer::BeginSheet(ui::TCanvas& canvas, int& width, int& height, boo
     canvas.Brush.Style = ui::bsSolid;
     canvas.Rectangle(0, 0, width, height);
     canvas.Font.SetColor(ui::clBlack);
-    return page_ != nullptr;
 }
 
 void SheetRenderer::UseFont(ui::TCanvas& canvas, FontRole role, int heightPx) const {
@@ -102,10 +103,9 @@ void SheetRenderer::DrawQuizRow(ui::TCanvas& canvas, const std::vector<std::int3
     }
 }
 
-void SheetRenderer::DrawPageName(ui::TCanvas& canvas, int width) {
+void SheetRenderer::DrawPageName(ui::TCanvas& canvas, int width, const QString& name) {
     UseFontMm(canvas, FontRole::PageName, kPageNameSizeMm);
     canvas.Brush.Color = ui::clWhite;
-    const QString& name = page_->name;
     DrawSheetText(canvas, width - canvas.TextWidth(name) - MmToPx(20), MmToPx(5), name);
 }
 
@@ -127,25 +127,10 @@ void SheetRenderer::Report(const QString& message) {
     ui::ShowMessage(message);
 }
 
-bool SheetRenderer::DrawSheet(int sheet, ui::TCanvas& canvas, int width, int height, bool vertical) {
-    switch (sheet) {
-        case kHiraganaSearch:
-            return DrawHiraganaSearch(canvas, width, height, vertical);
-        case kKanjiReading:
-            return DrawKanjiReading(canvas, width, height, vertical);
-        case kKanjiWriting1:
-            return DrawKanjiWriting1(canvas, width, height);
-        case kKanjiWriting2:
-            return DrawKanjiWriting2(canvas, width, height);
-        case kKanjiWriting3:
-            return DrawKanjiWriting3(canvas, width, height);
-        case kKanjiRetention:
-            return DrawKanjiRetention(canvas, width, height);
-        case kHiraganaQuiz:
-            return DrawHiraganaQuiz(canvas, width, height, vertical);
-        default:
-            return false;
-    }
+bool SheetRenderer::DrawSheet(int sheet, const PRINT_DATA& page, ui::TCanvas& canvas, int width, int height,
+                              bool vertical) {
+    const SheetType* type = FindSheetType(sheet);
+    return type != nullptr && (this->*type->draw)(page, canvas, width, height, vertical);
 }
 
 void SheetRenderer::BeginBatch() {

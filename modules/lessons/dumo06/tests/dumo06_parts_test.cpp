@@ -463,12 +463,22 @@ TEST_F(Dumo06Test, LinesTheLessonCannotUseSurviveSaveCloseAndReopen) {
         if (round == 0) Open();
     }
     // Mending the line clears the mark as it is typed.
-    Open();
-    TDumo06& form = *Dumo06;
-    QStringList lines = form.Memo1->Lines().ToStringList();
-    lines[2] = QStringLiteral("木（き）");
-    form.Memo1->Lines().Assign(lines);
-    EXPECT_EQ(form.Label8->Caption(), QStringLiteral("出題に使えない行: 4行目"));
+    OpenOn(1800, 900);
+    Run([&] {
+        TDumo06& form = *Dumo06;
+        ClickOn(form.Button1);
+        QStringList lines = form.Memo1->Lines().ToStringList();
+        lines[2] = QStringLiteral("木（き）");
+        form.Memo1->Lines().Assign(lines);
+        EXPECT_EQ(form.Label8->Caption(), QStringLiteral("出題に使えない行: 4行目"));
+        // Many: the first three and a count, under the memo and no wider.
+        form.Memo1->SetText(QStringLiteral("a\r\nb\r\nc\r\n林（はやし）\r\nd\r\ne\r\nf"));
+        EXPECT_EQ(form.Label8->Caption(), QStringLiteral("出題に使えない行: 1、2、3行目ほか3行"));
+        EXPECT_EQ(form.Label8->Left(), form.Memo1->Left());
+        EXPECT_EQ(form.Label8->Width(), form.Memo1->Width());
+        EXPECT_GE(form.Label8->Top(), form.Memo1->Top() + form.Memo1->Height());
+        ClickOn(form.btEnd);
+    });
 }
 
 // A list without a question to present, and text a list file cannot hold, are refused on save:

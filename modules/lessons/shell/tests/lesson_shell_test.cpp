@@ -430,7 +430,8 @@ TEST_F(LessonShellTest, SavingOntoAnotherListsNameIsRefusedNamingIt) {
 TEST_F(LessonShellTest, RewritingTheIndexKeepsTheLinesTheBoxLeavesOut) {
     {
         const std::string folder = Folder(Dumo06Policy());
-        Write(folder + "qlist.txt", {"gone", "a", "a:b", "b"});
+        const std::string withNul("x\0y", 3);
+        Write(folder + "qlist.txt", {"gone", "a", "a:b", withNul, "b"});
         Write(folder + "a.txt", {"x"});
         Write(folder + "b.txt", {"y"});
         LessonShell shell = Shell(Dumo06Policy());
@@ -438,15 +439,15 @@ TEST_F(LessonShellTest, RewritingTheIndexKeepsTheLinesTheBoxLeavesOut) {
         ASSERT_EQ(Items(), (QStringList{"a", "b"}));
         SelectOnly(1);
         ASSERT_TRUE(shell.SaveList(*box_, QStringLiteral("び"), false, {"z"}));
-        EXPECT_EQ(Read(folder + "qlist.txt"), (Lines{"gone", "a", "a:b", "び"}));
+        EXPECT_EQ(Read(folder + "qlist.txt"), (Lines{"gone", "a", "a:b", withNul, "び"}));
         EXPECT_EQ(Items(), (QStringList{"a", "び"}));
         EXPECT_EQ(Selection(), (std::vector<int>{1}));
         ASSERT_TRUE(shell.SaveList(*box_, QStringLiteral("c"), true, {"w"}));
-        EXPECT_EQ(Read(folder + "qlist.txt"), (Lines{"gone", "a", "a:b", "び", "c"}));
+        EXPECT_EQ(Read(folder + "qlist.txt"), (Lines{"gone", "a", "a:b", withNul, "び", "c"}));
         EXPECT_EQ(Items(), (QStringList{"a", "び", "c"}));
         EXPECT_EQ(Selection(), (std::vector<int>{2}));
         EXPECT_EQ(box_->ItemIndex(), 2);
-        services.messages.messages.clear();  // "a:b", reported when the index was read
+        services.messages.messages.clear();  // "a:b" and the NUL, reported when the index was read
     }
     const std::string folder = Folder(Dumo04Policy());
     Write(folder + "qlist.txt", {"a", "b", "a"});

@@ -222,8 +222,10 @@ TEST_F(GreskoTest, EditorRefusesCharactersTheFileWouldSaveAsQuestionMarks) {
     };
     const std::vector<Case> cases{
         {[](const QString& t) { PrSet->Edit1->SetText(t); }, QStringLiteral("𠮷田小学校"), QStringLiteral("𠮷")},
-        {[](const QString& t) { PrSet->Memo1->Lines().Assign({"いぬ", t}); }, QStringLiteral("ゔぁいおりん"),
-         QStringLiteral("ゔ")},
+        {[](const QString& t) {
+             PrSet->Memo1->Lines().Assign({"いぬ", t});
+         },
+         QStringLiteral("ゔぁいおりん"), QStringLiteral("ゔ")},
         {[](const QString& t) { PrSet->Memo7->Lines().Assign({t}); }, QStringLiteral("はーと♡"), QStringLiteral("♡")},
     };
     TTBPR& window = Open();
@@ -332,8 +334,7 @@ TEST_F(GreskoTest, SavesAndLoadsTheCollection) {
 // a row.
 std::array<int, 4> QuizRowWords(const PRINT_DATA& page, QImage* image = nullptr) {
     ui::TBitmap sheet(1188, 840);
-    PrW.SetPage(&page);
-    PrW.DrawSheet(kHiraganaQuiz, sheet.Canvas(), sheet.Width(), sheet.Height(), false);
+    PrW.DrawSheet(kHiraganaQuiz, page, sheet.Canvas(), sheet.Width(), sheet.Height(), false);
     std::array<int, 4> words{};
     for (int r = 0; r < 4; ++r) {
         const int boxTops = PrW.MmToPx(64.5 + 27 * r);

@@ -5,6 +5,7 @@
 #include "InkRuns.h"
 #include "SheetFixture.h"
 #include "SheetText.h"
+#include "SheetTypes.h"
 
 namespace velmora::print::testing {
 namespace {
@@ -35,9 +36,8 @@ TEST(SheetFrame, TintAndMillimetres) {
     ui::Printer().QtPrinter().setFullPage(true);
     SheetRenderer renderer;
     PRINT_DATA empty;
-    renderer.SetPage(&empty);
     ui::TBitmap preview(300, 212);
-    renderer.DrawSheet(kHiraganaSearch, preview.Canvas(), 300, 212, false);
+    renderer.DrawSheet(kHiraganaSearch, empty, preview.Canvas(), 300, 212, false);
     EXPECT_EQ(renderer.MmToPx(0.2), 1);
     EXPECT_EQ(renderer.MmToPx(29.7), 30);
     EXPECT_EQ(renderer.MmToPx(297), 300);
@@ -57,13 +57,13 @@ TEST(SheetFrame, MillimetresMeasureTrueOnThePrintedPdfPage) {
     const PRINT_DATA page = DefaultPage();
     SheetRenderer renderer;
     renderer.SetProgramFolder(VELMORA_DIST_DIR);
-    renderer.SetPage(&page);
     printer.SetOrientation(ui::poPortrait);
     const double previewScale = renderer.PrintableWidthMm();
     printer.SetOrientation(ui::poLandscape);
     EXPECT_EQ(renderer.PrintableWidthMm(), previewScale) << "previews and print share one scale";
     printer.BeginDoc();
-    EXPECT_TRUE(renderer.DrawSheet(kKanjiWriting3, printer.Canvas(), printer.PageWidth(), printer.PageHeight(), false));
+    EXPECT_TRUE(
+        renderer.DrawSheet(kKanjiWriting3, page, printer.Canvas(), printer.PageWidth(), printer.PageHeight(), false));
     const double pixelsPerMm = printer.QtPrinter().resolution() / 25.4;
     for (const double mm : {25.0, 100.0, 240.0}) EXPECT_NEAR(renderer.MmToPx(mm) / pixelsPerMm, mm, 0.1) << mm;
     printer.EndDoc();
@@ -78,12 +78,41 @@ TEST_F(SheetTest, EmptyPageGivesFalseAndOnlyTheBackground) {
             EXPECT_TRUE(OnlyBackground()) << sheet;
         }
     }
-    // Without a page at all, the same.
+    // An unknown sheet number draws nothing.
     bitmap = std::make_unique<ui::TBitmap>(kWidth, kHeight);
-    renderer.SetPage(nullptr);
-    EXPECT_FALSE(renderer.DrawSheet(kKanjiWriting1, bitmap->Canvas(), kWidth, kHeight, false));
-    EXPECT_TRUE(OnlyBackground());
+    bitmap->Canvas().Brush.Color = ui::clWhite;
+    bitmap->Canvas().FillRect({0, 0, kWidth, kHeight});
+    EXPECT_FALSE(renderer.DrawSheet(7, DefaultPage(), bitmap->Canvas(), kWidth, kHeight, false));
+    EXPECT_EQ(CountPx(0, 0, kWidth, kHeight, IsInk), 0);
     EXPECT_TRUE(services.messages.messages.isEmpty());
+}
+
+TEST_F(SheetTest, TheSheetTableDrawsEveryTypeByItsNumber) {
+    // The six previews in sheet-number order with the window's captions; the quiz is drawn in the
+    // first one's place. Each row draws its own sheet, on whatever page it is handed.
+    const std::vector<std::string> captions{"ひらがな読み", "漢字読み",    "漢字書字(1)",
+                                            "漢字書字(2)",  "漢字書字(3)", "漢字の保持"};
+    ASSERT_EQ(PreviewSheets().size(), captions.size());
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        EXPECT_EQ(PreviewSheets()[i].number, static_cast<int>(i));
+        EXPECT_EQ(PreviewSheets()[i].caption, captions[i]);
+    }
+    EXPECT_EQ(FindSheetType(kHiraganaSearch)->alternative, kHiraganaQuiz);
+    EXPECT_EQ(FindSheetType(7), nullptr);
+    const PRINT_DATA page = DefaultPage();
+    const PRINT_DATA empty;
+    for (const SheetType& type : SheetTypes()) {
+        EXPECT_TRUE(type.printed(page)) << type.number;
+        EXPECT_FALSE(type.printed(empty)) << type.number;
+        bitmap = std::make_unique<ui::TBitmap>(kWidth, kHeight);
+        std::srand(1);
+        ASSERT_TRUE((renderer.*type.draw)(page, bitmap->Canvas(), kWidth, kHeight, false));
+        const QImage byRow = bitmap->Image();
+        std::srand(1);
+        ASSERT_TRUE(Render(type.number, page));
+        EXPECT_TRUE(bitmap->Image() == byRow) << type.number;
+        EXPECT_FALSE(Render(type.number, empty)) << type.number;
+    }
 }
 
 TEST_F(SheetTest, EveryDefaultSheetHasItsData) {

@@ -127,8 +127,7 @@ protected:
 
     QImage RenderLarge(int sheet, const PRINT_DATA& page) {
         ui::TBitmap large(2 * kWidth, 2 * kHeight);
-        renderer.SetPage(&page);
-        EXPECT_TRUE(renderer.DrawSheet(sheet, large.Canvas(), kWidth, kHeight, false)) << sheet;
+        EXPECT_TRUE(renderer.DrawSheet(sheet, page, large.Canvas(), kWidth, kHeight, false)) << sheet;
         return large.Image();
     }
 
@@ -321,7 +320,8 @@ TEST_F(FaultyDictionary, OversizedDictionaryOrLinesAreRefusedWithAMessage) {
     const std::string path = folder.DictionaryPath();
     const auto sjis = [](const std::string& utf8) { return platform::Utf8ToCp932(utf8); };
     const std::string month = sjis("月\r\n4\r\n,4\r\n,つき\r\n");
-    const QString tooLarge = QStringLiteral("部品の辞書が大きすぎます（4194304 バイトまで）\n") + QString::fromStdString(path);
+    const QString tooLarge =
+        QStringLiteral("部品の辞書が大きすぎます（4194304 バイトまで）\n") + QString::fromStdString(path);
     const QString broken = QStringLiteral("Invalid part data for 休 in\n") + QString::fromStdString(path);
     const struct {
         const char* name;

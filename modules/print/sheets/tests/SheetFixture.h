@@ -100,8 +100,7 @@ protected:
     // Renders a sheet of `page` on a fresh preview bitmap.
     bool Render(int sheet, const PRINT_DATA& page, bool vertical = false) {
         bitmap = std::make_unique<ui::TBitmap>(kWidth, kHeight);
-        renderer.SetPage(&page);
-        return renderer.DrawSheet(sheet, bitmap->Canvas(), kWidth, kHeight, vertical);
+        return renderer.DrawSheet(sheet, page, bitmap->Canvas(), kWidth, kHeight, vertical);
     }
 
     ui::TColor At(double xMm, double yMm) const { return bitmap->Canvas().Pixel(Px(xMm), Px(yMm)); }

@@ -41,12 +41,11 @@ TEST(SheetPdf, PrintsEverySheetOfAPageOnItsOwnPrintedPage) {
     printer.BeginDoc();
     bool first = true;
     for (const PRINT_DATA& page : pages) {
-        renderer.SetPage(&page);
         for (const auto& p : printed) {
             if (!first) printer.NewPage();
             first = false;
-            EXPECT_TRUE(
-                renderer.DrawSheet(p.sheet, printer.Canvas(), printer.PageWidth(), printer.PageHeight(), p.vertical))
+            EXPECT_TRUE(renderer.DrawSheet(p.sheet, page, printer.Canvas(), printer.PageWidth(), printer.PageHeight(),
+                                           p.vertical))
                 << p.sheet;
         }
     }

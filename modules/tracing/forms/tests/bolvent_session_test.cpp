@@ -167,30 +167,42 @@ TEST_F(TaskSessionTest, CancelledSettingsNeverReachTheFileOrTheNextSession) {
          }},
         {"the model dotted", [](TBolventPar& settings) { ClickOn(settings.sbS2); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TBolvent& form = Open(QStringLiteral("あ"));
-        const SETTING taken = form.setting;
-        Run([&] {
-            ChangeSettings(c.change, BolventPar->btCancel);
-            EXPECT_EQ(form.setting, taken);
-            EXPECT_EQ(BolventPar->LBSet->ItemIndex(), -1);
+    // Left by "キャンセル" or by the window's close box, which gives the same result.
+    for (const bool closeBox : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(closeBox ? "the close box" : "キャンセル");
+            TBolvent& form = Open(QStringLiteral("あ"));
+            const SETTING taken = form.setting;
+            Run([&] {
+                if (closeBox) {
+                    ui::testkit::WhenModal(*BolventPar, [&c] {
+                        c.change(*BolventPar);
+                        BolventPar->close();
+                    });
+                    ClickOn(form.btPar);
+                } else {
+                    ChangeSettings(c.change, BolventPar->btCancel);
+                }
+                EXPECT_EQ(form.setting, taken);
+                EXPECT_EQ(BolventPar->LBSet->ItemIndex(), -1);
+                EXPECT_EQ(BolventPar->MM1->Text(), QStringLiteral("あ"));
+                EXPECT_TRUE(BolventPar->sbS1->Down());
+                services.clock.timers.clear();
+                Present(form.btStart);
+                EXPECT_EQ(form.setting.lineStyle, kLineThick);
+                form.btEnd->Click();
+            });
+            FreeForms();
+            EXPECT_EQ(Cp932Lines(folder.Path() + "_Bolvent/ParList.txt"), before);
+            // The next session shows what the teacher had chosen before.
+            BolventPar = new TBolventPar();
+            BolventPar->FormCreate(BolventPar);
             EXPECT_EQ(BolventPar->MM1->Text(), QStringLiteral("あ"));
             EXPECT_TRUE(BolventPar->sbS1->Down());
-            services.clock.timers.clear();
-            Present(form.btStart);
-            EXPECT_EQ(form.setting.lineStyle, kLineThick);
-            form.btEnd->Click();
-        });
-        FreeForms();
-        EXPECT_EQ(Cp932Lines(folder.Path() + "_Bolvent/ParList.txt"), before);
-        // The next session shows what the teacher had chosen before.
-        BolventPar = new TBolventPar();
-        BolventPar->FormCreate(BolventPar);
-        EXPECT_EQ(BolventPar->MM1->Text(), QStringLiteral("あ"));
-        EXPECT_TRUE(BolventPar->sbS1->Down());
-        EXPECT_EQ(BolventPar->settings[0].chars, "かきく");
-        FreeForms();
+            EXPECT_EQ(BolventPar->settings[0].chars, "かきく");
+            FreeForms();
+        }
     }
 
     // A list added with "課題追加" is saved at once: "キャンセル" goes back to it, not before it.

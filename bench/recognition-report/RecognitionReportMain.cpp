@@ -108,7 +108,7 @@ std::string PlacementSection(CandidateRecognizer& check, CandidateRecognizer& ca
         CountPlacements(columns[1].scores, sample.group, callVerdicts);
         const auto right = std::count(verdicts.begin(), verdicts.end(), true);
         if (right > 0 && right < static_cast<long>(verdicts.size()) && changes.size() < 40)
-            changes.push_back({groups[sample.group].name, platform::EncodeUtf8(sample.truth.codePoint), answers});
+            changes.push_back({platform::EncodeUtf8(sample.truth.codePoint), groups[sample.group].name, answers});
     }
     return "## The tracing check across the placements of its model (the task's verdict)\n\n" +
            PlacementSpreadTable(groups, columns) +
@@ -116,7 +116,7 @@ std::string PlacementSection(CandidateRecognizer& check, CandidateRecognizer& ca
            "the writing area, centred and shifted by 5 % of the area towards each corner (in that order, first "
            "at 100 %, then at 85 %); the one-character call takes the same ink in its box. The first samples "
            "whose check verdict changes, with the check's answer at each placement:\n\n" +
-           Table({"Group of", "Truth", "Answers by placement"}, changes);
+           Table({"Truth", "Its group", "Answers by placement"}, changes);
 }
 
 // The check and the one-character call on the mouse-ink generator's samples.

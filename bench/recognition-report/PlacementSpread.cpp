@@ -16,15 +16,12 @@ void Add(PlacementGroupScore& into, const PlacementGroupScore& from) {
     for (std::size_t p = 0; p < from.rightAt.size(); ++p) into.rightAt[p] += from.rightAt[p];
 }
 
-std::vector<std::string> Cells(const std::string& name, const PlacementGroupScore& g) {
+// The verdict cells of one column.
+std::vector<std::string> Cells(const PlacementGroupScore& g) {
     const auto [worst, best] = g.rightAt.empty() ? std::pair{0, 0}
                                                  : std::pair{*std::min_element(g.rightAt.begin(), g.rightAt.end()),
                                                              *std::max_element(g.rightAt.begin(), g.rightAt.end())};
-    return {name,
-            std::to_string(g.samples),
-            Percent(g.rightEverywhere, g.samples),
-            Percent(g.changed, g.samples),
-            Percent(worst, g.samples),
+    return {Percent(g.rightEverywhere, g.samples), Percent(g.changed, g.samples), Percent(worst, g.samples),
             Percent(best, g.samples)};
 }
 
@@ -59,14 +56,27 @@ void CountPlacements(PlacementScores& scores, int group, const std::vector<bool>
     for (std::size_t p = 0; p < verdicts.size(); ++p) g.rightAt[p] += verdicts[p];
 }
 
-std::string PlacementSpreadTable(const std::vector<ReportGroup>& groups, const PlacementScores& scores) {
+std::string PlacementSpreadTable(const std::vector<ReportGroup>& groups, const std::vector<PlacementColumn>& columns) {
+    std::vector<std::string> header{"Group", "Samples"};
+    for (const PlacementColumn& column : columns)
+        for (const char* cell : {" at every placement", " changes across placements", " at the worst placement",
+                                 " at the best placement"})
+            header.push_back(column.name + " verdict" + cell);
     std::vector<std::vector<std::string>> rows;
-    for (std::size_t g = 0; g < groups.size(); ++g)
-        rows.push_back(Cells(groups[g].name, g < scores.groups.size() ? scores.groups[g] : PlacementGroupScore{}));
-    rows.push_back(Cells("all", scores.Total()));
-    return Table({"Group", "Samples", "verdict at every placement", "verdict changes across placements",
-                  "verdict at the worst placement", "verdict at the best placement"},
-                 rows);
+    for (std::size_t g = 0; g <= groups.size(); ++g) {
+        const bool total = g == groups.size();
+        std::vector<std::string> row{total ? "all" : groups[g].name, ""};
+        for (const PlacementColumn& column : columns) {
+            const PlacementGroupScore score = total                             ? column.scores.Total()
+                                              : g < column.scores.groups.size() ? column.scores.groups[g]
+                                                                                : PlacementGroupScore{};
+            if (&column == &columns.front()) row[1] = std::to_string(score.samples);
+            const auto cells = Cells(score);
+            row.insert(row.end(), cells.begin(), cells.end());
+        }
+        rows.push_back(std::move(row));
+    }
+    return Table(header, rows);
 }
 
 }  // namespace velmora::report

@@ -28,8 +28,13 @@ struct PlacementScores {
 // Counts one sample's verdicts, one per placement in TracingPlacements' order.
 void CountPlacements(PlacementScores& scores, int group, const std::vector<bool>& verdicts);
 
-// Per group: samples, right at every placement, the share whose verdict changes, and the verdict
-// at the worst and at the best placement.
-std::string PlacementSpreadTable(const std::vector<ReportGroup>& groups, const PlacementScores& scores);
+struct PlacementColumn {
+    std::string name;
+    PlacementScores scores;
+};
+
+// Per group: samples, then for each column the verdict at every placement, the share whose
+// verdict changes, and the verdict at the worst and at the best placement.
+std::string PlacementSpreadTable(const std::vector<ReportGroup>& groups, const std::vector<PlacementColumn>& columns);
 
 }  // namespace velmora::report

@@ -1,5 +1,7 @@
-# The tracing check's accuracy per group on the full models in the program folder, against floors a
-# few points under what it measured there (seeded samples: the same models give the same figures).
+# The tracing check's accuracy per group on the full models in the program folder, and the
+# one-character call's, the check's at every placement of its model and both on mouse ink for the
+# items a child is given, against floors a few points under what they measured there (seeded
+# samples: the same models give the same figures).
 # Skipped (the test's skip pattern matches the message) when the program folder holds no full model set.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/../ReportChecks.cmake")
@@ -36,3 +38,10 @@ endfunction()
 check_floors("Accuracy" 8 "the tracing check"
   "basic hiragana=966" "dakuten and handakuten kana=968" "small kana=952" "basic katakana=944"
   "school-grade kanji=965" "JIS level-1 kanji=967")
+# The one-character call on the items a child is given (the fourth cell of the summary).
+check_floors("The tracing check beside" 3 "the one-character call" "basic hiragana=975" "school-grade kanji=958")
+# The check at every tracing placement of its model.
+check_floors("The tracing check across" 2 "the check at every placement" "basic hiragana=970" "school-grade kanji=958")
+# Mouse ink: the check, then the call.
+check_floors("Mouse ink" 2 "the check on mouse ink" "basic hiragana=960" "school-grade kanji=970")
+check_floors("Mouse ink" 3 "the call on mouse ink" "basic hiragana=945" "school-grade kanji=958")

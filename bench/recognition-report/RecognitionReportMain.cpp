@@ -90,31 +90,33 @@ ColumnScores RunColumn(CandidateRecognizer& recognizer, const std::vector<Report
     return column;
 }
 
-// The check over the tracing placements of every sample.
-std::string PlacementSection(CandidateRecognizer& check, const std::vector<ReportGroup>& groups,
+// The check and the one-character call over the tracing placements of every sample.
+std::string PlacementSection(CandidateRecognizer& check, CandidateRecognizer& call, const std::vector<ReportGroup>& groups,
                              const std::vector<ReportSample>& samples) {
-    PlacementScores scores;
-    scores.groups.resize(groups.size());
-    std::vector<std::vector<std::string>> changes;  // the first samples whose verdict changes
+    std::vector<PlacementColumn> columns{{check.Name(), {}}, {call.Name(), {}}};
+    std::vector<std::vector<std::string>> changes;  // the first samples whose check verdict changes
     for (const ReportSample& sample : samples) {
-        std::vector<bool> verdicts;
+        std::vector<bool> verdicts, callVerdicts;
         std::string answers;
         for (const auto& pen : sample.placed) {
             const std::vector<std::string> answer = check.Recognize(pen);
             verdicts.push_back(TaskVerdict(sample, answer));
+            callVerdicts.push_back(TaskVerdict(sample, call.Recognize(pen)));
             answers += answer.empty() ? "-" : answer[0];
         }
-        CountPlacements(scores, sample.group, verdicts);
+        CountPlacements(columns[0].scores, sample.group, verdicts);
+        CountPlacements(columns[1].scores, sample.group, callVerdicts);
         const auto right = std::count(verdicts.begin(), verdicts.end(), true);
         if (right > 0 && right < static_cast<long>(verdicts.size()) && changes.size() < 40)
-            changes.push_back({groups[sample.group].name, platform::EncodeUtf8(sample.truth.codePoint), answers});
+            changes.push_back({platform::EncodeUtf8(sample.truth.codePoint), groups[sample.group].name, answers});
     }
     return "## The tracing check across the placements of its model (the task's verdict)\n\n" +
-           PlacementSpreadTable(groups, scores) +
+           PlacementSpreadTable(groups, columns) +
            "Every sample written again with the same hand at 10 placements: the model's box at 100 and 85 % of "
            "the writing area, centred and shifted by 5 % of the area towards each corner (in that order, first "
-           "at 100 %, then at 85 %). The first samples whose verdict changes, with the check's answer at each:\n\n" +
-           Table({"Group of", "Truth", "Answers by placement"}, changes);
+           "at 100 %, then at 85 %); the one-character call takes the same ink in its box. The first samples "
+           "whose check verdict changes, with the check's answer at each placement:\n\n" +
+           Table({"Truth", "Its group", "Answers by placement"}, changes);
 }
 
 // The check and the one-character call on the mouse-ink generator's samples.
@@ -169,10 +171,10 @@ int Run(const Options& options) {
         "its path, as a mouse capture records it; the whole area as one box, grown to cover ink run "
         "past its edge; every third point sent). A column's verdict is the task's: its first answer is the character or has the "
         "shape traced (a look-alike, or a kana and its small form).");
-    tables.sections.push_back(PlacementSection(*tracing, tables.groups, samples));
     auto handle = MakeHandleFamilyColumn();
     tables.columns.push_back(RunColumn(*handle, samples, tables.groups.size()));
     tables.callColumn = handle->Name();
+    tables.sections.push_back(PlacementSection(*tracing, *handle, tables.groups, samples));
     tables.sections.push_back(MouseInkSection(options.samples, tables.groups, *handle));
     handle.reset();
     auto oneCharacter = MakeOneCharacterRecognizerColumn(options.modelDir);

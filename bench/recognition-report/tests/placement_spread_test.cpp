@@ -49,10 +49,17 @@ TEST(PlacementSpread, ASampleRightOnlySomewhereCountsAsChanged) {
     EXPECT_EQ(total.rightAt, (std::vector<int>{2, 2, 3}));
 
     const std::vector<ReportGroup> groups = {{"kana", {}}, {"kanji", {}}};
-    const std::string table = PlacementSpreadTable(groups, scores);
-    // kanji: 1 of 3 right everywhere, 1 of 3 changed, worst placement 1 of 3, best 2 of 3.
-    EXPECT_NE(table.find("| kanji | 3 | 33.3 % | 33.3 % | 33.3 % | 66.7 % |"), std::string::npos) << table;
-    EXPECT_NE(table.find("| kana | 1 | 0.0 % | 100.0 % | 0.0 % | 100.0 % |"), std::string::npos) << table;
+    PlacementScores other;
+    CountPlacements(other, 1, {true, true, true});
+    const std::string table = PlacementSpreadTable(groups, {{"check", scores}, {"call", other}});
+    EXPECT_NE(table.find("| Group | Samples | check verdict at every placement |"), std::string::npos) << table;
+    // kanji: 1 of 3 right everywhere, 1 of 3 changed, worst placement 1 of 3, best 2 of 3; the
+    // call's one sample right everywhere.
+    EXPECT_NE(table.find("| kanji | 3 | 33.3 % | 33.3 % | 33.3 % | 66.7 % | 100.0 % | 0.0 % | 100.0 % | 100.0 % |"),
+              std::string::npos)
+        << table;
+    EXPECT_NE(table.find("| kana | 1 | 0.0 % | 100.0 % | 0.0 % | 100.0 % | - | - | - | - |"), std::string::npos)
+        << table;
     EXPECT_NE(table.find("| all | 4 | 25.0 % | 50.0 % | 50.0 % | 75.0 % |"), std::string::npos) << table;
 }
 

@@ -4,19 +4,21 @@
 // proposed cuts inside glyphs and at boundaries, how many pass the decision level, the width rule
 // and both, and the blocks, sets and nodes per line that the certain cuts leave.
 //
-//   velmora-gap-report segment-model.mmf [--classes small|standard|extended] [--per-length N]
+//   velmora-gap-report MODEL-FOLDER|segment-model.mmf [--classes small|standard|extended] [--per-length N]
 //       [--min-length N] [--max-length N] [--seed N] [--kanjivg DIR] [--ipadic DIR]
 //
 // The default seed differs from the line report's, so that tuning on this report does not tune on
 // the line report's own lines.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
 
+#include "Common/ModelFileNames.h"
 #include "ReportCommand.h"
 #include "GapClassifierTrainer.h"
 #include "GapTally.h"
@@ -51,6 +53,9 @@ Options ParseOptions(int argc, char** argv) {
         options.modelFile = arg;
     });
     if (options.modelFile.empty()) throw std::invalid_argument("no segment model named");
+    // A model folder names its segment model.
+    if (std::filesystem::is_directory(options.modelFile))
+        options.modelFile = (std::filesystem::path(options.modelFile) / ModelImagePath(kSegmentModelFileName)).string();
     CheckLineTextOptions(options);
     return options;
 }

@@ -67,7 +67,7 @@ CharacterStructureModel NeutralStructure() {
     structure.sizeModels.resize(kStructureIndexCount);
     CharacterPositionTables position;
     position.positionClasses.assign(kModelIndexCount, -1);
-    position.gaussians.resize(3345);
+    position.gaussians.resize(kMinimumPositionGaussianCount);
     return CharacterStructureModel(std::move(structure), std::move(position));
 }
 

@@ -2,11 +2,9 @@
 // Class indexes of the geometry models, computed from a two-byte Shift-JIS code.
 #include <cstdint>
 
-namespace velmora {
+#include "Common/ModelFormat.h"
 
-constexpr std::int32_t kModelIndexCount = 8238;     // valid model indexes lie in 300 ... 8237
-constexpr std::int32_t kModelIndexUnknown = 10000;  // any code outside the two ranges
-constexpr std::int32_t kStructureIndexCount = 8883;
+namespace velmora {
 
 // 300 + (lead - 0x81) x 189 + (trail - 0x40) for lead 0x81 ... 0x9F, 6159 + (lead - 0xE0) x 189 +
 // (trail - 0x40) for lead 0xE0 ... 0xEA; 10000 otherwise or for a trail byte outside 0x40 ... 0xFC.

@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kBinCount = 3;
 constexpr std::int32_t kDefaultStructureIndex = 4397;
-constexpr int kDefaultPositionClassKanji = 3344;
-constexpr int kDefaultPositionClassOther = 20;
 constexpr std::uint16_t kFirstKanjiCode = 0x889F;
 constexpr std::uint16_t kLastSymbolFallbackCode = 0x8153;
 
@@ -201,7 +199,8 @@ void CharacterStructureModel::StructureScores(const Stroke* strokes, int strokeC
         int positionClass = PositionClassOf(code);
         if (SjisToModelIndex(code) >= kModelIndexCount) positionClass = position_.positionClasses[0];
         if (positionClass < 0)
-            positionClass = code > kLastSymbolFallbackCode ? kDefaultPositionClassKanji : kDefaultPositionClassOther;
+            positionClass =
+                code > kLastSymbolFallbackCode ? kGeneralFallbackPositionClass : kSymbolFallbackPositionClass;
         // A fallback class that the file does not hold scores as unknown.
         s[2] = positionClass < static_cast<int>(position_.gaussians.size())
                    ? PositionScore(position_.gaussians[positionClass], p0, p1)

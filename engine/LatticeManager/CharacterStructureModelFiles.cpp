@@ -1,5 +1,7 @@
 #include "LatticeManager/CharacterStructureModelFiles.h"
 
+#include <string>
+
 #include "Common/ByteCursor.h"
 #include "Common/EngineException.h"
 #include "Common/FileIO.h"
@@ -27,7 +29,8 @@ std::vector<std::optional<Entry>> ReadOptionalRecords(ByteCursor& cursor, const 
 template <typename Entry>
 void WriteOptionalRecords(ByteWriter& out, const std::vector<std::optional<Entry>>& records, const char* what) {
     if (records.size() != static_cast<std::size_t>(kStructureIndexCount))
-        throw ModelFileError("character structure", std::string(what) + " must have 8883 records");
+        throw ModelFileError("character structure",
+                             std::string(what) + " must have " + std::to_string(kStructureIndexCount) + " records");
     for (const auto& record : records) {
         out.Write<std::uint8_t>(record ? 1 : 0);
         if (record) out.Write(*record);
@@ -76,7 +79,7 @@ std::vector<std::uint8_t> EncodeCharacterStructureFile(const CharacterStructureT
 
 std::vector<std::uint8_t> EncodeCharacterPositionFile(const CharacterPositionTables& tables) {
     if (tables.positionClasses.size() != static_cast<std::size_t>(kModelIndexCount))
-        throw ModelFileError("character position", "needs 8238 position classes");
+        throw ModelFileError("character position", "needs " + std::to_string(kModelIndexCount) + " position classes");
     ByteWriter out;
     out.WriteArray(std::span(tables.positionClasses));
     out.Write(static_cast<std::int32_t>(tables.gaussians.size()));

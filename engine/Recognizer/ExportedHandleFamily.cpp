@@ -71,28 +71,28 @@ VELMORA_API int VelmoraAttachFilter(VelmoraContextHandle context, VelmoraFilterH
     if (!filter) return Finish(VELMORA_BAD_ARGUMENT);
     return OnContext(context, VELMORA_BAD_ARGUMENT, false, [&](RecognitionContext& c) {
         c.AttachFilter(ToFilter(filter));
-        return 0;
+        return VELMORA_SUCCESS;
     });
 }
 
 VELMORA_API int VelmoraDetachFilter(VelmoraContextHandle context) {
     return OnContext(context, VELMORA_BAD_ARGUMENT, false, [](RecognitionContext& c) {
         c.DetachAllFilters();
-        return 0;
+        return VELMORA_SUCCESS;
     });
 }
 
 VELMORA_API int VelmoraAddBounding(VelmoraContextHandle context, int left, int top, int right, int bottom) {
     return OnContext(context, VELMORA_BAD_ARGUMENT, true, [&](RecognitionContext& c) {
         c.AddBoundingBox(left, top, right, bottom);
-        return 0;
+        return VELMORA_SUCCESS;
     });
 }
 
 VELMORA_API int VelmoraClearBounding(VelmoraContextHandle context) {
     return OnContext(context, VELMORA_BAD_ARGUMENT, true, [](RecognitionContext& c) {
         c.ClearBoundingBoxes();
-        return 0;
+        return VELMORA_SUCCESS;
     });
 }
 
@@ -100,35 +100,35 @@ VELMORA_API int VelmoraAddPoints(VelmoraContextHandle context, const InkPoint* p
     if (context && !points && count > 0) return Finish(VELMORA_BAD_ARGUMENT);
     return OnContext(context, VELMORA_BAD_ARGUMENT, false, [&](RecognitionContext& c) {
         c.AddStroke(points, count);
-        return 0;
+        return VELMORA_SUCCESS;
     });
 }
 
 VELMORA_API int VelmoraClear(VelmoraContextHandle context) {
     return OnContext(context, VELMORA_BAD_ARGUMENT, false, [](RecognitionContext& c) {
         c.Clear();
-        return 0;
+        return VELMORA_SUCCESS;
     });
 }
 
 VELMORA_API int VelmoraSetOneLineRecognition(VelmoraContextHandle context, int on) {
     return OnContext(context, VELMORA_BAD_ARGUMENT, false, [&](RecognitionContext& c) {
         c.SetOneLineRecognition(on != 0);
-        return 0;
+        return VELMORA_SUCCESS;
     });
 }
 
 VELMORA_API int VelmoraSetHeavySegmentation(VelmoraContextHandle context, int value) {
     return OnContext(context, VELMORA_BAD_ARGUMENT, false, [&](RecognitionContext& c) {
         c.SetHeavySegmentation(value == 1);
-        return 0;
+        return VELMORA_SUCCESS;
     });
 }
 
 VELMORA_API int VelmoraSetRecognitionCodes(VelmoraContextHandle context, const char* sjisText) {
     return OnContext(context, VELMORA_BAD_ARGUMENT, false, [&](RecognitionContext& c) {
         c.SetRecognitionCodes(sjisText);
-        return 0;
+        return VELMORA_SUCCESS;
     });
 }
 
@@ -136,7 +136,7 @@ VELMORA_API int VelmoraSetInputLinePosition(VelmoraContextHandle context, int16_
     if (context && top >= bottom) return Finish(VELMORA_BAD_ARGUMENT);
     return OnContext(context, VELMORA_BAD_ARGUMENT, false, [&](RecognitionContext& c) {
         c.SetInputLinePosition(top, bottom);
-        return 0;
+        return VELMORA_SUCCESS;
     });
 }
 
@@ -144,7 +144,7 @@ VELMORA_API int VelmoraSetGuideLines(VelmoraContextHandle context, int16_t first
     if (context && first >= second) return Finish(VELMORA_BAD_ARGUMENT);
     return OnContext(context, VELMORA_BAD_ARGUMENT, false, [&](RecognitionContext& c) {
         c.SetGuideLines(first, second);
-        return 0;
+        return VELMORA_SUCCESS;
     });
 }
 

@@ -16,7 +16,7 @@ CharacterPattern AsymmetricPattern() {
     return MakePattern({{{20, 30}, {60, 32}, {110, 35}}, {{25, 40}, {27, 80}, {30, 120}}});
 }
 
-PatternBox BoxOf(CharacterPattern pattern) {
+Box BoxOf(CharacterPattern pattern) {
     DistortionGenerator::UpdateBoundingBox(pattern);
     return pattern.box;
 }
@@ -55,14 +55,14 @@ TEST(DistortionGenerator, NormaliseShrinksLargeCharacters) {
 TEST(DistortionGenerator, UpdateBoundingBoxReturnsRightAndMarksTheBox) {
     auto pattern = MakePattern({{{5, 9}, {-2, 4}}, {{8, 1}}});
     EXPECT_EQ(DistortionGenerator::UpdateBoundingBox(pattern), 8);
-    EXPECT_TRUE(pattern.box.valid);
+    EXPECT_TRUE(pattern.boxValid);
     EXPECT_EQ(pattern.box.left, -2);
     EXPECT_EQ(pattern.box.top, 1);
     EXPECT_EQ(pattern.box.bottom, 9);
 
     auto empty = MakePattern({{}});
     DistortionGenerator::UpdateBoundingBox(empty);
-    EXPECT_FALSE(empty.box.valid);
+    EXPECT_FALSE(empty.boxValid);
     EXPECT_EQ(DistortionGenerator::Normalize(empty), 1);  // no points: nothing to scale
 }
 
@@ -98,7 +98,7 @@ TEST(DistortionGenerator, ClearPatternDropsStrokesAndFlags) {
     EXPECT_TRUE(pattern.strokes.empty());
     EXPECT_TRUE(pattern.featureSequence.empty());
     EXPECT_FALSE(pattern.hasFeaturePoints);
-    EXPECT_FALSE(pattern.box.valid);
+    EXPECT_FALSE(pattern.boxValid);
 }
 
 TEST(DistortionGenerator, QuarterTurnMakesAHorizontalStrokeVertical) {

@@ -28,14 +28,14 @@ TEST(BuildPattern, StartsStrokesAtStartPointsAndDropsLeadingPoints) {
     ASSERT_EQ(pattern.strokes.size(), 2u);
     EXPECT_EQ(pattern.strokes[0].points, (Points{{1, 2}, {3, -4}, {5, 6}}));
     EXPECT_EQ(pattern.strokes[1].points, (Points{{-7, 8}, {-7, 8}}));
-    EXPECT_FALSE(pattern.box.valid);
+    EXPECT_FALSE(pattern.boxValid);
     EXPECT_TRUE(BuildPattern({raw, 0}).strokes.empty());
 }
 
 TEST(CharacterPattern, BoxCopiesAndJoining) {
     CharacterPattern pattern = MakePattern({{{5, 7}, {-3, 2}}, {{10, -1}}});
     ComputeBoundingBox(pattern);
-    EXPECT_TRUE(pattern.box.valid);
+    EXPECT_TRUE(pattern.boxValid);
     EXPECT_EQ(pattern.box.left, -3);
     EXPECT_EQ(pattern.box.top, -1);
     EXPECT_EQ(pattern.box.right, 10);

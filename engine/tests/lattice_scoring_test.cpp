@@ -230,7 +230,7 @@ TEST(LatticeBoxedSize, BoxedInkIsMeasuredAgainstTheSegmentedCharacterSize) {
     structure.sizeModels[SjisToStructureIndex(kWide)] = SizeModel{8000, 8000, 1000, 1000, 0};
     CharacterPositionTables position;
     position.positionClasses.assign(kModelIndexCount, -1);
-    position.gaussians.resize(3345);
+    position.gaussians.resize(kMinimumPositionGaussianCount);
 
     InkSetList inkSets(1);
     std::vector<std::int32_t> kinds = {LineStart};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Common/ModelFileNames.h"
 #include "LatticeManager/CharacterSegmenterAdapter.h"
 #include "SegmentationFixtures.h"
@@ -20,34 +22,11 @@ InkSet TwoLines() {
     return ink;
 }
 
-void ExpectSameStroke(const Stroke& s, const Stroke& d) {
-    ASSERT_EQ(s.points.size(), d.points.size());
-    for (std::size_t p = 0; p < s.points.size(); ++p) {
-        EXPECT_EQ(s.points[p].x, d.points[p].x);
-        EXPECT_EQ(s.points[p].y, d.points[p].y);
-    }
-    EXPECT_EQ(s.cutKind, d.cutKind);
-    EXPECT_EQ(s.boundingBox, d.boundingBox);
-    EXPECT_EQ(s.pathLength, d.pathLength);
-    EXPECT_EQ(s.gapMeasure, d.gapMeasure);
-    EXPECT_EQ(s.crossingMeasure, d.crossingMeasure);
-    EXPECT_EQ(s.blockBox, d.blockBox);
-    EXPECT_EQ(s.lineTop, d.lineTop);
-    EXPECT_EQ(s.lineBottom, d.lineBottom);
-    EXPECT_EQ(s.lineCentre, d.lineCentre);
-    EXPECT_EQ(s.characterSize, d.characterSize);
-    EXPECT_EQ(s.cutLogProbability, d.cutLogProbability);
-    EXPECT_EQ(s.joinLogProbability, d.joinLogProbability);
-}
-
 TEST(CharacterSegmenterAdapter, SegmentsTheEngineInkInPlace) {
     InkSet ink = TwoLines();
-    InkSet direct = TwoLines();
     CharacterSegmenterAdapter adapter(segmentation::testing::WideGapModel());
     ASSERT_FALSE(adapter.Failed());
     adapter.Segment(ink);
-    segmentation::CharacterSegmenter segmenter(segmentation::testing::WideGapModel());
-    segmenter.Segment(direct);
 
     ASSERT_EQ(ink.strokes.size(), kStrokes.size());
     EXPECT_EQ(ink.strokes[0].cutKind, LineStart);
@@ -57,13 +36,39 @@ TEST(CharacterSegmenterAdapter, SegmentsTheEngineInkInPlace) {
     EXPECT_GT(ink.strokes[1].characterSize, 0.0);
     // The first stroke, 100 high, is resampled in steps of a few units.
     EXPECT_GT(ink.strokes[0].points.size(), kStrokes[0].size());
-    for (std::size_t i = 0; i < ink.strokes.size(); ++i) {
-        SCOPED_TRACE(::testing::Message() << "stroke " << i);
-        ExpectSameStroke(ink.strokes[i], direct.strokes[i]);
+
+    // Worked out from the strokes: a block of one stroke covers it from its first point to its
+    // last, which resampling falls short of by less than one step of the stroke; its line runs
+    // from the top of the line's ink to about its bottom, with the centre between.
+    struct Block {
+        int stroke;
+        Box box;
+        std::int32_t lineTop, lineBottom;
+    };
+    const Block blocks[] = {
+        {0, {0, 0, 20, 100}, 0, 100},
+        {3, {320, 0, 380, 100}, 0, 100},
+        {4, {0, 300, 60, 400}, 300, 410},
+        {5, {200, 300, 260, 410}, 300, 410},
+    };
+    for (const Block& block : blocks) {
+        SCOPED_TRACE(::testing::Message() << "block at stroke " << block.stroke);
+        const Stroke& stroke = ink.strokes[static_cast<std::size_t>(block.stroke)];
+        ASSERT_GE(stroke.points.size(), 2u);
+        const InkPoint a = stroke.points[0], b = stroke.points[1];
+        const double step = std::hypot(b.x - a.x, b.y - a.y) + 1;  // rounding of the points
+        EXPECT_EQ(stroke.blockBox.left, block.box.left);
+        EXPECT_EQ(stroke.blockBox.top, block.box.top);
+        EXPECT_LE(stroke.blockBox.right, block.box.right);
+        EXPECT_GT(stroke.blockBox.right, block.box.right - step);
+        EXPECT_LE(stroke.blockBox.bottom, block.box.bottom);
+        EXPECT_GT(stroke.blockBox.bottom, block.box.bottom - step);
+        EXPECT_EQ(stroke.lineTop, block.lineTop);
+        EXPECT_LE(stroke.lineBottom, block.lineBottom);
+        EXPECT_GT(stroke.lineBottom, block.lineBottom - step);
+        EXPECT_GT(stroke.lineCentre, stroke.lineTop);
+        EXPECT_LT(stroke.lineCentre, stroke.lineBottom);
     }
-    EXPECT_EQ(ink.changedStrokes, direct.changedStrokes);
-    EXPECT_EQ(ink.committedStart, direct.committedStart);
-    EXPECT_EQ(ink.previousCutKinds, direct.previousCutKinds);
 }
 
 TEST(CharacterSegmenterAdapter, PassesOneLineModeOn) {

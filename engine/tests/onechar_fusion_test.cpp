@@ -62,7 +62,7 @@ TEST(RankByCombinedScore, KeepsTheBestWithStableTiesAndNoDisplacementByAnEqualSc
         {"only the best N", {50, 40, 30, 20, 10}, {0, 0, 0, 0, 0}, 2, {4, 3}},
         // Entry 2 equals the worst kept entry 1 and does not replace it.
         {"equal to the N-th", {10, 20, 20, 30}, {0, 0, 0, 0}, 2, {0, 1}},
-        // Equal combined scores from different pairs of distances.
+        // Two entries with the same scores: the first one is kept.
         {"equal combined", {0, 0}, {0, 0}, 1, {0}},
         {"no capacity", {10, 20}, {0, 0}, 0, {}},
         {"nothing merged", {}, {}, 25, {}},

@@ -58,7 +58,7 @@ struct StructureFixture {
         structure.gapProfiles[4397] = profile;
         structure.sizeModels[SjisToStructureIndex(kHiraganaA)] = SizeModel{3000, 3000, 1000, 1000, 0};
         position.positionClasses.assign(kModelIndexCount, -1);
-        position.gaussians.resize(3345);
+        position.gaussians.resize(kMinimumPositionGaussianCount);
     }
     void SetClass(std::uint16_t code, std::int16_t positionClass) {
         position.positionClasses[SjisToModelIndex(code)] = positionClass;
@@ -190,7 +190,7 @@ TEST(CharacterStructureModelFiles, RoundTripAndTruncation) {
                                       positionBytes.begin() + static_cast<std::ptrdiff_t>(length));
         EXPECT_THROW(DecodeCharacterPositionFile(cut, "p"), ModelFileError) << length;
     }
-    f.SetClass(kHiraganaU, 3345);  // one past the last Gaussian
+    f.SetClass(kHiraganaU, kMinimumPositionGaussianCount);  // one past the last Gaussian
     EXPECT_THROW(DecodeCharacterPositionFile(EncodeCharacterPositionFile(f.position), "p"), ModelFileError);
 }
 

@@ -14,7 +14,7 @@ namespace velmora::modules {
 // The engine takes at most this many points in one VelmoraAddStroke call.
 inline constexpr std::size_t kMaxPointsPerStroke = 10000;
 
-// The writing area handed to the engine as its one writing box: (0, 0, width, height).
+// The writing area the ink was captured in; the box sent for it is WritingBoxCovering's.
 struct WritingArea {
     int width = 0;
     int height = 0;
@@ -40,10 +40,10 @@ WritingBox WritingBoxCovering(WritingArea area, const StrokeList& strokes);
 // stroke still reaches the engine.
 void SampleStroke(const StrokePoints& stroke, std::vector<InkPoint>& buffer);
 
-// Clears the writing boxes, adds the box covering `area` and the ink as the one box when an area
-// is given, clears the ink, sends each
-// non-empty stroke (sampled as above), recognises and returns the result's text converted from
-// Shift-JIS to UTF-8 (all lines, CR LF kept; empty when nothing was recognised). Returns nullopt,
+// Clears the writing boxes, adds WritingBoxCovering(area, strokes) as the one box when an area is
+// given, clears the ink, sends each non-empty stroke (sampled as above), recognises and returns
+// the result's text converted from Shift-JIS to UTF-8 (all lines, CR LF kept; empty when nothing
+// was recognised). Returns nullopt,
 // calling nothing, when the table is not bound, and nullopt when the engine hands back no result
 // record or one without a text (a recognition that failed, e.g. out of memory).
 std::optional<std::string> RunRecognitionCheck(const RecognizerApi& api, const StrokeList& strokes,

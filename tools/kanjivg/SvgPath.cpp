@@ -85,106 +85,133 @@ CubicSegment Line(PenPoint from, PenPoint to) {
             to};
 }
 
-}  // namespace
+// Reads the path data command by command into subpaths; the pen state is where the next command
+// starts.
+class PathBuilder {
+public:
+    explicit PathBuilder(std::string_view d) : scanner_(d) {}
 
-std::vector<Subpath> ParseSvgPath(std::string_view d) {
-    PathScanner scanner(d);
-    std::vector<Subpath> subpaths;
-    PenPoint current;
-    PenPoint lastControl;  // second control point of the last cubic, for S/s
-    bool lastWasCubic = false;
-    char command = 0;
-    while (!scanner.AtEnd()) {
-        if (!scanner.NumberFollows()) {
-            command = scanner.Command();
-        } else if (command == 0 || command == 'Z' || command == 'z') {
-            scanner.Fail("a number without a command");
+    std::vector<Subpath> Run() {
+        char command = 0;
+        while (!scanner_.AtEnd()) {
+            if (!scanner_.NumberFollows()) {
+                command = scanner_.Command();
+            } else if (command == 0 || command == 'Z' || command == 'z') {
+                scanner_.Fail("a number without a command");
+            }
+            command = Apply(command);
         }
+        return std::move(subpaths_);
+    }
+
+private:
+    // Runs one command on its numbers; returns the command that numbers after them repeat.
+    char Apply(char command) {
         const bool relative = command >= 'a' && command <= 'z';
-        const PenPoint origin = relative ? current : PenPoint{};
+        const PenPoint origin = relative ? current_ : PenPoint{};
         switch (command) {
             case 'M':
-            case 'm': {
-                current = Plus(origin, scanner.Point());
-                subpaths.push_back({current, {}, false});
-                lastWasCubic = false;
+            case 'm':
+                MoveTo(Plus(origin, scanner_.Point()));
                 // Further coordinate pairs after a moveto are linetos of the same relativity.
-                command = relative ? 'l' : 'L';
-                continue;
-            }
+                return relative ? 'l' : 'L';
             case 'Z':
-            case 'z': {
-                if (subpaths.empty()) scanner.Fail("closepath before any moveto");
-                Subpath& subpath = subpaths.back();
-                if (!(current == subpath.start)) subpath.segments.push_back(Line(current, subpath.start));
-                subpath.closed = true;
-                current = subpath.start;
-                lastWasCubic = false;
-                continue;
-            }
+            case 'z':
+                ClosePath();
+                return command;
             default:
-                break;
+                Draw(command, relative, origin);
+                return command;
         }
-        if (subpaths.empty()) scanner.Fail("a drawing command before any moveto");
-        // A drawing command right after a closepath starts a new subpath at the same point.
-        if (subpaths.back().closed) subpaths.push_back({current, {}, false});
-        Subpath& subpath = subpaths.back();
-        // Every drawing command adds one segment; only a cubic leaves a control point for a
-        // following smooth cubic to mirror.
-        const auto lineTo = [&](PenPoint to) {
-            subpath.segments.push_back(Line(current, to));
-            current = to;
-            lastWasCubic = false;
-        };
-        const auto cubicTo = [&](PenPoint c1, PenPoint c2, PenPoint to) {
-            subpath.segments.push_back({c1, c2, to});
-            current = to;
-            lastControl = c2;
-            lastWasCubic = true;
-        };
+    }
+
+    void MoveTo(PenPoint to) {
+        current_ = to;
+        subpaths_.push_back({current_, {}, false});
+        lastWasCubic_ = false;
+    }
+
+    void ClosePath() {
+        if (subpaths_.empty()) scanner_.Fail("closepath before any moveto");
+        Subpath& subpath = subpaths_.back();
+        if (!(current_ == subpath.start)) subpath.segments.push_back(Line(current_, subpath.start));
+        subpath.closed = true;
+        current_ = subpath.start;
+        lastWasCubic_ = false;
+    }
+
+    // The subpath a drawing command adds to; one right after a closepath starts a new subpath at
+    // the same point.
+    Subpath& OpenSubpath() {
+        if (subpaths_.empty()) scanner_.Fail("a drawing command before any moveto");
+        if (subpaths_.back().closed) subpaths_.push_back({current_, {}, false});
+        return subpaths_.back();
+    }
+
+    // Every drawing command adds one segment; only a cubic leaves a control point for a following
+    // smooth cubic to mirror.
+    void Draw(char command, bool relative, PenPoint origin) {
+        Subpath& subpath = OpenSubpath();
         switch (command) {
             case 'L':
-            case 'l': {
-                const PenPoint to = Plus(origin, scanner.Point());
-                lineTo(to);
-                break;
-            }
+            case 'l':
+                LineTo(subpath, Plus(origin, scanner_.Point()));
+                return;
             case 'H':
-            case 'h': {
-                const PenPoint to{(relative ? current.x : 0) + scanner.Number(), current.y};
-                lineTo(to);
-                break;
-            }
+            case 'h':
+                LineTo(subpath, {(relative ? current_.x : 0) + scanner_.Number(), current_.y});
+                return;
             case 'V':
-            case 'v': {
-                const PenPoint to{current.x, (relative ? current.y : 0) + scanner.Number()};
-                lineTo(to);
-                break;
-            }
+            case 'v':
+                LineTo(subpath, {current_.x, (relative ? current_.y : 0) + scanner_.Number()});
+                return;
             case 'C':
             case 'c': {
-                const PenPoint c1 = Plus(origin, scanner.Point());
-                const PenPoint c2 = Plus(origin, scanner.Point());
-                const PenPoint to = Plus(origin, scanner.Point());
-                cubicTo(c1, c2, to);
-                break;
+                const PenPoint c1 = Plus(origin, scanner_.Point());
+                const PenPoint c2 = Plus(origin, scanner_.Point());
+                const PenPoint to = Plus(origin, scanner_.Point());
+                CubicTo(subpath, c1, c2, to);
+                return;
             }
             case 'S':
             case 's': {
                 // The first control point mirrors the last cubic's second one, else it is the current point.
-                const PenPoint c1 =
-                    lastWasCubic ? PenPoint{2 * current.x - lastControl.x, 2 * current.y - lastControl.y} : current;
-                const PenPoint c2 = Plus(origin, scanner.Point());
-                const PenPoint to = Plus(origin, scanner.Point());
-                cubicTo(c1, c2, to);
-                break;
+                const PenPoint c1 = lastWasCubic_
+                                        ? PenPoint{2 * current_.x - lastControl_.x, 2 * current_.y - lastControl_.y}
+                                        : current_;
+                const PenPoint c2 = Plus(origin, scanner_.Point());
+                const PenPoint to = Plus(origin, scanner_.Point());
+                CubicTo(subpath, c1, c2, to);
+                return;
             }
             default:
-                scanner.Fail(std::string("an unsupported command '") + command + "'");
+                scanner_.Fail(std::string("an unsupported command '") + command + "'");
         }
     }
-    return subpaths;
-}
+
+    void LineTo(Subpath& subpath, PenPoint to) {
+        subpath.segments.push_back(Line(current_, to));
+        current_ = to;
+        lastWasCubic_ = false;
+    }
+
+    void CubicTo(Subpath& subpath, PenPoint c1, PenPoint c2, PenPoint to) {
+        subpath.segments.push_back({c1, c2, to});
+        current_ = to;
+        lastControl_ = c2;
+        lastWasCubic_ = true;
+    }
+
+    PathScanner scanner_;
+    std::vector<Subpath> subpaths_;
+    PenPoint current_;
+    PenPoint lastControl_;  // second control point of the last cubic, for S/s
+    bool lastWasCubic_ = false;
+};
+
+}  // namespace
+
+std::vector<Subpath> ParseSvgPath(std::string_view d) { return PathBuilder(d).Run(); }
 
 namespace {
 

@@ -297,9 +297,9 @@ PlaneGaussian CharacterGaussian(std::uint16_t code, const Moments2& position, co
 void ReserveFallbacks(const PositionPools& pools, std::vector<PlaneGaussian>& gaussians) {
     while (true) {
         const int next = static_cast<int>(gaussians.size());
-        if (next == kSymbolFallbackClass)
+        if (next == kSymbolFallbackPositionClass)
             gaussians.push_back(PooledGaussian(pools.symbols, pools));
-        else if (next == kGeneralFallbackClass)
+        else if (next == kGeneralFallbackPositionClass)
             gaussians.push_back(PooledGaussian(pools.kanji, pools));
         else
             break;
@@ -312,17 +312,18 @@ std::vector<PlaneGaussian> TabledGaussians(const PositionPools& pools, const std
     std::vector<PlaneGaussian> gaussians;
     for (int p = 0; p < kTabledPositionClasses; ++p) {
         const auto it = claimed.find(p);
-        gaussians.push_back(p != kSymbolFallbackClass && it != claimed.end() ? it->second
-                                                                              : PooledGaussian(pools.symbols, pools));
+        gaussians.push_back(p != kSymbolFallbackPositionClass && it != claimed.end()
+                                ? it->second
+                                : PooledGaussian(pools.symbols, pools));
     }
     return gaussians;
 }
 
 // Classes up to the general fall-back exist whether or not a character took them.
 void FillToGeneralFallback(const PositionPools& pools, std::vector<PlaneGaussian>& gaussians) {
-    while (static_cast<int>(gaussians.size()) <= kGeneralFallbackClass) {
+    while (static_cast<int>(gaussians.size()) <= kGeneralFallbackPositionClass) {
         ReserveFallbacks(pools, gaussians);
-        if (static_cast<int>(gaussians.size()) <= kGeneralFallbackClass)
+        if (static_cast<int>(gaussians.size()) <= kGeneralFallbackPositionClass)
             gaussians.push_back(PooledGaussian(pools.all, pools));
     }
 }
@@ -372,7 +373,7 @@ std::map<int, PlaneGaussian> StructureModelBuilder::ClaimTabledClasses(const Pos
     const double medianExtent = MedianLineExtent();
     std::map<int, PlaneGaussian> claimed;
     std::vector<bool> taken(static_cast<std::size_t>(kTabledPositionClasses), false);
-    taken[kSymbolFallbackClass] = true;
+    taken[kSymbolFallbackPositionClass] = true;
     // Kana claim the tabulated classes first (children write them most); a full-size character
     // placed in the middle needs none, since the engine expects just that of a character above
     // 0x8153 without a tabulated class.

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "Common/ModelFormat.h"
 #include "Gaussian2.h"
 #include "LatticeManager/CharacterSegmenterAdapter.h"
 #include "LatticeManager/CharacterStructureModel.h"
@@ -17,12 +18,9 @@
 namespace velmora::linemodels {
 
 // Characters below the kanji area are numbered onto the classes whose built-in expectations of
-// size and placement (which the engine keeps for classes 0 ... 379) match their samples.
-// Position classes 20 and 3344 are the engine's fall-backs for characters without a class of
-// their own (symbols up to 0x8153, everything else); they hold pooled Gaussians and no
-// character is numbered onto them.
-inline constexpr int kSymbolFallbackClass = 20;
-inline constexpr int kGeneralFallbackClass = 3344;
+// size and placement (which the engine keeps for classes 0 ... 379) match their samples. The
+// engine's fall-back classes (kSymbolFallbackPositionClass, kGeneralFallbackPositionClass) hold
+// pooled Gaussians and no character is numbered onto them.
 
 // Where the samples in lines put the characters, pooled over the symbols and kana (codes below the
 // kanji area), the kanji, and all characters.

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "Common/ModelFormat.h"
+
 namespace velmora::segmentation {
 
-inline constexpr int kGapFeatureCount = 11;
+using velmora::kGapFeatureCount;
 inline constexpr std::size_t kSegmentModelHeaderSize = 832;
 
 struct GapClassifierModel {

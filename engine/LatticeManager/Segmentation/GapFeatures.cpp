@@ -365,17 +365,17 @@ std::vector<GapFeatureVector> LineGapAnalysis::Features() const {
         const double gap = gaps_[static_cast<std::size_t>(j)];
         GapFeatureVector f;
         f.stroke = j;
-        f.values = {Percent(gap, s),
-                    Percent(cdx, s),
-                    Percent(cdy, s),
-                    Percent(std::trunc(std::hypot(cdx, cdy)), s),
-                    Percent(d, s),
-                    Percent(q.y - p.y, d),
-                    Percent(q.x - p.x, d),
-                    Percent(gap, largestGap),
-                    Percent(bj.left - bi.right, s),
-                    Percent(bj.top - bi.bottom, s),
-                    Percent(strokes_[j].blockBox.right - strokes_[previousCut].blockBox.left, s)};
+        f.values[kGapWidth] = Percent(gap, s);
+        f.values[kCentreStepX] = Percent(cdx, s);
+        f.values[kCentreStepY] = Percent(cdy, s);
+        f.values[kCentreDistance] = Percent(std::trunc(std::hypot(cdx, cdy)), s);
+        f.values[kPenStep] = Percent(d, s);
+        f.values[kPenStepShareY] = Percent(q.y - p.y, d);
+        f.values[kPenStepShareX] = Percent(q.x - p.x, d);
+        f.values[kGapToWidestGap] = Percent(gap, largestGap);
+        f.values[kBoxGapX] = Percent(bj.left - bi.right, s);
+        f.values[kBoxGapY] = Percent(bj.top - bi.bottom, s);
+        f.values[kWidthSinceLastCut] = Percent(strokes_[j].blockBox.right - strokes_[previousCut].blockBox.left, s);
         features.push_back(f);
         previousCut = j;
     }

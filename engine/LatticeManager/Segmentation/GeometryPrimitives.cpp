@@ -40,10 +40,6 @@ CPoint2D CPoint2D::UnitPerpendicular() const {
     return {y / length, -x / length};
 }
 
-CPoint2D CPoint2D::MovedAlong(float distance, const CPoint2D& direction) const {
-    return *this + direction.Unit() * distance;
-}
-
 float CPoint2D::Angle() const {
     if (Length() < kTiny) return -1.0f;
     if (std::fabs(x) < kTiny) {

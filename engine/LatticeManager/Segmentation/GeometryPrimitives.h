@@ -43,7 +43,6 @@ public:
     // (0, 0) for a vector shorter than kTiny.
     CPoint2D Unit() const;
     CPoint2D UnitPerpendicular() const;  // (y, -x) / length
-    CPoint2D MovedAlong(float distance, const CPoint2D& direction) const;
     // In [0, 2pi); -1 for a zero vector.
     float Angle() const;
     // In [0, pi]; -1 when either vector is a zero vector.

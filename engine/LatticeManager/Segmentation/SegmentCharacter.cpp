@@ -19,7 +19,7 @@ constexpr int kEmptyLineRunLine = 2270;
 }  // namespace
 
 bool IsCertainCut(double decision, const std::array<std::int32_t, kGapFeatureCount>& features) {
-    return decision > kCertainCutDecision && features[10] > kCertainCutWidth;
+    return decision > kCertainCutDecision && features[kWidthSinceLastCut] > kCertainCutWidth;
 }
 
 SegmentCharacter::SegmentCharacter(const std::string& modelPath) {

@@ -16,7 +16,7 @@ CharacterPattern BuildPattern(const RawPointList& list) {
 }
 
 void ComputeBoundingBox(CharacterPattern& pattern) {
-    PatternBox box;
+    Box box;
     box.left = box.top = std::numeric_limits<std::int32_t>::max();
     box.right = box.bottom = std::numeric_limits<std::int32_t>::min();
     bool any = false;
@@ -29,9 +29,9 @@ void ComputeBoundingBox(CharacterPattern& pattern) {
             box.bottom = std::max(box.bottom, p.y);
         }
     }
-    if (!any) box = PatternBox{};
-    box.valid = true;
+    if (!any) box = Box{0, 0, 0, 0};
     pattern.box = box;
+    pattern.boxValid = true;
 }
 
 void JoinStrokes(CharacterPattern& pattern) {

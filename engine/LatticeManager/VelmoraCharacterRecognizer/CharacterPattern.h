@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LatticeManager/VelmoraCharacterRecognizer/RawPointList.h"
+#include "Recognizer/Ink/Box.h"
 
 namespace velmora {
 
@@ -20,12 +21,6 @@ struct PatternStroke {
     std::vector<PatternPoint> featurePoints;  // filled by ExtractFeaturePoints
 };
 
-// Inclusive box; meaningful only while valid is set.
-struct PatternBox {
-    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-    bool valid = false;
-};
-
 // One feature point of the online matcher, in the pattern's feature sequence. The online
 // recognizer builds and owns the meaning of the matching fields.
 struct FeatureRecord {
@@ -38,7 +33,8 @@ struct FeatureRecord {
 struct CharacterPattern {
     std::vector<PatternStroke> strokes;  // in writing order
     bool hasFeaturePoints = false;
-    PatternBox box;
+    Box box{0, 0, 0, 0};  // meaningful only while boxValid is set
+    bool boxValid = false;
     std::vector<FeatureRecord> featureSequence;
 };
 
@@ -46,7 +42,8 @@ struct CharacterPattern {
 // point are dropped. Coordinates are sign-extended to 32 bits; the box is left invalid.
 CharacterPattern BuildPattern(const RawPointList& list);
 
-// The box over all points of all strokes; valid is set (a pattern without points keeps a zero box).
+// The box over all points of all strokes; boxValid is set (a pattern without points gets a zero
+// box).
 void ComputeBoundingBox(CharacterPattern& pattern);
 
 // Replaces the strokes by one stroke holding all points in order; nothing without strokes.

@@ -11,6 +11,10 @@ constexpr int kMaxBlockCount = 32;
 constexpr double kDiagonalWeight = 1.414214;
 constexpr double kCellLimit = 23.0;
 constexpr std::int16_t kCellLimitFeature = 57;  // trunc(12 · √23)
+// √2 and π to the places the blurring kernel has always used: its spread is cut to an integer and
+// the stored offline models were trained on these kernels, so the rounded values stay.
+constexpr double kSqrt2AsTrained = 1.414;
+constexpr double kPiAsTrained = 3.1415;
 }  // namespace
 
 int GridSizeForBlocks(int blockCount) {
@@ -39,7 +43,7 @@ DirectionFeatureExtractor::DirectionFeatureExtractor(int blockCount) : blockCoun
     planes_ = DirectionPlanes(gridSize_);
     cellSpacing_ = gridSize_ / blockCount;
     kernelSize_ = cellSpacing_ + 1;
-    const double v = cellSpacing_ * 1.414 / 3.1415;
+    const double v = cellSpacing_ * kSqrt2AsTrained / kPiAsTrained;
     const auto spread = static_cast<std::int16_t>(2 * v * v);
     std::vector<double> w(static_cast<std::size_t>(kernelSize_));
     for (int i = 0; i < kernelSize_; ++i) w[i] = std::exp(-(i + 0.5) * (i + 0.5) / spread);

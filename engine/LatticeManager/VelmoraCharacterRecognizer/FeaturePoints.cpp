@@ -63,7 +63,7 @@ void SplitRun(const std::vector<PatternPoint>& points, float tolerance, std::vec
 
 void ExtractFeaturePoints(CharacterPattern& pattern) {
     ComputeBoundingBox(pattern);
-    const PatternBox& box = pattern.box;
+    const Box& box = pattern.box;
     const std::int64_t longer =
         std::max<std::int64_t>(std::int64_t{box.right} - box.left + 1, std::int64_t{box.bottom} - box.top + 1);
     const float tolerance = static_cast<float>(longer) / 35.0f;

@@ -306,13 +306,7 @@ void MQDFDictionary::RowDistances(MatchBuffers& s) const {
     for (int r = 0; r < rows; ++r) s.rowDistance[r] = tables_.meanLayout ? plain(s.byteRows[r]) : plain(s.wordRows[r]);
 }
 
-template <typename ClassNumber>
-void MQDFDictionary::Match(const ClassNumber* classes, std::span<const std::int16_t> x, std::int32_t* prototypes,
-                           std::int32_t* distances, int& n, MatchBuffers& s) const {
-    if (!loaded_) return;
-    for (int i = 0; i < n; ++i) distances[i] = kUnmatchedDistance + i;
-    if (!classes) return;
-    CheckVector(x);
+void MQDFDictionary::PrepareTarget(std::span<const std::int16_t> x, MatchBuffers& s) const {
     const MqdfTables& t = tables_;
     // The vector as compared with the stored means: 10·x, or for byte means its quantized form
     // (real division for the step, as for the scale factor).
@@ -327,9 +321,12 @@ void MQDFDictionary::Match(const ClassNumber* classes, std::span<const std::int1
     const std::int32_t high = t.meanLayout ? kByteTargetLimit : std::min(32767, lowestMean_ + kWordDifferenceLimit);
     s.narrow = std::all_of(s.target.begin(), s.target.end(), [&](std::int32_t v) { return v >= low && v <= high; });
     if (s.narrow) s.narrowTarget.assign(s.target.begin(), s.target.end());
+}
 
-    // The rows of every listed class, then all their distances in one pass. Counting first lets
-    // the buffers be filled through plain pointers.
+template <typename ClassNumber>
+void MQDFDictionary::GatherRows(const ClassNumber* classes, MatchBuffers& s) const {
+    const MqdfTables& t = tables_;
+    // Counting first lets the buffers be filled through plain pointers.
     std::size_t rowCount = 0, listedCount = 0;
     for (const ClassNumber* listed = classes; *listed >= 0; ++listed) {
         if (*listed >= t.classCount) continue;
@@ -363,8 +360,10 @@ void MQDFDictionary::Match(const ClassNumber* classes, std::span<const std::int1
         }
         *listedEnd++ = rows;
     }
-    RowDistances(s);
+}
 
+void MQDFDictionary::ClosestPrototypes(MatchBuffers& s) const {
+    const std::size_t listedCount = s.listedEnd.size();
     s.bestPrototype.resize(listedCount);
     s.classDistance.resize(listedCount);
     const float factor = scaleFactor_ * scaleFactor_;
@@ -381,8 +380,22 @@ void MQDFDictionary::Match(const ClassNumber* classes, std::span<const std::int1
             }
         }
         s.bestPrototype[c] = bestE;
-        s.classDistance[c] = t.meanLayout ? SaturateFloat(static_cast<float>(best) * factor) : Saturate(best);
+        s.classDistance[c] = tables_.meanLayout ? SaturateFloat(static_cast<float>(best) * factor) : Saturate(best);
     }
+}
+
+template <typename ClassNumber>
+void MQDFDictionary::Match(const ClassNumber* classes, std::span<const std::int16_t> x, std::int32_t* prototypes,
+                           std::int32_t* distances, int& n, MatchBuffers& s) const {
+    if (!loaded_) return;
+    for (int i = 0; i < n; ++i) distances[i] = kUnmatchedDistance + i;
+    if (!classes) return;
+    CheckVector(x);
+    PrepareTarget(x, s);
+    // The rows of every listed class, then all their distances in one pass.
+    GatherRows(classes, s);
+    RowDistances(s);
+    ClosestPrototypes(s);
     s.ranked.resize(s.classDistance.size());
     const int count = BucketTopN(s.ranked, s.classDistance, n);
     for (int i = 0; i < count; ++i) {

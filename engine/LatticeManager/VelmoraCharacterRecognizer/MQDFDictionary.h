@@ -120,8 +120,17 @@ private:
     // The mean row of a prototype: bytes in the mean layout, int16 in the MQDF layout.
     const std::uint8_t* ByteMeanRow(std::int32_t prototype) const;
     const std::int16_t* MeanRow(std::int32_t prototype) const;
+    // The matching's steps on the buffers. The target: x as the stored means are compared with
+    // it, and whether every difference fits 16-bit lanes.
+    void PrepareTarget(std::span<const std::int16_t> x, MatchBuffers& buffers) const;
+    // The mean rows of every listed class that has prototypes, class after class, and where each
+    // class's rows end.
+    template <typename ClassNumber>
+    void GatherRows(const ClassNumber* classes, MatchBuffers& buffers) const;
     // Squared distances of the buffers' target to their rows, into their row distances.
     void RowDistances(MatchBuffers& buffers) const;
+    // Per listed class its closest prototype (the first on ties) and the distance as stored.
+    void ClosestPrototypes(MatchBuffers& buffers) const;
     template <typename ClassNumber>
     void Match(const ClassNumber* classes, std::span<const std::int16_t> x, std::int32_t* prototypes,
                std::int32_t* distances, int& n, MatchBuffers& buffers) const;

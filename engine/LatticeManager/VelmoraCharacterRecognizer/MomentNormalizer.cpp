@@ -12,6 +12,9 @@ constexpr double kExtentScale = 2.6;
 constexpr double kRampEdge = 0.75;
 constexpr double kGlobalWeight = 0.2;
 constexpr double kStripeWeight = 0.8;
+// A quarter turn to the places the grid placement has always used: the sizes it gives are rounded
+// to whole cells and the stored models were trained on them, so the rounded value stays.
+constexpr double kQuarterTurnAsTrained = 1.5708;
 
 // Visits the pixels of the segment (x0, y0) -> (x1, y1) column by column, without its end point
 // (that is the first pixel of the stroke's next segment). k is single precision on purpose.
@@ -106,7 +109,7 @@ ProfileExtents ComputeProfileExtents(const std::vector<double>& profile, double 
 
 void ScaleLinearly(CharacterPattern& pattern, std::int16_t referenceSize) {
     ComputeBoundingBox(pattern);
-    const PatternBox box = pattern.box;
+    const Box box = pattern.box;
     const int w = box.right - box.left + 1;
     const int h = box.bottom - box.top + 1;
     // Kept in 32 bits: a 16-bit side would wrap for characters wider than 32,767 units.
@@ -127,7 +130,8 @@ void ScaleLinearly(CharacterPattern& pattern, std::int16_t referenceSize) {
         }
     }
     pattern.box = {x0, y0, static_cast<std::int32_t>(e * (box.right - box.left) + x0),
-                   static_cast<std::int32_t>(e * (box.bottom - box.top) + y0), true};
+                   static_cast<std::int32_t>(e * (box.bottom - box.top) + y0)};
+    pattern.boxValid = true;
 }
 
 namespace {
@@ -161,7 +165,8 @@ PatternSize MoveToOrigin(CharacterPattern& pattern) {
             p.y -= pattern.box.top;
         }
     }
-    pattern.box = {0, 0, w - 1, h - 1, true};
+    pattern.box = {0, 0, w - 1, h - 1};
+    pattern.boxValid = true;
     return {w, h};
 }
 
@@ -295,9 +300,11 @@ GridPlacement PlaceInGrid(int gridSize, const GlobalMoments& global) {
     const int size = gridSize - 2;
     int sizeX = size, sizeY = size;
     if (global.height < global.width) {
-        sizeY = static_cast<int>(std::sqrt(std::sin(global.height * 1.5708 / global.width)) * size + 0.5);
+        sizeY =
+            static_cast<int>(std::sqrt(std::sin(global.height * kQuarterTurnAsTrained / global.width)) * size + 0.5);
     } else if (global.width < global.height) {
-        sizeX = static_cast<int>(size * std::sqrt(std::sin(global.width * 1.5708 / global.height)) + 0.5);
+        sizeX =
+            static_cast<int>(size * std::sqrt(std::sin(global.width * kQuarterTurnAsTrained / global.height)) + 0.5);
     }
     return {sizeX, sizeY, (gridSize - sizeX) / 2, (gridSize - sizeY) / 2};
 }

@@ -77,8 +77,8 @@ TEST_F(GeometryModels_, FilesReloadThroughTheEngineReaders) {
         EXPECT_GE(models_->position.positionClasses[static_cast<std::size_t>(SjisToModelIndex(g.sjis))], 0);
         EXPECT_GE(models_->pairs.classes[static_cast<std::size_t>(SjisToModelIndex(g.sjis))], 0);
     }
-    EXPECT_GT(models_->position.gaussians.size(), static_cast<std::size_t>(kGeneralFallbackClass));
-    for (int fallback : {kSymbolFallbackClass, kGeneralFallbackClass})
+    EXPECT_GT(models_->position.gaussians.size(), static_cast<std::size_t>(kGeneralFallbackPositionClass));
+    for (int fallback : {kSymbolFallbackPositionClass, kGeneralFallbackPositionClass})
         EXPECT_EQ(
             std::count(models_->position.positionClasses.begin(), models_->position.positionClasses.end(), fallback),
             0);

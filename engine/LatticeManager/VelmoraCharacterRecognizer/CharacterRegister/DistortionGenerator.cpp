@@ -9,7 +9,6 @@ namespace velmora {
 namespace {
 
 using Matrix3 = DistortionGenerator::Matrix3;
-constexpr double kC = DistortionGenerator::kCentre;
 std::int32_t Trunc(double v) { return static_cast<std::int32_t>(v); }
 
 // The keystone factor: 1 at the centre line, growing or shrinking linearly across the box.
@@ -159,13 +158,14 @@ int DistortionGenerator::UpdateBoundingBox(CharacterPattern& pattern) {
             bottom = std::max(bottom, p.y);
         }
     }
-    pattern.box = {left, top, right, bottom, any};
+    pattern.box = {left, top, right, bottom};
+    pattern.boxValid = any;
     return right;
 }
 
 int DistortionGenerator::Normalize(CharacterPattern& pattern) {
     UpdateBoundingBox(pattern);
-    if (!pattern.box.valid) return static_cast<int>(pattern.strokes.size());
+    if (!pattern.boxValid) return static_cast<int>(pattern.strokes.size());
     const std::int32_t left = pattern.box.left, top = pattern.box.top;
     const std::int32_t w = pattern.box.right - left + 1;
     const std::int32_t h = pattern.box.bottom - top + 1;
@@ -203,7 +203,7 @@ void DistortionGenerator::ClearPattern(CharacterPattern& pattern) {
     pattern.strokes.clear();
     pattern.featureSequence.clear();
     pattern.hasFeaturePoints = false;
-    pattern.box.valid = false;
+    pattern.boxValid = false;
 }
 
 }  // namespace velmora

@@ -17,7 +17,7 @@ bool HasPoints(const CharacterPattern& pattern) {
 void ScaleIntoOnlineFrame(CharacterPattern& pattern) {
     if (!HasPoints(pattern)) return;
     ComputeBoundingBox(pattern);
-    const PatternBox box = pattern.box;
+    const Box box = pattern.box;
     const std::int32_t w = box.right - box.left + 1;
     const std::int32_t h = box.bottom - box.top + 1;
     // Single precision and truncation throughout: the templates were trained on these values.

@@ -144,14 +144,7 @@ float TemplateMatcher::Run(std::span<const FeatureRecord> records, const OnlineT
     // A record reaches at most six states (three from each of its two beam cells), so only those
     // cells are touched: a cell holds a value of record i only while reachedAt[s] == i, and is
     // reset to kUnmatchedScore when record i first reaches it.
-    const auto stateCount = static_cast<std::size_t>(m - 1);
-    if (cells_.size() < stateCount) {
-        cells_.resize(stateCount);
-        reachedAt_.resize(stateCount);
-        origins_.resize(stateCount);
-    }
-    std::fill_n(reachedAt_.begin(), stateCount, -1);
-    std::fill_n(origins_.begin(), stateCount, std::uint8_t{0});
+    ResetCells(static_cast<std::size_t>(m - 1));
     float* const cells = cells_.data();
     int* const reachedAt = reachedAt_.data();
     std::uint8_t* const origins = origins_.data();
@@ -202,13 +195,7 @@ float TemplateMatcher::Run(std::span<const FeatureRecord> records, const OnlineT
             const MeanEntry& mean = positionMeans[at.positionMean];
             cells[s] += positionWeight * positionForms[at.positionForm].LogLikelihood(Difference(record.x, mean.x),
                                                                                       Difference(record.y, mean.y));
-            const BeamCell cell{s, cells[s], origins[s]};
-            if (next.cells[0].score < cell.score) {
-                if (next.size == 2) next.cells[1] = next.cells[0];
-                next.cells[0] = cell;
-            } else if (next.size == 2 && next.cells[1].score < cell.score) {
-                next.cells[1] = cell;
-            }
+            Enter(next, {s, cells[s], origins[s]});
         }
         if (next.cells[0].score <= pruningThreshold) {
             stopped_ = true;
@@ -228,17 +215,38 @@ float TemplateMatcher::Run(std::span<const FeatureRecord> records, const OnlineT
     cells[first] += transitionWeight * rows[points[first + 1].transition].step[2];
     cells[last] += transitionWeight * rows[points[last + 1].transition].step[1];
     const int end = cells[last] >= cells[first] ? last : first;
-    if (states) {
-        // Back through the beams: each record's cell names the previous record's beam place.
-        states->assign(static_cast<std::size_t>(n), end);
-        int place = origins[end];
-        for (int i = n - 2; i >= 0; --i) {
-            const BeamCell& cell = beams_[static_cast<std::size_t>(i)].cells[place];
-            (*states)[i] = cell.state;
-            place = cell.origin;
-        }
-    }
+    if (states) TraceBack(end, n, *states);
     return cells[end];
+}
+
+void TemplateMatcher::ResetCells(std::size_t stateCount) {
+    if (cells_.size() < stateCount) {
+        cells_.resize(stateCount);
+        reachedAt_.resize(stateCount);
+        origins_.resize(stateCount);
+    }
+    std::fill_n(reachedAt_.begin(), stateCount, -1);
+    std::fill_n(origins_.begin(), stateCount, std::uint8_t{0});
+}
+
+void TemplateMatcher::Enter(Beam& next, const BeamCell& cell) {
+    if (next.cells[0].score < cell.score) {
+        if (next.size == 2) next.cells[1] = next.cells[0];
+        next.cells[0] = cell;
+    } else if (next.size == 2 && next.cells[1].score < cell.score) {
+        next.cells[1] = cell;
+    }
+}
+
+void TemplateMatcher::TraceBack(int end, int records, std::vector<int>& states) const {
+    // Back through the beams: each record's cell names the previous record's beam place.
+    states.assign(static_cast<std::size_t>(records), end);
+    int place = origins_[static_cast<std::size_t>(end)];
+    for (int i = records - 2; i >= 0; --i) {
+        const BeamCell& cell = beams_[static_cast<std::size_t>(i)].cells[place];
+        states[i] = cell.state;
+        place = cell.origin;
+    }
 }
 
 }  // namespace velmora

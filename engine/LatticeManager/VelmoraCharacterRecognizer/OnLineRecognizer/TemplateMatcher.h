@@ -61,6 +61,14 @@ private:
     static std::span<const int> ReachedInOrder(const Beam& beam, int first, int last, int record, const int* reachedAt,
                                                std::array<int, kMostReachedStates>& order);
 
+    // Makes the first stateCount cells unreached by any record.
+    void ResetCells(std::size_t stateCount);
+    // A reached cell competes for the next record's beam: it enters ahead of the first lower
+    // score, so a tie keeps the earlier cell ahead.
+    static void Enter(Beam& next, const BeamCell& cell);
+    // The states of the alignment that ends in state end, from the kept beams.
+    void TraceBack(int end, int records, std::vector<int>& states) const;
+
     // Alignments are traced back only when states is given.
     float Run(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
               const OnlineParameters& parameters, const MatchWeights& weights, double pruningThreshold,

@@ -2,11 +2,11 @@
 // A program folder with the three guide documents, the fake services and a clean entry log.
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "RecordingEntries.h"
+#include "TempFolderQt.h"
 #include "platform/ui/testkit/Fakes.h"
 #include "platform/ui/testkit/UiTestKit.h"
 
@@ -17,22 +17,22 @@ protected:
     void SetUp() override {
         velmora::ui::testkit::EnsureApplication();
         Entries() = EntryLog{};
-        ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("pdfdata")));
+        ASSERT_TRUE(QDir(velmora::testing::QtPath(folder_)).mkpath(QStringLiteral("pdfdata")));
         for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
             QFile file(DocumentPath(name));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("%PDF-1.4\n");
         }
     }
-    std::string Folder() const { return folder_.path().toStdString() + "/"; }
+    std::string Folder() const { return folder_.Path() + "/"; }
     QString DocumentPath(const char* name) const {
-        return folder_.path() + QStringLiteral("/pdfdata/") + QString::fromLatin1(name);
+        return velmora::testing::QtPath(folder_) + QStringLiteral("/pdfdata/") + QString::fromLatin1(name);
     }
     const std::vector<std::string>& Calls() const { return Entries().calls; }
     QStringList& Opened() { return services.shell.opened; }
 
     velmora::ui::testkit::FakeServices services;
-    QTemporaryDir folder_;
+    velmora::testing::TempFolder folder_;
 };
 
 // The menu's form created as the start-up creates it, looking for its documents in the fixture's

@@ -3,9 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
+
+#include "TempFolderQt.h"
 
 namespace {
+
+using velmora::testing::QtFile;
+using velmora::testing::QtPath;
 
 // A copy of the program folder's libraries and the menus, where a test may take one away.
 class ProgramCopy : public ::testing::Test {
@@ -18,12 +22,12 @@ protected:
                     name != QLatin1String("FovelaM"))
                     continue;
                 // The program folder's own libraries come first; the test build adds only what it lacks.
-                if (source != QStringLiteral(VELMORA_DIST_DIR) && QFile::exists(dir_.filePath(name)) &&
+                if (source != QStringLiteral(VELMORA_DIST_DIR) && QFile::exists(QtFile(dir_, name)) &&
                     QFile::exists(QDir(QStringLiteral(VELMORA_DIST_DIR)).filePath(name))) {
                     continue;
                 }
-                QFile::remove(dir_.filePath(name));
-                ASSERT_TRUE(QFile::copy(from.filePath(name), dir_.filePath(name))) << name.toStdString();
+                QFile::remove(QtFile(dir_, name));
+                ASSERT_TRUE(QFile::copy(from.filePath(name), QtFile(dir_, name))) << name.toStdString();
             }
         }
     }
@@ -42,8 +46,8 @@ protected:
             environment.insert(QStringLiteral("LD_BIND_NOW"), QStringLiteral("yes"));
         }
         process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(dir_.path());
-        process.start(dir_.filePath(program), {});
+        process.setWorkingDirectory(QtPath(dir_));
+        process.start(QtFile(dir_, program), {});
         Outcome outcome;
         outcome.finished = process.waitForFinished(30000);
         if (!outcome.finished) {
@@ -55,12 +59,12 @@ protected:
         return outcome;
     }
     void Replace(const QString& library, const QString& with) {
-        ASSERT_TRUE(QFile::remove(dir_.filePath(library)));
+        ASSERT_TRUE(QFile::remove(QtFile(dir_, library)));
         if (!with.isEmpty()) {
-            ASSERT_TRUE(QFile::copy(with, dir_.filePath(library)));
+            ASSERT_TRUE(QFile::copy(with, QtFile(dir_, library)));
         }
     }
-    QTemporaryDir dir_;
+    velmora::testing::TempFolder dir_;
 };
 
 TEST_F(ProgramCopy, WithEveryLibraryInPlaceBothMenusBindAllTheirEntries) {

@@ -20,6 +20,7 @@ struct Stroke {
 struct ComponentGroup {
     std::string element;       // kvg:element (UTF-8), empty for groups without one
     std::string position;      // kvg:position ("left", "top", ...), empty when absent
+    std::string original;      // kvg:original, the character the element is a form of (月 of 肉), or empty
     int part = 0;              // kvg:part, 0 when the component is not split
     std::vector<int> strokes;  // indexes into Character::strokes of every stroke inside, ascending
     std::vector<ComponentGroup> children;

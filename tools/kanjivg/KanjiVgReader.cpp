@@ -40,6 +40,7 @@ public:
     void ReadGroup(const pugi::xml_node& node, ComponentGroup& group) {
         group.element = node.attribute("kvg:element").value();
         group.position = node.attribute("kvg:position").value();
+        group.original = node.attribute("kvg:original").value();
         if (const auto part = node.attribute("kvg:part")) group.part = part.as_int();
         for (const auto& child : node.children()) {
             const std::string_view name = child.name();

@@ -105,13 +105,16 @@ std::optional<std::string> TableName(const CharacterPart& part, bool severalPart
     }
     const std::string key = part.element.empty() ? InnerKey(part) : part.element;
     if (key.empty()) return std::nullopt;
+    if (!part.original.empty()) {
+        if (auto name = names.Component(key + "(" + part.original + ")", part.position)) return name;
+    }
     if (auto name = names.Component(key, part.position)) return name;
     if (!part.element.empty()) return std::nullopt;
     std::string joined;
     for (const CharacterPart& inner : part.inner) {
         const std::optional<std::string> name = names.Component(inner.element, inner.position);
         if (!name) return std::nullopt;
-        joined += (joined.empty() ? "" : "と") + *name;
+        joined += (joined.empty() ? "" : "・") + *name;
     }
     if (!IsClueWord(joined)) return std::nullopt;
     return joined;

@@ -37,8 +37,9 @@ struct UnnamedPart {
 //   1. the kanji's own line for that part (kanji-part-names.txt);
 //   2. a part of one stroke, in a kanji of several parts, by the stroke (よこぼう, ノ, てん …);
 //   3. the component's line for its position (component-names.txt), the component being the
-//      part's element, or for a part without one the elements inside it joined by "+";
-//   4. for a part without an element, the names of the components inside it joined by "と",
+//      part's element (first as the form of its original, "月(肉)", where KanjiVG gives one), or
+//      for a part without one the elements inside it joined by "+";
+//   4. for a part without an element, the names of the components inside it joined by "・",
 //      when each has one and the whole fits over a cell;
 //   5. otherwise the component's most common reading, or the kanji's when the component is no
 //      kanji of the reading list; such a part is appended to `unnamed`.

@@ -12,6 +12,9 @@
 namespace velmora::traces {
 namespace {
 
+// Sets joined names apart: ノ・よこぼう.
+constexpr char32_t kNameSeparator = U'・';
+
 bool IsKana(char32_t c) {
     return (c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC;
 }
@@ -42,7 +45,7 @@ void ReadTable(const std::string& text, const char* table, Add add) {
         if (fields.size() != 3 || fields[0].empty())
             throw std::runtime_error(where + ": expected three fields, got \"" + line + "\"");
         if (!IsClueWord(fields[2]))
-            throw std::runtime_error(where + ": \"" + fields[2] + "\" is not kana of 1 to " +
+            throw std::runtime_error(where + ": \"" + fields[2] + "\" is not kana (names set apart by one ・) of 1 to " +
                                      std::to_string(kMaxClueLength) + " characters");
         add(fields[0], fields[1], fields[2], where);
     }
@@ -58,9 +61,12 @@ std::string ReadTableFile(const std::string& path) {
 
 bool IsClueWord(const std::string& utf8) {
     const std::u32string text = platform::DecodeUtf8(utf8);
-    if (text.empty() || text.size() > kMaxClueLength) return false;
-    for (const char32_t c : text) {
-        if (!IsKana(c)) return false;
+    if (text.empty() || text.size() > kMaxClueLength || text.front() == kNameSeparator ||
+        text.back() == kNameSeparator)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool separator = text[i] == kNameSeparator;
+        if (separator ? text[i - 1] == kNameSeparator : !IsKana(text[i])) return false;
     }
     return true;
 }

@@ -15,7 +15,9 @@ namespace velmora::traces {
 inline constexpr std::size_t kMaxClueLength = 8;
 
 // Whether the text can stand over a part: one to kMaxClueLength characters, each a hiragana, a
-// katakana or the long-vowel mark, so that a first-grader can read it (no kanji, no codes).
+// katakana or the long-vowel mark, so that a first-grader can read it (no kanji, no codes); names
+// joined are set apart by one "・" (ノ・よこぼう), so that they do not run together into another
+// word (ひととき).
 bool IsClueWord(const std::string& utf8);
 
 class PartNameTables {

@@ -32,7 +32,7 @@ void AddNamedComponents(const kanjivg::ComponentGroup& group, std::vector<Charac
         if (child.element.empty())
             AddNamedComponents(child, named);
         else
-            named.push_back({static_cast<int>(child.strokes.size()), child.element, child.position});
+            named.push_back({static_cast<int>(child.strokes.size()), child.element, child.position, {}, {}, child.original});
     }
 }
 
@@ -57,6 +57,7 @@ std::vector<CharacterPart> CharacterParts(const kanjivg::Character& character) {
             const kanjivg::ComponentGroup& owner = group->children[run.owner];
             part.element = owner.element;
             part.position = owner.position;
+            part.original = owner.original;
             if (part.element.empty()) AddNamedComponents(owner, part.inner);
         } else if (runs.size() == 1) {
             part.element = group->element;  // one part: the character (or component) as a whole

@@ -19,6 +19,7 @@ struct CharacterPart {
     // For a component without an element: the outermost named components inside it, in order.
     std::vector<CharacterPart> inner = {};
     std::string firstStrokeType = {};  // the kvg:type of its first stroke ("㇐", "㇒" ...)
+    std::string original = {};  // its kvg:original (肉 for the 月 of 胸), empty when absent
 };
 
 // The parts of a character in stroke order: the runs of its top-level components. When its top

@@ -4,12 +4,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include "AdviceGroups.h"
 #include "DumohubForm.h"
 #include "NotInSuiteForm.h"
 #include "OutsideEntries.h"
+#include "TempFolderQt.h"
 #include "TrovikForm.h"
 #include "platform/core/DynamicLibrary.h"
 #include "platform/ui/testkit/Fakes.h"
@@ -113,7 +113,7 @@ class LessonHub : public OutsideModules {
 protected:
     // The probe lesson copied into the program folder under a lesson's file name.
     QString PlaceProbeAs(const char* fileName) {
-        const QString path = folder_.filePath(QString::fromLatin1(fileName));
+        const QString path = velmora::testing::QtFile(folder_, QString::fromLatin1(fileName));
         EXPECT_TRUE(QFile::copy(QStringLiteral(OUTSIDE_PROBE_LESSON_PATH), path));
         return path;
     }
@@ -121,8 +121,8 @@ protected:
         platform::DynamicLibrary probe(probePath.toStdString());  // the hub's copy, already loaded
         return probe.Function<int (*)(int)>("ProbeLessonCalls")(lesson);
     }
-    std::string Folder() const { return folder_.path().toStdString() + "/"; }
-    QTemporaryDir folder_;
+    std::string Folder() const { return folder_.Path() + "/"; }
+    velmora::testing::TempFolder folder_;
 };
 
 TEST_F(LessonHub, ListsTheSixLessonsByTheirCaptions) {
@@ -151,7 +151,7 @@ TEST_F(LessonHub, StartsTheChosenLessonThroughItsEntry) {
 }
 
 TEST_F(LessonHub, AMissingOrBrokenLessonLibraryIsReportedAndTheHubGoesOn) {
-    QFile broken(folder_.filePath(QStringLiteral("libdumo06.so")));
+    QFile broken(velmora::testing::QtFile(folder_, QStringLiteral("libdumo06.so")));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a library");
     broken.close();

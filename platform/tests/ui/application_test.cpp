@@ -4,13 +4,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
 
 #include <sys/stat.h>
 
+#include "TempFolderQt.h"
 #include "platform/ui/ClassLibrary.h"
 #include "platform/ui/testkit/Fakes.h"
 #include "platform/ui/testkit/UiTestKit.h"
@@ -25,9 +25,8 @@ class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testkit::EnsureApplication();
-        ASSERT_TRUE(dir.isValid());
     }
-    QString PathOf(const QString& name) const { return dir.filePath(name); }
+    QString PathOf(const QString& name) const { return velmora::testing::QtFile(dir, name); }
     // A stand-in program: the shell script `text` at `path`, executable by its owner.
     static void WriteScript(const QString& path, const QByteArray& text) {
         QFile script(path);
@@ -37,7 +36,7 @@ protected:
         ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     }
     testkit::FakeServices services;
-    QTemporaryDir dir;
+    velmora::testing::TempFolder dir;
 };
 
 TEST_F(ApplicationTest, ExceptionsInHandlersAreShownAndTheLoopGoesOn) {
@@ -152,7 +151,7 @@ TEST_F(ApplicationTest, OnlyARegularSoundFileIsHandedToThePlayer) {
     const QString player = PathOf(QStringLiteral("fakeplay"));
     ASSERT_NO_FATAL_FAILURE(WriteScript(player, "#!/bin/sh\nexec sleep 30\n"));
     ASSERT_EQ(::mkfifo(PathOf(QStringLiteral("fifo.wav")).toLocal8Bit().constData(), 0600), 0);
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.wav")));
+    ASSERT_TRUE(QDir(velmora::testing::QtPath(dir)).mkdir(QStringLiteral("folder.wav")));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/urandom"), PathOf(QStringLiteral("noise.wav"))));
     ProcessSoundPlayer sound(player);
     for (const char* name : {"fifo.wav", "folder.wav", "noise.wav"}) {
@@ -223,7 +222,7 @@ TEST_F(ApplicationTest, JpegRoundTripKeepsThePicture) {
     jpeg.Assign(bitmap);
     const QString path = PathOf(QStringLiteral("record.jpg"));
     jpeg.SaveToFile(path);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"record.jpg"});  // no temporary left
+    EXPECT_EQ(QDir(velmora::testing::QtPath(dir)).entryList(QDir::Files), QStringList{"record.jpg"});  // no temporary left
 
     TJPEGImage loaded;
     loaded.LoadFromFile(path);

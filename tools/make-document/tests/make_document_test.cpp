@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include "DocumentPdf.h"
 #include "DocumentText.h"
+#include "TempFolderQt.h"
 
 namespace velmora::tools {
 namespace {
@@ -104,17 +104,17 @@ QString PlainText(const QString& pdf) {
 class MakeDocumentTool : public ::testing::Test {
 protected:
     QString Make(const QString& input, const QString& name, int* exitCode = nullptr) {
-        const QString output = dir_.filePath(name);
+        const QString output = velmora::testing::QtFile(dir_, name);
         RunProgram(QStringLiteral(MAKE_DOCUMENT_PATH), {input, output}, exitCode);
         return output;
     }
     QString WriteInput(const QString& name, const QByteArray& text) {
-        QFile file(dir_.filePath(name));
+        QFile file(velmora::testing::QtFile(dir_, name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
         return file.fileName();
     }
-    QTemporaryDir dir_;
+    velmora::testing::TempFolder dir_;
 };
 
 TEST_F(MakeDocumentTool, TheSampleBecomesOneA4PageWithItsTextExtractable) {
@@ -166,7 +166,7 @@ TEST_F(MakeDocumentTool, BadInputWritesNoDocument) {
         const char* name;
     };
     const Case cases[] = {
-        {dir_.filePath(QStringLiteral("missing.txt")), "missing.pdf"},
+        {velmora::testing::QtFile(dir_, QStringLiteral("missing.txt")), "missing.pdf"},
         {WriteInput(QStringLiteral("table.txt"), "# t\n| a | b |\n| c |\n"), "table.pdf"},
         {WriteInput(QStringLiteral("latin1.txt"), "# \xE9t\xE9\n"), "latin1.pdf"},
     };

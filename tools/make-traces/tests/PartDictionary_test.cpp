@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,17 +81,23 @@ TEST(PartNameTables, RefuseLinesThatCannotNameAPart) {
         {"", "金,0,かね\n"},             // part numbers begin at 1
         {"", "金,x,かね\n"},
         {"", "金,1,かね\n金,1,かな\n"},
+        {"㝵,,・ひ\n", ""},            // a separator with no name before it
+        {"㝵,,ひ・\n", ""},
+        {"㝵,,ひ・・すん\n", ""},
     };
     for (const auto& c : cases)
         EXPECT_THROW(PartNameTables::Parse(c.components, c.kanjiParts), std::runtime_error) << c.components << c.kanjiParts;
     EXPECT_TRUE(IsClueWord(Repeated("き", 8)));
-    EXPECT_TRUE(IsClueWord("ノとコとコ"));
+    EXPECT_TRUE(IsClueWord("ノ・コ・コ"));
+    EXPECT_TRUE(IsClueWord("ひ・いち・すん"));
     EXPECT_FALSE(IsClueWord("き き"));
+    EXPECT_FALSE(IsClueWord("ひ・いち・すん・す"));  // nine with the separators
 }
 
 TEST(ClueWords, KanjiLinesThenStrokesThenComponentsThenReadings) {
     const PartNameTables names = PartNameTables::Parse(
-        "亻,,にんべん\n木,left,きへん\n木,,き\n⺍+冖,,つかんむり\n一,,いち\n口,,くち\n小,,しょう\n",
+        "亻,,にんべん\n木,left,きへん\n木,,き\n⺍+冖,,つかんむり\n一,,いち\n口,,くち\n小,,しょう\n"
+        "月,left,つきへん\n月,,つき\n月(肉),left,にくづき\n",
         "円,2,たてとよこ\n");
     const KanjiReadings readings{{"交", "こう"}, {"金", "かね"}};
     const struct {
@@ -107,7 +115,10 @@ TEST(ClueWords, KanjiLinesThenStrokesThenComponentsThenReadings) {
         {"一", {{1, "", "", {}, "㇐"}}, {"いち"}, 0},
         // A part without an element: its elements' line, else their names joined by "と".
         {"学", {{5, "", "top", {{3, "⺍", ""}, {2, "冖", ""}}}, {3, "子", "bottom"}}, {"つかんむり", "こ"}, 1},
-        {"京", {{2, "亠", "top"}, {6, "", "bottom", {{3, "口", ""}, {3, "小", ""}}}}, {"なべぶた", "くちとしょう"}, 1},
+        {"京", {{2, "亠", "top"}, {6, "", "bottom", {{3, "口", ""}, {3, "小", ""}}}}, {"なべぶた", "くち・しょう"}, 1},
+        // A form KanjiVG marks with its original goes by the line of that form, else the element's.
+        {"胸", {{4, "月", "left", {}, {}, "肉"}, {6, "匈", "right"}}, {"にくづき", "きょう"}, 1},
+        {"朋", {{4, "月", "left", {}, {}, "肉"}, {4, "月", "right", {}, {}, "肉"}}, {"にくづき", "つき"}, 0},
         // Nothing names the part: the component's reading, else the kanji's, each reported.
         {"校", {{4, "木", "left"}, {6, "交", "right"}}, {"きへん", "こう"}, 1},
         {"金", {{2, "", "top"}, {6, "", "bottom"}}, {"かね", "かね"}, 2},
@@ -118,6 +129,7 @@ TEST(ClueWords, KanjiLinesThenStrokesThenComponentsThenReadings) {
         all.emplace("卜", "ぼく");
         all.emplace("子", "こ");
         all.emplace("亠", "なべぶた");
+        all.emplace("匈", "きょう");
         return all;
     }();
     for (const auto& c : cases) {
@@ -148,7 +160,7 @@ TEST(ShippedPartNames, NameKnownPartsTheWayATeacherDoes) {
         {U'時', {"ひへん", "てら"}},
         {U'男', {"た", "ちから"}},
         {U'海', {"さんずい", "まい"}},
-        {U'組', {"いとへん", "めといち"}},
+        {U'組', {"いとへん", "め・いち"}},
         {U'気', {"きがまえ", "メ"}},
         {U'校', {"きへん", "こう"}},
         {U'学', {"つかんむり", "こ"}},
@@ -156,25 +168,93 @@ TEST(ShippedPartNames, NameKnownPartsTheWayATeacherDoes) {
         {U'語', {"ごんべん", "ご"}},
         {U'道', {"くび", "しんにょう"}},
         {U'森', {"き", "はやし"}},
-        {U'妹', {"おんなへん", "み"}},
+        {U'妹', {"おんなへん", "いち・き"}},
         {U'野', {"さとへん", "よ"}},
         {U'作', {"にんべん", "さく"}},
-        {U'地', {"つちへん", "や"}},
-        {U'池', {"さんずい", "や"}},
+        {U'地', {"つちへん", "フ・たて・し"}},
+        {U'池', {"さんずい", "フ・たて・し"}},
         {U'三', {"よこぼう", "に"}},
         {U'下', {"よこぼう", "ト"}},
         {U'国', {"くにがまえ", "たま", "よこぼう"}},
         {U'右', {"ナ", "くち"}},
-        {U'先', {"ノとつち", "ひとあし"}},
-        {U'青', {"じゅうとに", "つき"}},
-        {U'赤', {"つち", "ノとしょう"}},
-        {U'金', {"ひとやね", "おうとてんてん"}},
-        {U'楽', {"しろとてんてん", "き"}},
-        {U'原', {"がんだれ", "しろとしょう"}},
-        {U'武', {"に", "とまる", "はねとてん"}},
-        {U'曜', {"ひへん", "はねとふるとり"}},
+        {U'先', {"ノ・つち", "ひとあし"}},
+        {U'青', {"じゅう・に", "つき"}},
+        {U'赤', {"つち", "ノ・しょう"}},
+        {U'金', {"ひとやね", "おう・てんてん"}},
+        {U'楽', {"しろ・てんてん", "き"}},
+        {U'原', {"がんだれ", "しろ・しょう"}},
+        {U'武', {"に", "とまる", "はね・てん"}},
+        {U'曜', {"ひへん", "はね・ふるとり"}},
         {U'力', {"ちから"}},
         {U'田', {"た"}},
+        // The body-part 月 goes by にくづき (KanjiVG marks it as a form of 肉); 服 and 勝 keep つきへん.
+        {U'臓', {"にくづき", "ぞう"}},
+        {U'腸', {"にくづき", "よう"}},
+        {U'肺', {"にくづき", "し"}},
+        {U'胸', {"にくづき", "きょう"}},
+        {U'脳', {"にくづき", "のう"}},
+        {U'腹', {"にくづき", "ふく"}},
+        {U'脈', {"にくづき", "みゃく"}},
+        {U'肥', {"にくづき", "コ・し"}},
+        {U'育', {"なべぶた・ム", "にくづき"}},
+        {U'服', {"つきへん", "ふしづくり・また"}},
+        // No bare on-reading that a child takes for another kanji: こ (子), き (木), ひ (日), たつ (立),
+        // かわ (川), ゆう (夕), へん (a left-hand radical), い (井), かい (貝), と (戸), み (身), や (矢), とり (鳥).
+        {U'湖', {"さんずい", "ふるい・つき"}},
+        {U'個', {"にんべん", "かたい"}},
+        {U'呼', {"くちへん", "ノ・ソ・う"}},
+        {U'期', {"その", "つき"}},
+        {U'基', {"その", "つち"}},
+        {U'機', {"きへん", "いくつ"}},
+        {U'寄', {"うかんむり", "だい・か"}},
+        {U'遺', {"なか・いち・かい", "しんにょう"}},
+        {U'悲', {"ひじょうのひ", "こころ"}},
+        {U'罪', {"あみがしら", "ひじょうのひ"}},
+        {U'俳', {"にんべん", "ひじょうのひ"}},
+        {U'農', {"きょく", "えとのたつ"}},
+        {U'熱', {"あつい", "れんが"}},
+        {U'勢', {"いきおい", "ちから"}},
+        {U'波', {"さんずい", "けがわのかわ"}},
+        {U'破', {"いしへん", "けがわのかわ"}},
+        {U'黄', {"にじゅう", "じゆうのゆう", "はち"}},
+        {U'画', {"よこぼう", "じゆうのゆう", "うけばこ"}},
+        {U'笛', {"たけかんむり", "じゆうのゆう"}},
+        {U'油', {"さんずい", "じゆうのゆう"}},
+        {U'変', {"なべぶた・ハ", "ふゆがしら"}},
+        {U'編', {"いとへん", "あむ"}},
+        {U'似', {"にんべん", "レ・てん・ひと"}},
+        {U'億', {"にんべん", "おと・こころ"}},
+        {U'絵', {"いとへん", "あう"}},
+        {U'界', {"た", "ひとやね・ハ"}},
+        {U'科', {"のぎへん", "とます"}},
+        {U'就', {"きょう", "ナ・し・てん"}},
+        {U'優', {"にんべん", "やさしい"}},
+        {U'遊', {"あそぶ", "しんにょう"}},
+        {U'酒', {"さんずい", "ひよみのとり"}},
+        {U'輸', {"くるまへん", "ひとやね・つき"}},
+        {U'衛', {"ぎょうにんべん", "まもる", "いち・ちょう"}},
+        // No old or rare names: 己 おのれ, 彦 ひこ, 艮 こん, 免 めん, 㑒 けん, 屰 ぎゃく.
+        {U'記', {"ごんべん", "コ・し"}},
+        {U'起', {"そうにょう", "コ・し"}},
+        {U'配', {"とりへん", "コ・し"}},
+        {U'改', {"コ・し", "のぶん"}},
+        {U'紀', {"いとへん", "コ・し"}},
+        {U'包', {"つつみがまえ", "コ・し"}},
+        {U'巻', {"ソ・に・ひと", "コ・し"}},
+        {U'顔', {"たつ・がんだれ", "おおがい"}},
+        {U'良', {"てん", "よいのした"}},
+        {U'根', {"きへん", "よいのした"}},
+        {U'晩', {"ひへん", "ク・ひとあし"}},
+        {U'検', {"きへん", "ひと・いち・くち"}},
+        {U'逆', {"さかさ", "しんにょう"}},
+        // Names joined are set apart, so that they do not read as another word (ひととき, ひとし …).
+        {U'茶', {"くさかんむり", "ひと・き"}},
+        {U'電', {"あめかんむり", "ひ・し"}},
+        {U'昼', {"しゃく", "ひ・よこぼう"}},
+        {U'量', {"ひ・よこぼう", "さと"}},
+        {U'担', {"てへん", "ひ・よこぼう"}},
+        {U'温', {"さんずい", "ひ・さら"}},
+        {U'得', {"ぎょうにんべん", "ひ・いち・すん"}},
     };
     for (const auto& c : cases) {
         const kanjivg::Character character = kanjivg::LoadCharacter(VELMORA_KANJIVG_DIR, c.kanji);
@@ -203,6 +283,42 @@ TEST(ShippedPartNames, NameEveryPartOfEverySchoolKanji) {
     }
     EXPECT_EQ(kanji, 1006);
     EXPECT_EQ(unnamedParts, "");
+}
+
+// A sound that names a kanji the child knows is that kanji's name alone: こ over any part but 子
+// sends the child to 子. Old and rare names and joined names that read as other words go by none.
+TEST(ShippedPartNames, NoPartGoesByTheSoundOfAnotherKanji) {
+    const std::map<std::string, std::set<std::string>> owners = {
+        {"こ", {"子"}},      {"き", {"木"}},      {"ひ", {"日", "火"}}, {"たつ", {"立"}},
+        {"かわ", {"川", "巛"}}, {"ゆう", {"夕"}},    {"い", {"井"}},      {"かい", {"貝"}},
+        {"と", {"戸"}},      {"み", {"身"}},      {"や", {"矢"}},      {"とり", {"鳥"}},
+        {"へん", {}},       {"おのれ", {}},      {"ひこ", {}},        {"こん", {}},
+        {"めん", {"面"}},      {"けん", {}},        {"ぎゃく", {}},      {"ひととき", {}},
+        {"ひとし", {}},      {"ひとよこぼう", {}}, {"ひとさら", {}},    {"ひといちとすん", {}},
+    };
+    std::string misnamed;
+    for (const char32_t c : PickerSelection(VELMORA_KANJIVG_DIR).kanji) {
+        const std::string kanji = platform::EncodeUtf8(c);
+        const std::vector<CharacterPart> parts = CharacterParts(kanjivg::LoadCharacter(VELMORA_KANJIVG_DIR, c));
+        std::vector<UnnamedPart> unnamed;
+        const std::vector<std::string> clues = ClueWords(kanji, parts, ShippedNames(), ShippedReadings(), unnamed);
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            const auto owner = owners.find(clues[p]);
+            if (owner == owners.end()) continue;
+            const std::string& element = parts.size() == 1 && parts[p].element.empty() ? kanji : parts[p].element;
+            // 鳥's head is named after the bird.
+            if (!owner->second.contains(element) && !owner->second.contains(kanji))
+                misnamed += " " + kanji + "#" + std::to_string(p + 1) + "(" + clues[p] + ")";
+        }
+        // The body-part 月 is にくづき, but in 服 and 勝, where a teacher says つきへん.
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            if (parts[p].element == "月" && parts[p].original == "肉" &&
+                (parts[p].position == "left" || parts[p].position == "bottom") &&
+                clues[p] != "にくづき" && kanji != "服" && kanji != "勝")
+                misnamed += " " + kanji + "#" + std::to_string(p + 1) + "(" + clues[p] + ")";
+        }
+    }
+    EXPECT_EQ(misnamed, "");
 }
 
 class GeneratedPartDictionary : public ::testing::Test {

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,11 +15,15 @@
 #include "CollectionSettings.h"
 #include "CollectionText.h"
 #include "Cryptio.h"
+#include "TempFolderQt.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/TextEncoding.h"
 
 namespace velmora::print {
 namespace {
+
+using velmora::testing::QtFile;
+using velmora::testing::QtPath;
 
 PRINT_DATA SamplePage() {
     PRINT_DATA page;
@@ -139,16 +142,15 @@ TEST(CollectionText, TextsThatAreNoWholeCollectionAreRefused) {
 
 class CollectionFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    QTemporaryDir dir;
+    velmora::testing::TempFolder dir;
 };
 
 TEST_F(CollectionFileTest, SaveWritesEncryptedFileAndPlainCopy) {
-    const QString file = dir.filePath(QStringLiteral("abc.dat"));
+    const QString file = QtFile(dir, QStringLiteral("abc.dat"));
     const std::vector<PRINT_DATA> pages{SamplePage()};
     SaveCollectionFile(file, pages, "vek7qomi");
     ASSERT_TRUE(QFile::exists(file));
-    QFile plain(dir.filePath(QStringLiteral("abc.dat.txt")));
+    QFile plain(QtFile(dir, QStringLiteral("abc.dat.txt")));
     ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
     const QByteArray plainBytes = plain.readAll();
     EXPECT_TRUE(plainBytes.startsWith("TB_Wrk_data\r\nN=,1\r\npage,0,"));
@@ -161,7 +163,7 @@ TEST_F(CollectionFileTest, SaveWritesEncryptedFileAndPlainCopy) {
 }
 
 TEST_F(CollectionFileTest, LoadRaisesTheCipherOrFormatMessage) {
-    const QString file = dir.filePath(QStringLiteral("x.dat"));
+    const QString file = QtFile(dir, QStringLiteral("x.dat"));
     SaveCollectionFile(file, {SamplePage()}, "vek7qomi");
     EXPECT_THROW(LoadCollectionFile(file, "another"), crypt::CryptError);
     CIO.EncryptToFile(file.toStdString(), "vek7qomi", "not a collection");
@@ -171,21 +173,21 @@ TEST_F(CollectionFileTest, LoadRaisesTheCipherOrFormatMessage) {
     } catch (const CollectionFormatError& error) {
         EXPECT_STREQ(error.what(), "invalid file...");
     }
-    EXPECT_THROW(LoadCollectionFile(dir.filePath(QStringLiteral("missing.dat")), "vek7qomi"), CollectionFormatError);
+    EXPECT_THROW(LoadCollectionFile(QtFile(dir, QStringLiteral("missing.dat")), "vek7qomi"), CollectionFormatError);
 }
 
 TEST_F(CollectionFileTest, SaveFailuresNameTheFileTheTeacherChose) {
     // Places a save cannot write to, whoever runs the test: a folder that is a file, a plain
     // copy's name taken by a folder, the chosen name taken by a folder, and (not for the
     // superuser, who may write anywhere) a read-only folder.
-    QFile(dir.filePath(QStringLiteral("notafolder"))).open(QIODevice::WriteOnly);
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("copy.dat.txt")));
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("taken.dat")));
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("readonly")));
-    ASSERT_EQ(::chmod(dir.filePath(QStringLiteral("readonly")).toLocal8Bit().constData(), 0555), 0);
-    QStringList chosen = {dir.filePath(QStringLiteral("notafolder/c1.dat")), dir.filePath(QStringLiteral("copy.dat")),
-                          dir.filePath(QStringLiteral("taken.dat"))};
-    if (::geteuid() != 0) chosen << dir.filePath(QStringLiteral("readonly/c1.dat"));
+    QFile(QtFile(dir, QStringLiteral("notafolder"))).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QDir(QtPath(dir)).mkpath(QStringLiteral("copy.dat.txt")));
+    ASSERT_TRUE(QDir(QtPath(dir)).mkpath(QStringLiteral("taken.dat")));
+    ASSERT_TRUE(QDir(QtPath(dir)).mkpath(QStringLiteral("readonly")));
+    ASSERT_EQ(::chmod(QtFile(dir, QStringLiteral("readonly")).toLocal8Bit().constData(), 0555), 0);
+    QStringList chosen = {QtFile(dir, QStringLiteral("notafolder/c1.dat")), QtFile(dir, QStringLiteral("copy.dat")),
+                          QtFile(dir, QStringLiteral("taken.dat"))};
+    if (::geteuid() != 0) chosen << QtFile(dir, QStringLiteral("readonly/c1.dat"));
     for (const QString& file : chosen) {
         try {
             SaveCollectionFile(file, {SamplePage()}, "vek7qomi");
@@ -196,11 +198,11 @@ TEST_F(CollectionFileTest, SaveFailuresNameTheFileTheTeacherChose) {
             EXPECT_FALSE(first.contains(PlainCopyName(file))) << error.what();
         }
     }
-    ::chmod(dir.filePath(QStringLiteral("readonly")).toLocal8Bit().constData(), 0755);
+    ::chmod(QtFile(dir, QStringLiteral("readonly")).toLocal8Bit().constData(), 0755);
 }
 
 TEST_F(CollectionFileTest, PassPhraseSettingIsCreatedPrivateWithTheDefaultAndEditable) {
-    const std::string folder = dir.path().toStdString() + "/";
+    const std::string folder = dir.Path() + "/";
     EXPECT_EQ(CollectionPassPhrase(folder), "vek7qomi");
     const std::string path = folder + "_Gresko/Settings.txt";
     struct stat info {};
@@ -219,7 +221,7 @@ TEST_F(CollectionFileTest, PassPhraseSettingIsCreatedPrivateWithTheDefaultAndEdi
 // What a teacher may load as a collection: a cut or damaged file, or something that is no file.
 // Each load ends in the cipher's message or "invalid file..." and never in part of a collection.
 TEST_F(CollectionFileTest, DamagedCollectionFilesGiveTheirMessageAndNoPages) {
-    const QString sound = dir.filePath(QStringLiteral("sound.dat"));
+    const QString sound = QtFile(dir, QStringLiteral("sound.dat"));
     SaveCollectionFile(sound, {SamplePage(), SamplePage()}, "vek7qomi");
     QFile file(sound);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -229,7 +231,7 @@ TEST_F(CollectionFileTest, DamagedCollectionFilesGiveTheirMessageAndNoPages) {
     QByteArray noise, hexNoise;
     for (int k = 0; k < 4000; ++k) noise.append(static_cast<char>(random() & 0xFF));
     for (int k = 0; k < 400; ++k) hexNoise.append(QByteArray::number(static_cast<int>(random() & 0xFF), 16) + ' ');
-    const std::string damaged = dir.filePath(QStringLiteral("damaged.dat")).toStdString();
+    const std::string damaged = dir.File("damaged.dat");
     const auto bytes = [&damaged](QByteArray data) {
         return [&damaged, data] { ASSERT_TRUE(platform::WriteFileReplacing(damaged, data.toStdString())); };
     };
@@ -266,7 +268,7 @@ TEST_F(CollectionFileTest, DamagedCollectionFilesGiveTheirMessageAndNoPages) {
 // The pass phrase setting as a teacher's folder may hold it: what cannot be read gives the default
 // phrase and is left as it is; a damaged file gives the phrase of its setting line, else the default.
 TEST_F(CollectionFileTest, ADamagedPassPhraseSettingGivesTheDefault) {
-    const std::string folder = dir.path().toStdString() + "/";
+    const std::string folder = dir.Path() + "/";
     const std::string path = folder + "_Gresko/Settings.txt";
     std::mt19937 random(9);
     std::string noise;

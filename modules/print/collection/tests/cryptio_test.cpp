@@ -8,9 +8,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include "Cryptio.h"
+#include "TempFolderQt.h"
 
 namespace velmora::print::crypt {
 namespace {
@@ -70,10 +70,9 @@ protected:
     void SetUp() override {
         // The reference these tests compare with; tools/install-debian-packages.sh installs it.
         ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty()) << "no openssl tool";
-        ASSERT_TRUE(dir.isValid());
     }
-    QString Path(const QString& name) const { return dir.filePath(name); }
-    QTemporaryDir dir;
+    QString Path(const QString& name) const { return velmora::testing::QtFile(dir, name); }
+    velmora::testing::TempFolder dir;
 };
 
 TEST_F(CryptioTest, DerivedKeyIsTheDocumentedDerivationOfTheSha1) {

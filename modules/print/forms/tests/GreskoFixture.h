@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <functional>
 #include <optional>
 
 #include "Gresko_main.h"
 #include "Gresko_setting.h"
+#include "TempFolderQt.h"
 #include "platform/ui/testkit/Fakes.h"
 #include "platform/ui/testkit/UiTestKit.h"
 
@@ -21,7 +21,6 @@ class GreskoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::EnsureApplication();
-        ASSERT_TRUE(folder.isValid());
     }
 
     void TearDown() override {
@@ -54,8 +53,8 @@ protected:
         return *TBPR;
     }
 
-    std::string Folder() const { return folder.path().toStdString() + "/"; }
-    QString PathIn(const QString& name) const { return folder.filePath(name); }
+    std::string Folder() const { return folder.Path() + "/"; }
+    QString PathIn(const QString& name) const { return velmora::testing::QtFile(folder, name); }
 
     // Runs script inside the window's modal loop; the script leaves with "終了して戻る".
     ui::TModalResult Run(const std::function<void()>& script) {
@@ -71,7 +70,7 @@ protected:
         TBPR->btEd->Click();
     }
 
-    QTemporaryDir folder;
+    velmora::testing::TempFolder folder;
     kit::FakeServices services;
     // The work area of the screen the window opens on (the test platform's own when not set).
     std::optional<ui::TRect> screen;

@@ -1,11 +1,10 @@
 // The sheet frame and the three sheets with a vertical form: hiragana word search, hiragana
 // fill-in quiz and kanji reading.
-#include <QTemporaryDir>
-
 #include "InkRuns.h"
 #include "SheetFixture.h"
 #include "SheetText.h"
 #include "SheetTypes.h"
+#include "TempFolderQt.h"
 
 namespace velmora::print::testing {
 namespace {
@@ -50,10 +49,9 @@ TEST(SheetFrame, MillimetresMeasureTrueOnThePrintedPdfPage) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "the page scale follows the installed printer";
     ui::testkit::EnsureApplication();
     ui::testkit::FakeServices services;
-    const QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
+    const velmora::testing::TempFolder folder;
     ui::TPrinter& printer = ui::Printer();
-    printer.SetOutputFileName(folder.filePath(QStringLiteral("scale.pdf")));
+    printer.SetOutputFileName(velmora::testing::QtFile(folder, QStringLiteral("scale.pdf")));
     const PRINT_DATA page = DefaultPage();
     SheetRenderer renderer;
     renderer.SetProgramFolder(VELMORA_DIST_DIR);

@@ -57,6 +57,10 @@ struct RecognizerApi {
     decltype(&::VelmoraGetOnePrivateCharacterRegister) VelmoraGetOnePrivateCharacterRegister = nullptr;
     decltype(&::VelmoraGetPrivateCharacterRegisterCount) VelmoraGetPrivateCharacterRegisterCount = nullptr;
 
+    // Optional: an older engine library lacks it and still binds; only read after a failed
+    // VelmoraInitialize, for the text of why.
+    decltype(&::VelmoraGetLoadFailure) VelmoraGetLoadFailure = nullptr;
+
     // The loaded engine library; not loaded while unbound.
     platform::DynamicLibrary library;
 };

@@ -1,5 +1,6 @@
 #include "RecognizerBinding.h"
 
+#include <string>
 #include <utility>
 
 #include "platform/core/Paths.h"
@@ -55,9 +56,22 @@ void BindAll(RecognizerApi& api) {
     BIND_ENTRY(VelmoraGetOnePrivateCharacterRegister);
     BIND_ENTRY(VelmoraGetPrivateCharacterRegisterCount);
     BIND_ENTRY(VelmoraInitializeDirectory);
+    BIND_ENTRY(VelmoraGetLoadFailure);
 }
 
 #undef BIND_ENTRY
+
+// The engine's text of its last load failure (UTF-8); empty when it has none or cannot tell.
+std::string LoadFailureText(const RecognizerApi& api) {
+    if (api.VelmoraGetLoadFailure == nullptr) return {};
+    const int length = api.VelmoraGetLoadFailure(nullptr, 0);
+    if (length <= 0) return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    api.VelmoraGetLoadFailure(text.data(), static_cast<int>(text.size()));
+    // The engine may cut the text before a character: keep what it wrote.
+    text.resize(std::char_traits<char>::length(text.c_str()));
+    return text;
+}
 
 void ReleaseLibrary(RecognizerApi& api) {
     platform::DynamicLibrary library = std::move(api.library);
@@ -73,14 +87,22 @@ std::string DefaultRecognizerPath() {
     return platform::JoinPath(folder, "Recog/libVelmoraRecognizer.so");
 }
 
-int LoadRecognizer(RecognizerApi& api, const std::string& libraryPath) {
+int LoadRecognizer(RecognizerApi& api, const std::string& libraryPath, std::optional<std::string>* initializeFailure) {
+    if (initializeFailure != nullptr) initializeFailure->reset();
     UnloadRecognizer(api);
     if (!api.library.Load(libraryPath)) return 0;
     BindAll(api);
-    const int initialized = api.VelmoraInitialize != nullptr ? api.VelmoraInitialize() : 0;
+    if (api.VelmoraInitialize == nullptr) {
+        ReleaseLibrary(api);
+        return 0;
+    }
+    const int initialized = api.VelmoraInitialize();
+    if (initialized != 0) return initialized;
+    // The text lives in the library, so it is read before the library goes.
+    if (initializeFailure != nullptr) *initializeFailure = LoadFailureText(api);
     // A failed initialisation has already released what the engine made, so the library is
     // released without VelmoraClose; keeping it loaded would only leak one load per opening.
-    if (initialized == 0) ReleaseLibrary(api);
+    ReleaseLibrary(api);
     return initialized;
 }
 

@@ -1,11 +1,14 @@
 #include "RecognizerSession.h"
 
+#include <iostream>
+
 namespace velmora::modules {
 
 bool RecognizerSession::Open(CategoryProfile profile, const std::string& libraryPath) {
     Close();
-    ready_ = LoadRecognizer(api_, libraryPath) != 0;
+    ready_ = LoadRecognizer(api_, libraryPath, &initializeFailure_) != 0;
     if (ready_) SwitchCategoriesOff(api_, profile);
+    if (initializeFailure_) std::cerr << RecognitionOffMessage(*initializeFailure_) << std::endl;
     return ready_;
 }
 
@@ -18,6 +21,12 @@ std::optional<std::string> RecognizerSession::Recognize(const StrokeList& stroke
                                                         std::optional<WritingArea> area) const {
     if (!ready_) return std::nullopt;
     return RunRecognitionCheck(api_, strokes, area);
+}
+
+std::string RecognitionOffMessage(const std::string& initializeFailure) {
+    const std::string framing = "認識エンジンのモデルを読み込めませんでした";
+    if (initializeFailure.empty()) return framing;
+    return framing + ": " + initializeFailure;
 }
 
 }  // namespace velmora::modules

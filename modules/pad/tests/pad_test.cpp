@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeEngineProbe.h"
+#include "StandardErrorCapture.h"
 #include "modules/pad/Sorvat_main.h"
 #include "platform/ui/testkit/Fakes.h"
 #include "platform/ui/testkit/UiTestKit.h"
@@ -129,6 +130,15 @@ TEST_F(PadTest, AFailedInitialisationIsNotClosed) {
         kit::Click(pad.Button1);
     });
     EXPECT_EQ(engine.CallNames(), std::vector<std::string>{"VelmoraInitialize"});
+}
+
+TEST_F(PadTest, AModelThatDoesNotLoadIsNamedOnTheStandardError) {
+    const std::string failure = "cannot be opened: /opt/dist/Recog/\u30E2\u30C7\u30EB.mmf";
+    engine.ScriptInitialize(0);
+    engine.ScriptLoadFailure(failure.c_str());
+    modules::testing::StandardErrorCapture standardError;
+    Open(VELMORA_FAKE_ENGINE_PATH, [&](TSorvat& pad) { EXPECT_FALSE(pad.RecognizerReady); });
+    EXPECT_EQ(standardError.Text(), "認識エンジンのモデルを読み込めませんでした: " + failure + "\n");
 }
 
 // The layout worked out by hand for the designed client area of 740 × 420:

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "FakeEngineProbe.h"
 #include "RecognizerBinding.h"
@@ -78,7 +79,7 @@ bool NothingBound(const RecognizerApi& api) {
     for (const BoundEntry& entry : AllExportedEntries()) {
         if (entry.isBound(api)) return false;
     }
-    return !api.library.IsLoaded();
+    return api.VelmoraGetLoadFailure == nullptr && !api.library.IsLoaded();
 }
 
 class RecognizerBindingTest : public ::testing::Test {
@@ -177,6 +178,61 @@ TEST_F(RecognizerBindingTest, FailedInitializationReleasesTheLibraryWithoutClosi
     EXPECT_EQ(probe.CallNames(), std::vector<std::string>{"VelmoraInitialize"});
     probe.Release();
     EXPECT_FALSE(FakeEngineProbe::IsLoaded(kFakeEngine));
+}
+
+TEST_F(RecognizerBindingTest, AFailedInitializationHandsOnTheEnginesText) {
+    // "モデル" in the folder name, and a text far longer than any first guess of its size.
+    const std::string named = "model file is missing: /opt/\u30E2\u30C7\u30EB/Recog/context.mmf";
+    const std::string longText = "cannot be opened: /" + std::string(5000, 'a') + "\u30E2.mmf";
+    for (const std::string& text : {named, longText, std::string()}) {
+        SCOPED_TRACE(text.substr(0, 40));
+        probe.Reset();
+        probe.ScriptInitialize(0);
+        probe.ScriptLoadFailure(text.c_str());
+        std::optional<std::string> failure;
+        EXPECT_EQ(LoadRecognizer(api, kFakeEngine, &failure), 0);
+        EXPECT_EQ(failure, std::optional<std::string>(text));
+        EXPECT_TRUE(NothingBound(api));
+        EXPECT_EQ(probe.CallNames(), std::vector<std::string>{"VelmoraInitialize"});
+    }
+    probe.Release();
+    EXPECT_FALSE(FakeEngineProbe::IsLoaded(kFakeEngine));
+}
+
+TEST_F(RecognizerBindingTest, OnlyAFailedInitializationGivesAFailureText) {
+    probe.ScriptLoadFailure("model file is missing: /old/failure.mmf");
+    std::optional<std::string> failure = "left from before";
+    EXPECT_EQ(LoadRecognizer(api, kFakeEngine, &failure), 1);
+    EXPECT_EQ(failure, std::nullopt) << "the engine initialised";
+    EXPECT_NE(api.VelmoraGetLoadFailure, nullptr);
+    UnloadRecognizer(api);
+
+    failure = "left from before";
+    EXPECT_EQ(LoadRecognizer(api, "/nonexistent/Recog/libVelmoraRecognizer.so", &failure), 0);
+    EXPECT_EQ(failure, std::nullopt) << "no library, no initialisation";
+
+    failure = "left from before";
+    EXPECT_EQ(LoadRecognizer(api, VELMORA_NOT_AN_ENGINE_PATH, &failure), 0);
+    EXPECT_EQ(failure, std::nullopt) << "no VelmoraInitialize to call";
+}
+
+TEST(RecognizerBindingOlderEngine, WithoutTheLoadFailureEntryTheEngineStillBinds) {
+    const std::string olderEngine = VELMORA_FAKE_ENGINE_WITHOUT_LOAD_FAILURE_PATH;
+    FakeEngineProbe probe{olderEngine};
+    RecognizerApi api;
+    ASSERT_EQ(LoadRecognizer(api, olderEngine), 1);
+    for (const BoundEntry& entry : AllExportedEntries()) EXPECT_TRUE(entry.isBound(api)) << entry.name;
+    EXPECT_EQ(api.VelmoraGetLoadFailure, nullptr);
+    UnloadRecognizer(api);
+
+    probe.Reset();
+    probe.ScriptInitialize(0);
+    probe.ScriptLoadFailure("not exported, never read");
+    std::optional<std::string> failure;
+    EXPECT_EQ(LoadRecognizer(api, olderEngine, &failure), 0);
+    EXPECT_EQ(failure, std::optional<std::string>("")) << "initialisation failed, the text is not available";
+    EXPECT_TRUE(NothingBound(api));
+    EXPECT_EQ(probe.CallNames(), std::vector<std::string>{"VelmoraInitialize"});
 }
 
 TEST(RecognizerBindingFailure, UnusablePathsLeaveNothingBound) {

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "FakeEngineProbe.h"
 #include "RecognizerSession.h"
+#include "StandardErrorCapture.h"
+#include "TempFolder.h"
 
 namespace velmora::modules {
 namespace {
 
 using testing::FakeEngineProbe;
+using testing::StandardErrorCapture;
 
 const std::string kFakeEngine = VELMORA_FAKE_ENGINE_PATH;
 
@@ -70,6 +75,61 @@ TEST(RecognizerSession, ReopeningClosesTheFirstBinding) {
     session.Close();
     probe.Release();
     EXPECT_FALSE(FakeEngineProbe::IsLoaded(kFakeEngine));
+}
+
+const std::string kRecognitionOff = "認識エンジンのモデルを読み込めませんでした";
+
+TEST(RecognizerSession, AFailedInitializationIsPrintedWithTheEnginesText) {
+    struct Case {
+        const char* engine;
+        int initializeResult;
+        const char* failureText;
+        std::optional<std::string> failure;  // what the session keeps
+        std::string printed;
+    };
+    const std::string missingFile = "model file is missing: /opt/dist/Recog/context.mmf";
+    const Case cases[] = {
+        {VELMORA_FAKE_ENGINE_PATH, 0, missingFile.c_str(), missingFile, kRecognitionOff + ": " + missingFile + "\n"},
+        {VELMORA_FAKE_ENGINE_PATH, 0, "", "", kRecognitionOff + "\n"},
+        {VELMORA_FAKE_ENGINE_WITHOUT_LOAD_FAILURE_PATH, 0, missingFile.c_str(), "", kRecognitionOff + "\n"},
+        {VELMORA_FAKE_ENGINE_PATH, 1, missingFile.c_str(), std::nullopt, ""},
+        {"/nonexistent/Recog/libVelmoraRecognizer.so", 0, missingFile.c_str(), std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.engine) + " initialising to " + std::to_string(c.initializeResult));
+        FakeEngineProbe probe{std::filesystem::exists(c.engine) ? c.engine : VELMORA_FAKE_ENGINE_PATH};
+        probe.ScriptInitialize(c.initializeResult);
+        probe.ScriptLoadFailure(c.failureText);
+        StandardErrorCapture standardError;
+        RecognizerSession session;
+        EXPECT_EQ(session.Open(CategoryProfile::TracingTask, c.engine), c.initializeResult != 0);
+        EXPECT_EQ(session.InitializeFailure(), c.failure);
+        EXPECT_EQ(standardError.Text(), c.printed);
+    }
+}
+
+// The real engine copied into a folder without its models: it takes its own folder as the model
+// folder, so VelmoraInitialize fails with error 3 and the text names a file in that folder.
+TEST(RecognizerSession, TheRealEngineWithoutModelsNamesTheFileThatFailed) {
+    const velmora::testing::TempFolder folder;
+    const std::filesystem::path recog = std::filesystem::path(folder.Path()) / "Recog";
+    std::filesystem::create_directory(recog);
+    const std::filesystem::path engine = recog / "libVelmoraRecognizer.so";
+    std::filesystem::copy_file(VELMORA_ENGINE_LIBRARY_PATH, engine);
+
+    StandardErrorCapture standardError;
+    RecognizerSession session;
+    EXPECT_FALSE(session.Open(CategoryProfile::InputPad, engine.string()));
+    ASSERT_TRUE(session.InitializeFailure().has_value());
+    const std::string& text = *session.InitializeFailure();
+    const std::string folderPrefix = recog.string() + "/";
+    const std::size_t at = text.find(folderPrefix);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::filesystem::path named = text.substr(at, text.find_first_of(" :", at) - at);
+    EXPECT_EQ(named.parent_path(), recog) << text;
+    EXPECT_FALSE(named.filename().empty()) << text;
+    EXPECT_FALSE(std::filesystem::exists(named)) << text;
+    EXPECT_EQ(standardError.Text(), kRecognitionOff + ": " + text + "\n");
 }
 
 }  // namespace

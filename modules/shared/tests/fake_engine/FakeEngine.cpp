@@ -1,8 +1,11 @@
 // A stand-in for the recognition engine library: it exports the engine's C functions that the
 // modules bind, records every call with its arguments and answers from a script. It does no
 // recognition. Every function is defined against the engine's own declaration, so a parameter
-// or result type that differs from the engine's does not compile.
+// or result type that differs from the engine's does not compile. Built a second time with
+// FAKE_ENGINE_WITHOUT_LOAD_FAILURE, as an older engine library without VelmoraGetLoadFailure.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@ struct Script {
     bool nullResult = false;
     bool nullText = false;
     std::string resultText;
+    std::string loadFailure;
 };
 
 std::vector<RecordedCall> calls;
@@ -54,6 +58,7 @@ FAKE_EXPORT void FakeEngine_ScriptResultText(const char* sjisText) {
     script.resultText = sjisText != nullptr ? sjisText : "";
 }
 FAKE_EXPORT void FakeEngine_ScriptNullResult(int on) { script.nullResult = on != 0; }
+FAKE_EXPORT void FakeEngine_ScriptLoadFailure(const char* text) { script.loadFailure = text != nullptr ? text : ""; }
 FAKE_EXPORT int FakeEngine_CallCount() { return static_cast<int>(calls.size()); }
 FAKE_EXPORT const char* FakeEngine_CallName(int call) {
     const RecordedCall* recorded = CallAt(call);
@@ -88,6 +93,21 @@ FAKE_EXPORT int VelmoraInitialize() {
     return script.initializeResult;
 }
 FAKE_EXPORT void VelmoraClose() { Record("VelmoraClose"); }
+#ifndef FAKE_ENGINE_WITHOUT_LOAD_FAILURE
+// Not recorded: it sets no error code, and the call logs stay those of the binding's protocol.
+// Copies as the engine does: at most size - 1 bytes, cut before a UTF-8 character, and a NUL.
+FAKE_EXPORT int VelmoraGetLoadFailure(char* text, int size) {
+    const std::string& failure = script.loadFailure;
+    if (text != nullptr && size > 0) {
+        std::size_t length = std::min(failure.size(), static_cast<std::size_t>(size - 1));
+        while (length > 0 && length < failure.size() && (static_cast<unsigned char>(failure[length]) & 0xC0) == 0x80)
+            --length;
+        std::memcpy(text, failure.data(), length);
+        text[length] = '\0';
+    }
+    return static_cast<int>(failure.size());
+}
+#endif
 FAKE_EXPORT int VelmoraInitializeDirectory(const char* directory) {
     Record("VelmoraInitializeDirectory", {}, directory);
     return 0;

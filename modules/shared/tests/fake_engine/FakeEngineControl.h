@@ -4,8 +4,8 @@
 #include <cstdint>
 
 extern "C" {
-// Forgets every recorded call and restores the script: VelmoraInitialize returns 1 and the
-// result record holds an empty text.
+// Forgets every recorded call and restores the script: VelmoraInitialize returns 1, the
+// result record holds an empty text and there is no load failure.
 using FakeEngine_ResetFn = void (*)();
 // What VelmoraInitialize returns from now on.
 using FakeEngine_ScriptInitializeFn = void (*)(int result);
@@ -13,6 +13,8 @@ using FakeEngine_ScriptInitializeFn = void (*)(int result);
 using FakeEngine_ScriptResultTextFn = void (*)(const char* sjisText);
 // Non-zero: VelmoraGetRecognitionResult hands back no record at all.
 using FakeEngine_ScriptNullResultFn = void (*)(int on);
+// The text VelmoraGetLoadFailure hands out (copied; null or "" for none).
+using FakeEngine_ScriptLoadFailureFn = void (*)(const char* text);
 
 using FakeEngine_CallCountFn = int (*)();
 // Name of the engine function of call `call` (0-based, in call order).

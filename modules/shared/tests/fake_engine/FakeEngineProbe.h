@@ -27,6 +27,7 @@ public:
         Resolve(scriptInitialize_, "FakeEngine_ScriptInitialize");
         Resolve(scriptResultText_, "FakeEngine_ScriptResultText");
         Resolve(scriptNullResult_, "FakeEngine_ScriptNullResult");
+        Resolve(scriptLoadFailure_, "FakeEngine_ScriptLoadFailure");
         Resolve(callCount_, "FakeEngine_CallCount");
         Resolve(callName_, "FakeEngine_CallName");
         Resolve(argumentCount_, "FakeEngine_ArgumentCount");
@@ -49,6 +50,7 @@ public:
     void ScriptInitialize(int result) const { scriptInitialize_(result); }
     void ScriptResultText(const char* sjisText) const { scriptResultText_(sjisText); }
     void ScriptNullResult(bool on) const { scriptNullResult_(on ? 1 : 0); }
+    void ScriptLoadFailure(const char* text) const { scriptLoadFailure_(text); }
     // Forgets the recorded calls and restores the default script.
     void Reset() const { reset_(); }
 
@@ -90,6 +92,7 @@ private:
     FakeEngine_ScriptInitializeFn scriptInitialize_ = nullptr;
     FakeEngine_ScriptResultTextFn scriptResultText_ = nullptr;
     FakeEngine_ScriptNullResultFn scriptNullResult_ = nullptr;
+    FakeEngine_ScriptLoadFailureFn scriptLoadFailure_ = nullptr;
     FakeEngine_CallCountFn callCount_ = nullptr;
     FakeEngine_CallNameFn callName_ = nullptr;
     FakeEngine_ArgumentCountFn argumentCount_ = nullptr;

@@ -1,6 +1,7 @@
 // The task screen around its items: the settings form's buttons, an engine that is missing or
 // answers nothing, result records and the child dialog, and broken data files.
 #include "BolventFixture.h"
+#include "StandardErrorCapture.h"
 #include "TempFolder.h"
 
 namespace velmora::tracing::testing {
@@ -322,6 +323,16 @@ TEST_F(TaskSessionTest, WithoutAUsableEngineChecksGiveNoFeedbackButAreSaved) {
         EXPECT_EQ(ready, c.nullResult);
         ASSERT_EQ(::chdir(folder.Path().c_str()), 0);
     }
+}
+
+TEST_F(TaskSessionTest, AModelThatDoesNotLoadIsNamedOnTheStandardError) {
+    const std::string failure = "model file is missing: /opt/dist/Recog/context.mmf";
+    engine.ScriptInitialize(0);
+    engine.ScriptLoadFailure(failure.c_str());
+    modules::testing::StandardErrorCapture standardError;
+    TBolvent& form = Open(QStringLiteral("あ"));
+    EXPECT_FALSE(form.RecognizerReady());
+    EXPECT_EQ(standardError.Text(), "認識エンジンのモデルを読み込めませんでした: " + failure + "\n");
 }
 
 TEST_F(TaskSessionTest, RecordsStayInTheirFolderAndNeverReplaceEachOther) {

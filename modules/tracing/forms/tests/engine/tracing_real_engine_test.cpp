@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "BolventFixture.h"
+#include "Common/ModelFileNames.h"
+#include "StandardErrorCapture.h"
 #include "make-traces/StrokeTrace.h"
 #include "TestModelSet.h"
 #include "kanjivg/KanjiVgReader.h"
@@ -30,6 +32,7 @@ protected:
     }
 
     TBolvent& OpenOnRealEngine(const QString& chars) { return Open(chars, enginePath_); }
+    const std::string& EnginePath() const { return enginePath_; }
 
     // Whether the built set has a class for the character, so the engine can read it at all.
     static bool InModelSet(char32_t character) {
@@ -123,6 +126,28 @@ protected:
 private:
     std::string enginePath_;
 };
+
+TEST_F(RealEngineTracingTest, AMissingModelFileIsNamedOnTheStandardErrorAndTheTaskRunsOn) {
+    const std::filesystem::path missing =
+        std::filesystem::path(EnginePath()).parent_path() / kCharacterStructureFileName;
+    ASSERT_TRUE(std::filesystem::remove(missing));
+    WriteTrace("水", KanjiVgTrace("水"));
+    modules::testing::StandardErrorCapture standardError;
+    TBolvent& form = OpenOnRealEngine(QStringLiteral("水"));
+    EXPECT_FALSE(form.RecognizerReady());
+    // One line: the framing, then the engine's own text, which names the file.
+    const std::string printed = standardError.Text();
+    EXPECT_EQ(printed.rfind("認識エンジンのモデルを読み込めませんでした: ", 0), 0u) << printed;
+    EXPECT_NE(printed.find(missing.string()), std::string::npos) << printed;
+    EXPECT_EQ(printed.find('\n'), printed.size() - 1) << printed;
+    Run([&] {
+        Present(form.btStart);
+        WriteAll(OnWritingArea(KanjiVgTrace("水")));
+        ClickOn(form.btCompl);
+        EXPECT_TRUE(services.sound.played.isEmpty()) << "no feedback without recognition";
+        form.btEnd->Click();
+    });
+}
 
 TEST_F(RealEngineTracingTest, TheModelCharacterWrittenMatches) {
     ASSERT_TRUE(InModelSet(U'水'));

@@ -312,13 +312,13 @@ TEST_F(CollectionFileTest, AFailedSaveWritesNeitherFile) {
                                   {QStringLiteral("fresh.dat"), false, false},
                                   {QStringLiteral("earlier.dat"), false, true}};
     for (const Case& c : cases) {
-        const QString file = dir.filePath(c.name);
+        const QString file = QtFile(dir, c.name);
         const QString copy = PlainCopyName(file);
-        ASSERT_TRUE(QDir(dir.path()).mkpath(c.folderForFile ? c.name : c.name + QStringLiteral(".txt")));
+        ASSERT_TRUE(QDir(QtPath(dir)).mkpath(c.folderForFile ? c.name : c.name + QStringLiteral(".txt")));
         QByteArray earlier;
         if (c.earlierFile) {
-            SaveCollectionFile(dir.filePath(QStringLiteral("source.dat")), {PRINT_DATA{}}, "vek7qomi");
-            ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("source.dat")), file));
+            SaveCollectionFile(QtFile(dir, QStringLiteral("source.dat")), {PRINT_DATA{}}, "vek7qomi");
+            ASSERT_TRUE(QFile::copy(QtFile(dir, QStringLiteral("source.dat")), file));
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             earlier = f.readAll();

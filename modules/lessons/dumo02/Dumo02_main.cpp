@@ -146,10 +146,9 @@ void TDumo02::EndQuestion() {
 void TDumo02::LB1Click(TObject*) {
     shell.EnableOneListButtons(*this, *LB1);
     steps.Clear();
-    for (const std::string& line : shell.ReadSelectedLists(*LB1, ED1)) {
-        if (std::optional<Dumo02Question> question = ParseDumo02Line(line))
-            steps.questions.push_back(std::move(*question));
-    }
+    LeftOut leftOut;
+    steps.questions = QuestionsOf<Dumo02Question>(shell.ReadSelectedListLines(*LB1, ED1, leftOut), ParseDumo02Line, leftOut);
+    leftOut.Report();
     FillQuestionList();
     steps.questionIndex = -1;
     EndQuestion();

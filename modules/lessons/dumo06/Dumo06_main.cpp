@@ -7,6 +7,7 @@
 #include "LessonLayout.h"
 #include "modules/shared/StrokeTrace.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/core/StringList.h"
 
@@ -122,7 +123,7 @@ TDumo06::~TDumo06() {
 void TDumo06::FormCreate(TObject*) {
     LessonShell::CentreOnScreen(*this);
     LessonShell::StackEditButtons(*this);
-    if (shell.Policy().seedRandomAtCreation) platform::SeedRandom();
+    shell.SeedAtStart();
     PB->SetAlign(alClient);
 
     const std::string tablePath = shell.LessonFolder() + "KJBlock.txt";
@@ -213,12 +214,13 @@ void TDumo06::LB1Click(TObject*) {
     // The memo shows, and a save writes, the accepted lines as they stand: a line rebuilt from its
     // question would lose what stood between the kanji and "（" (the okurigana of "祭り（まつり）").
     QStringList lines;
-    for (const std::string& line : shell.ReadSelectedLists(*LB1, ED1)) {
-        std::optional<BLK> question = ParseQuestionLine(line, blocks);
-        if (!question) continue;
-        steps.questions.push_back(*question);
-        lines << Utf8(line);
-    }
+    LeftOut leftOut;
+    const SelectedLines read = shell.ReadSelectedListLines(*LB1, ED1, leftOut);
+    std::vector<std::size_t> taken;
+    steps.questions = QuestionsOf<BLK>(
+        read, [this](const std::string& line) { return ParseQuestionLine(line, blocks); }, leftOut, &taken);
+    for (const std::size_t i : taken) lines << Utf8(read.lines[i]);
+    leftOut.Report();
     Memo1->Lines().Assign(lines);
     if (shell.Policy().shuffleAfterListClick) steps.Shuffle();
     steps.questionIndex = -1;
@@ -279,10 +281,11 @@ bool TDumo06::LoadKanjiTrace(const BLK& entry, int size, modules::StrokeList& st
         return false;
     }
     if (!TraceHoldsParts(strokes, entry.partEnds)) {
-        message = QStringLiteral("Stroke trace too short\n%1: %2 strokes, its parts need %3")
+        message = QStringLiteral("見本の字のファイルの画数が足りません（「%1」は %2 画、部品には %3 画いります）\n%4")
                       .arg(Utf8(entry.kanji))
                       .arg(strokes.size())
-                      .arg(entry.partEnds.back());
+                      .arg(entry.partEnds.back())
+                      .arg(Utf8(platform::JoinPath(shell.ProgramFolder(), "traces/" + entry.kanji + ".txt")));
         return false;
     }
     return true;

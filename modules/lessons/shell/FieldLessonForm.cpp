@@ -25,47 +25,109 @@ std::string LineOf(const LineFields& fields) {
     return platform::JoinDelimited({fields[0].toStdString(), fields[1].toStdString(), fields[2].toStdString()});
 }
 
+namespace {
+
+enum class Edit { Keep, Change, Remove, Insert };
+
+// How `was` became `now` in the middle that their common beginning and end leave: the longest
+// common subsequence stays, so an edit keeps every line around it. A middle too large for its
+// table (a hundred thousand questions all moved) is paired question by question instead.
+void MiddleEdits(const std::vector<LineFields>& was, std::size_t wasBegin, std::size_t wasEnd,
+                 const std::vector<LineFields>& now, std::size_t nowBegin, std::size_t nowEnd,
+                 std::vector<Edit>& edits) {
+    const std::size_t n = wasEnd - wasBegin;
+    const std::size_t m = nowEnd - nowBegin;
+    constexpr std::size_t kMaxTableCells = 4 * 1024 * 1024;
+    if ((n + 1) * (m + 1) > kMaxTableCells) {
+        const std::size_t paired = std::min(n, m);
+        for (std::size_t i = 0; i < paired; ++i)
+            edits.push_back(was[wasBegin + i] == now[nowBegin + i] ? Edit::Keep : Edit::Change);
+        edits.insert(edits.end(), n - paired, Edit::Remove);
+        edits.insert(edits.end(), m - paired, Edit::Insert);
+        return;
+    }
+    // kept[a][b]: how many of was[a..] stay unchanged, in order, among now[b..].
+    const auto W = [&](std::size_t a) -> const LineFields& { return was[wasBegin + a]; };
+    const auto N = [&](std::size_t b) -> const LineFields& { return now[nowBegin + b]; };
+    std::vector<std::vector<int>> kept(n + 1, std::vector<int>(m + 1, 0));
+    for (std::size_t a = n; a-- > 0;) {
+        for (std::size_t b = m; b-- > 0;) {
+            kept[a][b] = W(a) == N(b) ? kept[a + 1][b + 1] + 1 : std::max(kept[a + 1][b], kept[a][b + 1]);
+        }
+    }
+    std::size_t a = 0;
+    std::size_t b = 0;
+    while (a < n) {
+        const bool more = b < m;
+        if (more && W(a) == N(b) && kept[a][b] == kept[a + 1][b + 1] + 1) {
+            edits.push_back(Edit::Keep);
+            ++a, ++b;
+        } else if (more && kept[a][b] == kept[a + 1][b + 1]) {
+            edits.push_back(Edit::Change);
+            ++a, ++b;
+        } else if (!more || kept[a + 1][b] == kept[a][b]) {
+            edits.push_back(Edit::Remove);
+            ++a;
+        } else {
+            edits.push_back(Edit::Insert);
+            ++b;
+        }
+    }
+    edits.insert(edits.end(), m - b, Edit::Insert);
+}
+
+}  // namespace
+
 std::vector<std::string> LinesToSave(const std::vector<std::string>& loaded, const std::vector<LineFields>& questions) {
-    std::vector<std::size_t> questionLines;  // the loaded lines that are questions
-    std::vector<LineFields> was;             // and their questions
-    for (std::size_t i = 0; i < loaded.size(); ++i) {
+    // The loaded lines that are questions, by the rule the lesson read them with, and their questions.
+    std::vector<std::size_t> questionLines;
+    std::vector<LineFields> was;
+    for (std::size_t i = 0; i < loaded.size() && was.size() < kMaxQuestions; ++i) {
+        if (!LineWithinLimits(loaded[i])) continue;
         if (std::optional<LineFields> fields = ParseLineFields(loaded[i])) {
             questionLines.push_back(i);
             was.push_back(*fields);
         }
     }
-    // kept[a][b]: how many of was[a..] stay unchanged, in order, among questions[b..] (their
-    // longest common subsequence), so that an edit in the middle keeps every line around it.
     const std::size_t n = was.size();
     const std::size_t m = questions.size();
-    std::vector<std::vector<int>> kept(n + 1, std::vector<int>(m + 1, 0));
-    for (std::size_t a = n; a-- > 0;) {
-        for (std::size_t b = m; b-- > 0;) {
-            kept[a][b] = was[a] == questions[b] ? kept[a + 1][b + 1] + 1 : std::max(kept[a + 1][b], kept[a][b + 1]);
-        }
-    }
+    std::size_t head = 0;
+    while (head < n && head < m && was[head] == questions[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < n - head && tail < m - head && was[n - 1 - tail] == questions[m - 1 - tail]) ++tail;
+    std::vector<Edit> edits(head, Edit::Keep);
+    MiddleEdits(was, head, n - tail, questions, head, m - tail, edits);
+    edits.insert(edits.end(), tail, Edit::Keep);
+
     std::vector<std::string> lines;
-    std::size_t next = 0;  // the next loaded line not yet written or dropped
+    std::vector<std::string> appended;  // new questions after the last loaded one
+    std::size_t next = 0;               // the next loaded line not yet written or dropped
     std::size_t a = 0;
     std::size_t b = 0;
-    while (a < n) {
-        for (; next < questionLines[a]; ++next) lines.push_back(loaded[next]);
-        const bool more = b < m;
-        if (more && was[a] == questions[b] && kept[a][b] == kept[a + 1][b + 1] + 1) {
-            lines.push_back(loaded[questionLines[a]]);
-            ++a, ++b, ++next;
-        } else if (more && kept[a][b] == kept[a + 1][b + 1]) {
-            lines.push_back(LineOf(questions[b]));  // changed in its place
-            ++a, ++b, ++next;
-        } else if (!more || kept[a + 1][b] == kept[a][b]) {
-            ++a, ++next;  // removed
-        } else {
-            lines.push_back(LineOf(questions[b]));  // new before this line
-            ++b;
+    for (const Edit edit : edits) {
+        if (a < n) {
+            for (; next < questionLines[a]; ++next) lines.push_back(loaded[next]);
+        }
+        switch (edit) {
+            case Edit::Keep:
+                lines.push_back(loaded[questionLines[a]]);
+                ++a, ++b, ++next;
+                break;
+            case Edit::Change:
+                lines.push_back(LineOf(questions[b]));  // in its place
+                ++a, ++b, ++next;
+                break;
+            case Edit::Remove:
+                ++a, ++next;
+                break;
+            case Edit::Insert:
+                (a < n ? lines : appended).push_back(LineOf(questions[b]));
+                ++b;
+                break;
         }
     }
     for (; next < loaded.size(); ++next) lines.push_back(loaded[next]);
-    for (; b < m; ++b) lines.push_back(LineOf(questions[b]));
+    lines.insert(lines.end(), appended.begin(), appended.end());
     return lines;
 }
 
@@ -150,10 +212,11 @@ void FieldLessonForm::PlacePanel() {
 void FieldLessonForm::LB1Click(TObject*) {
     shell.EnableOneListButtons(*this, *LB1);
     steps.Clear();
-    loadedLines_ = shell.ReadSelectedLists(*LB1, ED1);
-    for (const std::string& line : loadedLines_) {
-        if (std::optional<LineFields> question = ParseLineFields(line)) steps.questions.push_back(*question);
-    }
+    LeftOut leftOut;
+    SelectedLines read = shell.ReadSelectedListLines(*LB1, ED1, leftOut);
+    steps.questions = QuestionsOf<LineFields>(read, ParseLineFields, leftOut);
+    loadedLines_ = std::move(read.lines);
+    leftOut.Report();
     FillEditor(steps.questions);
     PlacePanel();
     steps.questionIndex = -1;

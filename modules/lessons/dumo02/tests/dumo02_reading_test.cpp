@@ -215,5 +215,20 @@ TEST_F(Dumo02Test, TheLastQuestionOfAListCannotBeDeleted) {
     });
 }
 
+TEST_F(Dumo02Test, TheLessonSeedsOnceAtItsStartAndItsBoxesCarryItsCaption) {
+    WriteIndex({"a"});
+    WriteList("a", {"いぬ,ねこ", "うし,うま"});
+    Open();
+    EXPECT_EQ(seeds, 1);
+    Run([&] {
+        for (int click = 0; click < 5; ++click) ClickOn(Dumo02->btAdv);
+        ClickOn(Dumo02->btEnd);
+    });
+    EXPECT_EQ(seeds, 1);
+    Discard();
+    EXPECT_EQ(EvokeDumo02(), 1);
+    EXPECT_EQ(services.messages.shownCaptions, (QStringList{Dumo02Policy().caption}));
+}
+
 }  // namespace
 }  // namespace velmora::lessons::testing

@@ -350,7 +350,8 @@ TEST_F(Dumo06Test, AKanjiWhoseTraceIsMissingOrTooShortIsSkippedWithOneMessage) {
     // Four clicks pass through both questions at least twice.
     ASSERT_GE(services.messages.messages.size(), 1);
     for (const QString& message : services.messages.messages)
-        EXPECT_EQ(message, QStringLiteral("Stroke trace too short\n男: 5 strokes, its parts need 7"));
+        EXPECT_EQ(message, QStringLiteral("見本の字のファイルの画数が足りません（「男」は 5 画、部品には 7 画いります）\n") +
+                               QString::fromStdString(program_ + "traces/男.txt"));
 
     services.messages.messages.clear();
     Dumo06->Free();

@@ -261,9 +261,10 @@ TEST_F(LessonShellTest, UnusableIndexNamesAreReportedOnceAndLeftOut) {
     ASSERT_TRUE(shell.ReadIndexInto(*box_));
     EXPECT_EQ(Items(), (QStringList{"a", "b"}));
     EXPECT_EQ(Selection(), (std::vector<int>{0, 1}));
+    // In one message, whatever their number.
     EXPECT_EQ(services.messages.messages,
-              (QStringList{QStringLiteral("課題名に使えない文字があります: 「../dumo05/１年の漢字」"),
-                           QStringLiteral("課題名に使えない文字があります: 「くだもの🍎」")}));
+              (QStringList{QStringLiteral("課題名に使えない文字があります: 「../dumo05/１年の漢字」\n"
+                                          "課題名に使えない文字があります: 「くだもの🍎」")}));
     EXPECT_EQ(shell.ReadSelectedLists(*box_, edit_), (Lines{"山,やま,山に登る", "木,き,木を植える"}));
 
     // Deleting "b" takes its own line, not one of the names left out; nothing more is reported.
@@ -276,7 +277,7 @@ TEST_F(LessonShellTest, UnusableIndexNamesAreReportedOnceAndLeftOut) {
     EXPECT_EQ(index[0], "../dumo05/１年の漢字");
     EXPECT_EQ(index[1], "a");
     EXPECT_EQ(Items(), (QStringList{"a"}));
-    EXPECT_EQ(services.messages.messages.size(), 2);
+    EXPECT_EQ(services.messages.messages.size(), 1);
 }
 
 // What a teacher's folder may hold in place of a lesson's index: each is no index (the lesson ends
@@ -331,9 +332,14 @@ TEST_F(LessonShellTest, DamagedIndexLinesCostOnlyThemselvesAndAreQuotedShort) {
             EXPECT_EQ(Items(), c.items) << c.name;
             EXPECT_EQ(services.messages.messages.size(), c.reported) << c.name;
         }
+        EXPECT_LE(services.messages.messages.size(), 1) << c.name;
         for (const QString& message : services.messages.messages) {
-            EXPECT_TRUE(message.startsWith(QStringLiteral("課題名に使えない文字があります: 「"))) << c.name;
-            EXPECT_LE(message.size(), 70) << c.name;
+            // A line per name, the first few of them, and how many more.
+            for (const QString& line : message.split(QLatin1Char('\n'))) {
+                if (line.startsWith(QStringLiteral("（ほかに "))) continue;
+                EXPECT_TRUE(line.startsWith(QStringLiteral("課題名に使えない文字があります: 「"))) << c.name;
+                EXPECT_LE(line.size(), 70) << c.name;
+            }
         }
     }
 }

@@ -147,7 +147,8 @@ void TDumo02::LB1Click(TObject*) {
     shell.EnableOneListButtons(*this, *LB1);
     steps.Clear();
     LeftOut leftOut;
-    steps.questions = QuestionsOf<Dumo02Question>(shell.ReadSelectedListLines(*LB1, ED1, leftOut), ParseDumo02Line, leftOut);
+    const SelectedLines read = shell.ReadSelectedListLines(*LB1, ED1, leftOut);
+    steps.questions = QuestionsOf<Dumo02Question>(read, ParseDumo02Line, leftOut);
     leftOut.Report();
     FillQuestionList();
     steps.questionIndex = -1;

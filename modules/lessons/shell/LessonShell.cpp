@@ -105,8 +105,7 @@ bool LessonShell::ReadIndexInto(ui::TListBox& box) const {
     return true;
 }
 
-SelectedLines LessonShell::ReadSelectedListLines(const ui::TListBox& box, ui::TEdit* listName,
-                                                LeftOut& leftOut) const {
+SelectedLines LessonShell::ReadSelectedListLines(const ui::TListBox& box, ui::TEdit* listName, LeftOut& leftOut) const {
     SelectedLines read;
     auto& items = const_cast<ui::TListBox&>(box).Items();
     for (int i = 0; i < items.Count(); ++i) {

@@ -40,9 +40,7 @@ void LeftOut::LongLine(const LineOrigin& origin) {
 
 void LeftOut::QuestionBeyondLimit() { ++beyond_; }
 
-bool LeftOut::Empty() const {
-    return missing_.count == 0 && unusable_.count == 0 && long_.count == 0 && beyond_ == 0;
-}
+bool LeftOut::Empty() const { return missing_.count == 0 && unusable_.count == 0 && long_.count == 0 && beyond_ == 0; }
 
 QString LeftOut::Message() const {
     QStringList parts;

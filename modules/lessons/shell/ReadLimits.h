@@ -90,7 +90,8 @@ std::vector<Question> QuestionsOf(const SelectedLines& read, Parse parse, Fits f
 template <class Question, class Parse>
 std::vector<Question> QuestionsOf(const SelectedLines& read, Parse parse, LeftOut& leftOut,
                                   std::vector<std::size_t>* taken = nullptr) {
-    return QuestionsOf<Question>(read, parse, [](const Question&) { return true; }, leftOut, taken);
+    return QuestionsOf<Question>(
+        read, parse, [](const Question&) { return true; }, leftOut, taken);
 }
 
 }  // namespace velmora::lessons

@@ -10,6 +10,7 @@
 
 #include "Dumo00_main.h"
 #include "SoundSymbols.h"
+#include "platform/ui/testkit/HostilePictures.h"
 #include "testing/LessonFixture.h"
 #include "testing/LessonLayout.h"
 
@@ -210,6 +211,7 @@ TEST_F(Dumo00Test, ABrokenWordPictureIsShownAsAMissingOne) {
         {"a folder", [&] { std::filesystem::create_directories(picture); }, false},
         {"a FIFO", [&] { ASSERT_EQ(::mkfifo(picture.c_str(), 0600), 0); }, false},
         {"a link to an endless device", [&] { std::filesystem::create_symlink("/dev/urandom", picture); }, false},
+        {"a progressive picture of 2,000 scans", [&] { writeBytes(ui::testkit::ManyScanJpeg(400, 400, 2000)); }, false},
     };
     for (const auto& c : cases) {
         std::filesystem::create_directories(Hub("Images/Im"));
@@ -268,6 +270,12 @@ TEST_F(Dumo00Test, ABrokenTilePictureStopsTheDealWithTheLibrarysError) {
              ASSERT_TRUE(platform::WriteFileReplacing(tile, bytes));
          },
          "Bitmap image is not valid"},
+        {"a progressive JPEG of 2,000 scans",
+         [&] {
+             const QByteArray bytes = ui::testkit::ManyScanJpeg(400, 400, 2000);
+             ASSERT_TRUE(platform::WriteFileReplacing(tile, std::string(bytes.constData(), bytes.size())));
+         },
+         "JPEG error: more than 100 scans"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(tile);

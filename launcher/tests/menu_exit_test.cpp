@@ -190,8 +190,10 @@ TEST(ModuleHostExitTest, EndsWithStatusZeroAfterTheKanjiPartsLessonSaysAFileIsMi
         host.start(QString::fromStdString(folder.File("module-host")),
                    {QStringLiteral("./libdumo06.so"), QStringLiteral("EvokeDumo06")});
         ASSERT_TRUE(host.waitForStarted(XSession::kStartMs));
-        // The message box is titled with the application's name.
-        const std::optional<QString> box = session.WaitForWindow(QStringLiteral("module-host"));
+        // The message box carries the lesson's caption (the lesson's window is not shown yet);
+        // the title is matched as a pattern, so its brackets are escaped.
+        const std::optional<QString> box =
+            session.WaitForWindow(QStringLiteral("コンピュータによる個別指導＿\\(g\\)漢字の書字課題"));
         ASSERT_TRUE(box) << host.readAll().toStdString();
         ASSERT_TRUE(session.PressKeys(*box, QStringLiteral("Return")));
         // The lesson may still show its window; it is closed as the close box closes it.

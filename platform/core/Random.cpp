@@ -4,6 +4,16 @@
 
 namespace velmora::platform {
 
-void SeedRandom() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
+namespace {
+
+SeedSource seedSource = nullptr;
+
+}  // namespace
+
+void SeedRandom() {
+    std::srand(seedSource != nullptr ? seedSource() : static_cast<unsigned>(std::time(nullptr)));
+}
+
+void SetSeedSource(SeedSource source) { seedSource = source; }
 
 }  // namespace velmora::platform

@@ -7,8 +7,13 @@
 
 namespace velmora::platform {
 
-// srand(time(nullptr)).
+// srand(time(nullptr)), or srand of the seed source's value when one is set.
 void SeedRandom();
+
+// Where SeedRandom takes its seed: tests set a source of their own to get a known order and to
+// see when a module seeds. nullptr gives back the calendar clock.
+using SeedSource = unsigned (*)();
+void SetSeedSource(SeedSource source);
 
 // The classic random shuffle: for every position i after the first, swap it with a position
 // drawn as first + rand() % (i - first + 1).

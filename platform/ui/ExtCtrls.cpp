@@ -222,7 +222,17 @@ TCanvas& TImage::Canvas() {
 
 void TImage::LoadFromFile(const QString& path) {
     const QByteArray data = ReadPictureFile(path);
-    const QImage decoded = data.startsWith("\xFF\xD8") ? DecodeJpeg(data) : DecodeBitmap(data, path);
+    QImage decoded;
+    if (!data.startsWith("\xFF\xD8")) {
+        decoded = DecodeBitmap(data, path);
+    } else {
+        try {
+            decoded = DecodeJpeg(data);
+        } catch (const EInvalidGraphic& error) {
+            // Named as a broken bitmap is: the message says which file.
+            throw EInvalidGraphic(error.Message() + QStringLiteral(": ") + path);
+        }
+    }
     const QImage converted = decoded.convertToFormat(QImage::Format_BGR888);
     if (converted.isNull()) throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid: %1").arg(path));
     picture_.Image() = converted;

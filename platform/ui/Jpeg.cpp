@@ -31,6 +31,17 @@ void JumpOnError(j_common_ptr info) {
 
 void IgnoreMessage(j_common_ptr) {}
 
+// A progressive picture is read scan by scan, each over the whole picture: a file of a few
+// thousand pixels a side with many thousands of empty scans would take minutes. Encoders write
+// about ten scans; past kMaxJpegScans the picture is refused.
+void StopAfterTooManyScans(j_common_ptr info) {
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number <= kMaxJpegScans) return;
+    auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
+    std::snprintf(errors->message, JMSG_LENGTH_MAX, "more than %d scans", kMaxJpegScans);
+    std::longjmp(errors->recovery, 1);
+}
+
 // No C++ object with a destructor lives between setjmp and the libjpeg calls.
 bool DecodeInto(const QByteArray& data, QImage& out, char* message) {
     jpeg_decompress_struct info;
@@ -44,6 +55,9 @@ bool DecodeInto(const QByteArray& data, QImage& out, char* message) {
         return false;
     }
     jpeg_create_decompress(&info);
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = StopAfterTooManyScans;
+    info.progress = &progress;
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);

@@ -10,7 +10,11 @@ namespace velmora::ui {
 
 class TBitmap;
 
-// Decodes a JPEG stream into a 24-bit image; EInvalidGraphic when it is not one.
+// Scans a progressive JPEG may have; one with more is refused as no picture.
+inline constexpr int kMaxJpegScans = 100;
+
+// Decodes a JPEG stream into a 24-bit image; EInvalidGraphic when it is not one (or has more
+// than kMaxJpegScans scans).
 QImage DecodeJpeg(const QByteArray& data);
 // Encodes an image as a baseline JPEG of the given quality (1..100).
 QByteArray EncodeJpeg(const QImage& image, int quality);

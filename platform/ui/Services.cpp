@@ -38,7 +38,7 @@ QWidget* ActiveWindow() { return QApplication::activeWindow(); }
 class QtMessageBoxes : public IMessageBoxes {
 public:
     void ShowMessage(const QString& text) override {
-        QMessageBox::information(ActiveWindow(), QApplication::applicationName(), text);
+        QMessageBox::information(ActiveWindow(), MessageCaption(), text);
     }
     int MessageBox(const QString& text, const QString& caption, unsigned flags) override {
         constexpr unsigned kButtonMask = 0xF;
@@ -59,7 +59,7 @@ public:
         }
     }
     void ShowException(const QString& message) override {
-        QMessageBox::critical(ActiveWindow(), QApplication::applicationName(), message);
+        QMessageBox::critical(ActiveWindow(), MessageCaption(), message);
     }
 };
 
@@ -235,5 +235,24 @@ void ShellOpenDocument(const QString& path, std::function<void()> failed) { Shel
 std::uint32_t TimeGetTime() { return Clock().Milliseconds(); }
 void SleepMs(std::uint32_t milliseconds) { Clock().Sleep(milliseconds); }
 void ShowMessage(const QString& text) { MessageBoxes().ShowMessage(text); }
+
+namespace {
+
+QString& ScopedCaption() {
+    static QString caption;
+    return caption;
+}
+
+}  // namespace
+
+QString MessageCaption() {
+    return ScopedCaption().isEmpty() ? QApplication::applicationName() : ScopedCaption();
+}
+
+MessageCaptionScope::MessageCaptionScope(const QString& caption) : previous_(ScopedCaption()) {
+    ScopedCaption() = caption;
+}
+
+MessageCaptionScope::~MessageCaptionScope() { ScopedCaption() = previous_; }
 
 }  // namespace velmora::ui

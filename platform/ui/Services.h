@@ -115,6 +115,21 @@ std::uint32_t TimeGetTime();
 void SleepMs(std::uint32_t milliseconds);
 void ShowMessage(const QString& text);
 
+// The caption of the built-in message and exception boxes: the application's name, or while a
+// MessageCaptionScope lives its caption (a module started from a host names its boxes after its
+// own window, not after the host).
+QString MessageCaption();
+class MessageCaptionScope {
+public:
+    explicit MessageCaptionScope(const QString& caption);
+    ~MessageCaptionScope();
+    MessageCaptionScope(const MessageCaptionScope&) = delete;
+    MessageCaptionScope& operator=(const MessageCaptionScope&) = delete;
+
+private:
+    QString previous_;
+};
+
 // Drops every mouse press, release, move, double click and wheel event that is queued
 // for this thread, so input given while an item was being presented is not acted on.
 void FlushMouseInput();

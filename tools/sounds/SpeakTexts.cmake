@@ -1,9 +1,35 @@
-# cmake -DESPEAK=… -DSOX=… -DLIST=<spoken.txt> -DOUT=<sound folder> -DWORK=<scratch folder> -P SpeakTexts.cmake
+# cmake -DESPEAK=… -DSOX=… -DLIST=<spoken.txt> -DPHONEMES=<phonemes.txt> -DOUT=<sound folder>
+#       -DWORK=<scratch folder> -P SpeakTexts.cmake
 # Speaks every line "<file text><TAB><what it says>" of LIST (UTF-8) with espeak-ng's Japanese
-# voice into OUT/<file text>.wav, peak-normalised by sox to -1 dBFS, 22.05 kHz 16-bit mono. Both
-# programs give the same bytes for the same text (sox runs repeatable, without dither).
+# voice into OUT/<file text>.wav, peak-normalised by sox to -1 dBFS, 22.05 kHz 16-bit mono; a text
+# that PHONEMES lists ("<text><TAB><phonemes>") is spoken from its phonemes. Both programs give the
+# same bytes for the same text (sox runs repeatable, without dither).
 file(STRINGS "${LIST}" lines ENCODING UTF-8)
 file(MAKE_DIRECTORY "${OUT}" "${WORK}")
+set(phoneme_texts "")
+set(phoneme_values "")
+if(DEFINED PHONEMES)
+  # Read whole, with stand-ins for the backslashes (a list item ending in one would join the next)
+  # and the semicolons (which would cut a line into two list items).
+  file(READ "${PHONEMES}" phoneme_file)
+  string(REPLACE "\\" "<backslash>" phoneme_file "${phoneme_file}")
+  string(REPLACE ";" "<semicolon>" phoneme_file "${phoneme_file}")
+  string(REPLACE "\n" ";" phoneme_lines "${phoneme_file}")
+  foreach(entry IN LISTS phoneme_lines)
+    if(entry STREQUAL "" OR entry MATCHES "^#")
+      continue()
+    endif()
+    string(FIND "${entry}" "\t" tab)
+    if(tab LESS 1)
+      message(FATAL_ERROR "phoneme line without a text and a tab: '${entry}'")
+    endif()
+    string(SUBSTRING "${entry}" 0 ${tab} text)
+    math(EXPR phonemes_at "${tab} + 1")
+    string(SUBSTRING "${entry}" ${phonemes_at} -1 phonemes)
+    list(APPEND phoneme_texts "${text}")
+    list(APPEND phoneme_values "${phonemes}")
+  endforeach()
+endif()
 foreach(line IN LISTS lines)
   string(FIND "${line}" "\t" tab)
   if(tab LESS 1)
@@ -15,6 +41,13 @@ foreach(line IN LISTS lines)
   string(SUBSTRING "${line}" 0 ${tab} name)
   math(EXPR said_at "${tab} + 1")
   string(SUBSTRING "${line}" ${said_at} -1 said)
+  list(FIND phoneme_texts "${said}" phoneme_index)
+  if(phoneme_index GREATER -1)
+    list(GET phoneme_values ${phoneme_index} phonemes)
+    string(REPLACE "<backslash>" "\\" phonemes "${phonemes}")
+    string(REPLACE "<semicolon>" ";" phonemes "${phonemes}")
+    set(said "[[${phonemes}]]")
+  endif()
   set(raw "${WORK}/espeak.wav")
   execute_process(COMMAND "${ESPEAK}" -v ja -s 120 -w "${raw}" -- "${said}"
                   RESULT_VARIABLE spoke ERROR_QUIET)

@@ -20,6 +20,8 @@ constexpr TColor kFrameGreen = RGBColor(0, 128, 0);
 constexpr TColor kFrameBlue = RGBColor(0, 0, 255);
 constexpr int kSymbolKinds = 5;
 constexpr int kTilesPerRow = 6;
+// Two rows of tiles stand above the answer area: the word's symbols and the extra tile.
+constexpr int kMaxWordSymbols = 2 * kTilesPerRow - 1;
 
 int Clamp(int v, int low, int high) { return std::max(low, std::min(v, high)); }
 
@@ -79,6 +81,7 @@ TDumo00::TDumo00() : TForm(QStringLiteral("Dumo00")), frameColour_(kFrameGreen) 
 }
 
 void TDumo00::FormCreate(TObject*) {
+    shell.SeedAtStart();
     LessonShell::CentreOnScreen(*this);
     if (!shell.ReadIndexInto(*LB)) {
         lessonReady_ = false;
@@ -114,10 +117,13 @@ void TDumo00::LayOut() {
 
 void TDumo00::LBClick(TObject*) {
     steps.Clear();
-    for (const std::string& line : shell.ReadSelectedLists(*LB, nullptr)) {
-        if (std::optional<Dumo00Question> question = ParseDumo00Line(line))
-            steps.questions.push_back(std::move(*question));
-    }
+    LeftOut leftOut;
+    const SelectedLines read = shell.ReadSelectedListLines(*LB, nullptr, leftOut);
+    steps.questions = QuestionsOf<Dumo00Question>(
+        read, ParseDumo00Line,
+        [](const Dumo00Question& question) { return SoundSymbolCode(question.word).size() - 1 <= kMaxWordSymbols; },
+        leftOut);
+    leftOut.Report();
     if (shell.Policy().shuffleAfterListClick) steps.Shuffle();
     PBT->SetAlign(alClient);
     Img->SetAlign(alClient);
@@ -250,8 +256,9 @@ void TDumo00::TileMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
     auto* tile = dynamic_cast<TImage*>(AsControl(Sender));
     if (tile != dragged_) return;
     const TPoint mouse = tile->ClientToScreen({X, Y});
-    const int left = Clamp(mouse.X - grabX_ - ClientOrigin().X, 0, Width() - tile->Width() - 1);
-    const int top = Clamp(mouse.Y - grabY_ - ClientOrigin().Y, 0, Height() - tile->Height() - 1);
+    // Within the task panel the tile lies on: past its edge the tile would vanish from sight.
+    const int left = Clamp(mouse.X - grabX_ - ClientOrigin().X, 0, PNT->Width() - tile->Width() - 1);
+    const int top = Clamp(mouse.Y - grabY_ - ClientOrigin().Y, 0, PNT->Height() - tile->Height() - 1);
     tile->SetBounds(left, top, tile->Width(), tile->Height());
 }
 

@@ -84,6 +84,7 @@ TDumo01::~TDumo01() {
 }
 
 void TDumo01::FormCreate(TObject*) {
+    shell.SeedAtStart();
     LessonShell::CentreOnScreen(*this);
     if (!shell.ReadIndexInto(*LB)) {
         lessonReady_ = false;
@@ -128,9 +129,13 @@ void TDumo01::LayOut() {
 void TDumo01::LBClick(TObject*) {
     shell.EnableOneListButtons(*this, *LB);
     steps.Clear();
-    for (const std::string& line : shell.ReadSelectedLists(*LB, nullptr)) {
-        if (std::optional<Dumo01Question> question = ParseDumo01Line(line))
-            steps.questions.push_back(std::move(*question));
+    LeftOut leftOut;
+    const SelectedLines read = shell.ReadSelectedListLines(*LB, nullptr, leftOut);
+    steps.questions = QuestionsOf<Dumo01Question>(read, ParseDumo01Line, leftOut);
+    leftOut.Report();
+    selectedLists_.clear();
+    for (int i = 0; i < LB->Items().Count(); ++i) {
+        if (LB->Selected(i)) selectedLists_ << LB->Items()[i];
     }
     if (shell.Policy().shuffleAfterListClick) steps.Shuffle();
     PBT->SetAlign(alClient);
@@ -167,7 +172,10 @@ void TDumo01::btStartClick(TObject* Sender) {
     // fits exists (or the lesson says none does), and every pass meets every question.
     for (;;) {
         const Dumo01Question* question = steps.Step(advance, shell.Policy().shuffleOnWrap);
-        if (question == nullptr) return;
+        if (question == nullptr) {
+            SayNoQuestions();
+            return;
+        }
         SetCaption(QStringLiteral("ひらがな文字の組み立て課題(") + CountText(steps.questionIndex + 1) +
                    QStringLiteral("/") + CountText(static_cast<int>(steps.questions.size())) + QStringLiteral(")"));
         DeleteCards();
@@ -183,6 +191,24 @@ void TDumo01::btStartClick(TObject* Sender) {
         }
         advance = true;
     }
+}
+
+void TDumo01::SayNoQuestions() const {
+    if (selectedLists_.isEmpty()) {
+        ShowMessage(QStringLiteral("単語リストが選ばれていません。「設定」で単語リストを選んでください"));
+        return;
+    }
+    // The first list the lesson could not take a word from, by its file.
+    for (const QString& name : selectedLists_) {
+        const std::string path = shell.ListPath(name);
+        const QString file = QString::fromStdString(path);
+        if (!platform::FileExists(path)) {
+            ShowMessage(QStringLiteral("単語リストのファイルがありません: ") + file);
+            return;
+        }
+    }
+    ShowMessage(QStringLiteral("単語リストに使える単語がありません: ") +
+                QString::fromStdString(shell.ListPath(selectedLists_.front())));
 }
 
 void TDumo01::DeleteCards() {

@@ -71,11 +71,14 @@ private:
     void LayOut();
     void DeleteCards();
     bool AnyWordFits(int choices) const;
+    // "スタート" without a question: says why, naming the list's file.
+    void SayNoQuestions() const;
     void Present(const Dumo01Question& question, int choices);
     void DealCards(const Dumo01Question& question, int choices);
     bool InAnswerArea(const ui::TPanel& card) const;
 
     bool lessonReady_ = true;
+    QStringList selectedLists_;  // the lists the questions were read from
     ui::TPanel* dragged_ = nullptr;
     int grabX_ = 0;
     int grabY_ = 0;

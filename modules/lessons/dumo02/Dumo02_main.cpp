@@ -144,11 +144,11 @@ void TDumo02::EndQuestion() {
 void TDumo02::LB1Click(TObject*) {
     shell.EnableOneListButtons(*this, *LB1);
     steps.Clear();
-    loadedLines_ = shell.ReadSelectedLists(*LB1, ED1);
-    for (const std::string& line : loadedLines_) {
-        if (std::optional<Dumo02Question> question = ParseDumo02Line(line))
-            steps.questions.push_back(std::move(*question));
-    }
+    LeftOut leftOut;
+    SelectedLines read = shell.ReadSelectedListLines(*LB1, ED1, leftOut);
+    steps.questions = QuestionsOf<Dumo02Question>(read, ParseDumo02Line, leftOut);
+    loadedLines_ = std::move(read.lines);
+    leftOut.Report();
     FillQuestionList();
     steps.questionIndex = -1;
     EndQuestion();
@@ -268,7 +268,7 @@ void TDumo02::btDelQClick(TObject*) {
 
 void TDumo02::btSaveLClick(TObject* Sender) {
     if (shell.SaveList(*LB1, ED1->Text(), Sender == btSaveL,
-                       KeepUntouchedLines(loadedLines_, steps.questions, ParseDumo02Line, LineOf)))
+                       KeepUntouchedLines(loadedLines_, steps.questions, AsRead<Dumo02Question>(ParseDumo02Line), LineOf)))
         LB1Click(LB1);
 }
 

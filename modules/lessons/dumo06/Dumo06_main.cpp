@@ -8,6 +8,7 @@
 #include "SavableText.h"
 #include "modules/shared/StrokeTrace.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/Paths.h"
 #include "platform/core/QuotedPrefix.h"
 #include "platform/core/Random.h"
 #include "platform/core/StringList.h"
@@ -129,7 +130,7 @@ TDumo06::~TDumo06() {
 void TDumo06::FormCreate(TObject*) {
     LessonShell::CentreOnScreen(*this);
     LessonShell::StackEditButtons(*this);
-    if (shell.Policy().seedRandomAtCreation) platform::SeedRandom();
+    shell.SeedAtStart();
     PB->SetAlign(alClient);
 
     const std::string tablePath = shell.LessonFolder() + "KJBlock.txt";
@@ -223,10 +224,12 @@ void TDumo06::LB1Click(TObject*) {
     // question would lose what stood between the kanji and "（" (the okurigana of "祭り（まつり）"),
     // and a line the lesson cannot use stays for the teacher to mend.
     QStringList lines;
-    for (const std::string& line : shell.ReadSelectedLists(*LB1, ED1)) {
-        if (std::optional<BLK> question = ParseQuestionLine(line, blocks)) steps.questions.push_back(*question);
-        lines << Utf8(line);
-    }
+    LeftOut leftOut;
+    const SelectedLines read = shell.ReadSelectedListLines(*LB1, ED1, leftOut);
+    steps.questions = QuestionsOf<BLK>(
+        read, [this](const std::string& line) { return ParseQuestionLine(line, blocks); }, leftOut);
+    for (const std::string& line : read.lines) lines << Utf8(line);
+    leftOut.Report();
     Memo1->Lines().Assign(lines);
     if (shell.Policy().shuffleAfterListClick) steps.Shuffle();
     steps.questionIndex = -1;
@@ -238,7 +241,8 @@ std::vector<int> TDumo06::UnusableMemoLines() const {
     for (int i = 0; i < lines.size(); ++i) {
         // Blank lines only part the questions.
         if (lines[i].trimmed().isEmpty()) continue;
-        if (!ParseQuestionLine(lines[i].toStdString(), blocks)) unusable.push_back(i + 1);
+        const std::string line = lines[i].toStdString();
+        if (!LineWithinLimits(line) || !ParseQuestionLine(line, blocks)) unusable.push_back(i + 1);
     }
     return unusable;
 }
@@ -312,10 +316,11 @@ bool TDumo06::LoadKanjiTrace(const BLK& entry, int size, modules::StrokeList& st
         return false;
     }
     if (!TraceHoldsParts(strokes, entry.partEnds)) {
-        message = QStringLiteral("Stroke trace too short\n%1: %2 strokes, its parts need %3")
+        message = QStringLiteral("見本の字のファイルの画数が足りません（「%1」は %2 画、部品には %3 画いります）\n%4")
                       .arg(Utf8(entry.kanji))
                       .arg(strokes.size())
-                      .arg(entry.partEnds.back());
+                      .arg(entry.partEnds.back())
+                      .arg(Utf8(platform::JoinPath(shell.ProgramFolder(), "traces/" + entry.kanji + ".txt")));
         return false;
     }
     return true;
@@ -507,7 +512,7 @@ void TDumo06::btSaveLClick(TObject* Sender) {
             return;
         }
         lines.push_back(line.toStdString());
-        anyQuestion = anyQuestion || ParseQuestionLine(lines.back(), blocks).has_value();
+        anyQuestion = anyQuestion || (LineWithinLimits(lines.back()) && ParseQuestionLine(lines.back(), blocks));
     }
     // A list without a question would leave "next" nothing to present.
     if (!anyQuestion) {

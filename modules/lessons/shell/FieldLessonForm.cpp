@@ -25,7 +25,7 @@ std::string LineOf(const LineFields& fields) {
 }
 
 std::vector<std::string> LinesToSave(const std::vector<std::string>& loaded, const std::vector<LineFields>& questions) {
-    return KeepUntouchedLines(loaded, questions, ParseLineFields, LineOf);
+    return KeepUntouchedLines(loaded, questions, AsRead<LineFields>(ParseLineFields), LineOf);
 }
 
 FieldLessonForm::FieldLessonForm(const QString& name, const LessonPolicy& policy) : TForm(name), shell(policy) {
@@ -109,10 +109,11 @@ void FieldLessonForm::PlacePanel() {
 void FieldLessonForm::LB1Click(TObject*) {
     shell.EnableOneListButtons(*this, *LB1);
     steps.Clear();
-    loadedLines_ = shell.ReadSelectedLists(*LB1, ED1);
-    for (const std::string& line : loadedLines_) {
-        if (std::optional<LineFields> question = ParseLineFields(line)) steps.questions.push_back(*question);
-    }
+    LeftOut leftOut;
+    SelectedLines read = shell.ReadSelectedListLines(*LB1, ED1, leftOut);
+    steps.questions = QuestionsOf<LineFields>(read, ParseLineFields, leftOut);
+    loadedLines_ = std::move(read.lines);
+    leftOut.Report();
     FillEditor(steps.questions);
     PlacePanel();
     steps.questionIndex = -1;

@@ -24,8 +24,9 @@ std::optional<LineFields> ParseLineFields(const std::string& line);
 std::string LineOf(const LineFields& fields);
 // The lines a save writes for `questions` in place of the `loaded` lines they came from: a loaded
 // line whose question is unchanged stays as it was, byte for byte (extra fields, its quoting), as
-// does every line that is no question (fewer than three fields); a changed question takes the
-// place of its line, a removed one takes its line away, and a new one follows the others.
+// does every line that is no question (fewer than three fields, or left out by the readers'
+// limits, as the lesson read them); a changed question takes the place of its line, a removed
+// one takes its line away, and a new one follows the others.
 std::vector<std::string> LinesToSave(const std::vector<std::string>& loaded, const std::vector<LineFields>& questions);
 
 class FieldLessonForm : public ui::TForm {

@@ -29,7 +29,7 @@ LessonPolicy StandardLesson(const QString& folderName, const QString& captionTai
                         /*againEverEnabled=*/true,
                         /*shuffleAfterListClick=*/false,
                         /*shuffleOnWrap=*/true,
-                        /*seedRandomAtCreation=*/false,
+                        /*seedRandomAtCreation=*/true,
                         EditMode::None,
                         {},
                         LayoutRule::OnceByClientHeight,
@@ -117,7 +117,6 @@ const LessonPolicy& Dumo06Policy() {
         p.designedClientHeight = 762;
         p.indexReading = IndexReading::ExistingListsOnly;
         p.shuffleAfterListClick = true;
-        p.seedRandomAtCreation = true;
         p.editMode = EditMode::LessonPanelAndAnswer;
         p.buttonsForOneSelectedList = ListButtonsWith({});
         p.layoutWidth = 1780;

@@ -10,6 +10,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/Paths.h"
 #include "platform/core/PlatformErrors.h"
+#include "platform/core/Random.h"
 #include "platform/core/StringList.h"
 #include "platform/core/TextEncoding.h"
 
@@ -45,6 +46,10 @@ std::string LessonShell::HubPath(const QString& relative) const {
     return platform::JoinPath(HubFolder(), ToUtf8(relative));
 }
 
+void LessonShell::SeedAtStart() const {
+    if (policy_.seedRandomAtCreation) platform::SeedRandom();
+}
+
 void LessonShell::CentreOnScreen(ui::TForm& form) {
     form.SetBounds((ui::Screen().Width() - form.Width()) / 2, (ui::Screen().Height() - form.Height()) / 2, form.Width(),
                    form.Height());
@@ -64,14 +69,16 @@ bool LessonShell::IndexIncludes(const std::string& name) const {
 void LessonShell::FillBox(ui::TListBox& box, const std::vector<std::string>& indexLines,
                           bool reportUnusable) const {
     QStringList items;
+    LeftOut leftOut;
     for (const std::string& line : indexLines) {
         if (IndexIncludes(line)) {
             items << FromUtf8(line);
         } else if (reportUnusable && !IsUsableListName(FromUtf8(line))) {
-            ui::ShowMessage(UnusableListNameMessage(FromUtf8(line)));
+            leftOut.UnusableName(FromUtf8(line));
         }
     }
     box.Items().Assign(items);
+    leftOut.Report();
 }
 
 bool LessonShell::ReadIndexInto(ui::TListBox& box) const {
@@ -92,34 +99,45 @@ bool LessonShell::ReadIndexInto(ui::TListBox& box) const {
     if (box.Items().Count() == 0) return true;
     box.SetItemIndex(0);
     if (policy_.initialSelection == InitialSelection::All) {
-        for (int i = 0; i < box.Items().Count(); ++i) box.SetSelected(i, true);
+        box.SelectAll();
     } else {
         box.SetSelected(0, true);
     }
     return true;
 }
 
-std::vector<std::string> LessonShell::ReadSelectedLists(const ui::TListBox& box, ui::TEdit* listName) const {
-    std::vector<std::string> lines;
+SelectedLines LessonShell::ReadSelectedListLines(const ui::TListBox& box, ui::TEdit* listName, LeftOut& leftOut) const {
+    SelectedLines read;
     auto& items = const_cast<ui::TListBox&>(box).Items();
     for (int i = 0; i < items.Count(); ++i) {
         if (!box.Selected(i)) continue;
         const std::string path = ListPath(items[i]);
         if (!platform::FileExists(path)) {
-            ShowNoFile(path);
+            leftOut.MissingList(path);
             continue;
         }
         platform::StringList list;
         try {
             list.LoadFromFile(path);
         } catch (const std::exception&) {
-            ShowNoFile(path);
+            leftOut.MissingList(path);
             continue;
         }
-        lines.insert(lines.end(), list.Lines().begin(), list.Lines().end());
+        int number = 0;
+        for (const std::string& line : list.Lines()) {
+            read.lines.push_back(line);
+            read.origins.push_back({items[i], ++number});
+        }
     }
     if (listName != nullptr && box.ItemIndex() >= 0) listName->SetText(items[box.ItemIndex()]);
-    return lines;
+    return read;
+}
+
+std::vector<std::string> LessonShell::ReadSelectedLists(const ui::TListBox& box, ui::TEdit* listName) const {
+    LeftOut leftOut;
+    SelectedLines read = ReadSelectedListLines(box, listName, leftOut);
+    leftOut.Report();
+    return std::move(read.lines);
 }
 
 void LessonShell::EnableOneListButtons(ui::TForm& form, const ui::TListBox& box) const {
@@ -355,6 +373,7 @@ void LessonShell::StackEditButtons(ui::TForm& form) {
 }
 
 bool LessonShell::StartEditableLesson(ui::TForm& form, ui::TListBox& lists) const {
+    SeedAtStart();
     CentreOnScreen(form);
     StackEditButtons(form);
     return ReadIndexInto(lists);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LessonPolicy.h"
+#include "ReadLimits.h"
 #include "platform/ui/ClassLibrary.h"
 
 namespace velmora::lessons {
@@ -30,18 +31,24 @@ public:
     std::string ListPath(const QString& name) const;
     std::string HubPath(const QString& relative) const;
 
+    // Seeds the random generator, once per lesson start, when the policy says so.
+    void SeedAtStart() const;
+
     // Puts the form in the middle of the screen (outer size; halves truncated).
     static void CentreOnScreen(ui::TForm& form);
 
-    // Reads the index into the list box as the policy says and selects the initial lists. A name
-    // that IsUsableListName refuses is reported once, with its message, and left out of the box.
+    // Reads the index into the list box as the policy says and selects the initial lists. The
+    // names that IsUsableListName refuses are left out of the box and reported in one message.
     // When the index is missing: shows "No file: " + its path and returns false (the lesson
     // then ends without showing its window).
     bool ReadIndexInto(ui::TListBox& box) const;
 
-    // The lines of every selected list, in list-box order and file order; each selected list
-    // without its file shows "No file: " + its path and is passed over. `listName` (may be
-    // null) gets the current item's text when there is a current item.
+    // The lines of every selected list, in list-box order and file order; a selected list
+    // without its file goes to `leftOut` and is passed over. `listName` (may be null) gets the
+    // current item's text when there is a current item.
+    SelectedLines ReadSelectedListLines(const ui::TListBox& box, ui::TEdit* listName, LeftOut& leftOut) const;
+    // The same lines alone; the lists without their file are reported in one message, "No file: "
+    // + the path of the first.
     std::vector<std::string> ReadSelectedLists(const ui::TListBox& box, ui::TEdit* listName) const;
 
     // Enables the policy's one-list buttons of `form` exactly when one list is selected.
@@ -79,7 +86,7 @@ public:
     void SetEditMode(ui::TForm& form, bool editing) const;
     // "Button2" onto the left edge of "Button1": the two overlap and the one in front shows.
     static void StackEditButtons(ui::TForm& form);
-    // How a lesson form with an editor begins its creation: centred on the screen, its edit
+    // How a lesson form with an editor begins its creation: seeded, centred on the screen, its edit
     // buttons stacked, the index read into `lists`; false when the index is missing, as
     // ReadIndexInto.
     bool StartEditableLesson(ui::TForm& form, ui::TListBox& lists) const;

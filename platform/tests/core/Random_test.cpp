@@ -72,5 +72,22 @@ TEST(RandomShuffle, SameSeedSameOrderAndEveryItemKept) {
     EXPECT_NE(a, identity);
 }
 
+// A seed source set by a test replaces the calendar clock, until it is taken away again.
+TEST(SeedRandom, TakesItsSeedFromTheSourceWhenOneIsSet) {
+    static int asked = 0;
+    SetSeedSource([] {
+        ++asked;
+        return 42u;
+    });
+    SeedRandom();
+    const int seeded = std::rand();
+    SetSeedSource(nullptr);
+    std::srand(42);
+    EXPECT_EQ(seeded, std::rand());
+    EXPECT_EQ(asked, 1);
+    SeedRandom();
+    EXPECT_EQ(asked, 1) << "the calendar clock again";
+}
+
 }  // namespace
 }  // namespace velmora::platform

@@ -17,6 +17,7 @@
 #include "TempFolder.h"
 #include "platform/ui/ClassLibrary.h"
 #include "platform/ui/PictureFile.h"
+#include "platform/ui/testkit/HostilePictures.h"
 #include "platform/ui/testkit/UiTestKit.h"
 
 namespace velmora::ui {
@@ -105,6 +106,20 @@ TEST_F(PictureFilesTest, CutOrRandomJpegDataIsABrokenPicture) {
         TJPEGImage jpeg;
         EXPECT_THROW(jpeg.LoadFromFile(Write("cut.jpg", data)), EInvalidGraphic) << data.size() << " bytes";
     }
+}
+
+// A progressive picture of many scans takes a pass over the picture per scan: past the limit it is
+// refused as a broken one, by the JPEG class and by an image (a tile file holding a JPEG).
+TEST_F(PictureFilesTest, AProgressiveJpegOfTooManyScansIsABrokenPicture) {
+    const QByteArray few = testkit::ManyScanJpeg(64, 48, kMaxJpegScans / 2);
+    const QByteArray many = testkit::ManyScanJpeg(64, 48, 20 * kMaxJpegScans);
+    EXPECT_EQ(DecodeJpeg(few).size(), QSize(64, 48)) << "a picture within the limit decodes";
+    EXPECT_THROW(DecodeJpeg(many), EInvalidGraphic);
+    TJPEGImage jpeg;
+    EXPECT_THROW(jpeg.LoadFromFile(Write("many.jpg", many)), EInvalidGraphic);
+    TForm form(QStringLiteral("Form"));
+    auto* image = new TImage(&form, QStringLiteral("Img"));
+    EXPECT_THROW(image->LoadFromFile(Write("many.bmp", many)), EInvalidGraphic);
 }
 
 // A real 8 × 6 bitmap with a red pixel at (1, 1), and the offsets of its header fields.

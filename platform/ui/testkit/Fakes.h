@@ -77,7 +77,10 @@ private:
 // Records every message; MessageBox answers from Replies in order, then mrOk.
 class RecordingMessageBoxes : public IMessageBoxes {
 public:
-    void ShowMessage(const QString& text) override { messages << text; }
+    void ShowMessage(const QString& text) override {
+        messages << text;
+        shownCaptions << MessageCaption();
+    }
     int MessageBox(const QString& text, const QString& caption, unsigned) override {
         messages << text;
         captions << caption;
@@ -89,6 +92,8 @@ public:
     void ShowException(const QString& message) override { exceptions << message; }
     QStringList messages;
     QStringList captions;
+    // The caption the built-in box would carry, per ShowMessage.
+    QStringList shownCaptions;
     QStringList exceptions;
     std::deque<int> Replies;
 };

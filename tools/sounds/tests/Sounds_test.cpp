@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -139,6 +141,85 @@ TEST(CardSounds, ASmallKanaIsNamedBeforeItsLargeForm) {
         ++compared;
     }
     EXPECT_GE(compared, 1);
+}
+
+// The words that teach っ and ん, and those whose おう espeak-ng reads "ou", with the phonemes a
+// teacher's reading gives: っ a held closure, ん as the next sound makes it, おう a long o.
+const struct {
+    const char* word;
+    const char* phonemes;
+} kSpokenByPhonemes[] = {
+    {"きっぷ", "k'ippu"},       {"らっぱ", "r`'appa"},         {"がっこう", "g'akko:"},
+    {"はっぱ", "h'appa"},       {"みかん", "m'ikaN\\"},        {"きりん", "k'ir`iN\\"},
+    {"にんじん", "n'ind_z\\iN\\"}, {"だんご", "d'aNgo"},          {"えんぴつ", "'empit_su"},
+    {"でんしゃ", "d'ens\\a"},   {"じてんしゃ", "d_z\\'itens\\a"}, {"ぞう", "z'o:"},
+    {"ひこうき", "C'iko:ki"},
+};
+
+std::map<std::string, std::string> PhonemeFile() {
+    velmora::platform::StringList file;
+    file.LoadFromFile(VELMORA_PHONEMES_FILE);
+    std::map<std::string, std::string> table;
+    for (const std::string& line : file.Lines()) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t tab = line.find('\t');
+        EXPECT_NE(tab, std::string::npos) << line;
+        if (tab != std::string::npos) table[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return table;
+}
+
+TEST(WordSounds, TheWordsOfSmallTsuAndNAreSpokenFromTheirPhonemes) {
+    std::map<std::string, std::string> expected;
+    for (const auto& entry : kSpokenByPhonemes) expected[entry.word] = entry.phonemes;
+    EXPECT_EQ(PhonemeFile(), expected);
+    // Every word of the two lists that teach them.
+    velmora::platform::StringList words;
+    words.LoadFromFile(std::string(VELMORA_LESSON_WORDS_DIR) + "/dumo00-words.txt");
+    int listed = 0;
+    for (const std::string& line : words.Lines()) {
+        const std::size_t comma = line.find(',');
+        const std::string list = line.substr(0, comma);
+        if (list != "つまるおと" && list != "はねるおと") continue;
+        const std::size_t end = line.find(',', comma + 1);
+        const std::string word = line.substr(comma + 1, end - comma - 1);
+        EXPECT_EQ(expected.count(word), 1u) << word;
+        ++listed;
+    }
+    EXPECT_GE(listed, 8);
+    for (const auto& [word, phonemes] : expected) {
+        const bool held = phonemes.find("pp") != std::string::npos || phonemes.find("kk") != std::string::npos;
+        EXPECT_EQ(word.find("っ") != std::string::npos, held) << word << ": っ as a held closure";
+        EXPECT_EQ(phonemes.find("u~"), std::string::npos) << word << ": ん as a nasal vowel";
+        EXPECT_EQ(phonemes.find("ou"), std::string::npos) << word << ": おう read as ou";
+    }
+}
+
+// espeak-ng's own phoneme output for [[phonemes]] gives them back whole: it knows every one (an
+// unknown phoneme ends its reading there).
+TEST(WordSounds, EspeakReadsEveryPhonemeAsWritten) {
+    const std::string espeak = VELMORA_ESPEAK_PROGRAM;
+    if (espeak.empty() || espeak.find("NOTFOUND") != std::string::npos) GTEST_SKIP() << "espeak-ng not found";
+    const std::string input = ::testing::TempDir() + "/velmora-phonemes.txt";
+    for (const auto& entry : kSpokenByPhonemes) {
+        // From a file: the phonemes hold quotes and backquotes a shell would read.
+        FILE* file = std::fopen(input.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fprintf(file, "[[%s]]\n", entry.phonemes);
+        std::fclose(file);
+        const std::string command = espeak + " -v ja -x -q -f " + input;
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        std::array<char, 256> buffer{};
+        while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) output += buffer.data();
+        EXPECT_EQ(pclose(pipe), 0);
+        while (!output.empty() && (output.back() == '\n' || output.front() == ' ')) {
+            if (output.back() == '\n') output.pop_back();
+            if (!output.empty() && output.front() == ' ') output.erase(0, 1);
+        }
+        EXPECT_EQ(output, entry.phonemes) << entry.word;
+    }
 }
 
 }  // namespace

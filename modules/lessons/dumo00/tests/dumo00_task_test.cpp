@@ -4,11 +4,13 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <functional>
 #include <random>
 
 #include "Dumo00_main.h"
 #include "SoundSymbols.h"
+#include "platform/ui/testkit/HostilePictures.h"
 #include "testing/LessonFixture.h"
 #include "testing/LessonLayout.h"
 
@@ -209,6 +211,7 @@ TEST_F(Dumo00Test, ABrokenWordPictureIsShownAsAMissingOne) {
         {"a folder", [&] { std::filesystem::create_directories(picture); }, false},
         {"a FIFO", [&] { ASSERT_EQ(::mkfifo(picture.c_str(), 0600), 0); }, false},
         {"a link to an endless device", [&] { std::filesystem::create_symlink("/dev/urandom", picture); }, false},
+        {"a progressive picture of 2,000 scans", [&] { writeBytes(ui::testkit::ManyScanJpeg(400, 400, 2000)); }, false},
     };
     for (const auto& c : cases) {
         std::filesystem::create_directories(Hub("Images/Im"));
@@ -267,6 +270,12 @@ TEST_F(Dumo00Test, ABrokenTilePictureStopsTheDealWithTheLibrarysError) {
              ASSERT_TRUE(platform::WriteFileReplacing(tile, bytes));
          },
          "Bitmap image is not valid"},
+        {"a progressive JPEG of 2,000 scans",
+         [&] {
+             const QByteArray bytes = ui::testkit::ManyScanJpeg(400, 400, 2000);
+             ASSERT_TRUE(platform::WriteFileReplacing(tile, std::string(bytes.constData(), bytes.size())));
+         },
+         "JPEG error: more than 100 scans"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(tile);
@@ -319,6 +328,81 @@ TEST_F(Dumo00Test, WholeOnEveryClassroomScreenInTheSettingsAndWithTilesDealt) {
         ExpectWhole(form, "task", task);
         Discard();
     }
+}
+
+// A tile dragged past the task panel's right or bottom edge stops at it, in sight, and can be
+// dragged back.
+TEST_F(Dumo00Test, ATileDraggedPastThePanelStaysInsideIt) {
+    PresentWord("いぬ");
+    Run([&] {
+        ClickOn(Dumo00->btAdv);
+        ui::TImage* tile = Dumo00->tiles.front();
+        const ui::TPoint grab{tile->Width() / 2, tile->Height() / 2};
+        const ui::TPoint from{tile->Left() + grab.X, tile->Top() + grab.Y};
+        const ui::TPoint far{Dumo00->PNT->Width() + 600, Dumo00->PNT->Height() + 400};
+        ui::testkit::Drag(Dumo00->PNT->Widget(), {from, {(from.X + far.X) / 2, (from.Y + far.Y) / 2}, far});
+        EXPECT_EQ(tile->Left(), Dumo00->PNT->Width() - tile->Width() - 1);
+        EXPECT_EQ(tile->Top(), Dumo00->PNT->Height() - tile->Height() - 1);
+        DragTileTo(tile, {20, 20});
+        ClickOn(Dumo00->btEnd);
+    });
+}
+
+// A word longer than two rows of tiles (a megabyte on one line, say) is left out with one message
+// naming its line; the lesson goes on with the other words at once.
+TEST_F(Dumo00Test, AWordLongerThanTheTilesCanShowIsLeftOutWithOneMessage) {
+    WriteTiles();
+    WriteIndex({"a"});
+    std::string huge;
+    for (int i = 0; i < 350000; ++i) huge += "か";
+    WriteList("a", {"いぬ", huge, "かきくけこさしすせそた", "かきくけこさしすせそたち"});
+    const auto start = std::chrono::steady_clock::now();
+    Open();
+    Run([&] {
+        for (int click = 0; click < 4; ++click) {
+            ClickOn(Dumo00->btAdv);
+            EXPECT_LE(Dumo00->tiles.size(), 12u);
+        }
+        ClickOn(Dumo00->btEnd);
+    });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(Dumo00->steps.questions.size(), 2u) << "いぬ and the word of eleven symbols";
+    EXPECT_EQ(services.messages.messages, (QStringList{QStringLiteral("長すぎる行は使いません: a.txt の 2 行目\n"
+                                                                      "長すぎる行は使いません: a.txt の 4 行目")}));
+}
+
+// Each start of the lesson seeds the generator once: the order of the words follows the seed.
+TEST_F(Dumo00Test, TheLessonSeedsOnceAtItsStartAndItsOrderFollowsTheSeed) {
+    WriteTiles();
+    WriteIndex({"a"});
+    const std::vector<std::string> words{"いぬ", "ねこ", "うし", "うま", "さる", "とり", "くま", "しか"};
+    WriteList("a", words);
+    const auto order = [this](unsigned withSeed) {
+        seed = withSeed;
+        seeds = 0;
+        Open();
+        std::vector<QString> shown;
+        Run([&] {
+            for (std::size_t k = 0; k < 8; ++k) {
+                ClickOn(Dumo00->btAdv);
+                shown.push_back(Dumo00->steps.questions[static_cast<std::size_t>(Dumo00->steps.questionIndex)].word);
+            }
+            ClickOn(Dumo00->btEnd);
+        });
+        EXPECT_EQ(seeds, 1);
+        Discard();
+        return shown;
+    };
+    const std::vector<QString> first = order(1);
+    EXPECT_EQ(order(1), first);
+    EXPECT_NE(order(2), first);
+}
+
+TEST_F(Dumo00Test, TheEntrysMessagesCarryTheLessonsCaption) {
+    EXPECT_EQ(EvokeDumo00(), 1);
+    ASSERT_EQ(services.messages.messages.size(), 1);
+    EXPECT_TRUE(services.messages.messages[0].startsWith(QStringLiteral("No file: ")));
+    EXPECT_EQ(services.messages.shownCaptions, (QStringList{Dumo00Policy().caption}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The lesson opens on its word lists: the index fills the list box, the first list is selected
 // and loaded, lists without their file are reported, and without an index the lesson ends.
+#include <chrono>
+
 #include "Dumo01Fixture.h"
 
 namespace velmora::lessons::testing {
@@ -70,6 +72,72 @@ TEST_F(Dumo01Test, WithoutAnIndexTheEntryShowsNoWindowAndReturnsOne) {
     ASSERT_EQ(services.messages.messages.size(), 1);
     EXPECT_TRUE(services.messages.messages[0].startsWith(QStringLiteral("No file: ")));
     EXPECT_TRUE(services.messages.messages[0].endsWith(QStringLiteral("/_Dumohub/dumo01/qlist.txt")));
+    // Titled as the lesson, not as the program that started it.
+    EXPECT_EQ(services.messages.shownCaptions, (QStringList{Dumo01Policy().caption}));
+    EXPECT_NE(ui::MessageCaption(), Dumo01Policy().caption) << "only while the lesson runs";
+}
+
+TEST_F(Dumo01Test, StartWithoutAWordSaysWhyNamingTheFile) {
+    WriteIndex({"なし", "b"});
+    WriteList("b", {"いぬ,い,ぬ"});
+    TDumo01& form = Open();
+    ASSERT_TRUE(form.LessonReady());
+    const QString missing = QString::fromStdString(Lesson("なし.txt"));
+    EXPECT_EQ(services.messages.messages, (QStringList{QStringLiteral("No file: ") + missing}));
+    services.messages.messages.clear();
+    Run([&] {
+        ClickOn(form.btStart);
+        EXPECT_TRUE(form.cards.empty());
+        ClickOn(form.btClose);
+    });
+    EXPECT_EQ(services.messages.messages, (QStringList{QStringLiteral("単語リストのファイルがありません: ") + missing}));
+
+    // A list whose lines hold no word: named too.
+    Discard();
+    WriteIndex({"b"});
+    WriteList("b", {"", "いぬ"});
+    services.messages.messages.clear();
+    Open();
+    Run([&] {
+        ClickOn(Dumo01->btStart);
+        ClickOn(Dumo01->btClose);
+    });
+    EXPECT_EQ(services.messages.messages, (QStringList{QStringLiteral("単語リストに使える単語がありません: ") +
+                                                       QString::fromStdString(Lesson("b.txt"))}));
+}
+
+// A line of a hundred thousand cards: left out with one message naming it, and the lesson goes
+// on with the other words at once.
+TEST_F(Dumo01Test, ALineOfTooManyFieldsIsLeftOutWithOneMessage) {
+    std::string huge = "いぬ";
+    for (int i = 0; i < 100000; ++i) huge += ",あ";
+    WriteIndex({"a"});
+    WriteList("a", {huge, "ねこ,ね,こ"});
+    const auto start = std::chrono::steady_clock::now();
+    TDumo01& form = Open();
+    Run([&] {
+        ClickOn(form.btStart);
+        EXPECT_EQ(DealtLetters(), (std::vector<QString>{QStringLiteral("こ"), QStringLiteral("ね")}));
+        ClickOn(form.btStart);
+        EXPECT_EQ(form.cards.size(), 2u);
+        ClickOn(form.btClose);
+    });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(services.messages.messages, (QStringList{QStringLiteral("長すぎる行は使いません: a.txt の 1 行目")}));
+}
+
+TEST_F(Dumo01Test, TheLessonSeedsTheRandomGeneratorOnceAtItsStart) {
+    WriteIndex({"a"});
+    WriteList("a", {"いぬ,い,ぬ", "ねこ,ね,こ"});
+    TDumo01& form = Open();
+    EXPECT_EQ(seeds, 1);
+    Run([&] {
+        ClickOn(form.btStart);
+        ClickOn(form.btStart);
+        ClickOn(form.btStart);
+        ClickOn(form.btClose);
+    });
+    EXPECT_EQ(seeds, 1);
 }
 
 TEST_F(Dumo01Test, MissingIndexEndsTheLessonAtCreation) {

@@ -238,6 +238,31 @@ TEST_F(Dumo02Test, UntouchedLinesKeepTheirBytesAndEmptyFieldsAreNoWords) {
     EXPECT_TRUE(services.messages.messages.isEmpty());
 }
 
+// Lines the lesson left out for their length are no questions to the save either: an edit of
+// another question keeps them byte for byte, where they stood.
+TEST_F(Dumo02Test, LinesLeftOutForTheirLengthAreKeptWhereTheyStoodOnSave) {
+    std::string manyFields = "あ";
+    for (int i = 0; i < 100; ++i) manyFields += ",い";
+    const std::string manyCharacters(300, 'x');
+    WriteIndex({"a"});
+    WriteList("a", {"いぬ, ねこ", manyFields, "やま", manyCharacters, "うし うま"});
+    TDumo02& form = Open();
+    ASSERT_EQ(form.steps.questions.size(), 3u);
+    EXPECT_EQ(services.messages.messages,
+              (QStringList{QStringLiteral("長すぎる行は使いません: a.txt の 2 行目\n長すぎる行は使いません: a.txt の 4 行目")}));
+    services.messages.messages.clear();
+    Run([&] {
+        ClickOn(Dumo02->Button1);
+        ClickItem(Dumo02->LB2, 1);
+        Dumo02->Memo1->SetText(QStringLiteral("かわ\r\nうみ"));
+        ClickOn(Dumo02->btChangeQ);
+        ClickOn(Dumo02->btUpdtL);
+        ClickOn(Dumo02->btEnd);
+    });
+    EXPECT_EQ(ReadLines(Lesson("a.txt")),
+              (std::vector<std::string>{"いぬ, ねこ", manyFields, "かわ,うみ", manyCharacters, "うし うま"}));
+}
+
 // A word the list file cannot hold would come back as "?": refused on "追加" and "修正", naming it.
 TEST_F(Dumo02Test, WordsTheListFileCannotHoldAreRefusedNamingTheCharacter) {
     WriteIndex({"a"});
@@ -269,6 +294,21 @@ TEST_F(Dumo02Test, TheLastQuestionOfAListCannotBeDeleted) {
         EXPECT_EQ(Dumo02->steps.questions.size(), 1u);
         ClickOn(Dumo02->btEnd);
     });
+}
+
+TEST_F(Dumo02Test, TheLessonSeedsOnceAtItsStartAndItsBoxesCarryItsCaption) {
+    WriteIndex({"a"});
+    WriteList("a", {"いぬ,ねこ", "うし,うま"});
+    Open();
+    EXPECT_EQ(seeds, 1);
+    Run([&] {
+        for (int click = 0; click < 5; ++click) ClickOn(Dumo02->btAdv);
+        ClickOn(Dumo02->btEnd);
+    });
+    EXPECT_EQ(seeds, 1);
+    Discard();
+    EXPECT_EQ(EvokeDumo02(), 1);
+    EXPECT_EQ(services.messages.shownCaptions, (QStringList{Dumo02Policy().caption}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The kanji word reading lesson on its real form: the selected lists in the questions and the
 // row editor, the task area following the switches, the row editor refusing rows it cannot turn
 // into questions, edit mode, and saved lines that read back whole.
+#include <chrono>
 #include <filesystem>
 
 #include "Dumo04_main.h"
@@ -424,6 +425,44 @@ TEST_F(Dumo04Test, WholeOnEveryClassroomScreenInTheLessonAndTheEditor) {
     WriteIndex({"a"});
     WriteList("a", {"山,やま,山にのぼる。"});
     ExpectLessonAndEditorWholeOnEveryClassroomScreen("VLE");
+}
+
+// A list of a hundred thousand questions: the lesson takes as many as it holds, says how many it
+// left out, and an overwrite keeps every line of the file in bounded time and memory.
+TEST_F(Dumo04Test, AListOfTooManyQuestionsIsReadUpToTheLimitAndOverwrittenWhole) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 100000; ++i) lines.push_back("山" + std::to_string(i) + ",やま,山に登る。");
+    WriteIndex({"a"});
+    WriteList("a", lines);
+    const auto start = std::chrono::steady_clock::now();
+    TDumo04& form = Open();
+    EXPECT_EQ(form.steps.questions.size(), kMaxQuestions);
+    EXPECT_EQ(services.messages.messages,
+              (QStringList{QStringLiteral("問題が多すぎます: 最初の 10,000 問だけを使います（90,000 問は使いません）")}));
+    services.messages.messages.clear();
+    Run([&] {
+        ClickOn(form.Button1);
+        ClickOn(form.Button6);
+        ClickOn(form.btUpdtL);
+        ClickOn(form.btEnd);
+    });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    EXPECT_EQ(ReadLines(Lesson("a.txt")), lines);
+}
+
+TEST_F(Dumo04Test, TheLessonSeedsOnceAtItsStartAndItsBoxesCarryItsCaption) {
+    WriteIndex({"a"});
+    WriteList("a", {"山,やま,山に登る。", "川,かわ,川で泳ぐ。"});
+    TDumo04& form = Open();
+    EXPECT_EQ(seeds, 1);
+    Run([&] {
+        for (int click = 0; click < 5; ++click) ClickOn(form.btAdv);
+        ClickOn(form.btEnd);
+    });
+    EXPECT_EQ(seeds, 1);
+    Discard();
+    EXPECT_EQ(EvokeDumo04(), 1);
+    EXPECT_EQ(services.messages.shownCaptions, (QStringList{Dumo04Policy().caption}));
 }
 
 }  // namespace

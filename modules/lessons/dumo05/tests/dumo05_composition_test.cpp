@@ -283,5 +283,20 @@ TEST_F(Dumo05Test, WholeOnEveryClassroomScreenInTheLessonAndTheEditor) {
     ExpectLessonAndEditorWholeOnEveryClassroomScreen("SG");
 }
 
+TEST_F(Dumo05Test, TheLessonSeedsOnceAtItsStartAndItsBoxesCarryItsCaption) {
+    WriteIndex({"a"});
+    WriteList("a", {"休,「やすむ」,にんべんに木", "林,「はやし」,木と木"});
+    Open();
+    EXPECT_EQ(seeds, 1);
+    Run([&] {
+        for (int click = 0; click < 5; ++click) ClickOn(Dumo05->btAdv);
+        ClickOn(Dumo05->btEnd);
+    });
+    EXPECT_EQ(seeds, 1);
+    Discard();
+    EXPECT_EQ(EvokeDumo05(), 1);
+    EXPECT_EQ(services.messages.shownCaptions, (QStringList{Dumo05Policy().caption}));
+}
+
 }  // namespace
 }  // namespace velmora::lessons::testing

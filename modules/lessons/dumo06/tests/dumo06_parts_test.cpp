@@ -350,7 +350,8 @@ TEST_F(Dumo06Test, AKanjiWhoseTraceIsMissingOrTooShortIsSkippedWithOneMessage) {
     // Four clicks pass through both questions at least twice.
     ASSERT_GE(services.messages.messages.size(), 1);
     for (const QString& message : services.messages.messages)
-        EXPECT_EQ(message, QStringLiteral("Stroke trace too short\n男: 5 strokes, its parts need 7"));
+        EXPECT_EQ(message, QStringLiteral("見本の字のファイルの画数が足りません（「男」は 5 画、部品には 7 画いります）\n") +
+                               QString::fromStdString(program_ + "traces/男.txt"));
 
     services.messages.messages.clear();
     Dumo06->Free();
@@ -479,6 +480,29 @@ TEST_F(Dumo06Test, LinesTheLessonCannotUseSurviveSaveCloseAndReopen) {
         EXPECT_GE(form.Label8->Top(), form.Memo1->Top() + form.Memo1->Height());
         ClickOn(form.btEnd);
     });
+}
+
+// A line too long for the lesson is no question, said once at opening and marked under the memo,
+// but it is the teacher's line: it stays in the memo and in the list through a save.
+TEST_F(Dumo06Test, ALineTooLongForTheLessonStaysInTheMemoAndTheList) {
+    WriteKanji();
+    std::string reading;
+    for (int i = 0; i < 300; ++i) reading += "は";
+    const std::string tooLong = "林（" + reading + "）";
+    OpenWith({"林（はやし）", tooLong, "休む（やすむ）"});
+    EXPECT_EQ(services.messages.messages, (QStringList{QStringLiteral("長すぎる行は使いません: a.txt の 2 行目")}));
+    const std::optional<std::string> before = platform::ReadFileBytes(Lesson("a.txt"));
+    Run([&] {
+        TDumo06& form = *Dumo06;
+        EXPECT_EQ(form.steps.questions.size(), 2u);
+        EXPECT_EQ(form.Memo1->Lines().Count(), 3);
+        EXPECT_EQ(form.Memo1->Lines()[1].toStdString(), tooLong);
+        EXPECT_EQ(form.Label8->Caption(), QStringLiteral("出題に使えない行: 2行目"));
+        ClickOn(form.Button1);
+        ClickOn(form.btUpdtL);
+        ClickOn(form.btEnd);
+    });
+    EXPECT_EQ(platform::ReadFileBytes(Lesson("a.txt")), before);
 }
 
 // A list without a question to present, and text a list file cannot hold, are refused on save:

@@ -12,6 +12,7 @@
 
 #include "TempFolder.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/Random.h"
 #include "platform/core/StringList.h"
 #include "platform/ui/ClassLibrary.h"
 #include "platform/ui/testkit/Fakes.h"
@@ -30,9 +31,16 @@ protected:
         ui::testkit::EnsureApplication();
         ui::testkit::ParkPointer();
         std::srand(7);
+        seeds = 0;
+        seed = 7;
+        platform::SetSeedSource([] {
+            ++seeds;
+            return seed;
+        });
     }
 
     void TearDown() override {
+        platform::SetSeedSource(nullptr);
         ui::testkit::DropPendingWaits();
         if (formPointer != nullptr) formPointer->Free();
         formPointer = nullptr;
@@ -104,6 +112,10 @@ protected:
 
     // The colour of one pixel of a picture, as the class library gives colours.
     static ui::TColor ColorAt(const QImage& image, int x, int y) { return ui::FromQColor(image.pixel(x, y)); }
+
+    // The seed a lesson's SeedRandom takes, and how often it was taken.
+    static inline unsigned seed = 7;
+    static inline int seeds = 0;
 
     velmora::testing::TempFolder folder_;
     std::string program_ = folder_.Path() + "/";

@@ -7,7 +7,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <random>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "FieldLessonForm.h"
+#include "KeptLines.h"
 #include "LessonShell.h"
 #include "ListName.h"
 #include "QuestionSteps.h"
@@ -262,9 +265,10 @@ TEST_F(LessonShellTest, UnusableIndexNamesAreReportedOnceAndLeftOut) {
     ASSERT_TRUE(shell.ReadIndexInto(*box_));
     EXPECT_EQ(Items(), (QStringList{"a", "b"}));
     EXPECT_EQ(Selection(), (std::vector<int>{0, 1}));
+    // In one message, whatever their number.
     EXPECT_EQ(services.messages.messages,
-              (QStringList{QStringLiteral("課題名に使えない文字があります: 「../dumo05/１年の漢字」"),
-                           QStringLiteral("課題名に使えない文字があります: 「くだもの🍎」")}));
+              (QStringList{QStringLiteral("課題名に使えない文字があります: 「../dumo05/１年の漢字」\n"
+                                          "課題名に使えない文字があります: 「くだもの🍎」")}));
     EXPECT_EQ(shell.ReadSelectedLists(*box_, edit_), (Lines{"山,やま,山に登る", "木,き,木を植える"}));
 
     // Deleting "b" takes its own line, not one of the names left out; they are not reported again,
@@ -278,8 +282,9 @@ TEST_F(LessonShellTest, UnusableIndexNamesAreReportedOnceAndLeftOut) {
     EXPECT_EQ(index[0], "../dumo05/１年の漢字");
     EXPECT_EQ(index[1], "a");
     EXPECT_EQ(Items(), (QStringList{"a"}));
-    ASSERT_EQ(services.messages.messages.size(), 3);
-    EXPECT_TRUE(services.messages.messages[2].contains(QString::fromStdString(folder + "qlist.txt.bak")));
+    // The names left out were said once, in one message; the kept copy is said in its own.
+    ASSERT_EQ(services.messages.messages.size(), 2);
+    EXPECT_TRUE(services.messages.messages[1].contains(QString::fromStdString(folder + "qlist.txt.bak")));
     EXPECT_TRUE(platform::FileExists(folder + "qlist.txt.bak"));
 }
 
@@ -335,11 +340,16 @@ TEST_F(LessonShellTest, DamagedIndexLinesCostOnlyThemselvesAndAreQuotedShort) {
             EXPECT_EQ(Items(), c.items) << c.name;
             EXPECT_EQ(services.messages.messages.size(), c.reported) << c.name;
         }
+        EXPECT_LE(services.messages.messages.size(), 1) << c.name;
         for (const QString& message : services.messages.messages) {
-            EXPECT_TRUE(message.startsWith(QStringLiteral("課題名に使えない文字があります: 「")) ||
-                        message.startsWith(QStringLiteral("課題名が長すぎます: 「")))
-                << c.name;
-            EXPECT_LE(message.size(), 70) << c.name;
+            // A line per name, the first few of them, and how many more.
+            for (const QString& line : message.split(QLatin1Char('\n'))) {
+                if (line.startsWith(QStringLiteral("（ほかに "))) continue;
+                EXPECT_TRUE(line.startsWith(QStringLiteral("課題名に使えない文字があります: 「")) ||
+                            line.startsWith(QStringLiteral("課題名が長すぎます: 「")))
+                    << c.name;
+                EXPECT_LE(line.size(), 70) << c.name;
+            }
         }
     }
 }
@@ -579,6 +589,7 @@ TEST(SavableTextTest, NamesEachCharacterAShiftJisFileCannotHoldAndItsStandIn) {
 
 TEST(LinesToSaveTest, UnchangedLinesStayAndChangesTakeTheirPlaces) {
     const auto q = [](const char* word) { return LineFields{QString::fromUtf8(word), QStringLiteral("よみ"), QStringLiteral("文")}; };
+    const std::string tooLong = "山,よみ," + std::string(300, 'x');
     // Loaded: two questions written by hand (blanks round the commas), a short line, a repeat.
     const Lines loaded{"山 , よみ , 文", "川,よみ", "空,よみ,文", "山 , よみ , 文"};
     struct Case {
@@ -597,8 +608,46 @@ TEST(LinesToSaveTest, UnchangedLinesStayAndChangesTakeTheirPlaces) {
         {"every question changed", loaded, {q("木"), q("林")}, {"木,よみ,文", "川,よみ", "林,よみ,文"}},
         {"every question removed", loaded, {}, {"川,よみ"}},
         {"nothing loaded", {}, {q("木")}, {"木,よみ,文"}},
+        // The lesson left it out, so the save keeps it, whatever changes round it.
+        {"a line too long for the lesson", {"山 , よみ , 文", tooLong, "空,よみ,文"}, {q("山"), q("海")},
+         {"山 , よみ , 文", tooLong, "海,よみ,文"}},
     };
     for (const Case& c : cases) EXPECT_EQ(LinesToSave(c.loaded, c.questions), c.saved) << c.name;
+}
+
+// The common beginning and end are kept as they stand; a middle too large for the table is paired
+// question by question, each changed line written in its place and every other line kept.
+TEST(KeepUntouchedLinesTest, AMiddleTooLargeForTheTableIsPairedInPlace) {
+    const auto parse = [](const std::string& line) -> std::optional<int> {
+        if (line.empty() || line[0] != 'q') return std::nullopt;
+        return std::stoi(line.substr(1));
+    };
+    const auto lineOf = [](int question) { return std::string("n").append(std::to_string(question)); };
+    constexpr int kCount = 3000;  // a middle of 3000 by 3000 is past the table's cells
+    Lines loaded;
+    std::vector<int> questions;
+    for (int i = 0; i < kCount; ++i) {
+        loaded.push_back(std::string("q").append(std::to_string(i)));
+        if (i == kCount / 2) loaded.push_back("# untouched");
+        questions.push_back(i);
+    }
+    // First and last stay; the middle moved one place on.
+    std::rotate(questions.begin() + 1, questions.begin() + 2, questions.end() - 1);
+    Lines expected;
+    for (int i = 0; i < kCount; ++i) {
+        const int question = questions[static_cast<std::size_t>(i)];
+        expected.push_back(question == i ? std::string("q").append(std::to_string(i)) : lineOf(question));
+        if (i == kCount / 2) expected.push_back("# untouched");
+    }
+    EXPECT_EQ(KeepUntouchedLines(loaded, questions, parse, lineOf), expected);
+
+    // One question inserted in the middle of as many: every other line kept as it was.
+    questions.assign(kCount, 0);
+    for (int i = 0; i < kCount; ++i) questions[static_cast<std::size_t>(i)] = i;
+    questions.insert(questions.begin() + 10, -1);
+    expected = loaded;
+    expected.insert(expected.begin() + 10, "n-1");
+    EXPECT_EQ(KeepUntouchedLines(loaded, questions, parse, lineOf), expected);
 }
 
 TEST(QuestionStepsTest, NextAndAgainWrapWithAReshuffle) {

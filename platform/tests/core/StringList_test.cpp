@@ -100,7 +100,7 @@ TEST(StringListFile, ReadsEveryEncodingAndLineBreak) {
         // One stray byte in UTF-8 text costs that byte, not the reading as UTF-8.
         {"utf-8 bom with a stray byte", "\xEF\xBB\xBF\xE3\x81\x82\xFF\xE3\x81\x84", {"あ\xEF\xBF\xBDい"}},
         // What Linux editors write: UTF-8 without a mark.
-        {"utf-8 without a mark", "\xE3\x81\x8F\xE3\x81\xBF1,\xE3\x81\x82\r\n", {"くみ1,あ"}},
+        {"utf-8 without a mark", "\xE3\x81\x8F\xE3\x81\xBF" "1,\xE3\x81\x82\r\n", {"くみ1,あ"}},
         {"utf-16 le bom", std::string("\xFF\xFE\x22\x6F\x0D\x00\x0A\x00\x78\x00", 10), {"漢", "x"}},
         {"utf-16 be bom", std::string("\xFE\xFF\x6F\x22\x00\x0D\x00\x78", 8), {"漢", "x"}},
         {"empty", "", {}},

@@ -1,10 +1,14 @@
 #include "ReportGroups.h"
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string_view>
 
+#include "FontGlyphs.h"
+#include "GlyphStrokeMatch.h"
 #include "ModelStrokes.h"
 #include "NumericOptions.h"
 #include "PickerCharacters.h"
@@ -92,16 +96,32 @@ bool SpillsOutOfBox(const modelbuilder::PenCharacter& pen) {
 }
 
 std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
-                                            int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed) {
+                                            int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed,
+                                            const std::string& font) {
+    std::unique_ptr<modelbuilder::FontGlyphs> glyphs;
+    if (!font.empty()) {
+        const auto& fonts = modelbuilder::TrainingFonts();
+        const auto it = std::ranges::find_if(fonts, [&](const auto& f) { return f.name == font; });
+        if (it == fonts.end()) throw std::invalid_argument("unknown font " + font);
+        glyphs = std::make_unique<modelbuilder::FontGlyphs>(*it, modelbuilder::KanjiVgFittingBounds(kanjivgDir));
+    }
     std::vector<ReportSample> samples;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         for (const CharacterClass& k : groups[g].characters) {
             modelbuilder::StrokeSet strokes;
             try {
                 strokes = modelbuilder::LoadModelStrokes(kanjivgDir, k);
+                // Written in the school's order where the glyph matches KanjiVG's strokes, else in
+                // the traced skeleton's order.
+                if (glyphs) {
+                    const modelbuilder::StrokeSet glyph = glyphs->Strokes(k.codePoint);
+                    const modelbuilder::StrokeSet matched = modelbuilder::MatchToKanjiVgStrokes(strokes, glyph);
+                    strokes = matched.empty() ? glyph : matched;
+                }
             } catch (const kanjivg::KanjiVgError&) {
                 continue;
             }
+            if (strokes.empty()) continue;
             // Keyed by the Shift-JIS code, as the model build keys its sample streams.
             const bool kana = k.codePoint >= U'\u3040' && k.codePoint <= U'\u30FF';
             const int count = kana ? kanaSamplesPerCharacter : samplesPerCharacter;
@@ -130,6 +150,11 @@ bool SampleChoice::TakeOption(const std::string& arg, const std::function<std::s
         seed = modelbuilder::ParseSeed(value(), arg);
     } else if (arg == "--kanjivg") {
         kanjivgDir = value();
+    } else if (arg == "--font") {
+        font = value();
+        const auto& fonts = modelbuilder::TrainingFonts();
+        if (std::ranges::none_of(fonts, [&](const auto& f) { return f.name == font; }))
+            throw std::invalid_argument("unknown font " + font);
     } else {
         return false;
     }
@@ -142,7 +167,7 @@ std::vector<ReportGroup> SampleChoice::Groups() const {
 
 std::vector<ReportSample> SampleChoice::Samples(const std::vector<ReportGroup>& groups) const {
     return MakeReportSamples(kanjivgDir, groups, samplesPerCharacter,
-                             kanaSamplesPerCharacter > 0 ? kanaSamplesPerCharacter : samplesPerCharacter, seed);
+                             kanaSamplesPerCharacter > 0 ? kanaSamplesPerCharacter : samplesPerCharacter, seed, font);
 }
 
 }  // namespace velmora::report

@@ -59,6 +59,10 @@ std::string BuildKey(const BuildSettings& s) {
              << "," << s.online.kanaVariedShare << "," << s.online.kanaTemplatesPerClass << ","
              << s.online.kanaVariantShare;
     if (!s.onlyCharacters.empty()) settings << ";only=" << Fnv1a(EncodeUtf8Text(s.onlyCharacters));
+    // The fonts by their content: a font package's update retrains.
+    if (const auto fonts = FontsOfBuild(s); !fonts.empty())
+        settings << ";fonts=" << s.fonts.samplesPerGlyph << "," << s.fonts.onlineSamplesPerGlyph << ","
+                 << Fnv1a(FontListing(fonts));
     char key[80];
     std::snprintf(key, sizeof key, "%016llx-%016llx", static_cast<unsigned long long>(Fnv1a(settings.str())),
                   static_cast<unsigned long long>(Fnv1a(KanjiVgListing(s.kanjivgDir))));

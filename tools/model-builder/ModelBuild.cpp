@@ -1,8 +1,11 @@
 #include "ModelBuild.h"
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 
+#include "GlyphStrokeMatch.h"
 #include "LineModelStandIns.h"
 #include "ModelFolderWriter.h"
 #include "ModelStrokes.h"
@@ -23,10 +26,18 @@ constexpr std::uint64_t kEvaluationSeedOffset = 0x4A756467;
 
 // The online model's training input: each class's KanjiVG reference and samples of the offline
 // training's synthesis (same seed), so both classifiers learn the same handwriting.
+// With font samples, a class also takes samples of every font glyph that matches its KanjiVG
+// strokes; matched counts them per font.
 std::vector<onlinetraining::TrainingClass> OnlineTrainingClasses(const BuildSettings& settings,
                                                                  const std::vector<CharacterClass>& classes,
                                                                  const std::vector<ClassModel>& models,
-                                                                 ProgressBar& progress) {
+                                                                 const FontShapes& fontShapes,
+                                                                 std::vector<int>& matched, ProgressBar& progress) {
+    const std::vector<TrainingFont> fontList =
+        settings.fonts.onlineSamplesPerGlyph > 0 ? fontShapes.fonts : std::vector<TrainingFont>{};
+    std::vector<std::unique_ptr<FontGlyphs>> fonts;
+    for (const auto& font : fontList) fonts.push_back(std::make_unique<FontGlyphs>(font, fontShapes.reference));
+    matched.assign(fonts.size(), 0);
     std::vector<onlinetraining::TrainingClass> out;
     out.reserve(classes.size());
     for (std::size_t c = 0; c < classes.size(); ++c) {
@@ -45,6 +56,15 @@ std::vector<onlinetraining::TrainingClass> OnlineTrainingClasses(const BuildSett
             count, settings.seed, SampleKind::Training, 0.3, settings.online.segmentedShare, variety};
         for (auto& sample : SynthesizeSamples(models[c].strokes, classes[c].sjis, synthesis))
             training.samples.push_back(std::move(sample.pattern));
+        for (std::size_t f = 0; f < fonts.size(); ++f) {
+            const StrokeSet strokes = MatchToKanjiVgStrokes(models[c].strokes, fonts[f]->Strokes(classes[c].codePoint));
+            if (strokes.empty()) continue;
+            ++matched[f];
+            SynthesisSettings ofFont = synthesis;
+            ofFont.count = settings.fonts.onlineSamplesPerGlyph * models[c].sampleFactor;
+            for (auto& sample : SynthesizeSamples(strokes, FontStreamKey(fontList[f], classes[c].sjis), ofFont))
+                training.samples.push_back(std::move(sample.pattern));
+        }
         out.push_back(std::move(training));
         progress.Advance();
     }
@@ -76,6 +96,21 @@ void PoolSmallAndLargeKanaSamples(const std::vector<CharacterClass>& classes,
 
 }  // namespace
 
+std::vector<TrainingFont> FontsOfBuild(const BuildSettings& settings) {
+    std::vector<TrainingFont> fonts;
+    if (settings.fonts.samplesPerGlyph <= 0 && settings.fonts.onlineSamplesPerGlyph <= 0) return fonts;
+    const auto installed = InstalledTrainingFonts();
+    for (const auto& font : TrainingFonts()) {
+        if (std::ranges::find(settings.fonts.leftOut, font.name) != settings.fonts.leftOut.end()) continue;
+        if (std::ranges::find_if(installed, [&](const TrainingFont& f) { return f.name == font.name; }) ==
+            installed.end())
+            throw std::runtime_error("the font " + font.path + " is missing: install " + font.package +
+                                     " (tools/install-debian-packages.sh)");
+        fonts.push_back(font);
+    }
+    return fonts;
+}
+
 BuildResult BuildModels(const BuildSettings& settings) {
     ProgressBar progress(settings.showProgress);
     BuildResult result;
@@ -92,7 +127,7 @@ BuildResult BuildModels(const BuildSettings& settings) {
         try {
             const bool kana = IsKana(k.sjis);
             ClassModel model{LoadModelStrokes(settings.kanjivgDir, k), k.sjis, kana ? settings.kanaSampleFactor : 1,
-                             kana ? settings.kanaVariety : WritingVariety{}};
+                             kana ? settings.kanaVariety : WritingVariety{}, k.codePoint};
             if (!model.strokes.empty()) {
                 models.push_back(std::move(model));
                 result.classes.push_back(k);
@@ -106,11 +141,15 @@ BuildResult BuildModels(const BuildSettings& settings) {
     if (models.size() < 2) throw std::runtime_error("fewer than two classes to train");
 
     const int classCount = static_cast<int>(models.size());
+    FontShapes fontShapes{FontsOfBuild(settings), {}, settings.fonts.samplesPerGlyph};
+    if (!fontShapes.fonts.empty()) fontShapes.reference = KanjiVgFittingBounds(settings.kanjivgDir);
     progress.Start("training samples", classCount);
     const auto training = CollectFeatures(
         models, {settings.trainingSamples, settings.seed, SampleKind::Training, 0.3, settings.segmentedShare, {}},
-        settings.threads, progress);
+        settings.threads, progress, fontShapes.fonts.empty() || fontShapes.samplesPerGlyph <= 0 ? nullptr : &fontShapes);
     progress.Finish();
+    for (std::size_t f = 0; f < fontShapes.fonts.size(); ++f)
+        result.fonts.push_back({fontShapes.fonts[f], f < training.glyphsPerFont.size() ? training.glyphsPerFont[f] : 0});
     progress.Start("held-out samples", classCount);
     const auto heldOut = CollectFeatures(models,
                                          {settings.heldOutSamples, settings.seed + kHeldOutSeedOffset,
@@ -125,7 +164,9 @@ BuildResult BuildModels(const BuildSettings& settings) {
 
     // Class c of the online model is result.classes[c] too: both number in class-index order.
     progress.Start("online samples", classCount);
-    auto onlineClasses = OnlineTrainingClasses(settings, result.classes, models, progress);
+    std::vector<int> matched;
+    auto onlineClasses = OnlineTrainingClasses(settings, result.classes, models, fontShapes, matched, progress);
+    for (std::size_t f = 0; f < matched.size(); ++f) result.fonts[f].matched = matched[f];
     PoolSmallAndLargeKanaSamples(result.classes, onlineClasses);
     progress.Finish();
     onlinetraining::OnlineTrainingSettings online;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ClassList.h"
+#include "FontGlyphs.h"
 #include "OfflineModelTrainer.h"
 #include "SampleSynthesizer.h"
 
@@ -40,6 +41,15 @@ struct OnlineBuildSettings {
     double kanaVariantShare = 0.04;
 };
 
+// Typeface glyphs as further training shapes of the offline classifier (off at 0 samples).
+struct FontTrainingSettings {
+    int samplesPerGlyph = 0;  // per font and class; kana take the kana factor times as many
+    // Online training samples per font and class, from the glyphs whose skeleton matches
+    // KanjiVG's strokes of the character (GlyphStrokeMatch); off at 0.
+    int onlineSamplesPerGlyph = 0;
+    std::vector<std::string> leftOut;  // names of fonts (TrainingFonts) not trained on
+};
+
 struct BuildSettings {
     std::string kanjivgDir;
     std::string outputDir;
@@ -69,6 +79,17 @@ struct BuildSettings {
     bool showProgress = true;
     OfflineTrainingSettings offline;
     OnlineBuildSettings online;
+    FontTrainingSettings fonts;
+};
+
+// The fonts a build trains on: none when font training is off (no samples of either kind), else every training font but
+// those left out. Raises std::runtime_error when one of them is not installed.
+std::vector<TrainingFont> FontsOfBuild(const BuildSettings& settings);
+
+struct FontUse {
+    TrainingFont font;
+    int glyphs = 0;   // classes the font gave offline samples to
+    int matched = -1; // classes whose glyph matched KanjiVG's strokes (-1: not tried)
 };
 
 struct BuildResult {
@@ -76,6 +97,7 @@ struct BuildResult {
     double delta = 0;
     double heldOutTop1 = 0;
     std::vector<std::string> skippedDrawings;  // drawings that could not be read
+    std::vector<FontUse> fonts;                // and of the classes, those no font drew are left out
 };
 
 // Raises std::runtime_error (or kanjivg::KanjiVgError) when the input cannot be read or an

@@ -11,6 +11,7 @@
 #include "ModelBuild.h"
 #include "ModelEvaluation.h"
 #include "Common/ModelFileNames.h"
+#include "FontGlyphs.h"
 #include "ModelFolderWriter.h"
 #include "TempFolder.h"
 
@@ -138,6 +139,15 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
     EXPECT_NE(key, BuildKey(settings)) << "another character list";
     settings.onlyCharacters.pop_back();
     EXPECT_EQ(key, BuildKey(settings));
+    if (InstalledTrainingFonts().size() == TrainingFonts().size()) {
+        settings.fonts.samplesPerGlyph = 2;
+        const std::string withFonts = BuildKey(settings);
+        EXPECT_NE(key, withFonts) << "trained on the fonts";
+        settings.fonts.leftOut = {"klee"};
+        EXPECT_NE(withFonts, BuildKey(settings)) << "one font left out";
+        settings.fonts = {};
+        EXPECT_EQ(key, BuildKey(settings));
+    }
     settings.kanjivgDir = folder;  // another listing
     EXPECT_NE(key, BuildKey(settings));
 
@@ -158,6 +168,34 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
     EXPECT_FALSE(IsUpToDate(folder, key + "x"));
     fs::remove(fs::path(folder) / kFineImage);
     EXPECT_FALSE(IsUpToDate(folder, key));
+}
+
+// Font glyphs give the offline classes samples of their own: the build reports every font and
+// how many classes it drew, and its offline model differs from KanjiVG's alone.
+TEST_F(TinyBuild, FontGlyphsTrainTheOfflineClassifierAndAreCountedPerFont) {
+    if (InstalledTrainingFonts().size() != TrainingFonts().size())
+        GTEST_SKIP() << "tools/install-debian-packages.sh installs the fonts";
+    const TempFolder withFonts;
+    auto settings = TinySettings(withFonts.Path());
+    settings.threads = 2;
+    settings.fonts.samplesPerGlyph = 2;
+    settings.fonts.leftOut = {"hanazono"};
+    const BuildResult result = BuildModels(settings);
+    ASSERT_EQ(result.fonts.size(), TrainingFonts().size() - 1);
+    for (const auto& use : result.fonts) {
+        EXPECT_NE(use.font.name, "hanazono");
+        // Every font draws these ten characters.
+        EXPECT_EQ(use.glyphs, static_cast<int>(result.classes.size())) << use.font.name;
+    }
+    EXPECT_NE(Bytes(Folder(), kFineImage), Bytes(withFonts.Path(), kFineImage));
+    // The font samples do not touch the online model's training.
+    EXPECT_EQ(Bytes(Folder(), kOnlineImage), Bytes(withFonts.Path(), kOnlineImage));
+
+    const TempFolder again;
+    settings.outputDir = again.Path();
+    settings.threads = 1;
+    BuildModels(settings);
+    EXPECT_EQ(Bytes(withFonts.Path(), kFineImage), Bytes(again.Path(), kFineImage)) << "the same from the same fonts";
 }
 
 // The small set, judged through the offline recognizer on six unseen samples per class. Measured

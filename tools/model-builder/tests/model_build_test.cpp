@@ -196,6 +196,23 @@ TEST_F(TinyBuild, FontGlyphsTrainTheOfflineClassifierAndAreCountedPerFont) {
     settings.threads = 1;
     BuildModels(settings);
     EXPECT_EQ(Bytes(withFonts.Path(), kFineImage), Bytes(again.Path(), kFineImage)) << "the same from the same fonts";
+    for (const auto& use : result.fonts) EXPECT_EQ(use.matched, -1) << "no online font samples asked for";
+
+    // Online samples come from the glyphs that match KanjiVG's strokes: most fonts draw 一, 二, 三
+    // and 口 as KanjiVG does, and no glyph is counted twice.
+    const TempFolder online;
+    settings.outputDir = online.Path();
+    settings.fonts.onlineSamplesPerGlyph = 2;
+    const BuildResult withOnline = BuildModels(settings);
+    int matched = 0;
+    for (const auto& use : withOnline.fonts) {
+        EXPECT_GE(use.matched, 0);
+        EXPECT_LE(use.matched, static_cast<int>(withOnline.classes.size()));
+        matched += use.matched;
+    }
+    EXPECT_GE(matched, 4 * static_cast<int>(withOnline.fonts.size()));
+    EXPECT_NE(Bytes(withFonts.Path(), kOnlineImage), Bytes(online.Path(), kOnlineImage));
+    EXPECT_EQ(Bytes(withFonts.Path(), kFineImage), Bytes(online.Path(), kFineImage));
 }
 
 // The small set, judged through the offline recognizer on six unseen samples per class. Measured

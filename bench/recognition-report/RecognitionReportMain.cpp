@@ -107,7 +107,10 @@ int Run(const Options& options) {
                            std::to_string(options.samples.kanaSamplesPerCharacter > 0
                                               ? options.samples.kanaSamplesPerCharacter
                                               : options.samples.samplesPerCharacter) +
-                           " per kana.");
+                           " per kana" +
+                           (options.samples.font.empty() ? std::string(".")
+                                                         : ", written over the glyphs of the font " +
+                                                               options.samples.font + " (characters it lacks left out)."));
 
     auto global = MakeGlobalFamilyColumn();
     tables.columns.push_back(RunColumn(*global, samples, tables.groups.size()));

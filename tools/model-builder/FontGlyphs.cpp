@@ -1,5 +1,6 @@
 #include "FontGlyphs.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 

@@ -47,12 +47,13 @@ public:
     void RecognizeStrokes(const Stroke* strokes, int count) override { seed_ = strokes[0].points[0].x + count; }
     void GetCandidates(std::uint8_t* bytes, std::uint16_t* codes, double* scores) override {
         constexpr int n = kLatticeCandidateCount;
+        constexpr CandidateScoreLayout layout{n};
         for (int j = 0; j < n; ++j) {
             codes[j] = static_cast<std::uint16_t>(0x82A0 + j);
             bytes[2 * j] = 0x82;
             bytes[2 * j + 1] = static_cast<std::uint8_t>(0xA0 + j);
-            scores[j] = scores[n + 1 + j] = 100.0 + j + seed_ % 7;
-            scores[2 * n + 1 + j] = 0.0;
+            scores[layout.Combined(j)] = scores[layout.Online(j)] = 100.0 + j + seed_ % 7;
+            scores[layout.Offline(j)] = 0.0;
         }
     }
 
@@ -130,7 +131,7 @@ void RunLineOfBlocks(benchmark::State& state, ContextDictionary* context) {
         LatticeManager manager(&ink, NeutralStructure(), std::make_unique<BarSegmenter>(),
                                std::make_unique<FixedRecognizer>());
         NodeWeights weights{};
-        weights[0] = -1.0;
+        weights.onlineIntercept = -1.0;
         manager.SetWeightsWithoutBox(weights);
         Recognizer search(UnitPairModel());
         search.SetWeightsA({0.9, 0.02, 0.48, 0.0, 0.93});

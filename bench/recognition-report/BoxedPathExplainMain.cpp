@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "ReportCommand.h"
-#include "CharacterText.h"
+#include "TracingVerdict.h"
 #include "Common/ModelFileNames.h"
 #include "Common/ResourceDirectory.h"
 #include "LatticeManager/LatticeManager.h"
@@ -104,7 +104,7 @@ char32_t FirstCodePoint(const std::string& utf8) {
 
 // The tracing task's own verdict: the first character, or its look-alike.
 bool CountsAsRight(const std::string& answer, char32_t truth) {
-    return modules::AnswerMatches(answer, platform::EncodeUtf8(truth));
+    return tracing::AnswerMatches(answer, platform::EncodeUtf8(truth));
 }
 
 // What the one-character recognizer answers first for a point list in a box of the given side.
@@ -128,75 +128,32 @@ std::string FirstOneCharacterOnSent(VelmoraCharacterRecognizer& recognizer,
     return FirstOneCharacter(recognizer, points, box);
 }
 
-// The terms of one candidate's node score, as the lattice weighs them.
-struct CandidateTerms {
-    std::uint16_t code = 0;
-    double online = 0, offline = 0, s1 = 0, s2 = 0, s3 = 0;
-    double wOnline = 0, wOffline = 0, w1 = 0, w2 = 0, w3 = 0;
-    double Score() const { return wOnline + wOffline + w1 + w2 + w3; }
-};
-
-std::vector<CandidateTerms> NodeTerms(LatticeManager& lattice, const InkSet& ink, const LatticeNode& node) {
-    VelmoraCharacterRecognizer& recognizer = lattice.CharacterRecognizer();
-    constexpr int n = kLatticeCandidateCount;
-    recognizer.SetCandidateCount(n);
-    const Box& box = node.recognitionBox;
-    recognizer.SetCharacterBox(box.right, box.bottom, box.left, box.top);
-    const Stroke* strokes = ink.strokes.data() + node.firstStroke;
-    const int count = node.lastStroke - node.firstStroke + 1;
-    recognizer.RecognizeStrokes(strokes, count);
-    char bytes[2 * n + 4] = {};
-    std::uint16_t codes[n + 1] = {};
-    double scores[3 * n + 1] = {};
-    recognizer.GetCandidates(bytes, codes, scores);
-    double structure[3 * n] = {};
-    lattice.StructureModel().StructureScores(strokes, count,
-                                             static_cast<int>(ink.strokes[node.firstStroke].effectiveSize),
-                                             node.lineCentre, codes, structure, n);
-    const NodeWeights& w = lattice.Weights();
-    const double t = node.blockCount - 1;
-    std::vector<CandidateTerms> terms;
-    for (int j = 0; j < n && codes[j] != 0; ++j) {
-        CandidateTerms c;
-        c.code = codes[j];
-        c.online = scores[n + 1 + j];
-        c.offline = scores[2 * n + 1 + j];
-        c.s1 = structure[3 * j];
-        c.s2 = structure[3 * j + 1];
-        c.s3 = structure[3 * j + 2];
-        c.wOnline = (w[0] + w[1] * t) * c.online;
-        c.wOffline = (w[10] + w[11] * t) * c.offline;
-        c.w1 = (w[2] + w[3] * t) * c.s1;
-        c.w2 = (w[4] + w[5] * t) * c.s2;
-        c.w3 = (w[6] + w[7] * t) * c.s3;
-        terms.push_back(c);
-    }
-    return terms;
-}
-
-std::string FormatTerms(const CandidateTerms& c) {
+std::string FormatTerms(const CandidateScoreTerms& c) {
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "%s score %.2f = online %.1f→%.2f offline %.0f→%.2f s1 %.2f→%.2f s2 %.2f→%.2f s3 %.2f→%.2f",
-                  SjisText(c.code).c_str(), c.Score(), c.online, c.wOnline, c.offline, c.wOffline, c.s1, c.w1, c.s2,
-                  c.w2, c.s3, c.w3);
+    std::snprintf(
+        line, sizeof line, "%s score %.2f = online %.1f→%.2f offline %.0f→%.2f s1 %.2f→%.2f s2 %.2f→%.2f s3 %.2f→%.2f",
+        SjisText(c.code).c_str(), c.Score(), c.online.score, c.online.Weighed(), c.offline.score, c.offline.Weighed(),
+        c.gap.score, c.gap.Weighed(), c.size.score, c.size.Weighed(), c.position.score, c.position.Weighed());
     return line;
 }
 
 // Why a wrong answer won, in the first matching term: the classifiers already ranked it first,
 // or the structure score that favoured it most over the true character.
-std::string Cause(const std::vector<CandidateTerms>& terms, char32_t truth, int nodeCount) {
+std::string Cause(const std::vector<CandidateScoreTerms>& terms, char32_t truth, int nodeCount) {
     if (nodeCount > 1) return "split into several nodes";
     if (terms.empty()) return "no candidates";
-    const auto isTruth = [&](const CandidateTerms& c) { return FirstCodePoint(SjisText(c.code)) == truth; };
+    const auto isTruth = [&](const CandidateScoreTerms& c) { return FirstCodePoint(SjisText(c.code)) == truth; };
     const auto right = std::find_if(terms.begin(), terms.end(), isTruth);
     if (right == terms.end()) return "truth not among the candidates";
-    const auto best =
-        std::max_element(terms.begin(), terms.end(),
-                         [](const CandidateTerms& a, const CandidateTerms& b) { return a.Score() < b.Score(); });
-    const double classifierGap = (best->wOnline + best->wOffline) - (right->wOnline + right->wOffline);
+    const auto best = std::max_element(
+        terms.begin(), terms.end(),
+        [](const CandidateScoreTerms& a, const CandidateScoreTerms& b) { return a.Score() < b.Score(); });
+    const double classifierGap =
+        (best->online.Weighed() + best->offline.Weighed()) - (right->online.Weighed() + right->offline.Weighed());
     if (classifierGap > 0) return "classifiers prefer the answer";
-    const double d1 = best->w1 - right->w1, d2 = best->w2 - right->w2, d3 = best->w3 - right->w3;
+    const double d1 = best->gap.Weighed() - right->gap.Weighed();
+    const double d2 = best->size.Weighed() - right->size.Weighed();
+    const double d3 = best->position.Weighed() - right->position.Weighed();
     if (d2 >= d1 && d2 >= d3) return "size score s2";
     if (d1 >= d3) return "gap score s1";
     return "position score s3";
@@ -341,12 +298,12 @@ int RunOnlineFactors(const Options& options) {
         std::vector<ScoredCandidate> node;
         double onlineWeight = 0, offlineWeight = 0;
         if (nodes.size() == 1) {
-            const NodeWeights& w = check->Lattice().Weights();
-            const double t = nodes[0]->blockCount - 1;
-            onlineWeight = w[0] + w[1] * t;
-            offlineWeight = w[10] + w[11] * t;
-            for (const CandidateTerms& c : NodeTerms(check->Lattice(), check->Ink(), *nodes[0]))
-                node.push_back({c.code, c.online, c.offline, c.w1 + c.w2 + c.w3});
+            for (const CandidateScoreTerms& c : check->Lattice().ScoreCandidates(*nodes[0], check->Ink()).terms) {
+                onlineWeight = c.online.weight;
+                offlineWeight = c.offline.weight;
+                node.push_back({c.code, c.online.score, c.offline.score,
+                                c.gap.Weighed() + c.size.Weighed() + c.position.Weighed()});
+            }
         } else {
             ++tally.multiNode;
         }
@@ -434,8 +391,8 @@ int Run(const Options& options) {
 
         const InkSet& ink = check->Ink();
         const std::vector<const LatticeNode*> nodes = check->Nodes();
-        std::vector<CandidateTerms> terms;
-        if (nodes.size() == 1) terms = NodeTerms(check->Lattice(), ink, *nodes[0]);
+        std::vector<CandidateScoreTerms> terms;
+        if (nodes.size() == 1) terms = check->Lattice().ScoreCandidates(*nodes[0], ink).terms;
         if (!terms.empty()) tally.nodeBoxRight += CountsAsRight(SjisText(terms[0].code), truth);
         if (tracingRight && !options.all) continue;
 
@@ -454,9 +411,10 @@ int Run(const Options& options) {
                 << "," << node->recognitionBox.bottom << " size " << first.effectiveSize << " centre "
                 << node->lineCentre << "\n";
         }
-        std::vector<CandidateTerms> ranked = terms;
-        std::stable_sort(ranked.begin(), ranked.end(),
-                         [](const CandidateTerms& a, const CandidateTerms& b) { return a.Score() > b.Score(); });
+        std::vector<CandidateScoreTerms> ranked = terms;
+        std::stable_sort(ranked.begin(), ranked.end(), [](const CandidateScoreTerms& a, const CandidateScoreTerms& b) {
+            return a.Score() > b.Score();
+        });
         for (std::size_t i = 0; i < ranked.size(); ++i) {
             const bool isTruth = FirstCodePoint(SjisText(ranked[i].code)) == truth;
             if (static_cast<int>(i) < kShownCandidates || isTruth)

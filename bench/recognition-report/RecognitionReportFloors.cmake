@@ -13,22 +13,26 @@ if(NOT ran EQUAL 0)
   message(FATAL_ERROR "the report failed: ${ran} ${complaint}")
 endif()
 
-# Floors in tenths of a percent of the tracing check's verdict (the task's verdict on what it
-# read: the ninth cell of a group row of the accuracy table).
-set(floors "basic hiragana=966" "dakuten and handakuten kana=968" "small kana=952" "basic katakana=944"
-           "school-grade kanji=965" "JIS level-1 kanji=967")
-foreach(entry IN LISTS floors)
-  string(REGEX MATCH "^([^=]+)=([0-9]+)$" matched "${entry}")
-  set(label "${CMAKE_MATCH_1}")
-  set(floor "${CMAKE_MATCH_2}")
-  report_row_cells("${printed}" "${label}" cells "Accuracy")
-  list(GET cells 8 verdict)
-  if(NOT verdict MATCHES "^([0-9]+)\\.([0-9]) %$")
-    message(FATAL_ERROR "${label}: not a rate: '${verdict}'")
-  endif()
-  math(EXPR tenths "${CMAKE_MATCH_1} * 10 + ${CMAKE_MATCH_2}")
-  if(tenths LESS floor)
-    message(FATAL_ERROR "${label}: the tracing check reads ${verdict}, under its floor of ${floor} tenths")
-  endif()
-  message("${label}: ${verdict} (floor ${floor} tenths)")
-endforeach()
+# Floors in tenths of a percent of one cell of a group's row in one section, each "label=floor".
+function(check_floors section cell what)
+  foreach(entry IN LISTS ARGN)
+    string(REGEX MATCH "^([^=]+)=([0-9]+)$" matched "${entry}")
+    set(label "${CMAKE_MATCH_1}")
+    set(floor "${CMAKE_MATCH_2}")
+    report_row_cells("${printed}" "${label}" cells "${section}")
+    list(GET cells ${cell} rate)
+    if(NOT rate MATCHES "^([0-9]+)\\.([0-9]) %$")
+      message(FATAL_ERROR "${label}: not a rate: '${rate}'")
+    endif()
+    math(EXPR tenths "${CMAKE_MATCH_1} * 10 + ${CMAKE_MATCH_2}")
+    if(tenths LESS floor)
+      message(FATAL_ERROR "${label}: ${what} reads ${rate}, under its floor of ${floor} tenths")
+    endif()
+    message("${label}: ${what} ${rate} (floor ${floor} tenths)")
+  endforeach()
+endfunction()
+
+# The tracing check's verdict (the ninth cell of a group row of the accuracy table).
+check_floors("Accuracy" 8 "the tracing check"
+  "basic hiragana=966" "dakuten and handakuten kana=968" "small kana=952" "basic katakana=944"
+  "school-grade kanji=965" "JIS level-1 kanji=967")

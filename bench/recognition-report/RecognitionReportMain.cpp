@@ -14,6 +14,7 @@
 // models are measured on a typeface they did not train on).
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -27,6 +28,8 @@
 #include "Common/FileIO.h"
 #include "OfflineClassifierColumn.h"
 #include "OneCharacterRecognizerColumn.h"
+#include "PlacementSpread.h"
+#include "platform/core/TextEncoding.h"
 #include "ReportTally.h"
 #include "VelmoraColumns.h"
 
@@ -89,6 +92,51 @@ ColumnScores RunColumn(CandidateRecognizer& recognizer, const std::vector<Report
     return column;
 }
 
+// The check over the tracing placements of every sample.
+std::string PlacementSection(CandidateRecognizer& check, const std::vector<ReportGroup>& groups,
+                             const std::vector<ReportSample>& samples) {
+    PlacementScores scores;
+    scores.groups.resize(groups.size());
+    std::vector<std::vector<std::string>> changes;  // the first samples whose verdict changes
+    for (const ReportSample& sample : samples) {
+        std::vector<bool> verdicts;
+        std::string answers;
+        for (const auto& pen : sample.placed) {
+            const std::vector<std::string> answer = check.Recognize(pen);
+            verdicts.push_back(TaskVerdict(sample, answer));
+            answers += answer.empty() ? "-" : answer[0];
+        }
+        CountPlacements(scores, sample.group, verdicts);
+        const auto right = std::count(verdicts.begin(), verdicts.end(), true);
+        if (right > 0 && right < static_cast<long>(verdicts.size()) && changes.size() < 40)
+            changes.push_back({groups[sample.group].name, platform::EncodeUtf8(sample.truth.codePoint), answers});
+    }
+    return "## The tracing check across the placements of its model (the task's verdict)\n\n" +
+           PlacementSpreadTable(groups, scores) +
+           "Every sample written again with the same hand at 10 placements: the model's box at 100 and 85 % of "
+           "the writing area, centred and shifted by 5 % of the area towards each corner (in that order, first "
+           "at 100 %, then at 85 %). The first samples whose verdict changes, with the check's answer at each:\n\n" +
+           Table({"Group of", "Truth", "Answers by placement"}, changes);
+}
+
+// The check and the one-character call on the mouse-ink generator's samples.
+std::string MouseInkSection(const SampleChoice& choice, const std::vector<ReportGroup>& groups,
+                            CandidateRecognizer& call) {
+    const std::vector<ReportSample> samples = choice.MouseSamples(groups);
+    auto check = MakeTracingCheckColumn(true);
+    ReportTables mouse;
+    mouse.groups = groups;
+    mouse.columns.push_back(RunColumn(*check, samples, groups.size()));
+    mouse.columns.push_back(RunColumn(call, samples, groups.size()));
+    mouse.checkColumn = mouse.columns[0].name;
+    mouse.callColumn = mouse.columns[1].name;
+    return "## Mouse ink: the tracing check beside the one-character call (the task's verdict)\n\n" +
+           VerdictTable(mouse) +
+           "The test generator's writing drawn as with a mouse (curves in straight runs joined at corners, "
+           "overshoots, hooks cut short or added, uneven speed), its points as the task's capture records them "
+           "in its writing area.\n\n";
+}
+
 int Run(const Options& options) {
     ReportTables tables;
     tables.listConfusions = options.confusions;
@@ -101,7 +149,9 @@ int Run(const Options& options) {
                            std::to_string(static_cast<int>(createSeconds * 1000)) + " ms.");
 
     tables.groups = options.samples.Groups();
-    const std::vector<ReportSample> samples = options.samples.Samples(tables.groups);
+    SampleChoice placed = options.samples;
+    placed.placements = true;
+    const std::vector<ReportSample> samples = placed.Samples(tables.groups);
     tables.notes.push_back("Samples of the test generator, seed " + std::to_string(options.samples.seed) + ", " +
                            std::to_string(options.samples.samplesPerCharacter) + " per kanji, " +
                            std::to_string(options.samples.kanaSamplesPerCharacter > 0
@@ -124,9 +174,11 @@ int Run(const Options& options) {
         "its path, as a mouse capture records it; the whole area as one box, grown to cover ink run "
         "past its edge; every third point sent). A column's verdict is the task's: its first answer is the character or has the "
         "shape traced (a look-alike, or a kana and its small form).");
+    tables.sections.push_back(PlacementSection(*tracing, tables.groups, samples));
     auto handle = MakeHandleFamilyColumn();
     tables.columns.push_back(RunColumn(*handle, samples, tables.groups.size()));
     tables.callColumn = handle->Name();
+    tables.sections.push_back(MouseInkSection(options.samples, tables.groups, *handle));
     handle.reset();
     auto oneCharacter = MakeOneCharacterRecognizerColumn(options.modelDir);
     tables.columns.push_back(RunColumn(*oneCharacter, samples, tables.groups.size()));

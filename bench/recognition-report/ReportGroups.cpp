@@ -11,6 +11,7 @@
 #include "GlyphStrokeMatch.h"
 #include "ModelStrokes.h"
 #include "NumericOptions.h"
+#include "PlacementSpread.h"
 #include "PickerCharacters.h"
 #include "SampleSynthesizer.h"
 #include "SmallKana.h"
@@ -95,43 +96,91 @@ bool SpillsOutOfBox(const modelbuilder::PenCharacter& pen) {
     return false;
 }
 
-std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
-                                            int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed,
-                                            const std::string& font) {
-    std::unique_ptr<modelbuilder::FontGlyphs> glyphs;
-    if (!font.empty()) {
+namespace {
+
+// The drawing a sample is written over: KanjiVG's, or with a font the font's glyph (in KanjiVG's
+// stroke order where the glyph matches its strokes, else in the traced skeleton's order).
+class SampleDrawings {
+public:
+    SampleDrawings(const std::string& kanjivgDir, const std::string& font) : kanjivgDir_(kanjivgDir) {
+        if (font.empty()) return;
         const auto& fonts = modelbuilder::TrainingFonts();
         const auto it = std::ranges::find_if(fonts, [&](const auto& f) { return f.name == font; });
         if (it == fonts.end()) throw std::invalid_argument("unknown font " + font);
-        glyphs = std::make_unique<modelbuilder::FontGlyphs>(*it, modelbuilder::KanjiVgFittingBounds(kanjivgDir));
+        glyphs_ = std::make_unique<modelbuilder::FontGlyphs>(*it, modelbuilder::KanjiVgFittingBounds(kanjivgDir));
     }
+
+    // Raises kanjivg::KanjiVgError when KanjiVG's drawing cannot be read; empty when the font
+    // lacks the glyph.
+    modelbuilder::StrokeSet Strokes(const CharacterClass& k) const {
+        modelbuilder::StrokeSet strokes = modelbuilder::LoadModelStrokes(kanjivgDir_, k);
+        if (!glyphs_) return strokes;
+        const modelbuilder::StrokeSet glyph = glyphs_->Strokes(k.codePoint);
+        const modelbuilder::StrokeSet matched = modelbuilder::MatchToKanjiVgStrokes(strokes, glyph);
+        return matched.empty() ? glyph : matched;
+    }
+
+private:
+    std::string kanjivgDir_;
+    std::unique_ptr<modelbuilder::FontGlyphs> glyphs_;
+};
+
+// Every sample the generator gives for each character of each group (empty ones passed over),
+// keyed by the Shift-JIS code, as the model build keys its sample streams.
+std::vector<ReportSample> GenerateSamples(
+    const SampleDrawings& drawings, const std::vector<ReportGroup>& groups, int samplesPerCharacter,
+    int kanaSamplesPerCharacter,
+    const std::function<modelbuilder::PenCharacter(const modelbuilder::StrokeSet&, const CharacterClass&, int)>&
+        generate,
+    const std::function<void(ReportSample&, const modelbuilder::StrokeSet&, int)>& complete = {}) {
     std::vector<ReportSample> samples;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         for (const CharacterClass& k : groups[g].characters) {
             modelbuilder::StrokeSet strokes;
             try {
-                strokes = modelbuilder::LoadModelStrokes(kanjivgDir, k);
-                // Written in the school's order where the glyph matches KanjiVG's strokes, else in
-                // the traced skeleton's order.
-                if (glyphs) {
-                    const modelbuilder::StrokeSet glyph = glyphs->Strokes(k.codePoint);
-                    const modelbuilder::StrokeSet matched = modelbuilder::MatchToKanjiVgStrokes(strokes, glyph);
-                    strokes = matched.empty() ? glyph : matched;
-                }
+                strokes = drawings.Strokes(k);
             } catch (const kanjivg::KanjiVgError&) {
                 continue;
             }
             if (strokes.empty()) continue;
-            // Keyed by the Shift-JIS code, as the model build keys its sample streams.
             const bool kana = k.codePoint >= U'\u3040' && k.codePoint <= U'\u30FF';
             const int count = kana ? kanaSamplesPerCharacter : samplesPerCharacter;
-            for (auto& pen : modelbuilder::SynthesizeTestPenInput(strokes, k.sjis, count, seed)) {
+            for (int i = 0; i < count; ++i) {
+                modelbuilder::PenCharacter pen = generate(strokes, k, i);
+                if (pen.strokes.empty()) continue;
                 const bool spills = SpillsOutOfBox(pen);
-                samples.push_back({static_cast<int>(g), k, std::move(pen), spills});
+                samples.push_back({static_cast<int>(g), k, std::move(pen), spills, {}});
+                if (complete) complete(samples.back(), strokes, i);
             }
         }
     }
     return samples;
+}
+
+}  // namespace
+
+std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
+                                            int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed,
+                                            bool withPlacements, const std::string& font) {
+    const auto placeAll = [&](ReportSample& sample, const modelbuilder::StrokeSet& strokes, int index) {
+        for (const modelbuilder::Placement& placement : TracingPlacements())
+            sample.placed.push_back(modelbuilder::TestPenInputAt(strokes, sample.truth.sjis, index, seed, placement));
+    };
+    return GenerateSamples(
+        SampleDrawings(kanjivgDir, font), groups, samplesPerCharacter, kanaSamplesPerCharacter,
+        [&](const modelbuilder::StrokeSet& strokes, const CharacterClass& k, int index) {
+            return modelbuilder::TestPenInput(strokes, k.sjis, index, seed);
+        },
+        withPlacements ? std::function<void(ReportSample&, const modelbuilder::StrokeSet&, int)>(placeAll) : nullptr);
+}
+
+std::vector<ReportSample> MakeMouseSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
+                                           int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed,
+                                           const std::string& font) {
+    return GenerateSamples(SampleDrawings(kanjivgDir, font), groups, samplesPerCharacter, kanaSamplesPerCharacter,
+                           [&](const modelbuilder::StrokeSet& strokes, const CharacterClass& k, int index) {
+                               return modelbuilder::MouseTestPenInput(strokes, k.sjis, index, seed);
+                           });
 }
 
 bool SampleChoice::TakeOption(const std::string& arg, const std::function<std::string()>& value) {
@@ -167,7 +216,14 @@ std::vector<ReportGroup> SampleChoice::Groups() const {
 
 std::vector<ReportSample> SampleChoice::Samples(const std::vector<ReportGroup>& groups) const {
     return MakeReportSamples(kanjivgDir, groups, samplesPerCharacter,
-                             kanaSamplesPerCharacter > 0 ? kanaSamplesPerCharacter : samplesPerCharacter, seed, font);
+                             kanaSamplesPerCharacter > 0 ? kanaSamplesPerCharacter : samplesPerCharacter, seed,
+                             placements, font);
+}
+
+std::vector<ReportSample> SampleChoice::MouseSamples(const std::vector<ReportGroup>& groups) const {
+    return MakeMouseSamples(kanjivgDir, groups, samplesPerCharacter,
+                            kanaSamplesPerCharacter > 0 ? kanaSamplesPerCharacter : samplesPerCharacter, seed,
+                            font);
 }
 
 }  // namespace velmora::report

@@ -28,6 +28,8 @@ struct ReportSample {
     modelbuilder::CharacterClass truth;
     modelbuilder::PenCharacter pen;  // in a writing box at (0, 0) of pen.boxSize pixels
     bool spillsOutOfBox = false;     // see SpillsOutOfBox
+    // The same writing at each of TracingPlacements(), when asked for.
+    std::vector<modelbuilder::PenCharacter> placed;
 };
 
 // True when a stroke's centre (the mean of its points, truncated toward zero, as the engine takes
@@ -43,9 +45,15 @@ bool SpillsOutOfBox(const modelbuilder::PenCharacter& pen);
 // that font's glyphs in place of KanjiVG's drawings (in KanjiVG's stroke order where the glyph
 // matches its strokes), and characters the font lacks are passed over: a build that left the
 // font out is measured on shapes it never saw.
+// With withPlacements, every sample also holds its writing at each of the tracing placements.
 std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
                                             int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed,
-                                            const std::string& font = {});
+                                            bool withPlacements = false, const std::string& font = {});
+// The same counts from the model builder's mouse-ink test generator, its pen points as the task's
+// capture records them in its writing area (over the font's glyphs, as above, when one is named).
+std::vector<ReportSample> MakeMouseSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
+                                           int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed,
+                                           const std::string& font = {});
 
 // Which groups and samples a report tool reads, as its command line chooses them.
 struct SampleChoice {
@@ -58,12 +66,14 @@ struct SampleChoice {
     int perGroup = 0;  // 0 = every character of the group
     std::uint64_t seed = kReportSeed;
     std::string font{};  // empty: KanjiVG's drawings; else the training font of this name
+    bool placements = false;  // Samples() also places every sample as the tracing task may
 
     // Takes `arg` when it is --classes, --samples, --kana-samples, --per-group, --seed, --kanjivg or --font, reading its
     // value through `value`; false for any other argument. Raises std::invalid_argument on a bad value.
     bool TakeOption(const std::string& arg, const std::function<std::string()>& value);
     std::vector<ReportGroup> Groups() const;
     std::vector<ReportSample> Samples(const std::vector<ReportGroup>& groups) const;
+    std::vector<ReportSample> MouseSamples(const std::vector<ReportGroup>& groups) const;
 };
 
 }  // namespace velmora::report

@@ -4,12 +4,10 @@
 #include <cstdio>
 #include <numeric>
 
-#include "LookAlikes.h"
+#include "TracingVerdict.h"
 #include "platform/core/TextEncoding.h"
 
 namespace velmora::report {
-
-namespace {
 
 std::string Percent(int part, int whole) {
     if (whole == 0) return "-";
@@ -17,6 +15,8 @@ std::string Percent(int part, int whole) {
     std::snprintf(text, sizeof text, "%.1f %%", 100.0 * part / whole);
     return text;
 }
+
+namespace {
 
 std::string Fixed(double value, int decimals) {
     char text[32];
@@ -30,12 +30,16 @@ std::string Row(const std::vector<std::string>& cells) {
     return row + "\n";
 }
 
+}  // namespace
+
 std::string Table(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows) {
     std::string out = Row(header);
     out += Row(std::vector<std::string>(header.size(), "---"));
     for (const auto& row : rows) out += Row(row);
     return out + "\n";
 }
+
+namespace {
 
 std::vector<std::string> ScoreCells(const ColumnScores& column, const GroupScore& score) {
     std::vector<std::string> cells{Percent(score.top1, score.samples)};
@@ -79,8 +83,8 @@ const ColumnScores* ColumnNamed(const ReportTables& tables, const std::string& n
     return nullptr;
 }
 
-// Per group, the task's verdict on what the check read beside its verdict on what the
-// one-character call read.
+}  // namespace
+
 std::string VerdictTable(const ReportTables& tables) {
     const ColumnScores* check = ColumnNamed(tables, tables.checkColumn);
     const ColumnScores* call = ColumnNamed(tables, tables.callColumn);
@@ -109,6 +113,8 @@ std::string VerdictTable(const ReportTables& tables) {
                   "Samples inside the box", "check inside", "call inside", "Difference inside (points)"},
                  rows);
 }
+
+namespace {
 
 // The same columns over the samples that keep every stroke in their box: what the recognizers
 // make of the character itself, apart from boxed recognition's handling of ink outside the box.
@@ -210,17 +216,17 @@ GroupScore Sum(const std::vector<GroupScore>& groups) {
 GroupScore ColumnScores::Total() const { return Sum(groups); }
 GroupScore ColumnScores::InsideTotal() const { return Sum(insideGroups); }
 
+bool TaskVerdict(const ReportSample& sample, const std::vector<std::string>& answer) {
+    return !answer.empty() && tracing::AnswerMatches(answer[0], platform::EncodeUtf8(sample.truth.codePoint));
+}
+
 void Score(ColumnScores& column, const ReportSample& sample, const std::vector<std::string>& answer) {
     const auto groupCount = std::max(column.groups.size(), static_cast<std::size_t>(sample.group) + 1);
     column.groups.resize(groupCount);
     column.insideGroups.resize(groupCount);
     const std::string truth = platform::EncodeUtf8(sample.truth.codePoint);
     const bool right = !answer.empty() && answer[0] == truth;
-    bool sameShape = false;
-    if (!right && !answer.empty()) {
-        const std::u32string first = platform::DecodeUtf8(answer[0]);
-        sameShape = first.size() == 1 && modules::IsSameTracedShape(first[0], sample.truth.codePoint);
-    }
+    const bool sameShape = !right && TaskVerdict(sample, answer);
     const auto count = [&](GroupScore& into) {
         ++into.samples;
         into.sameShapeErrors += sameShape;
@@ -247,6 +253,7 @@ std::string FormatMarkdown(const ReportTables& tables) {
     out += "## Samples inside their box\n\n" + InsideBoxTable(tables);
     out +=
         "## Same-shape confusions (top-1 answers: look-alikes, a kana and its small form)\n\n" + SameShapeTable(tables);
+    for (const std::string& section : tables.sections) out += section;
     if (tables.listConfusions) out += "## All top-1 errors\n\n" + ConfusionTable(tables);
     out += "## Speed (one thread)\n\n" + SpeedTable(tables);
     out += "## Models\n\n" + ResourceTable(tables);

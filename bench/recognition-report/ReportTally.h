@@ -15,7 +15,7 @@ struct GroupScore {
     int top1 = 0;
     int top10 = 0;
     // Top-1 errors that the tracing task's verdict takes as the character traced: a look-alike, or
-    // a kana and its small form (LookAlikes.h).
+    // a kana and its small form (TracingVerdict.h).
     int sameShapeErrors = 0;
 };
 
@@ -34,6 +34,10 @@ struct ColumnScores {
     GroupScore Total() const;
     GroupScore InsideTotal() const;
 };
+
+// The tracing task's verdict on an answer (candidate texts, best first): its first answer is the
+// character or has the shape traced.
+bool TaskVerdict(const ReportSample& sample, const std::vector<std::string>& answer);
 
 // Counts one answer (candidate texts, best first) for the sample's group.
 void Score(ColumnScores& column, const ReportSample& sample, const std::vector<std::string>& answer);
@@ -55,8 +59,17 @@ struct ReportTables {
     std::vector<ResourceRow> resources;
     std::vector<std::string> notes;  // lines printed under the tables (skipped columns, settings)
     bool listConfusions = false;     // adds the table of every top-1 error
+    std::vector<std::string> sections;  // further "## " sections, after the same-shape confusions
 };
 
 std::string FormatMarkdown(const ReportTables& tables);
+
+// Per group, the task's verdict on what the check read beside its verdict on what the
+// one-character call read; empty when either column is missing.
+std::string VerdictTable(const ReportTables& tables);
+
+// A rate as the tables print it ("99.5 %"; "-" without samples), and a Markdown table.
+std::string Percent(int part, int whole);
+std::string Table(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows);
 
 }  // namespace velmora::report

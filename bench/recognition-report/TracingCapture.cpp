@@ -31,6 +31,18 @@ modules::StrokeList CapturedStrokes(const modelbuilder::PenCharacter& pen) {
     return captured;
 }
 
+modules::StrokeList RecordedStrokes(const modelbuilder::PenCharacter& pen) {
+    modules::StrokeList recorded;
+    const double scale = static_cast<double>(kWritingArea) / std::max(1, pen.boxSize);
+    for (const auto& stroke : pen.strokes) {
+        recorded.emplace_back();
+        for (const auto& p : stroke)
+            recorded.back().push_back({static_cast<std::int32_t>(std::lround(p.x * scale)),
+                                       static_cast<std::int32_t>(std::lround(p.y * scale))});
+    }
+    return recorded;
+}
+
 std::vector<std::vector<modules::InkPoint>> SentStrokes(const modules::StrokeList& captured) {
     std::vector<std::vector<modules::InkPoint>> sent;
     for (const auto& stroke : captured) {

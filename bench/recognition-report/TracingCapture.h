@@ -20,6 +20,9 @@ modules::StrokePoints AsCaptured(const std::vector<modelbuilder::PenPoint>& stro
 
 // Every stroke of the character as the task captures it.
 modules::StrokeList CapturedStrokes(const modelbuilder::PenCharacter& pen);
+// Every stroke scaled onto the writing area, its pen points taken as the capture's own (ink whose
+// points stand for the mouse's moves, as the mouse-ink generator makes it): no points added.
+modules::StrokeList RecordedStrokes(const modelbuilder::PenCharacter& pen);
 
 // The points of every stroke that the task's check sends (captured, then every third point).
 std::vector<std::vector<modules::InkPoint>> SentStrokes(const modules::StrokeList& captured);

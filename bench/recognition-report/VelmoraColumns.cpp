@@ -56,7 +56,7 @@ public:
 
 class TracingCheckColumn : public CandidateRecognizer {
 public:
-    TracingCheckColumn() {
+    explicit TracingCheckColumn(bool recorded) : recorded_(recorded) {
         // The tracing task's switches, in its order: hiragana, katakana and level-1 kanji stay.
         for (const auto setter : {VelmoraSetAlphabet, VelmoraSetJis2Kanji, VelmoraSetNumeric, VelmoraSetSymbol,
                                   VelmoraSetGreek, VelmoraSetPunctuation})
@@ -65,7 +65,7 @@ public:
     std::string Name() const override { return "Velmora (tracing check)"; }
     int CandidateCount() const override { return 1; }
     std::vector<std::string> Recognize(const modelbuilder::PenCharacter& pen) override {
-        const modules::StrokeList captured = CapturedStrokes(pen);
+        const modules::StrokeList captured = recorded_ ? RecordedStrokes(pen) : CapturedStrokes(pen);
         const modules::WritingBox box = SentWritingBox(captured);
         VelmoraClearBoundingBox();
         VelmoraAddBoundingBox(box.left, box.top, box.right, box.bottom);
@@ -73,6 +73,9 @@ public:
         for (auto& sent : SentStrokes(captured)) VelmoraAddStroke(sent.data(), static_cast<int>(sent.size()));
         return FirstRecognisedCharacter();
     }
+
+private:
+    bool recorded_;
 };
 
 class HandleFamilyColumn : public CandidateRecognizer {
@@ -136,7 +139,9 @@ void CloseVelmora() {
 }
 
 std::unique_ptr<CandidateRecognizer> MakeGlobalFamilyColumn() { return std::make_unique<GlobalFamilyColumn>(); }
-std::unique_ptr<CandidateRecognizer> MakeTracingCheckColumn() { return std::make_unique<TracingCheckColumn>(); }
+std::unique_ptr<CandidateRecognizer> MakeTracingCheckColumn(bool recorded) {
+    return std::make_unique<TracingCheckColumn>(recorded);
+}
 std::unique_ptr<CandidateRecognizer> MakeHandleFamilyColumn() { return std::make_unique<HandleFamilyColumn>(); }
 
 }  // namespace velmora::report

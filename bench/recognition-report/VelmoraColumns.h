@@ -25,7 +25,8 @@ std::unique_ptr<CandidateRecognizer> MakeGlobalFamilyColumn();
 // column is made, so it comes after the plain global column), the character scaled onto the
 // task's writing area with the points its mouse capture would record, the whole area as one box
 // (grown to cover ink run past its edge), every third point of each stroke.
-std::unique_ptr<CandidateRecognizer> MakeTracingCheckColumn();
+// With recorded, the pen points are taken as the capture's own (RecordedStrokes).
+std::unique_ptr<CandidateRecognizer> MakeTracingCheckColumn(bool recorded = false);
 // The column owns its context; the engine made by CreateVelmoraRecognizer stays until CloseVelmora.
 std::unique_ptr<CandidateRecognizer> MakeHandleFamilyColumn();
 

@@ -15,6 +15,7 @@ public:
     explicit CharacterSegmenterAdapter(segmentation::GapClassifierModel model) : segmenter_(std::move(model)) {}
 
     bool Failed() const override { return segmenter_.ModelFailed(); }
+    std::string LoadFailure() const override { return segmenter_.ModelLoadError(); }
     void SetOneLineRecognition(bool on) override { segmenter_.SetOneLineRecognition(on); }
     void SetHeavySegmentation(bool on) override { segmenter_.SetHeavySegmentation(on); }
     void Segment(InkSet& inkSet) override { segmenter_.Segment(inkSet); }

@@ -111,7 +111,8 @@ CharacterStructureModel::CharacterStructureModel(const std::string& structurePat
         structure_ = ReadCharacterStructureFile(structurePath);
         position_ = ReadCharacterPositionFile(positionPath);
         failed_ = false;
-    } catch (const ModelFileError&) {
+    } catch (const ModelFileError& error) {
+        loadFailure_ = error.what();
         structure_ = {};
         position_ = {};
     }

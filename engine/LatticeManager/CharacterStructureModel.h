@@ -22,6 +22,8 @@ public:
     CharacterStructureModel(CharacterStructureTables structure, CharacterPositionTables position);
 
     bool Failed() const { return failed_; }
+    // Why the files were not read; empty when they were or when the model was given its tables.
+    const std::string& LoadFailure() const { return loadFailure_; }
 
     // Writes s1, s2, s3 of each of the count candidates into out (3 x count doubles, in candidate
     // order). The ink box comes from the strokes' bounding boxes; characterSize is the integer
@@ -41,6 +43,7 @@ private:
     CharacterStructureTables structure_;
     CharacterPositionTables position_;
     bool failed_ = true;
+    std::string loadFailure_;
 };
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 // scores. The engine's recognizer answers through an adapter; tests can answer with their own.
 #include <cstdint>
 
+#include "LatticeManager/VelmoraCharacterRecognizer/CandidateScoreLayout.h"
 #include "Recognizer/Ink/Stroke.h"
 
 namespace velmora {
@@ -18,8 +19,8 @@ public:
     virtual void SetCharacterBox(std::int32_t right, std::int32_t bottom, std::int32_t left, std::int32_t top) = 0;
     virtual void RecognizeStrokes(const Stroke* strokes, int count) = 0;
     // For N candidates (the candidate count): candidateBytes gets N Shift-JIS pairs, high byte
-    // first; codes gets N codes, 0 after the last candidate; scores gets 3N + 1 values: the N
-    // combined scores, one more value, the N online scores and the N offline scores.
+    // first; codes gets N codes, 0 after the last candidate; scores gets 3N + 1 values, placed as
+    // CandidateScoreLayout says.
     virtual void GetCandidates(std::uint8_t* candidateBytes, std::uint16_t* codes, double* scores) = 0;
 };
 

@@ -10,12 +10,6 @@
 
 namespace velmora {
 
-namespace {
-
-constexpr int kScoreArraySize = 3 * kLatticeCandidateCount + 1;
-
-}  // namespace
-
 LatticeManager::LatticeManager(InkSetList* inkSets)
     : segmenter_(std::make_unique<CharacterSegmenterAdapter>(MakeResourcePath(kSegmentModelFileName))),
       inkSets_(inkSets),
@@ -33,6 +27,12 @@ LatticeManager::LatticeManager(InkSetList* inkSets, CharacterStructureModel stru
       structureModel_(std::move(structureModel)),
       recognizer_(std::move(recognizer)) {
     ok_ = !structureModel_.Failed() && segmenter_ && !segmenter_->Failed() && recognizer_ && !recognizer_->Failed();
+}
+
+std::string LatticeManager::LoadFailure() const {
+    if (!structureModel_.LoadFailure().empty()) return structureModel_.LoadFailure();
+    if (segmenter_ && !segmenter_->LoadFailure().empty()) return segmenter_->LoadFailure();
+    return characterRecognizer_.LoadFailure();
 }
 
 void LatticeManager::SetInkSets(InkSetList* inkSets) {
@@ -101,44 +101,53 @@ void LatticeManager::ScoreNodes(SegmentationLattice& lattice, InkSet& inkSet) {
             // Cut terms are recomputed on every run: weights and cut values may have changed.
             const NodeWeights& w = weights_;
             for (int j = 0; j < node.candidateCount; ++j)
-                node.total[j] =
-                    node.score[j] + w[8] * node.startCutLogProbability + w[9] * node.bridgedJoinLogProbability;
+                node.total[j] = node.score[j] + w.startCut * node.startCutLogProbability +
+                                w.bridgedJoins * node.bridgedJoinLogProbability;
             node.scored = true;
         }
     }
 }
 
 void LatticeManager::ScoreNode(LatticeNode& node, InkSet& inkSet) {
+    const NodeCandidates candidates = ScoreCandidates(node, inkSet);
+    std::copy(std::begin(candidates.candidateBytes), std::end(candidates.candidateBytes), node.candidateBytes);
+    std::copy(std::begin(candidates.codes), std::end(candidates.codes), node.codes);
+    node.candidateCount = std::min(node.candidateCount, static_cast<int>(candidates.terms.size()));
+    for (int j = 0; j < node.candidateCount; ++j) node.score[j] = candidates.terms[j].Score();
+}
+
+NodeCandidates LatticeManager::ScoreCandidates(const LatticeNode& node, const InkSet& inkSet) {
+    constexpr int n = kLatticeCandidateCount;
+    recognizer_->SetCandidateCount(n);
     const Box& box = node.recognitionBox;
     recognizer_->SetCharacterBox(box.right, box.bottom, box.left, box.top);
     const Stroke* strokes = inkSet.strokes.data() + node.firstStroke;
     const int strokeCount = node.lastStroke - node.firstStroke + 1;
     recognizer_->RecognizeStrokes(strokes, strokeCount);
-    std::fill(std::begin(node.candidateBytes), std::end(node.candidateBytes), 0);
-    std::fill(std::begin(node.codes), std::end(node.codes), 0);
-    double scores[kScoreArraySize] = {};
-    recognizer_->GetCandidates(node.candidateBytes, node.codes, scores);
-    node.codes[kLatticeCandidateCount] = 0;  // the list always ends
+    NodeCandidates candidates;
+    constexpr CandidateScoreLayout layout{n};
+    double scores[layout.Size()] = {};
+    recognizer_->GetCandidates(candidates.candidateBytes, candidates.codes, scores);
+    candidates.codes[n] = 0;  // the list always ends
 
-    double structure[3 * kLatticeCandidateCount] = {};
+    double structure[3 * n] = {};
     const Stroke& first = inkSet.strokes[node.firstStroke];
     structureModel_.StructureScores(strokes, strokeCount, static_cast<int>(first.effectiveSize), node.lineCentre,
-                                    node.codes, structure, kLatticeCandidateCount);
+                                    candidates.codes, structure, n);
 
     const NodeWeights& w = weights_;
     const double t = node.blockCount - 1;
-    constexpr int n = kLatticeCandidateCount;
-    for (int j = 0; j < node.candidateCount; ++j) {
-        if (node.codes[j] == 0) {
-            node.candidateCount = j;
-            break;
-        }
-        const double online = scores[n + 1 + j];
-        const double offline = scores[2 * n + 1 + j];
-        node.score[j] = (w[0] + w[1] * t) * online + (w[10] + w[11] * t) * offline +
-                        (w[2] + w[3] * t) * structure[3 * j] + (w[4] + w[5] * t) * structure[3 * j + 1] +
-                        (w[6] + w[7] * t) * structure[3 * j + 2];
+    for (int j = 0; j < n && candidates.codes[j] != 0; ++j) {
+        CandidateScoreTerms terms;
+        terms.code = candidates.codes[j];
+        terms.online = {scores[layout.Online(j)], w.onlineIntercept + w.onlineSlope * t};
+        terms.offline = {scores[layout.Offline(j)], w.offlineIntercept + w.offlineSlope * t};
+        terms.gap = {structure[3 * j], w.gapIntercept + w.gapSlope * t};
+        terms.size = {structure[3 * j + 1], w.sizeIntercept + w.sizeSlope * t};
+        terms.position = {structure[3 * j + 2], w.positionIntercept + w.positionSlope * t};
+        candidates.terms.push_back(terms);
     }
+    return candidates;
 }
 
 void LatticeManager::SetCommittedBoundaries(int inkSetIndex, const std::int32_t* strokes, int count) {

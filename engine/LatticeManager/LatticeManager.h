@@ -2,7 +2,6 @@
 // Turns the strokes of an ink set into a scored lattice of character hypotheses for the search.
 // One per engine; it owns the models that score a hypothesis and the two trained weight sets
 // for its node scores.
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,8 +17,49 @@
 
 namespace velmora {
 
-constexpr int kNodeWeightCount = 12;
-using NodeWeights = std::array<double, kNodeWeightCount>;
+// How the lattice weighs a candidate's scores into its node score: the two classifiers' scores and
+// the structure model's three each by intercept + slope × (the node's block count − 1); the node's
+// cut terms, added to every candidate, by one weight each. The order is that of the trained sets.
+struct NodeWeights {
+    double onlineIntercept = 0, onlineSlope = 0;
+    double gapIntercept = 0, gapSlope = 0;            // structure score s1
+    double sizeIntercept = 0, sizeSlope = 0;          // s2
+    double positionIntercept = 0, positionSlope = 0;  // s3
+    double startCut = 0;
+    double bridgedJoins = 0;
+    double offlineIntercept = 0, offlineSlope = 0;
+
+    friend bool operator==(const NodeWeights&, const NodeWeights&) = default;
+};
+
+// One term of a candidate's node score: what a classifier or the structure model gave and the
+// weight it has at the node's block count.
+struct ScoreTerm {
+    double score = 0;
+    double weight = 0;
+
+    double Weighed() const { return weight * score; }
+};
+
+// A candidate's node score term by term.
+struct CandidateScoreTerms {
+    std::uint16_t code = 0;
+    ScoreTerm online, offline;
+    ScoreTerm gap, size, position;  // s1, s2, s3
+
+    // The node score: the weighed terms added in this order.
+    double Score() const {
+        return online.Weighed() + offline.Weighed() + gap.Weighed() + size.Weighed() + position.Weighed();
+    }
+};
+
+// A node's candidates as the recognizer lists them (Shift-JIS pairs and codes, 0 after the last)
+// and the score terms of each, up to the first without a code.
+struct NodeCandidates {
+    std::uint8_t candidateBytes[2 * kCandidateSlots + 1] = {};
+    std::uint16_t codes[kCandidateSlots] = {};
+    std::vector<CandidateScoreTerms> terms;
+};
 
 class LatticeManager {
 public:
@@ -32,6 +72,9 @@ public:
                    std::unique_ptr<HypothesisRecognizer> recognizer);
 
     bool Ok() const { return ok_; }
+    // Why a model did not load, when a reader said so: the first such text of the structure
+    // model, the segmenter and the one-character recognizer; empty otherwise.
+    std::string LoadFailure() const;
     // The ink that Process and SetCommittedBoundaries work on; the manager borrows it, its
     // context owns it. Binding another list drops the lattices: their nodes and scores belong to
     // the strokes they were built from.
@@ -62,6 +105,9 @@ public:
     SegmentationLattice& LatticeAt(int index) { return lattices_[index]; }
     // The lattice the search runs on; null when none was built.
     SegmentationLattice* FirstLattice() { return lattices_.empty() ? nullptr : &lattices_.front(); }
+    // Recognises the node's strokes of the ink set in its recognition box and scores the
+    // candidates as Process does, under the working weights: what a node's scores are made of.
+    NodeCandidates ScoreCandidates(const LatticeNode& node, const InkSet& inkSet);
 
     const CharacterStructureModel& StructureModel() const { return structureModel_; }
     VelmoraCharacterRecognizer& CharacterRecognizer() { return characterRecognizer_; }

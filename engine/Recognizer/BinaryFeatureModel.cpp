@@ -19,11 +19,13 @@ constexpr int kKanjiGroup = 3;  // characters from the kanji area without a clas
 void BinaryFeatureModel::Load(const std::string& path) {
     loaded_ = false;
     tables_ = {};
+    loadFailure_.clear();
     if (path.empty()) return;
     try {
         tables_ = ReadBinaryFeatureFile(path);
         loaded_ = true;
-    } catch (const ModelFileError&) {
+    } catch (const ModelFileError& error) {
+        loadFailure_ = error.what();
         tables_ = {};
     }
 }

@@ -18,6 +18,8 @@ public:
     // (an empty path, as for a path too long for the resource buffer, counts as missing).
     void Load(const std::string& path);
     bool IsLoaded() const { return loaded_; }
+    // Why the last Load did not load the file, when it was found broken; empty otherwise.
+    const std::string& LoadFailure() const { return loadFailure_; }
 
     // A log density, 0 or negative in practice: 0 when not loaded or when previous is 0 (the first
     // character of a line); -0.5 for a user-defined code on either side; -25.5 for a pair without
@@ -27,6 +29,7 @@ public:
 private:
     BinaryFeatureTables tables_;
     bool loaded_ = false;
+    std::string loadFailure_;
 };
 
 }  // namespace velmora

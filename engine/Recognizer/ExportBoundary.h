@@ -63,19 +63,21 @@ void GuardedVoid(Body&& body) noexcept {
     }
 }
 
-// True for the exceptions that mean "a model file could not be loaded".
+// Runs body; true when it raised one of the exceptions that mean "a model file could not be
+// loaded", whose text is then kept as the last load failure.
 template <typename Body>
 bool FailsToLoad(Body&& body) {
     try {
         body();
         return false;
-    } catch (const ModelFileError&) {
-        return true;
-    } catch (const ContextException&) {
-        return true;
-    } catch (const RecognizerException&) {
-        return true;
+    } catch (const ModelFileError& error) {
+        KeepLoadFailure(error.what());
+    } catch (const ContextException& error) {
+        KeepLoadFailure(error.what());
+    } catch (const RecognizerException& error) {
+        KeepLoadFailure(error.what());
     }
+    return true;
 }
 
 }  // namespace velmora

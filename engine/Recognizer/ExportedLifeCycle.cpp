@@ -1,6 +1,10 @@
 // Exported life cycle: resource directory, default engine/context/dictionary, handle objects,
 // and the library's load and unload hooks.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "Common/ModelFileNames.h"
 #include "Common/ResourceDirectory.h"
@@ -10,10 +14,38 @@ using namespace velmora;
 
 namespace {
 
-// Loads the dictionary image "<path>.mmf"; null when it cannot be loaded. An empty path (a
-// resource path too long for its buffer) counts as not loaded.
+// The load failure of an engine whose readers named nothing: the first model file that the
+// resource directory lacks.
+std::string MissingModelFile() {
+    for (const ModelFile& file : kModelFiles) {
+        const std::string name = StoredFileName(file);
+        const std::string path = MakeResourcePath(name);
+        if (path.empty()) return std::string("model folder path too long for ") + name + ": " + GetResourceDirectory();
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) return "model file is missing: " + path;
+    }
+    return std::string("a model does not load from ") + GetResourceDirectory();
+}
+
+// An engine on the resource directory's models; null, with the failure kept, when one does not
+// load.
+std::unique_ptr<RecognitionEngine> LoadEngine() {
+    std::unique_ptr<RecognitionEngine> engine;
+    if (FailsToLoad([&] { engine = std::make_unique<RecognitionEngine>(); })) return nullptr;
+    if (!engine->Failed()) return engine;
+    const std::string failure = engine->LoadFailure();
+    KeepLoadFailure(failure.empty() ? MissingModelFile() : failure);
+    return nullptr;
+}
+
+// Loads the dictionary image "<path>.mmf"; null, with the failure kept, when it cannot be loaded.
+// An empty path (a resource path too long for its buffer) counts as not loaded.
 std::unique_ptr<ContextDictionary> LoadDictionary(const std::string& path) {
-    if (path.empty()) return nullptr;
+    if (path.empty()) {
+        KeepLoadFailure(std::string("model folder path too long for ") + kContextDictionaryFileName +
+                        kModelImageSuffix + ": " + GetResourceDirectory());
+        return nullptr;
+    }
     std::unique_ptr<ContextDictionary> dictionary;
     if (FailsToLoad([&] { dictionary = std::make_unique<ContextDictionary>(path); })) return nullptr;
     return dictionary;
@@ -78,9 +110,8 @@ VELMORA_API int VelmoraInitialize(void) {
     if (state.defaultContext) return 1;
     return Guarded(0, [&] {
         try {
-            std::unique_ptr<RecognitionEngine> engine;
-            if (FailsToLoad([&] { engine = std::make_unique<RecognitionEngine>(); }) || engine->Failed())
-                return Finish(VELMORA_LOAD_FAILURE, 0);
+            std::unique_ptr<RecognitionEngine> engine = LoadEngine();
+            if (!engine) return Finish(VELMORA_LOAD_FAILURE, 0);
             state.defaultEngine = engine.release();
             state.defaultContext = CreateContext(*state.defaultEngine).release();
             delete state.defaultDictionary;
@@ -105,6 +136,24 @@ VELMORA_API void VelmoraClose(void) { GuardedVoid(CloseDefaults); }
 
 VELMORA_API int VelmoraGetErrorCode(void) { return State().lastErrorCode; }
 
+VELMORA_API int VelmoraGetLoadFailure(char* text, int size) {
+    try {
+        const std::string failure = LastLoadFailure();
+        if (text && size > 0) {
+            std::size_t length = std::min(failure.size(), static_cast<std::size_t>(size - 1));
+            // Cut before a character, never inside one.
+            while (length < failure.size() && length > 0 &&
+                   (static_cast<unsigned char>(failure[length]) & 0xC0) == 0x80)
+                --length;
+            std::memcpy(text, failure.data(), length);
+            text[length] = '\0';
+        }
+        return static_cast<int>(failure.size());
+    } catch (...) {
+        return 0;
+    }
+}
+
 VELMORA_API int VelmoraSetThreadingMode(int mode) {
     State().threadingMode = mode;
     return Finish(VELMORA_SUCCESS);
@@ -112,9 +161,8 @@ VELMORA_API int VelmoraSetThreadingMode(int mode) {
 
 VELMORA_API VelmoraRecognizerHandle VelmoraCreateRecognizer(void) {
     return Guarded<VelmoraRecognizerHandle>(nullptr, []() -> VelmoraRecognizerHandle {
-        std::unique_ptr<RecognitionEngine> engine;
-        if (FailsToLoad([&] { engine = std::make_unique<RecognitionEngine>(); }) || engine->Failed())
-            return Finish(VELMORA_LOAD_FAILURE, nullptr);
+        std::unique_ptr<RecognitionEngine> engine = LoadEngine();
+        if (!engine) return Finish(VELMORA_LOAD_FAILURE, nullptr);
         return Finish(VELMORA_SUCCESS, ToHandle(engine.release()));
     });
 }

@@ -6,6 +6,8 @@
 // time calls the global family.
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "VelmoraRecognizer.h"
 
@@ -21,10 +23,15 @@ struct ProcessState {
     RecognitionEngine* defaultEngine = nullptr;
     RecognitionContext* defaultContext = nullptr;  // the library is initialised while it is set
     ContextDictionary* defaultDictionary = nullptr;
+    // The text of the last load failure (error 3), for any thread that asks.
+    std::mutex loadFailureMutex;
+    std::string lastLoadFailure;
 };
 
 ProcessState& State();
 inline void SetErrorCode(int code) { State().lastErrorCode = code; }
+void KeepLoadFailure(std::string text);
+std::string LastLoadFailure();
 
 // A context for the engine of the kind the threading mode asks for: mode 1 a context that
 // recognises on a worker thread, any other mode one that recognises on the caller's thread.

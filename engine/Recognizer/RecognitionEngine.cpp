@@ -2,24 +2,40 @@
 
 namespace velmora {
 
-// Pairs combine into a + b x (blocks - 1): online score, s1, s2, s3, then the start cut and the
-// bridged joins, then the offline score.
-const NodeWeights kNodeWeightsWithoutBox = {-0.2360207595088, -0.20589251646348, 0.747933,         -0.127463,
-                                            1.442243,         -0.033949,         -0.004738,        0.062267,
-                                            1.080499,         0.322308,          -0.0356339389434, -0.0307920615821};
-const NodeWeights kNodeWeightsWithBox = {-0.72931201150192, -0.53740413881224, 1.957625,         -0.106356,
-                                         2.063553,          -0.068336,         -0.051673,        0.080426,
-                                         2.081038,          1.707783,          -0.0750630037332, -0.0701785063784};
+const NodeWeights kNodeWeightsWithoutBox = {.onlineIntercept = -0.2360207595088,
+                                            .onlineSlope = -0.20589251646348,
+                                            .gapIntercept = 0.747933,
+                                            .gapSlope = -0.127463,
+                                            .sizeIntercept = 1.442243,
+                                            .sizeSlope = -0.033949,
+                                            .positionIntercept = -0.004738,
+                                            .positionSlope = 0.062267,
+                                            .startCut = 1.080499,
+                                            .bridgedJoins = 0.322308,
+                                            .offlineIntercept = -0.0356339389434,
+                                            .offlineSlope = -0.0307920615821};
+const NodeWeights kNodeWeightsWithBox = {.onlineIntercept = -0.72931201150192,
+                                         .onlineSlope = -0.53740413881224,
+                                         .gapIntercept = 1.957625,
+                                         .gapSlope = -0.106356,
+                                         .sizeIntercept = 2.063553,
+                                         .sizeSlope = -0.068336,
+                                         .positionIntercept = -0.051673,
+                                         .positionSlope = 0.080426,
+                                         .startCut = 2.081038,
+                                         .bridgedJoins = 1.707783,
+                                         .offlineIntercept = -0.0750630037332,
+                                         .offlineSlope = -0.0701785063784};
 const SearchWeights kSearchWeightsWithoutBox = {.contextIntercept = 0.904495,
-                                               .contextSlope = 0.022469,
-                                               .geometryIntercept = 0.480194,
-                                               .geometrySlope = -0.004057,
-                                               .characterBias = 0.929023};
+                                                .contextSlope = 0.022469,
+                                                .geometryIntercept = 0.480194,
+                                                .geometrySlope = -0.004057,
+                                                .characterBias = 0.929023};
 const SearchWeights kSearchWeightsWithBox = {.contextIntercept = 2.521117,
-                                            .contextSlope = 0.120679,
-                                            .geometryIntercept = 0.670847,
-                                            .geometrySlope = 0.09748,
-                                            .characterBias = 0.866793};
+                                             .contextSlope = 0.120679,
+                                             .geometryIntercept = 0.670847,
+                                             .geometrySlope = 0.09748,
+                                             .characterBias = 0.866793};
 
 RecognitionEngine::RecognitionEngine()
     : latticeManager_(std::make_unique<LatticeManager>(nullptr)), search_(std::make_unique<Recognizer>()) {
@@ -37,6 +53,11 @@ void RecognitionEngine::InstallWeights() {
     search_->SetWeightsA(kSearchWeightsWithoutBox);
     latticeManager_->SetWeightsWithBox(kNodeWeightsWithBox);
     search_->SetWeightsB(kSearchWeightsWithBox);
+}
+
+std::string RecognitionEngine::LoadFailure() const {
+    const std::string lattice = latticeManager_->LoadFailure();
+    return lattice.empty() ? search_->PairModel().LoadFailure() : lattice;
 }
 
 RecognitionEngine::~RecognitionEngine() {

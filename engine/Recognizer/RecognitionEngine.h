@@ -35,6 +35,9 @@ public:
     const LatticeManager& Lattice() const { return *latticeManager_; }
     Recognizer& Search() { return *search_; }
     bool Failed() const { return failed_; }
+    // Why a model did not load, when a reader said so; empty otherwise (a file that is missing
+    // leaves no text here).
+    std::string LoadFailure() const;
 
 private:
     void InstallWeights();

@@ -3,8 +3,9 @@
  * The whole interface is this set of C functions. The global family works on one default engine,
  * context and dictionary that VelmoraInitialize creates and VelmoraClose releases; the handle
  * family lets a caller create engines, contexts, dictionaries and filters and walk block results.
- * Every function stores its outcome in a process-wide error code (VelmoraGetErrorCode), one of
- * the VELMORA_ codes below; the calls whose result is a code return the same values.
+ * A call stores its outcome in a process-wide error code (VelmoraGetErrorCode), one of the
+ * VELMORA_ codes below, and the calls whose result is a code return the same values; except the
+ * calls marked "no error code" below, which leave it as it was unless they fail inside (error 4).
  *
  * Result records belong to the context that made them and stay valid until the next call on that
  * context that rebuilds or clears them, or until it is closed. TextResult::text is Shift-JIS (two
@@ -112,9 +113,16 @@ typedef struct PrivateCharacterList {
 
 /* Global family: life cycle. */
 VELMORA_API int VelmoraInitializeDirectory(const char* directory);
+/* 1 when initialised; 0 with error 3 when a model does not load. Once initialised it returns 1 and
+   sets no error code. */
 VELMORA_API int VelmoraInitialize(void);
 VELMORA_API void VelmoraClose(void);
-VELMORA_API int VelmoraGetErrorCode(void);
+VELMORA_API int VelmoraGetErrorCode(void); /* no error code */
+/* Why the last call that ended with error 3 in this process failed, naming the model file (UTF-8).
+   Copies as much of the text as fits in size - 1 bytes, cut before a character, and a NUL into
+   text (nothing when text is null or size < 1), and returns the whole text's length in bytes; 0
+   when nothing has failed to load. No error code. */
+VELMORA_API int VelmoraGetLoadFailure(char* text, int size);
 
 /* Global family: ink and recognition. */
 VELMORA_API int VelmoraAddBoundingBox(int left, int top, int right, int bottom);
@@ -126,10 +134,12 @@ VELMORA_API TextResult* VelmoraGetRecognitionResult(void);
 VELMORA_API int VelmoraSetOnlyOneLineRecognition(int on);
 VELMORA_API int VelmoraSetHeavySegment(int value);
 VELMORA_API int VelmoraRegisterWord(const char* sjisWord);
+/* These two answer 4 before VelmoraInitialize without storing it. */
 VELMORA_API int VelmoraSetRecognitionCode(const char* sjisText);
 VELMORA_API int VelmoraWriteDictionaries(const char* directory);
 
-/* Global family: categories, custom filter, private characters. */
+/* Global family: categories, custom filter, private characters; no error code (without
+   VelmoraInitialize they do nothing and return 0 or null). */
 VELMORA_API void VelmoraSetHiragana(int on);
 VELMORA_API void VelmoraSetKatakana(int on);
 VELMORA_API void VelmoraSetAlphabet(int on);

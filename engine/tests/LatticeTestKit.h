@@ -94,10 +94,11 @@ public:
     }
     void GetCandidates(std::uint8_t* bytes, std::uint16_t* codes, double* scores) override {
         const int n = candidateCount_;
+        const CandidateScoreLayout layout{n};
         for (int j = 0; j < n; ++j) {
             codes[j] = 0;
             bytes[2 * j] = bytes[2 * j + 1] = 0;
-            scores[j] = scores[n + 1 + j] = scores[2 * n + 1 + j] = 0.0;
+            scores[layout.Combined(j)] = scores[layout.Online(j)] = scores[layout.Offline(j)] = 0.0;
         }
         const auto found = table.find(current_);
         const std::vector<TableCandidate>& answer = found == table.end() ? fallback : found->second;
@@ -106,9 +107,9 @@ public:
             codes[j] = c.code;
             bytes[2 * j] = static_cast<std::uint8_t>(c.code >> 8);
             bytes[2 * j + 1] = static_cast<std::uint8_t>(c.code & 0xFF);
-            scores[j] = c.online + c.offline;
-            scores[n + 1 + j] = c.online;
-            scores[2 * n + 1 + j] = c.offline;
+            scores[layout.Combined(j)] = c.online + c.offline;
+            scores[layout.Online(j)] = c.online;
+            scores[layout.Offline(j)] = c.offline;
         }
     }
 

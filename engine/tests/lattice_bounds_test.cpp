@@ -85,7 +85,7 @@ protected:
             std::make_unique<LatticeManager>(&inkSets_, testing::NeutralStructureModel(),
                                              std::make_unique<ScriptedSegmenter>(&kinds_), std::move(recognizer));
         NodeWeights weights{};
-        weights[0] = 1.0;
+        weights.onlineIntercept = 1.0;
         manager_->SetWeightsWithoutBox(weights);
         manager_->SetWeightsWithBox(weights);
         search_ = std::make_unique<Recognizer>(testing::UnitPairModel());

@@ -71,7 +71,7 @@ TEST_F(LatticeScoringTest, EachWeightScalesItsOwnTerm) {
     recognizer_->table[{0, 2}] = {{kI, -5.0, -70.0}};
     struct Case {
         const char* name;
-        int weight;
+        double NodeWeights::*weight;
         // Expected score of the one-block node (t = 0) and of the two-block node (t = 1).
         double oneBlock, twoBlocks;
     };
@@ -80,15 +80,21 @@ TEST_F(LatticeScoringTest, EachWeightScalesItsOwnTerm) {
     const std::array<double, 3> s = StructureOf(Set(1).Node(0, 0), kA);
     const std::array<double, 3> s2 = StructureOf(Set(1).Node(0, 1), kI);
     const Case cases[] = {
-        {"online intercept", 0, -3.0, -5.0}, {"online slope", 1, 0.0, -5.0},   {"s1 intercept", 2, s[0], s2[0]},
-        {"s1 slope", 3, 0.0, s2[0]},         {"s2 intercept", 4, s[1], s2[1]}, {"s2 slope", 5, 0.0, s2[1]},
-        {"s3 intercept", 6, s[2], s2[2]},    {"s3 slope", 7, 0.0, s2[2]},      {"offline intercept", 10, -40.0, -70.0},
-        {"offline slope", 11, 0.0, -70.0},
+        {"online intercept", &NodeWeights::onlineIntercept, -3.0, -5.0},
+        {"online slope", &NodeWeights::onlineSlope, 0.0, -5.0},
+        {"s1 intercept", &NodeWeights::gapIntercept, s[0], s2[0]},
+        {"s1 slope", &NodeWeights::gapSlope, 0.0, s2[0]},
+        {"s2 intercept", &NodeWeights::sizeIntercept, s[1], s2[1]},
+        {"s2 slope", &NodeWeights::sizeSlope, 0.0, s2[1]},
+        {"s3 intercept", &NodeWeights::positionIntercept, s[2], s2[2]},
+        {"s3 slope", &NodeWeights::positionSlope, 0.0, s2[2]},
+        {"offline intercept", &NodeWeights::offlineIntercept, -40.0, -70.0},
+        {"offline slope", &NodeWeights::offlineSlope, 0.0, -70.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NodeWeights w{};
-        w[c.weight] = 1.0;
+        w.*c.weight = 1.0;
         manager_->ClearLattices();
         manager_->SetWeightsWithoutBox(w);
         manager_->Process(0);
@@ -105,9 +111,9 @@ TEST_F(LatticeScoringTest, CutTermsAreAddedToEveryCandidateAndRecomputedOnEveryR
     kinds_ = {LineStart, CandidateCut};
     recognizer_->table[{0, 2}] = {{kA, -1.0}, {kI, -2.0}};
     NodeWeights w{};
-    w[0] = 1.0;
-    w[8] = 2.0;
-    w[9] = 3.0;
+    w.onlineIntercept = 1.0;
+    w.startCut = 2.0;
+    w.bridgedJoins = 3.0;
     manager_->SetWeightsWithoutBox(w);
     manager_->Process(0);
     const LatticeNode& node = Set(1).Node(0, 1);
@@ -117,7 +123,7 @@ TEST_F(LatticeScoringTest, CutTermsAreAddedToEveryCandidateAndRecomputedOnEveryR
     EXPECT_DOUBLE_EQ(node.total[1], -2.0 + cutTerms);
     const auto recognitions = recognizer_->recognized.size();
 
-    w[9] = 10.0;
+    w.bridgedJoins = 10.0;
     manager_->SetWeightsWithoutBox(w);
     manager_->Process(0);
     const LatticeNode& again = Set(1).Node(0, 1);
@@ -169,8 +175,8 @@ TEST_F(LatticeScoringTest, TheWritingBoxesPickTheWeightSet) {
     AddBar(0, 20);
     kinds_ = {LineStart};
     NodeWeights without{}, with{};
-    without[0] = 1.0;
-    with[0] = 2.0;
+    without.onlineIntercept = 1.0;
+    with.onlineIntercept = 2.0;
     manager_->SetWeightsWithoutBox(without);
     manager_->SetWeightsWithBox(with);
     manager_->Process(0);
@@ -234,8 +240,8 @@ TEST(LatticeBoxedSize, BoxedInkIsMeasuredAgainstTheSegmentedCharacterSize) {
     LatticeManager manager(&inkSets, CharacterStructureModel(structure, position),
                            std::make_unique<ScriptedSegmenter>(&kinds), std::move(recognizer));
     NodeWeights weights{};
-    weights[0] = 1.0;  // online
-    weights[4] = 1.0;  // s2
+    weights.onlineIntercept = 1.0;
+    weights.sizeIntercept = 1.0;
     manager.SetWeightsWithBox(weights);
     inkSets[0].writingBoxes.push_back({0, 0, 59, 59});
     inkSets[0].strokes.push_back(BarStroke(10, 51, 9, 50));

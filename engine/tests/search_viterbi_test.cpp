@@ -56,7 +56,7 @@ protected:
                                              std::make_unique<ScriptedSegmenter>(&kinds_), std::move(recognizer));
         // Node scores are the online scores; the search adds the context term and nothing else.
         NodeWeights nodeWeights{};
-        nodeWeights[0] = 1.0;
+        nodeWeights.onlineIntercept = 1.0;
         manager_->SetWeightsWithoutBox(nodeWeights);
         manager_->SetWeightsWithBox(nodeWeights);
         search_ = std::make_unique<Recognizer>(testing::UnitPairModel());

@@ -1,11 +1,10 @@
 #pragma once
-// Characters that the tracing check counts as the same shape. The child writes over a model whose
-// size and place the task gives, so the check judges the shape traced, not the size it came out:
+// Facts of shape, the one table that the tracing verdict (modules/tracing), the model builders and
+// the print glyphs read:
 // - characters drawn the same when each stands alone: a katakana and the kanji or hiragana of the
 //   same shape (ロ and 口, カ and 力, へ and ヘ …);
-// - a kana and its small form (つ and っ, ャ and ヤ …), the same shape drawn at two sizes (the small
-//   form is a scaled copy of the large one), which in one writing box only the ink's size tells
-//   apart.
+// - the small kana and their large forms (つ and っ, ャ and ヤ …), the same shape drawn at two sizes
+//   (the small form is a scaled copy of the large one).
 #include <string_view>
 
 namespace velmora::modules {
@@ -38,14 +37,6 @@ constexpr bool IsSmallKana(char32_t c) { return LargeFormOf(c) != 0; }
 // A small kana or the large form of one.
 constexpr bool HasSmallOrLargeForm(char32_t c) {
     return c != 0 && kSmallAndLargeKana.find(c) != std::u32string_view::npos;
-}
-
-// True when a reading of `read` counts as the traced model `model`: the same character, a
-// look-alike, a kana and its small form, or both (ヵ read as 力).
-constexpr bool IsSameTracedShape(char32_t read, char32_t model) {
-    const auto shape = [](char32_t c) { return IsSmallKana(c) ? LargeFormOf(c) : c; };
-    const char32_t a = shape(read), b = shape(model);
-    return a == b || IsLookAlikePair(a, b);
 }
 
 }  // namespace velmora::modules

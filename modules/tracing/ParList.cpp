@@ -43,6 +43,40 @@ private:
 
 using Fields = std::vector<std::string>;
 
+// The comma-text rules, except that a field not in quotes runs to the next comma with the blanks
+// and control bytes inside it (only those at its ends are dropped): a line edited by hand as
+// "かきく けこ" keeps its whole field, which the next save puts in quotes.
+Fields SplitRecordLine(std::string_view line) {
+    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    Fields fields;
+    if (std::all_of(line.begin(), line.end(), isBlank)) return fields;
+    for (std::size_t at = 0;;) {
+        while (at < line.size() && isBlank(line[at])) ++at;
+        std::size_t end = at;
+        if (at < line.size() && line[at] == '"') {
+            // Quoted: past the closing quote (a doubled one stays inside), read by the shared rules.
+            for (++end; end < line.size(); ++end) {
+                if (line[end] != '"') continue;
+                if (end + 1 < line.size() && line[end + 1] == '"') {
+                    ++end;
+                    continue;
+                }
+                break;
+            }
+            end = line.find(',', std::min(end, line.size()));
+            const Fields inner = platform::SplitDelimited(line.substr(at, end == std::string_view::npos ? end : end - at));
+            fields.push_back(inner.empty() ? std::string() : inner[0]);
+        } else {
+            end = line.find(',', at);
+            std::string_view field = line.substr(at, end == std::string_view::npos ? end : end - at);
+            while (!field.empty() && isBlank(field.back())) field.remove_suffix(1);
+            fields.emplace_back(field);
+        }
+        if (end == std::string_view::npos) return fields;
+        at = end + 1;
+    }
+}
+
 std::string Field(const Fields& fields, std::size_t index) {
     return index < fields.size() ? fields[index] : std::string();
 }
@@ -123,8 +157,9 @@ SETTING ReadRecord(const Fields& names, const Fields& values, int valueLineIndex
     SETTING setting;
     setting.name = Field(names, 0);
     setting.chars = Field(names, 1);
-    setting.condition = RangedField(values, 1, 1, 2, 1, valueLineIndex, faults);
-    setting.lineStyle = RangedField(values, 2, 1, 3, 1, valueLineIndex, faults);
+    setting.condition =
+        RangedField(values, 1, kConditionTrace, kConditionLookAndWrite, kConditionTrace, valueLineIndex, faults);
+    setting.lineStyle = RangedField(values, 2, kLineThick, kLineThin, kLineThick, valueLineIndex, faults);
     setting.startEnd = IntegerField(values, 3, 0, valueLineIndex, faults) != 0;
     setting.cross = IntegerField(values, 4, 0, valueLineIndex, faults) != 0;
     setting.leftArea = IntegerField(values, 5, 0, valueLineIndex, faults) != 0;
@@ -139,7 +174,7 @@ SETTING ReadRecord(const Fields& names, const Fields& values, int valueLineIndex
 SETTING SeedPresentation(const Fields& names) {
     const platform::StringList seed = SeedParList();
     FaultNotes ignored;
-    return ReadRecord(names, platform::SplitDelimited(seed[4]), 4, ignored);
+    return ReadRecord(names, SplitRecordLine(seed[4]), 4, ignored);
 }
 
 std::string ListName(const Fields& names) { return platform::QuotedPrefix(Field(names, 0)); }
@@ -168,117 +203,148 @@ platform::StringList SeedParList() {
     return lines;
 }
 
-ParListRead ParseParList(const platform::StringList& lines) {
-    ParListRead read;
-    if (lines.Empty()) return read;
-    FaultNotes faults;
-    const int lineCount = lines.Count();
+namespace {
 
-    // The header, or the header with a stray byte, or no header line at all before the count.
-    int cursor = 1;
-    if (lines[0] != kParListHeader) {
-        if (WithinEdits(lines[0], kParListHeader, kHeaderDamageAllowed)) {
-            faults.Note(0, "見出しが壊れています" + platform::QuotedPrefix(lines[0]));
-        } else if (MetaLineKind(platform::SplitDelimited(lines[0])) == MetaLine::Count) {
-            faults.Note(0, "見出しの行がありません");
-            cursor = 0;
-        } else {
-            return read;
-        }
+// The header line, or the header with a stray byte, or no header line at all before the count:
+// the line the count line should be on, or nothing when the file is not a settings file.
+std::optional<int> ReadHeader(const platform::StringList& lines, FaultNotes& faults) {
+    if (lines[0] == kParListHeader) return 1;
+    if (WithinEdits(lines[0], kParListHeader, kHeaderDamageAllowed)) {
+        faults.Note(0, "見出しが壊れています" + platform::QuotedPrefix(lines[0]));
+        return 1;
     }
-    read.recognised = true;
+    if (MetaLineKind(SplitRecordLine(lines[0])) == MetaLine::Count) {
+        faults.Note(0, "見出しの行がありません");
+        return 0;
+    }
+    return std::nullopt;
+}
 
-    // Whether a line was lost or doubled: then the first record may not be the default one.
-    bool linesLost = cursor == 0;
+// What lines 1 and 2 say, and where the records begin.
+struct MetaLines {
     std::optional<int> announced;
     std::optional<int> last;
-    int countLine = cursor, selectionLine = cursor + 1;
-    // Two lines, or more when one of them was doubled.
-    for (int meta = 0; meta < 4 && cursor < lineCount; ++meta) {
-        const Fields fields = platform::SplitDelimited(lines[cursor]);
+    int countLine = 0;
+    int selectionLine = 0;
+    int recordsBegin = 0;
+    bool lineDoubled = false;
+};
+
+// The count and selection lines, or more when one of them was doubled.
+MetaLines ReadMetaLines(const platform::StringList& lines, int cursor, FaultNotes& faults) {
+    MetaLines meta{std::nullopt, std::nullopt, cursor, cursor + 1, cursor, false};
+    for (int read = 0; read < 4 && cursor < lines.Count(); ++read) {
+        const Fields fields = SplitRecordLine(lines[cursor]);
         MetaLine kind = MetaLineKind(fields);
         if (kind == MetaLine::None) break;
         if (kind == MetaLine::Unnamed) {
             faults.Note(cursor, "行の名前が壊れています" + platform::QuotedPrefix(lines[cursor]));
-            kind = announced || meta == 1 ? MetaLine::Selection : MetaLine::Count;
+            kind = meta.announced || read == 1 ? MetaLine::Selection : MetaLine::Count;
         }
-        if (kind == MetaLine::Count && !announced) {
-            countLine = cursor;
-            announced = IntegerField(fields, 1, 0, cursor, faults);
-        } else if (kind == MetaLine::Selection && !last) {
-            selectionLine = cursor;
-            last = IntegerField(fields, 1, -1, cursor, faults);
+        if (kind == MetaLine::Count && !meta.announced) {
+            meta.countLine = cursor;
+            meta.announced = IntegerField(fields, 1, 0, cursor, faults);
+        } else if (kind == MetaLine::Selection && !meta.last) {
+            meta.selectionLine = cursor;
+            meta.last = IntegerField(fields, 1, -1, cursor, faults);
         } else {
             faults.Note(cursor, "同じ行が二度あります" + platform::QuotedPrefix(lines[cursor]));
-            linesLost = true;
+            meta.lineDoubled = true;
         }
         ++cursor;
     }
-    if (!announced) faults.Note(cursor, "課題リストの数の行がありません");
-    if (!last) faults.Note(cursor, "選ばれていた課題リストの行がありません");
-    linesLost = linesLost || !announced || !last;
+    if (!meta.announced) faults.Note(cursor, "課題リストの数の行がありません");
+    if (!meta.last) faults.Note(cursor, "選ばれていた課題リストの行がありません");
+    meta.recordsBegin = cursor;
+    return meta;
+}
 
-    // Records: a name line and the value line after it. A line lost, doubled or broken costs its
-    // own record at most: the lines are paired by what they hold, not by where they stand.
+struct Records {
     std::vector<SETTING> records;
-    for (int at = cursor; at < lineCount;) {
+    bool linesLost = false;
+};
+
+// A name line and the value line after it. A line lost, doubled or broken costs its own record
+// at most: the lines are paired by what they hold, not by where they stand.
+Records ReadRecords(const platform::StringList& lines, int begin, FaultNotes& faults) {
+    Records read;
+    const int lineCount = lines.Count();
+    for (int at = begin; at < lineCount;) {
         const std::string& line = lines[at];
         if (IsBlankLine(line)) {
             faults.Note(at, "空の行です");
-            linesLost = true;
+            read.linesLost = true;
             ++at;
             continue;
         }
-        const Fields fields = platform::SplitDelimited(line);
+        const Fields fields = SplitRecordLine(line);
         if (IsValueLine(fields)) {
             faults.Note(at, "名前の行がないので使いません" + platform::QuotedPrefix(line));
-            linesLost = true;
+            read.linesLost = true;
             ++at;
             continue;
         }
-        const bool valuesFollow = at + 1 < lineCount && IsValueLine(platform::SplitDelimited(lines[at + 1]));
-        if (valuesFollow) {
-            const Fields values = platform::SplitDelimited(lines[at + 1]);
+        const Fields values = at + 1 < lineCount ? SplitRecordLine(lines[at + 1]) : Fields{};
+        if (IsValueLine(values)) {
             if (values[0] != "Bolvent")
                 faults.Note(at + 1, "行の初めの語が壊れています" + platform::QuotedPrefix(values[0]));
-            records.push_back(ReadRecord(fields, values, at + 1, faults));
+            read.records.push_back(ReadRecord(fields, values, at + 1, faults));
             at += 2;
             continue;
         }
         if (at + 1 < lineCount && lines[at + 1] == line) {
             faults.Note(at + 1, "同じ行が二度あります" + platform::QuotedPrefix(line));
-            linesLost = true;
+            read.linesLost = true;
             ++at;
             continue;
         }
         // The characters are the teacher's work: keep them with the seed's presentation.
         faults.Note(at, "課題リスト" + ListName(fields) + "の設定の行がないので、初めの設定にします");
-        records.push_back(SeedPresentation(fields));
-        linesLost = true;
+        read.records.push_back(SeedPresentation(fields));
+        read.linesLost = true;
         ++at;
     }
-    const int held = static_cast<int>(records.size());
-    if (announced && *announced != held) {
-        linesLost = true;
-        faults.Note(countLine, "課題リストの数は " + std::to_string(*announced) + " とありますが、" +
-                                       std::to_string(held) + " 件読めました");
-    }
+    return read;
+}
 
-    // Record 0 is the default record; when the file is damaged and the first record is not named
-    // as the default one, the default record is the one lost, and the first record a saved list.
+// Record 0 is the default record; when the file is damaged and the first record is not named
+// as the default one, the default record is the one lost, and the first record a saved list.
+void AssignRecords(const std::vector<SETTING>& records, bool linesLost, ParList& list) {
     std::size_t firstSaved = 1;
     if (records.empty() || (linesLost && records[0].name != kDefaultRecordName)) {
-        read.list.defaultSetting = ParseParList(SeedParList()).list.defaultSetting;
+        list.defaultSetting = ParseParList(SeedParList()).list.defaultSetting;
         firstSaved = 0;
     } else {
-        read.list.defaultSetting = records[0];
+        list.defaultSetting = records[0];
     }
-    read.list.settings.assign(records.begin() + static_cast<std::ptrdiff_t>(std::min(firstSaved, records.size())),
-                              records.end());
+    list.settings.assign(records.begin() + static_cast<std::ptrdiff_t>(std::min(firstSaved, records.size())),
+                         records.end());
+}
 
-    int selected = last.value_or(-1);
+}  // namespace
+
+ParListRead ParseParList(const platform::StringList& lines) {
+    ParListRead read;
+    if (lines.Empty()) return read;
+    FaultNotes faults;
+    const std::optional<int> countLine = ReadHeader(lines, faults);
+    if (!countLine) return read;
+    read.recognised = true;
+
+    const MetaLines meta = ReadMetaLines(lines, *countLine, faults);
+    Records records = ReadRecords(lines, meta.recordsBegin, faults);
+    const int held = static_cast<int>(records.records.size());
+    bool linesLost = *countLine == 0 || meta.lineDoubled || !meta.announced || !meta.last || records.linesLost;
+    if (meta.announced && *meta.announced != held) {
+        linesLost = true;
+        faults.Note(meta.countLine, "課題リストの数は " + std::to_string(*meta.announced) + " とありますが、" +
+                                        std::to_string(held) + " 件読めました");
+    }
+    AssignRecords(records.records, linesLost, read.list);
+
+    int selected = meta.last.value_or(-1);
     if (selected < -1 || selected >= static_cast<int>(read.list.settings.size())) {
-        faults.Note(selectionLine, "選ばれていた課題リスト " + std::to_string(selected) + " がありません");
+        faults.Note(meta.selectionLine, "選ばれていた課題リスト " + std::to_string(selected) + " がありません");
         selected = -1;
     }
     read.list.last = selected;

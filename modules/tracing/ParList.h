@@ -10,12 +10,17 @@
 
 namespace velmora::tracing {
 
+// How the model is presented (SETTING::condition), as the file stores it.
+enum Condition : int { kConditionTrace = 1, kConditionLookAndWrite = 2 };
+// How the model's lines are drawn (SETTING::lineStyle), as the file stores it.
+enum LineStyle : int { kLineThick = 1, kLineDotted = 2, kLineThin = 3 };
+
 // One task list with the way its model is presented.
 struct SETTING {
     std::string name;   // UTF-8
     std::string chars;  // the characters to ask, in order (UTF-8)
-    int condition = 1;  // 1 trace the model, 2 look, memorise and write
-    int lineStyle = 1;  // 1 thick, 2 dotted, 3 thin
+    int condition = kConditionTrace;  // a Condition
+    int lineStyle = kLineThick;       // a LineStyle
     bool startEnd = false;
     bool cross = false;
     bool leftArea = false;

@@ -3,14 +3,18 @@
 // and every result record names the presentation its item had with them.
 #include <string_view>
 
+#include "ParList.h"
+
 namespace velmora::tracing {
 
-// Condition 2 is "look, memorise and write"; anything else is tracing the model.
-constexpr std::string_view ConditionCaption(int condition) { return condition == 2 ? "見て覚えて書く" : "なぞり書き"; }
+// Anything but "look, memorise and write" is tracing the model.
+constexpr std::string_view ConditionCaption(int condition) {
+    return condition == kConditionLookAndWrite ? "見て覚えて書く" : "なぞり書き";
+}
 
-// Line style 2 is dotted and 3 thin; anything else is the thick line.
+// Anything but dotted or thin is the thick line.
 constexpr std::string_view LineStyleCaption(int lineStyle) {
-    return lineStyle == 2 ? "点線" : lineStyle == 3 ? "細線" : "太線";
+    return lineStyle == kLineDotted ? "点線" : lineStyle == kLineThin ? "細線" : "太線";
 }
 
 // The start and end marks of every stroke.

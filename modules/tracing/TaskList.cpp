@@ -1,5 +1,6 @@
 #include "TaskList.h"
 
+#include <filesystem>
 #include <optional>
 
 #include "CharacterText.h"
@@ -8,7 +9,6 @@
 #include "platform/core/Conversion.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Paths.h"
-#include "platform/core/PlatformErrors.h"
 #include "platform/core/QuotedPrefix.h"
 #include "platform/core/StringList.h"
 
@@ -34,6 +34,11 @@ struct UnreadableBlocks {
     std::string reason;
 };
 
+// A file that is not there, or not a regular file.
+struct MissingFile {
+    std::string path;
+};
+
 // Larger than any grouping file or kana trace could be; a larger one is not read.
 constexpr std::size_t kMaxBlockFileBytes = 16u << 20;
 
@@ -44,7 +49,7 @@ platform::StringList ReadLines(const std::string& path) {
         case platform::FileReadFault::None:
             break;
         case platform::FileReadFault::NotAFile:
-            throw platform::FileOpenError("Cannot open file \"" + path + "\".");
+            throw MissingFile{path};
         case platform::FileReadFault::TooLarge:
             throw UnreadableBlocks{path + " が大きすぎます"};
         case platform::FileReadFault::ReadFailed:
@@ -56,12 +61,18 @@ platform::StringList ReadLines(const std::string& path) {
 }
 
 // The fields of the block line, or of "," + the kana trace's stroke count when there is none.
-std::vector<std::string> BlockFields(const platform::StringList& blockLines, const std::string& character,
-                                     const std::string& folder) {
+std::vector<std::string> BlockFields(const platform::StringList& blockLines, const std::string& blockPath,
+                                     const std::string& character, const std::string& folder) {
     const int k = FindLineStartingWith(blockLines, character);
     if (k + 1 < blockLines.Count()) return platform::SplitDelimited(blockLines[k + 1]);
     const std::string tracePath = platform::JoinPath(folder, "traces/Kana/" + character + ".txt");
-    const platform::StringList trace = ReadLines(tracePath);
+    platform::StringList trace;
+    try {
+        trace = ReadLines(tracePath);
+    } catch (const MissingFile&) {
+        // Only kana have a trace there: for any other character the grouping file lacks its line.
+        throw UnreadableBlocks{blockPath + " にこの字の行がありません"};
+    }
     if (trace.Count() < 2) throw UnreadableBlocks{tracePath + " に画数の行がありません"};
     return platform::SplitDelimited("," + trace[1]);
 }
@@ -78,7 +89,17 @@ std::vector<std::int32_t> BlocksOf(const std::vector<std::string>& fields) {
 
 }  // namespace
 
-std::string BuildTaskList(std::string_view selectedText, std::vector<TASK>& tasks, const std::string& workingFolder) {
+namespace {
+
+bool SameFolder(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
+}  // namespace
+
+std::string BuildTaskList(std::string_view selectedText, std::vector<TASK>& tasks, const std::string& workingFolder,
+                          const std::string& programFolder) {
     tasks.clear();
     for (std::string_view rest = selectedText; !rest.empty();) {
         const std::string character(FirstCharacter(rest));
@@ -90,8 +111,11 @@ std::string BuildTaskList(std::string_view selectedText, std::vector<TASK>& task
     platform::StringList blockLines;
     try {
         blockLines = ReadLines(blockPath);
-    } catch (const platform::FileOpenError& error) {
-        return error.what();
+    } catch (const MissingFile& missing) {
+        std::string message = "見本の字のまとまりのファイル " + missing.path + " がありません。";
+        if (!programFolder.empty() && !SameFolder(workingFolder, programFolder))
+            message += "\nこの課題は、プログラムのフォルダから始めてください。\nプログラムのフォルダ: " + programFolder;
+        return message;
     } catch (const UnreadableBlocks& unreadable) {
         return "見本の字のまとまりを読めません: " + unreadable.reason;
     }
@@ -100,12 +124,12 @@ std::string BuildTaskList(std::string_view selectedText, std::vector<TASK>& task
     for (TASK& task : tasks) {
         std::string reason;
         try {
-            task.blocks = BlocksOf(BlockFields(blockLines, task.character, workingFolder));
+            task.blocks = BlocksOf(BlockFields(blockLines, blockPath, task.character, workingFolder));
             continue;
         } catch (const UnreadableBlocks& unreadable) {
             reason = unreadable.reason;
-        } catch (const platform::FileOpenError& error) {
-            reason = error.what();
+        } catch (const MissingFile& missing) {
+            reason = missing.path + " がファイルではありません";
         }
         task.blocks.clear();
         if (firstProblem.empty()) firstProblem = "「" + task.character + "」のまとまりを読めません: " + reason;

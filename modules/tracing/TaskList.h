@@ -20,9 +20,10 @@ struct TASK {
 // character (fields from the second on), or, when there is no such line, the stroke count of
 // its "traces/Kana/" trace.
 // Returns an empty text when all went well, else the message for the caller to show (the first
-// problem met); every item stays in the list, an item whose blocks could not be read without
-// blocks.
+// problem met, in Japanese, naming the file); every item stays in the list, an item whose blocks
+// could not be read without blocks. A grouping file missing from a working folder that is not
+// `programFolder` (when given) is the task started from another folder: the message says so.
 std::string BuildTaskList(std::string_view selectedText, std::vector<TASK>& tasks,
-                          const std::string& workingFolder = ".");
+                          const std::string& workingFolder = ".", const std::string& programFolder = {});
 
 }  // namespace velmora::tracing

@@ -16,7 +16,9 @@ public:
     DynamicLibrary(const DynamicLibrary&) = delete;
     DynamicLibrary& operator=(const DynamicLibrary&) = delete;
 
-    // The non-throwing form: false with Error() telling why. Unloads what was loaded before.
+    // The non-throwing form: false with Error() telling why. Unloads what was loaded before. A
+    // file that does not hold every byte its ELF headers place in it (a copy cut short) is
+    // refused before the loader maps it.
     bool Load(const std::string& absolutePath);
     void Unload();
     bool IsLoaded() const { return handle_ != nullptr; }

@@ -58,6 +58,8 @@ std::string BuildKey(const BuildSettings& s) {
              << ";kana=" << s.kanaVariety.weakest << "," << s.kanaVariety.strongest << "," << s.kanaVariety.variedShare
              << "," << s.online.kanaVariedShare << "," << s.online.kanaTemplatesPerClass << ","
              << s.online.kanaVariantShare;
+    // Only when taken, so that the stamps of builds without it stay valid.
+    if (s.mouseShare > 0) settings << ";mouse=" << s.mouseShare;
     if (!s.onlyCharacters.empty()) settings << ";only=" << Fnv1a(EncodeUtf8Text(s.onlyCharacters));
     // The fonts by their content: a font package's update retrains.
     if (const auto fonts = FontsOfBuild(s); !fonts.empty())

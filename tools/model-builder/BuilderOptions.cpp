@@ -74,6 +74,8 @@ BuilderOptions ParseBuilderOptions(const std::vector<std::string>& args, Builder
                 if (settings.onlyCharacters.empty()) throw OptionError("--only wants at least one character");
             } else if (arg == "--segmented-share") {
                 settings.segmentedShare = ParseShare(value(), arg);
+            } else if (arg == "--mouse-share") {
+                settings.mouseShare = ParseShare(value(), arg);
             } else if (arg == "--online-segmented-share") {
                 settings.online.segmentedShare = ParseShare(value(), arg);
             } else if (arg == "--font-samples") {

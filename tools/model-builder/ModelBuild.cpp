@@ -52,8 +52,8 @@ std::vector<onlinetraining::TrainingClass> OnlineTrainingClasses(const BuildSett
         const int count = settings.online.trainingSamples * models[c].sampleFactor;
         WritingVariety variety = models[c].variety;
         if (IsKana(classes[c].sjis)) variety.variedShare = settings.online.kanaVariedShare;
-        const SynthesisSettings synthesis{
-            count, settings.seed, SampleKind::Training, 0.3, settings.online.segmentedShare, variety};
+        const SynthesisSettings synthesis{count,   settings.seed, SampleKind::Training, 0.3, settings.online.segmentedShare,
+                                          variety, settings.mouseShare};
         for (auto& sample : SynthesizeSamples(models[c].strokes, classes[c].sjis, synthesis))
             training.samples.push_back(std::move(sample.pattern));
         for (std::size_t f = 0; f < fonts.size(); ++f) {
@@ -144,16 +144,18 @@ BuildResult BuildModels(const BuildSettings& settings) {
     FontShapes fontShapes{FontsOfBuild(settings), {}, settings.fonts.samplesPerGlyph};
     if (!fontShapes.fonts.empty()) fontShapes.reference = KanjiVgFittingBounds(settings.kanjivgDir);
     progress.Start("training samples", classCount);
-    const auto training = CollectFeatures(
-        models, {settings.trainingSamples, settings.seed, SampleKind::Training, 0.3, settings.segmentedShare, {}},
-        settings.threads, progress, fontShapes.fonts.empty() || fontShapes.samplesPerGlyph <= 0 ? nullptr : &fontShapes);
+    const SynthesisSettings trainingSynthesis{settings.trainingSamples, settings.seed, SampleKind::Training, 0.3,
+                                              settings.segmentedShare, {}, settings.mouseShare};
+    const auto training =
+        CollectFeatures(models, trainingSynthesis, settings.threads, progress,
+                        fontShapes.fonts.empty() || fontShapes.samplesPerGlyph <= 0 ? nullptr : &fontShapes);
     progress.Finish();
     for (std::size_t f = 0; f < fontShapes.fonts.size(); ++f)
         result.fonts.push_back({fontShapes.fonts[f], f < training.glyphsPerFont.size() ? training.glyphsPerFont[f] : 0});
     progress.Start("held-out samples", classCount);
     const auto heldOut = CollectFeatures(models,
                                          {settings.heldOutSamples, settings.seed + kHeldOutSeedOffset,
-                                          SampleKind::Training, 0.3, settings.segmentedShare, {}},
+                                          SampleKind::Training, 0.3, settings.segmentedShare, {}, settings.mouseShare},
                                          settings.threads, progress);
     progress.Finish();
 

@@ -74,6 +74,9 @@ struct BuildSettings {
     // the raw ones, and the classifiers must know both. The offline features are the ones that
     // change with the point spacing.
     double segmentedShare = 0.5;
+    // The training and held-out samples of both classifiers written as with a mouse (straight
+    // runs, overshoots, hooks cut or added, uneven speed): the children write with one.
+    double mouseShare = 0.0;
     std::uint64_t seed = 20261216;
     int threads = 2;
     bool showProgress = true;

@@ -6,7 +6,7 @@
 //                         [--online-segmented-share X] [--kana-varied-share X] [--kana-templates N]
 //                         [--online-kana-varied-share X] [--kana-strength X] [--kana-variant-share X]
 //                         [--font-samples N] [--font-online-samples N] [--leave-out-font NAME]...
-//                         [--force] [--quiet]
+//                         [--mouse-share X] [--force] [--quiet]
 //
 // A build whose inputs and settings match the stamp in the output folder is skipped.
 #include <cstdio>
@@ -32,7 +32,8 @@ int Usage() {
         "                             [--online-segmented-share X] [--kana-varied-share X] [--kana-templates N]\n"
         "                             [--online-kana-varied-share X] [--kana-strength X] [--kana-variant-share X]\n"
         "                             [--online-scale X] [--offline-scale X] [--font-samples N]\n"
-        "                             [--font-online-samples N] [--leave-out-font NAME]... [--force] [--quiet]\n"
+        "                             [--font-online-samples N] [--leave-out-font NAME]... [--mouse-share X]\n"
+        "                             [--force] [--quiet]\n"
         "  --kana-factor N  kana classes take N times the samples (default 6)\n"
         "  --kana-varied-share X   share of the kana's samples in varied writing: joined, broken, hooked,\n"
         "                          drifting and shaky strokes (default 0.2)\n"
@@ -53,7 +54,8 @@ int Usage() {
         "                          that matches KanjiVG's strokes (default 0)\n"
         "  --leave-out-font NAME   trains on every training font but this one (klee, ipag, ipam, ipaexg,\n"
         "                          ipaexm, notosans, notoserif, maruberi, hanazono, takao, vlgothic,\n"
-        "                          umeplus, bizudm)\n");
+        "                          umeplus, bizudm)\n"
+        "  --mouse-share X  share (0 to 1) of both classifiers' samples written as with a mouse (default 0)\n");
     return 2;
 }
 

@@ -30,6 +30,12 @@ struct PenSettings {
     double maxSpacing = 0.05;
     double maxShake = 0.006;  // deviation of the tremor, as a share of the box side
     double maxOffset = 0.05;  // shift of the character inside the box, as a share of the box
+    // A fixed shift on top of the drawn one, as a share of the box: a placement chosen by the caller.
+    double shiftX = 0;
+    double shiftY = 0;
+    // Deviation of the log of the point spacing along a stroke, with the pen slowing into every
+    // sharp turn, as a mouse moves; 0 keeps the spacing even (and draws nothing more).
+    double speedSpread = 0;
 };
 
 PenCharacter RenderPenInput(const StrokeSet& strokes, const PenSettings& settings, DeterministicRandom& random);

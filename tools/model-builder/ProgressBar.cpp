@@ -1,6 +1,24 @@
 #include "ProgressBar.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+
 namespace velmora::modelbuilder {
+
+namespace {
+
+bool IsTerminal(std::FILE* out) {
+    const int descriptor = fileno(out);
+    return descriptor >= 0 && isatty(descriptor) == 1;
+}
+
+}  // namespace
+
+ProgressBar::ProgressBar(bool enabled, std::FILE* out, ProgressStyle style)
+    : enabled_(enabled),
+      out_(out),
+      bar_(style == ProgressStyle::Bar || (style == ProgressStyle::ForOutput && enabled && IsTerminal(out))) {}
 
 void ProgressBar::Start(const std::string& stage, long total) {
     std::lock_guard lock(mutex_);
@@ -8,20 +26,34 @@ void ProgressBar::Start(const std::string& stage, long total) {
     total_ = total > 0 ? total : 1;
     done_ = 0;
     drawnPercent_ = -1;
-    Draw();
+    started_ = std::chrono::steady_clock::now();
+    if (!enabled_) return;
+    if (bar_) {
+        Draw();
+    } else {
+        std::fprintf(out_, "%s: started (%ld)\n", stage_.c_str(), total_);
+        std::fflush(out_);
+    }
 }
 
 void ProgressBar::Advance(long by) {
     std::lock_guard lock(mutex_);
     done_ += by;
-    Draw();
+    if (bar_) Draw();
 }
 
 void ProgressBar::Finish() {
     std::lock_guard lock(mutex_);
     done_ = total_;
-    Draw();
-    if (enabled_) std::fputc('\n', out_);
+    if (!enabled_) return;
+    if (bar_) {
+        Draw();
+        std::fputc('\n', out_);
+    } else {
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started_;
+        std::fprintf(out_, "%s: done (%ld/%ld) in %.1f s\n", stage_.c_str(), done_, total_, took.count());
+    }
+    std::fflush(out_);
 }
 
 void ProgressBar::Draw() {

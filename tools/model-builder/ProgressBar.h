@@ -1,15 +1,24 @@
 #pragma once
-// A one-line progress bar on stderr for the long model builds: the stage name, a bar and the
-// count, redrawn in place at most a hundred times per stage. Silent when disabled.
+// Progress of the long model builds on stderr. On a terminal: a one-line bar per stage (the stage
+// name, a bar and the count), redrawn in place at most a hundred times per stage. Elsewhere (a log
+// file, a pipe) a redrawn line would pile up into one huge line, so each stage writes one line
+// when it starts and one when it is done, with its time. Silent when disabled.
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <string>
 
 namespace velmora::modelbuilder {
 
+enum class ProgressStyle {
+    ForOutput,  // the bar on a terminal, lines elsewhere
+    Bar,
+    Lines,
+};
+
 class ProgressBar {
 public:
-    explicit ProgressBar(bool enabled, std::FILE* out = stderr) : enabled_(enabled), out_(out) {}
+    explicit ProgressBar(bool enabled, std::FILE* out = stderr, ProgressStyle style = ProgressStyle::ForOutput);
 
     void Start(const std::string& stage, long total);
     // Thread-safe; done counts the finished items of the current stage.
@@ -21,11 +30,13 @@ private:
 
     bool enabled_;
     std::FILE* out_;
+    bool bar_;
     std::mutex mutex_;
     std::string stage_;
     long total_ = 0;
     long done_ = 0;
     int drawnPercent_ = -1;
+    std::chrono::steady_clock::time_point started_;
 };
 
 }  // namespace velmora::modelbuilder

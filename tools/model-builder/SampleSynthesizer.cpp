@@ -20,6 +20,11 @@ constexpr std::uint64_t kTestStream = 0x74657374ull;
 // The choice of segmentation resampling draws from a stream of its own, so that switching it on
 // or changing its share leaves every sample's handwriting as it was.
 constexpr std::uint64_t kSegmentedStream = 0x7365676Dull;
+// Mouse ink: the choice of the training samples that take it, and the test generator's own.
+constexpr std::uint64_t kMouseStream = 0x6D6F7573ull;
+constexpr std::uint64_t kMouseTestStream = 0x6D746573ull;
+// The tracing task's writing area, where the mouse-ink test samples are captured.
+constexpr int kWritingAreaPixels = 720;
 
 // Placed as the tracing task shows its model (the model's box fills the writing area), which the
 // child writes over: a little smaller than the model at most, and hardly off its place.
@@ -64,6 +69,12 @@ bool TakesSegmentationResampling(const SynthesisSettings& settings, std::uint64_
         .Chance(settings.segmentedShare);
 }
 
+bool TakesMouseInk(const SynthesisSettings& settings, std::uint64_t classKey, int index) {
+    if (settings.kind == SampleKind::Test || index == 0 || settings.mouseShare <= 0) return false;
+    return DeterministicRandom::ForStream(settings.seed ^ kMouseStream, classKey, static_cast<std::uint64_t>(index))
+        .Chance(settings.mouseShare);
+}
+
 DeterministicRandom SampleStream(std::uint64_t seed, bool test, std::uint64_t classKey, int index) {
     return DeterministicRandom::ForStream(seed ^ (test ? kTestStream : kTrainingStream), classKey,
                                           static_cast<std::uint64_t>(index));
@@ -71,17 +82,25 @@ DeterministicRandom SampleStream(std::uint64_t seed, bool test, std::uint64_t cl
 
 // Training: the first sample is the clean model, the rest of every strength in the variety's
 // range; a share of them (drawn only when there is one) also takes the varied writing.
-PenCharacter SamplePen(const StrokeSet& model, bool test, int index, const WritingVariety& variety,
-                       DeterministicRandom& random) {
+// A mouse-ink training sample takes the child augmentation at its drawn strength, then mouse ink
+// of a strength of its own.
+PenCharacter SamplePen(const StrokeSet& model, bool test, int index, const WritingVariety& variety, bool mouse,
+                       DeterministicRandom& random, const PenSettings& testPen = TestPen()) {
     const AugmentationSettings augmentation =
         test ? TestAugmentation()
              : TrainingAugmentation(index == 0 ? 0.0 : random.Uniform(variety.weakest, variety.strongest));
     StrokeSet strokes = AugmentStrokes(model, augmentation, random);
+    if (mouse) {
+        const MouseInkSettings ink = TrainingMouseInk(random.Uniform(0.3, 1.0));
+        PenSettings pen;
+        pen.speedSpread = ink.speedSpread;
+        return RenderPenInput(MouseStrokes(strokes, ink, random), pen, random);
+    }
     if (!test && index > 0 && variety.variedShare > 0 && random.Chance(variety.variedShare)) {
         strokes = VaryStrokes(strokes, TrainingVariation(random.Uniform(0.2, 0.9)), random);
         return RenderPenInput(strokes, VariedPen(), random);
     }
-    return RenderPenInput(strokes, test ? TestPen() : PenSettings{}, random);
+    return RenderPenInput(strokes, test ? testPen : PenSettings{}, random);
 }
 
 }  // namespace
@@ -113,7 +132,7 @@ std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t clas
     samples.reserve(static_cast<std::size_t>(std::max(0, settings.count)));
     for (int i = 0; i < settings.count; ++i) {
         auto random = SampleStream(settings.seed, test, classKey, i);
-        PenCharacter pen = SamplePen(model, test, i, settings.variety, random);
+        PenCharacter pen = SamplePen(model, test, i, settings.variety, TakesMouseInk(settings, classKey, i), random);
         if (TakesSegmentationResampling(settings, classKey, i)) pen = ResampleAsSegmentation(pen);
         Sample sample{PenCharacterToPattern(pen), pen.boxSize};
         if (sample.pattern.strokes.empty()) continue;
@@ -127,12 +146,51 @@ std::vector<PenCharacter> SynthesizeTestPenInput(const StrokeSet& model, std::ui
                                                  std::uint64_t seed) {
     std::vector<PenCharacter> pens;
     for (int i = 0; i < count; ++i) {
-        auto random = SampleStream(seed, true, classKey, i);
-        PenCharacter pen = SamplePen(model, true, i, {}, random);
-        if (PenCharacterToPattern(pen).strokes.empty()) continue;
+        PenCharacter pen = TestPenInput(model, classKey, i, seed);
+        if (pen.strokes.empty()) continue;
         pens.push_back(std::move(pen));
     }
     return pens;
+}
+
+namespace {
+
+PenCharacter UnlessEmpty(PenCharacter pen) {
+    if (PenCharacterToPattern(pen).strokes.empty()) return {};
+    return pen;
+}
+
+}  // namespace
+
+PenCharacter TestPenInput(const StrokeSet& model, std::uint64_t classKey, int index, std::uint64_t seed) {
+    auto random = SampleStream(seed, true, classKey, index);
+    return UnlessEmpty(SamplePen(model, true, index, {}, false, random));
+}
+
+// The renderer draws the fill and the offset whatever their ranges, so a range of one value keeps
+// every later draw (point spacing, tremor) where it was.
+PenCharacter TestPenInputAt(const StrokeSet& model, std::uint64_t classKey, int index, std::uint64_t seed,
+                            const Placement& placement) {
+    PenSettings pen = TestPen();
+    pen.minFill = pen.maxFill = placement.fill;
+    pen.maxOffset = 0;
+    pen.shiftX = placement.shiftX;
+    pen.shiftY = placement.shiftY;
+    auto random = SampleStream(seed, true, classKey, index);
+    return UnlessEmpty(SamplePen(model, true, index, {}, false, random, pen));
+}
+
+// A mouse move every 0.7 to 3 % of the writing area at an even pace, far less into a corner.
+PenCharacter MouseTestPenInput(const StrokeSet& model, std::uint64_t classKey, int index, std::uint64_t seed) {
+    auto random = DeterministicRandom::ForStream(seed ^ kMouseTestStream, classKey, static_cast<std::uint64_t>(index));
+    const MouseInkSettings ink = TestMouseInk();
+    PenSettings pen = TestPen();
+    pen.minBox = pen.maxBox = kWritingAreaPixels;
+    pen.minSpacing = 0.007;
+    pen.maxSpacing = 0.03;
+    pen.speedSpread = ink.speedSpread;
+    const StrokeSet strokes = MouseStrokes(AugmentStrokes(model, TestAugmentation(), random), ink, random);
+    return UnlessEmpty(RenderPenInput(strokes, pen, random));
 }
 
 }  // namespace velmora::modelbuilder

@@ -41,6 +41,9 @@ struct SynthesisSettings {
     // segmentation's resampling, as the segmenting path presents ink to the recognizer.
     double segmentedShare = 0.0;
     WritingVariety variety;  // of the training samples
+    // Training samples (after the clean first one) written as with a mouse, chosen from a stream of
+    // their own so that the others stay as they were.
+    double mouseShare = 0.0;
 };
 
 std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t classKey,
@@ -51,6 +54,25 @@ std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t clas
 // through its ink interface.
 std::vector<PenCharacter> SynthesizeTestPenInput(const StrokeSet& model, std::uint64_t classKey, int count,
                                                  std::uint64_t seed);
+
+// Test sample `index` of that generator (empty when its pattern would be).
+PenCharacter TestPenInput(const StrokeSet& model, std::uint64_t classKey, int index, std::uint64_t seed);
+
+// Where the tracing task shows its model in the writing box: the model box's share of the box side,
+// and its shift from the centre as shares of the box side.
+struct Placement {
+    double fill = 1.0;
+    double shiftX = 0;
+    double shiftY = 0;
+};
+// Test sample `index` with the same handwriting, pen speed and box, placed as given.
+PenCharacter TestPenInputAt(const StrokeSet& model, std::uint64_t classKey, int index, std::uint64_t seed,
+                            const Placement& placement);
+
+// Test sample `index` of the mouse-ink generator: the test augmentation, then mouse ink, in a box
+// of the task's writing area (720 pixels) with a point at every mouse move, from random streams of
+// its own.
+PenCharacter MouseTestPenInput(const StrokeSet& model, std::uint64_t classKey, int index, std::uint64_t seed);
 
 // The recognizer's point list of these pen points (a one-point stroke holds its point twice,
 // start then end, as the recognizer's own list repeats it). Coordinates keep their low 16 bits.

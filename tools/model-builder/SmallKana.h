@@ -1,6 +1,6 @@
 #pragma once
-// The small kana and their large forms, the one list that the tracing check counts by
-// (modules/shared/LookAlikes.h): the same shape drawn at two sizes (KanjiVG draws the small form
+// The small kana and their large forms, from the one table of shape facts that the tracing verdict
+// reads too (modules/shared/LookAlikes.h): the same shape drawn at two sizes (KanjiVG draws the small form
 // as a scaled copy), which in a writing box only the ink's size tells apart.
 #include "LookAlikes.h"
 

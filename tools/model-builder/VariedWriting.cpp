@@ -154,7 +154,117 @@ void BreakStroke(const Polyline& line, const VariationSettings& s, Deterministic
     out.push_back({line});
 }
 
+// The points of the uniform line that stay when no point lies farther than `tolerance` from the
+// runs between them (Douglas-Peucker).
+void KeepCorners(const Polyline& line, std::size_t first, std::size_t last, double tolerance,
+                 std::vector<bool>& kept) {
+    if (last <= first + 1) return;
+    const PointF a = line[first], b = line[last];
+    const double length = Distance(a, b);
+    double farthest = 0;
+    std::size_t at = first;
+    for (std::size_t i = first + 1; i < last; ++i) {
+        const double d = length > 0 ? std::fabs((b.x - a.x) * (a.y - line[i].y) - (a.x - line[i].x) * (b.y - a.y)) / length
+                                    : Distance(a, line[i]);
+        if (d > farthest) {
+            farthest = d;
+            at = i;
+        }
+    }
+    if (farthest <= tolerance) return;
+    kept[at] = true;
+    KeepCorners(line, first, at, tolerance, kept);
+    KeepCorners(line, at, last, tolerance, kept);
+}
+
+PointF Beyond(PointF from, PointF tip, double by) {
+    const double d = Distance(from, tip);
+    if (d <= 0) return tip;
+    return {tip.x + (tip.x - from.x) / d * by, tip.y + (tip.y - from.y) / d * by};
+}
+
+// Straight runs between the corners that stay; at a corner that turns by more than 30 degrees
+// the pointer may run past before it heads for the next corner.
+Polyline StraightRuns(const Polyline& line, const MouseInkSettings& s, DeterministicRandom& random) {
+    std::vector<bool> kept(line.size(), false);
+    kept.front() = kept.back() = true;
+    KeepCorners(line, 0, line.size() - 1, random.Uniform(0.4, 1.0) * s.tolerance, kept);
+    Polyline corners;
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (kept[i]) corners.push_back(line[i]);
+    Polyline out{corners.front()};
+    for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+        const double turn = TurnBetween(Direction(corners[i - 1], corners[i]), Direction(corners[i], corners[i + 1]));
+        if (turn > kPi / 6 && random.Chance(s.overshootChance)) {
+            out.push_back(Beyond(corners[i - 1], corners[i], random.Uniform(0.3, 1.0) * s.overshootLength));
+            continue;
+        }
+        out.push_back(corners[i]);
+    }
+    out.push_back(corners.back());
+    return ResampleByLength(out, 1.0);
+}
+
+Polyline MouseStroke(const Polyline& stroke, const MouseInkSettings& s, DeterministicRandom& random) {
+    Polyline line = ResampleByLength(stroke, 1.0);
+    if (line.size() < 3) return line;
+    const double length = PolylineLength(line);
+    const double hook = HookStart(line);
+    if (hook < 1.0 && random.Chance(s.hookCutChance)) {
+        line = CutPolyline(line, 0.0, hook + (1.0 - hook) * random.Uniform(0.0, 0.6));
+    } else if (hook >= 1.0 && s.hookAddChance > 0 && random.Chance(s.hookAddChance)) {
+        line =
+            AddFlick(line, std::clamp(random.Uniform(0.04, std::max(0.05, s.hookLength)) * length, 2.0, 10.0), random);
+    }
+    if (line.size() >= 3 && random.Chance(s.straightenChance)) line = StraightRuns(line, s, random);
+    if (line.size() >= 3 && random.Chance(s.overshootChance)) {
+        const double by = random.Uniform(0.3, 1.0) * s.overshootLength;
+        line.push_back(Beyond(line[line.size() - 3], line.back(), by));
+        line = ResampleByLength(line, 1.0);
+    }
+    return line;
+}
+
 }  // namespace
+
+MouseInkSettings TrainingMouseInk(double strength) {
+    const double k = std::clamp(strength, 0.0, 1.5);
+    MouseInkSettings s;
+    s.straightenChance = std::min(1.0, 0.7 * k);
+    s.tolerance = 3.0 * k;
+    s.overshootChance = 0.3 * k;
+    s.overshootLength = 3.0 * k;
+    s.hookCutChance = 0.4 * k;
+    s.hookAddChance = 0.15 * k;
+    s.hookLength = 0.1 * k;
+    s.speedSpread = 0.5 * k;
+    return s;
+}
+
+// A mouse hand over the task's model: most curves in runs of a few units, an overshoot at one
+// corner or end in three, half the hooks short.
+MouseInkSettings TestMouseInk() {
+    MouseInkSettings s;
+    s.straightenChance = 0.8;
+    s.tolerance = 2.5;
+    s.overshootChance = 0.35;
+    s.overshootLength = 3.5;
+    s.hookCutChance = 0.5;
+    s.hookAddChance = 0.1;
+    s.hookLength = 0.08;
+    s.speedSpread = 0.6;
+    return s;
+}
+
+StrokeSet MouseStrokes(const StrokeSet& strokes, const MouseInkSettings& settings, DeterministicRandom& random) {
+    StrokeSet out;
+    out.reserve(strokes.size());
+    for (const auto& stroke : strokes) {
+        if (stroke.empty()) continue;
+        out.push_back(MouseStroke(stroke, settings, random));
+    }
+    return out;
+}
 
 VariationSettings TrainingVariation(double strength) {
     const double k = std::clamp(strength, 0.0, 1.5);

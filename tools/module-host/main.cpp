@@ -1,8 +1,9 @@
 // module-host <library> <entry> [int]: opens one module on its own, as a launcher would. Creates
 // the application, loads the module library by its absolute path, calls its entry function and
-// returns when the module's windows have closed. The entries the menus call with arguments get
-// them as a menu hands them, the int given (0 when none, the menus' advice code at start) in
-// place of the advice code; any other entry is called with no argument, or with the int given.
+// returns when the module's windows have closed; the library stays loaded until the application
+// is gone. The entries the menus call with arguments get them as a menu hands them, the int given
+// (0 when none, the menus' advice code at start) in place of the advice code; any other entry is
+// called with no argument, or with the int given.
 #include <QApplication>
 #include <climits>
 #include <cstdio>
@@ -78,11 +79,14 @@ int main(int argc, char** argv) {
         }
         argument = static_cast<int>(value);
     }
+    // Declared before the application, so that the library is unloaded only after the
+    // application is gone: its destructor still frees what the module left with Qt (a timer of a
+    // presentation cut short, an object deleted later), and that runs the module's code.
+    velmora::platform::DynamicLibrary library;
     QApplication application(argc, argv);
     // A relative name is taken from the current directory, never from the library search path.
     std::error_code error;
     const std::string libraryPath = std::filesystem::absolute(argv[1], error).string();
-    velmora::platform::DynamicLibrary library;
     if (error || !library.Load(libraryPath)) {
         std::fprintf(stderr, "module-host: cannot load %s: %s\n", libraryPath.c_str(), library.Error().c_str());
         return 1;

@@ -92,7 +92,7 @@ TEST(ReportGroups, FontSamplesAreWrittenOverTheFontsGlyphs) {
     std::vector<ReportGroup> groups = {{"kanji", {Class(U'十', 0x8F5C), Class(U'\U0010FFFD', 0x8F5C)}}};
     for (auto& k : groups[0].characters) k.drawingCodePoint = U'十';
     const auto drawn = MakeReportSamples(VELMORA_KANJIVG_DIR, groups, 2, 2, kReportSeed);
-    const auto klee = MakeReportSamples(VELMORA_KANJIVG_DIR, groups, 2, 2, kReportSeed, "klee");
+    const auto klee = MakeReportSamples(VELMORA_KANJIVG_DIR, groups, 2, 2, kReportSeed, false, "klee");
     ASSERT_EQ(drawn.size(), 4u);
     ASSERT_EQ(klee.size(), 2u) << "the font has no glyph for the second character";
     for (std::size_t i = 0; i < klee.size(); ++i) {
@@ -103,7 +103,8 @@ TEST(ReportGroups, FontSamplesAreWrittenOverTheFontsGlyphs) {
         EXPECT_GT(std::abs(bar.back().x - bar.front().x), std::abs(bar.back().y - bar.front().y));
         EXPECT_LT(bar.front().x, bar.back().x);
     }
-    EXPECT_THROW(MakeReportSamples(VELMORA_KANJIVG_DIR, groups, 1, 1, kReportSeed, "arial"), std::invalid_argument);
+    EXPECT_THROW(MakeReportSamples(VELMORA_KANJIVG_DIR, groups, 1, 1, kReportSeed, false, "arial"),
+                 std::invalid_argument);
 }
 
 TEST(ReportTally, AnAnswerCountsByTheRankOfTheTruth) {

@@ -32,6 +32,7 @@ public:
     explicit CharacterSegmenter(GapClassifierModel model);
 
     bool ModelFailed() const { return modelFailed_; }
+    const std::string& ModelLoadError() const { return segmentModel_.LoadError(); }
     bool Error() const { return error_; }
     std::int32_t Size() const { return size_; }
     void SetOneLineRecognition(bool oneLine) { oneLine_ = oneLine; }

@@ -6,6 +6,7 @@
 #include "Common/ModelFileNames.h"
 #include "Common/ResourceDirectory.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CandidateCascade.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/CandidateScoreLayout.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterPattern.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/MQDFOfflineRecognizer.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OnLineRecognizer/MRFOnlineRecognizer.h"
@@ -37,6 +38,7 @@ VelmoraCharacterRecognizer::~VelmoraCharacterRecognizer() { FreeModels(); }
 void VelmoraCharacterRecognizer::LoadModels() {
     FreeModels();
     failed_ = false;
+    loadFailure_.clear();
     try {
         online_ = std::make_unique<MRFOnlineRecognizer>(MakeResourcePath(kOnlineTemplateFileName).c_str(),
                                                         MakeResourcePath(kOnlineClassMapFileName).c_str());
@@ -45,12 +47,14 @@ void VelmoraCharacterRecognizer::LoadModels() {
                                                            MakeResourcePath(kOfflineIndexFileName));
         register_ = std::make_unique<PrivateCharacterRegister>(online_.get(), offline_.get());
         failed_ = online_->HasFailed() || !offline_->IsLoaded() || register_->HasFailed();
-    } catch (const RecognizerException&) {
+    } catch (const RecognizerException& error) {
         // A missing template image or an inconsistent model: the same outcome as a file that
         // does not open. Keeping the exception inside leaves no half-built recognizer behind.
         failed_ = true;
-    } catch (const ModelFileError&) {
+        loadFailure_ = error.what();
+    } catch (const ModelFileError& error) {
         failed_ = true;
+        loadFailure_ = error.what();
     }
     filter_.AdmitAll(FullClassMap());
 }
@@ -182,17 +186,18 @@ void VelmoraCharacterRecognizer::FillFallbackCandidate() {
 }
 
 void VelmoraCharacterRecognizer::GetCandidates(char* codeBytes, std::uint16_t* codes, double* scores) const {
-    const std::size_t n = candidates_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const RecognizerCandidate& candidate = candidates_[i];
+    const int n = static_cast<int>(candidates_.size());
+    const CandidateScoreLayout layout{n};
+    for (int i = 0; i < n; ++i) {
+        const RecognizerCandidate& candidate = candidates_[static_cast<std::size_t>(i)];
         codeBytes[2 * i] = static_cast<char>(candidate.codeHigh);
         codeBytes[2 * i + 1] = static_cast<char>(candidate.codeLow);
         codes[i] = static_cast<std::uint16_t>(candidate.code);
-        scores[i] = candidate.combinedScore;
-        scores[n + 1 + i] = candidate.onlineScore;
-        scores[2 * n + 1 + i] = candidate.offlineScore;
+        scores[layout.Combined(i)] = candidate.combinedScore;
+        scores[layout.Online(i)] = candidate.onlineScore;
+        scores[layout.Offline(i)] = candidate.offlineScore;
     }
-    scores[n] = n > 0 ? candidates_[0].combinedScore : 0.0;
+    scores[layout.Best()] = n > 0 ? candidates_[0].combinedScore : 0.0;
 }
 
 // ---- Filters ----

@@ -36,6 +36,8 @@ public:
     VelmoraCharacterRecognizer& operator=(const VelmoraCharacterRecognizer&) = delete;
 
     bool HasLoadFailed() const { return failed_; }
+    // Why the last load failed, when a model file was found broken; empty otherwise.
+    const std::string& LoadFailure() const { return loadFailure_; }
     MQDFOfflineRecognizer* GetOfflineRecognizer() { return offline_.get(); }
     // The registered private characters, in registration order.
     const std::vector<PrivateCharacterSample>& PrivateCharacters() const;
@@ -66,9 +68,8 @@ public:
     bool RecognizePointList(const RawPointList& points);
 
     // The candidates, best first: codeBytes[2i], codeBytes[2i + 1] the high and low byte of
-    // candidate i, codes[i] its code, scores[i] its combined score, scores[N] candidate 0's
-    // combined score once more, scores[N + 1 + i] its online and scores[2N + 1 + i] its offline
-    // score. The arrays hold 2N, N and 3N + 1 entries (N = CandidateCount()).
+    // candidate i, codes[i] its code, scores its scores as CandidateScoreLayout places them. The
+    // arrays hold 2N, N and 3N + 1 entries (N = CandidateCount()).
     void GetCandidates(char* codeBytes, std::uint16_t* codes, double* scores) const;
     std::span<const RecognizerCandidate> Candidates() const { return candidates_; }
 
@@ -133,6 +134,7 @@ private:
     std::unique_ptr<MQDFOfflineRecognizer> offline_;
     std::unique_ptr<PrivateCharacterRegister> register_;  // uses online_ and offline_
     bool failed_ = true;
+    std::string loadFailure_;
 
     // Per-recognition work lists, kept to avoid reallocating them.
     std::vector<std::int16_t> prefilterClasses_;

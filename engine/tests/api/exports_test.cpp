@@ -52,6 +52,7 @@ const std::set<std::string> kExportedNames = {
     "VelmoraGetJis1Kanji",
     "VelmoraGetJis2Kanji",
     "VelmoraGetKatakana",
+    "VelmoraGetLoadFailure",
     "VelmoraGetNumeric",
     "VelmoraGetOnePrivateCharacter",
     "VelmoraGetOnePrivateCharacterRegister",

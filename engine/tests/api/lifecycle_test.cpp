@@ -1,5 +1,7 @@
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "ApiFixture.h"
 #include "Common/FileIO.h"
@@ -151,6 +153,55 @@ TEST_F(EngineApiTest, EachTruncatedModelFileIsALoadFailure) {
             VelmoraClose();
         }
     }
+}
+
+std::string LoadFailureText() {
+    const int length = VelmoraGetLoadFailure(nullptr, 0);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    EXPECT_EQ(VelmoraGetLoadFailure(text.data(), static_cast<int>(text.size())), length);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+TEST_F(EngineApiTest, ALoadFailureNamesTheFileMissingOrBroken) {
+    for (const TestModelFile& file : TestModelFiles()) {
+        for (const bool missing : {true, false}) {
+            SCOPED_TRACE(file.fileName + (missing ? " missing" : " cut short"));
+            ASSERT_TRUE(WriteTestModelSet(models_.Path()));
+            if (missing) {
+                RemoveModel(file.fileName);
+            } else {
+                Truncate(ModelPath(file.fileName), file.contents().size() / 2);
+            }
+            ASSERT_EQ(VelmoraInitialize(), 0);
+            ASSERT_EQ(VelmoraGetErrorCode(), VELMORA_LOAD_FAILURE);
+            const std::string text = LoadFailureText();
+            EXPECT_NE(text.find(ModelPath(file.fileName)), std::string::npos) << text;
+            VelmoraClose();
+        }
+    }
+}
+
+TEST_F(EngineApiTest, TheLoadFailureIsCutBeforeACharacterAndSetsNoCode) {
+    const std::string folder = models_.File("\u30E2\u30C7\u30EB");  // a folder named in Japanese
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    ASSERT_TRUE(WriteTestModelSet(folder));
+    std::filesystem::remove(folder + "/" + kContextImage);
+    ASSERT_EQ(VelmoraInitializeDirectory(folder.c_str()), 0);
+    ASSERT_EQ(VelmoraInitialize(), 0);
+    const std::string whole = LoadFailureText();
+    ASSERT_NE(whole.find(folder + "/" + kContextImage), std::string::npos) << whole;
+
+    PresetErrorCode();
+    // Room for the text up to the folder's name and one byte of its first character.
+    const std::size_t before = whole.find("\u30E2");
+    char text[512];
+    std::memset(text, 'x', sizeof text);
+    EXPECT_EQ(VelmoraGetLoadFailure(text, static_cast<int>(before + 2)), static_cast<int>(whole.size()));
+    EXPECT_EQ(std::string(text), whole.substr(0, before));
+    EXPECT_EQ(VelmoraGetLoadFailure(text, 1), static_cast<int>(whole.size()));
+    EXPECT_EQ(text[0], '\0');
+    EXPECT_EQ(VelmoraGetErrorCode(), VELMORA_BAD_ARGUMENT) << "left as it was";
 }
 
 TEST_F(EngineApiTest, ThreadingModeOneStillInitialises) {

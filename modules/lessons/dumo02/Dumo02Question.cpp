@@ -8,8 +8,9 @@
 namespace velmora::lessons {
 
 std::optional<Dumo02Question> ParseDumo02Line(const std::string& line) {
-    const std::vector<std::string> fields = platform::SplitDelimited(line);
-    if (std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); })) return std::nullopt;
+    std::vector<std::string> fields = platform::SplitDelimited(line);
+    fields.erase(std::remove(fields.begin(), fields.end(), std::string()), fields.end());
+    if (fields.empty()) return std::nullopt;
     Dumo02Question question{QString::fromStdString(platform::JoinDelimited(fields)), {}};
     for (const std::string& field : fields) question.words << QString::fromStdString(field);
     return question;

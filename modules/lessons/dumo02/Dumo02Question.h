@@ -11,10 +11,15 @@ namespace velmora::lessons {
 struct Dumo02Question {
     QString text;
     QStringList words;
+
+    // The same question is the same words, however its line was written ("いぬ, ねこ" or
+    // "いぬ,ねこ"): a save keeps the line of an unchanged question as it was.
+    bool operator==(const Dumo02Question& other) const { return words == other.words; }
 };
 
-// A task-list line: one word per comma-text field. A line without any word (empty, or only
-// blanks and commas) gives nothing, so every question shown has a word to read.
+// A task-list line: one word per comma-text field that is not empty ("さる,,きじ" has two). A line
+// without any word (empty, or only blanks and commas) gives nothing, so every question shown has
+// a word to read.
 std::optional<Dumo02Question> ParseDumo02Line(const std::string& line);
 
 // The question the editor makes from the memo's lines: empty and blank lines are passed over, the

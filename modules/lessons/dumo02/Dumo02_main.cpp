@@ -1,7 +1,9 @@
 #include "Dumo02_main.h"
 
+#include "KeptLines.h"
 #include "LessonEntry.h"
 #include "LessonLayout.h"
+#include "SavableText.h"
 #include "platform/core/Random.h"
 #include "platform/core/StringList.h"
 
@@ -10,11 +12,7 @@ namespace {
 
 using namespace velmora::ui;
 
-std::vector<std::string> Utf8Lines(const std::vector<Dumo02Question>& questions) {
-    std::vector<std::string> lines;
-    for (const Dumo02Question& question : questions) lines.push_back(question.text.toStdString());
-    return lines;
-}
+std::string LineOf(const Dumo02Question& question) { return question.text.toStdString(); }
 
 }  // namespace
 
@@ -146,7 +144,8 @@ void TDumo02::EndQuestion() {
 void TDumo02::LB1Click(TObject*) {
     shell.EnableOneListButtons(*this, *LB1);
     steps.Clear();
-    for (const std::string& line : shell.ReadSelectedLists(*LB1, ED1)) {
+    loadedLines_ = shell.ReadSelectedLists(*LB1, ED1);
+    for (const std::string& line : loadedLines_) {
         if (std::optional<Dumo02Question> question = ParseDumo02Line(line))
             steps.questions.push_back(std::move(*question));
     }
@@ -241,6 +240,12 @@ void TDumo02::btEditQClick(TObject* Sender) {
         ShowMessage(QStringLiteral("見本刺激の内容に言葉を入力してください"));
         return;
     }
+    for (const QString& word : question.words) {
+        if (const QString refused = UnsavableTextMessage(word); !refused.isEmpty()) {
+            ShowMessage(refused);
+            return;
+        }
+    }
     if (Sender == btAddQ) {
         steps.questions.push_back(question);
         LB2->Items().Add(DisplayText(question));
@@ -262,7 +267,9 @@ void TDumo02::btDelQClick(TObject*) {
 }
 
 void TDumo02::btSaveLClick(TObject* Sender) {
-    if (shell.SaveList(*LB1, ED1->Text(), Sender == btSaveL, Utf8Lines(steps.questions))) LB1Click(LB1);
+    if (shell.SaveList(*LB1, ED1->Text(), Sender == btSaveL,
+                       KeepUntouchedLines(loadedLines_, steps.questions, ParseDumo02Line, LineOf)))
+        LB1Click(LB1);
 }
 
 void TDumo02::btDelClick(TObject*) {

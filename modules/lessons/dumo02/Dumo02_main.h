@@ -73,6 +73,8 @@ private:
 
     bool lessonReady_ = true;
     bool questionShown_ = false;
+    // The lines of the selected lists as the last list click read them.
+    std::vector<std::string> loadedLines_;
 };
 
 }  // namespace velmora::lessons

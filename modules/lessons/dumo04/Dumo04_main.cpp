@@ -1,6 +1,7 @@
 #include "Dumo04_main.h"
 
 #include "LessonEntry.h"
+#include "SavableText.h"
 
 namespace velmora::lessons {
 namespace {
@@ -62,6 +63,12 @@ void TDumo04::Button6Click(TObject*) {
         if (!key.contains(kOpen) || !key.contains(kClose)) {
             ShowMessage(QStringLiteral("ふりがなを（）で入力してください→語句:") + key);
             return;
+        }
+        for (const QString& text : {key, value}) {
+            if (const QString refused = UnsavableTextMessage(text); !refused.isEmpty()) {
+                ShowMessage(refused);
+                return;
+            }
         }
         const QString word = key.left(key.indexOf(kOpen));
         if (!value.contains(word)) {

@@ -1,6 +1,7 @@
 #include "Dumo05_main.h"
 
 #include "LessonEntry.h"
+#include "SavableText.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/PlatformErrors.h"
 #include "platform/core/StringList.h"
@@ -100,6 +101,12 @@ void TDumo05::Button6Click(TObject*) {
             }
             SG->SetRowCount(SG->RowCount() - 1);
             continue;
+        }
+        for (int c = 0; c < kColumns; ++c) {
+            if (const QString refused = UnsavableTextMessage(SG->Cell(c, row)); !refused.isEmpty()) {
+                ShowMessage(refused);
+                return;
+            }
         }
         const QString usage = SG->Cell(1, row);
         if (!usage.contains(QStringLiteral("「")) || !usage.contains(QStringLiteral("」"))) {

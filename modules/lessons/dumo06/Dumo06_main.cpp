@@ -5,8 +5,10 @@
 
 #include "LessonEntry.h"
 #include "LessonLayout.h"
+#include "SavableText.h"
 #include "modules/shared/StrokeTrace.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/QuotedPrefix.h"
 #include "platform/core/Random.h"
 #include "platform/core/StringList.h"
 
@@ -63,6 +65,10 @@ TDumo06::TDumo06() : TForm(QStringLiteral("Dumo06")) {
     Label2 = new TLabel(GB, QStringLiteral("Label2"), QStringLiteral("漢字１文字と読みを入力して下さい。"));
     Label3 = new TLabel(GB, QStringLiteral("Label3"), QStringLiteral("例） 祭り（まつり）"));
     Memo1 = new TMemo(GB, QStringLiteral("Memo1"));
+    Label8 = new TLabel(GB, QStringLiteral("Label8"));
+    Label8->Font().SetColor(clRed);
+    // As wide as the memo, whatever it lists: the list buttons stand to its right.
+    Label8->SetAutoSize(false);
     Label5 = new TLabel(GB, QStringLiteral("Label5"), QStringLiteral("課題リスト"));
     LB1 = new TListBox(GB, policy.listBoxName);
     LB1->SetMultiSelect(true);
@@ -105,6 +111,7 @@ TDumo06::TDumo06() : TForm(QStringLiteral("Dumo06")) {
     btSaveL->OnClick = [this](TObject* sender) { btSaveLClick(sender); };
     btUpdtL->OnClick = [this](TObject* sender) { btSaveLClick(sender); };
     btDel->OnClick = [this](TObject* sender) { btDelClick(sender); };
+    Memo1->OnChange = [this](TObject* sender) { Memo1Change(sender); };
     rgGrade->OnClick = [this](TObject* sender) { rgGradeClick(sender); };
     rgDamy->OnClick = [this](TObject* sender) { rgGradeClick(sender); };
     cbDisap->OnClick = [this](TObject* sender) { cbDisapClick(sender); };
@@ -185,6 +192,8 @@ void TDumo06::LayOutEditor() {
     PlaceLabel(*Label3, S(20), Bottom(*Label2) + S(5), S(-18));
     Place(*Memo1, S(20), Bottom(*Label3) + S(10), S(300), S(560) - Bottom(*Label3), S(-30));
     Memo1->Font().SetName(kTextbookFont);
+    Label8->Font().SetHeight(S(-16));
+    Label8->SetBounds(Memo1->Left(), Bottom(*Memo1) + S(5), Memo1->Width(), S(28));
 
     const int lists = S(340);
     PlaceLabel(*Label5, lists, S(40), font);
@@ -210,18 +219,42 @@ void TDumo06::LayOutEditor() {
 void TDumo06::LB1Click(TObject*) {
     shell.EnableOneListButtons(*this, *LB1);
     steps.Clear();
-    // The memo shows, and a save writes, the accepted lines as they stand: a line rebuilt from its
-    // question would lose what stood between the kanji and "（" (the okurigana of "祭り（まつり）").
+    // The memo shows, and a save writes, every line as it stands: a line rebuilt from its
+    // question would lose what stood between the kanji and "（" (the okurigana of "祭り（まつり）"),
+    // and a line the lesson cannot use stays for the teacher to mend.
     QStringList lines;
     for (const std::string& line : shell.ReadSelectedLists(*LB1, ED1)) {
-        std::optional<BLK> question = ParseQuestionLine(line, blocks);
-        if (!question) continue;
-        steps.questions.push_back(*question);
+        if (std::optional<BLK> question = ParseQuestionLine(line, blocks)) steps.questions.push_back(*question);
         lines << Utf8(line);
     }
     Memo1->Lines().Assign(lines);
     if (shell.Policy().shuffleAfterListClick) steps.Shuffle();
     steps.questionIndex = -1;
+}
+
+std::vector<int> TDumo06::UnusableMemoLines() const {
+    std::vector<int> unusable;
+    const QStringList lines = Memo1->Lines().ToStringList();
+    for (int i = 0; i < lines.size(); ++i) {
+        // Blank lines only part the questions.
+        if (lines[i].trimmed().isEmpty()) continue;
+        if (!ParseQuestionLine(lines[i].toStdString(), blocks)) unusable.push_back(i + 1);
+    }
+    return unusable;
+}
+
+void TDumo06::Memo1Change(TObject*) {
+    const std::vector<int> unusable = UnusableMemoLines();
+    QString caption;
+    if (!unusable.empty()) {
+        caption = QStringLiteral("出題に使えない行: ");
+        constexpr std::size_t kNamed = 3;
+        for (std::size_t i = 0; i < std::min(unusable.size(), kNamed); ++i)
+            caption += (i == 0 ? QString() : QStringLiteral("、")) + QString::number(unusable[i]);
+        caption += QStringLiteral("行目");
+        if (unusable.size() > kNamed) caption += QStringLiteral("ほか%1行").arg(unusable.size() - kNamed);
+    }
+    Label8->SetCaption(caption);
 }
 
 void TDumo06::btAdvClick(TObject* Sender) {
@@ -467,8 +500,36 @@ void TDumo06::Button2Click(TObject*) {
 
 void TDumo06::btSaveLClick(TObject* Sender) {
     std::vector<std::string> lines;
-    for (const QString& line : Memo1->Lines().ToStringList()) lines.push_back(line.toStdString());
-    if (shell.SaveList(*LB1, ED1->Text(), Sender == btSaveL, lines)) LB1Click(LB1);
+    bool anyQuestion = false;
+    for (const QString& line : Memo1->Lines().ToStringList()) {
+        if (const QString refused = UnsavableTextMessage(line); !refused.isEmpty()) {
+            ShowMessage(refused);
+            return;
+        }
+        lines.push_back(line.toStdString());
+        anyQuestion = anyQuestion || ParseQuestionLine(lines.back(), blocks).has_value();
+    }
+    // A list without a question would leave "next" nothing to present.
+    if (!anyQuestion) {
+        ShowMessage(
+            QStringLiteral("出題できる漢字がありません。漢字１文字と読みを入力して下さい。\n例） 祭り（まつり）"));
+        return;
+    }
+    if (!shell.SaveList(*LB1, ED1->Text(), Sender == btSaveL, lines)) return;
+    LB1Click(LB1);
+    const std::vector<int> unusable = UnusableMemoLines();
+    if (unusable.empty()) return;
+    QString message = QStringLiteral(
+        "保存しました。次の行は出題に使えません。漢字１文字と読みを"
+        "「祭り（まつり）」のように全角の（）で書いてください。");
+    const QStringList memo = Memo1->Lines().ToStringList();
+    constexpr std::size_t kQuoted = 10;
+    for (std::size_t i = 0; i < std::min(unusable.size(), kQuoted); ++i) {
+        const int line = unusable[i];
+        message += QStringLiteral("\n%1行目 ").arg(line) + Utf8(platform::QuotedPrefix(memo[line - 1].toStdString()));
+    }
+    if (unusable.size() > kQuoted) message += QStringLiteral("\nほか%1行").arg(unusable.size() - kQuoted);
+    ShowMessage(message);
 }
 
 void TDumo06::btDelClick(TObject*) {

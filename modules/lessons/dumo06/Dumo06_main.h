@@ -34,6 +34,7 @@ public:
     void Button2Click(ui::TObject* Sender);
     void btSaveLClick(ui::TObject* Sender);
     void btDelClick(ui::TObject* Sender);
+    void Memo1Change(ui::TObject* Sender);
     void rgGradeClick(ui::TObject* Sender);
     void cbDisapClick(ui::TObject* Sender);
     void SBarChange(ui::TObject* Sender);
@@ -68,6 +69,8 @@ public:
     ui::TLabel* Label2;
     ui::TLabel* Label3;
     ui::TMemo* Memo1;
+    // Under the memo: which of its lines the lesson cannot use (empty when it can use all).
+    ui::TLabel* Label8;
     ui::TLabel* Label5;
     ui::TListBox* LB1;
     ui::TLabel* Label6;
@@ -115,6 +118,8 @@ private:
     void ShowUnplacedParts(bool show);
     bool DroppedOnAnswer(const ui::TImage& image) const;
     void ShowReading(const BLK& question);
+    // The memo's lines, numbered from 1, that are no question of the part table.
+    std::vector<int> UnusableMemoLines() const;
     void KeepLeftOfModel(ui::TLabel& label) const;
     void DrawStrokes(ui::TCanvas& canvas, const modules::StrokeList& strokes, std::size_t first, std::size_t end,
                      ui::TColor colour, int width) const;

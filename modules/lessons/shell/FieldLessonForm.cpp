@@ -1,7 +1,6 @@
 #include "FieldLessonForm.h"
 
-#include <algorithm>
-
+#include "KeptLines.h"
 #include "platform/core/StringList.h"
 
 namespace velmora::lessons {
@@ -26,47 +25,7 @@ std::string LineOf(const LineFields& fields) {
 }
 
 std::vector<std::string> LinesToSave(const std::vector<std::string>& loaded, const std::vector<LineFields>& questions) {
-    std::vector<std::size_t> questionLines;  // the loaded lines that are questions
-    std::vector<LineFields> was;             // and their questions
-    for (std::size_t i = 0; i < loaded.size(); ++i) {
-        if (std::optional<LineFields> fields = ParseLineFields(loaded[i])) {
-            questionLines.push_back(i);
-            was.push_back(*fields);
-        }
-    }
-    // kept[a][b]: how many of was[a..] stay unchanged, in order, among questions[b..] (their
-    // longest common subsequence), so that an edit in the middle keeps every line around it.
-    const std::size_t n = was.size();
-    const std::size_t m = questions.size();
-    std::vector<std::vector<int>> kept(n + 1, std::vector<int>(m + 1, 0));
-    for (std::size_t a = n; a-- > 0;) {
-        for (std::size_t b = m; b-- > 0;) {
-            kept[a][b] = was[a] == questions[b] ? kept[a + 1][b + 1] + 1 : std::max(kept[a + 1][b], kept[a][b + 1]);
-        }
-    }
-    std::vector<std::string> lines;
-    std::size_t next = 0;  // the next loaded line not yet written or dropped
-    std::size_t a = 0;
-    std::size_t b = 0;
-    while (a < n) {
-        for (; next < questionLines[a]; ++next) lines.push_back(loaded[next]);
-        const bool more = b < m;
-        if (more && was[a] == questions[b] && kept[a][b] == kept[a + 1][b + 1] + 1) {
-            lines.push_back(loaded[questionLines[a]]);
-            ++a, ++b, ++next;
-        } else if (more && kept[a][b] == kept[a + 1][b + 1]) {
-            lines.push_back(LineOf(questions[b]));  // changed in its place
-            ++a, ++b, ++next;
-        } else if (!more || kept[a + 1][b] == kept[a][b]) {
-            ++a, ++next;  // removed
-        } else {
-            lines.push_back(LineOf(questions[b]));  // new before this line
-            ++b;
-        }
-    }
-    for (; next < loaded.size(); ++next) lines.push_back(loaded[next]);
-    for (; b < m; ++b) lines.push_back(LineOf(questions[b]));
-    return lines;
+    return KeepUntouchedLines(loaded, questions, ParseLineFields, LineOf);
 }
 
 FieldLessonForm::FieldLessonForm(const QString& name, const LessonPolicy& policy) : TForm(name), shell(policy) {

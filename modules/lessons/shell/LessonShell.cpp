@@ -11,6 +11,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/PlatformErrors.h"
 #include "platform/core/StringList.h"
+#include "platform/core/TextEncoding.h"
 
 namespace velmora::lessons {
 namespace {
@@ -128,23 +129,84 @@ void LessonShell::EnableOneListButtons(ui::TForm& form, const ui::TListBox& box)
     }
 }
 
-bool LessonShell::WriteIndex(const ui::TListBox& box) const {
-    std::vector<std::string> lines;
-    auto& items = const_cast<ui::TListBox&>(box).Items();
-    for (int i = 0; i < items.Count(); ++i) lines.push_back(ToUtf8(items[i]));
-    return WriteIndexLines(lines);
+bool LessonShell::WriteIndexLines(const std::vector<std::string>& lines) const {
+    return WriteTextFile(IndexPath(), IndexPath(), lines);
 }
 
-bool LessonShell::WriteIndexLines(const std::vector<std::string>& lines) const {
-    platform::StringList index;
-    for (const std::string& line : lines) index.Add(line);
+bool LessonShell::WriteTextFile(const std::string& path, const std::string& replaced,
+                                const std::vector<std::string>& lines) const {
+    platform::StringList list;
+    for (const std::string& line : lines) list.Add(line);
+    std::u32string lost = platform::CharactersOutsideCp932(list.Text());
+    // Replacements stand for bytes a damaged file did not give up: that is reported as damage.
+    std::erase(lost, U'\uFFFD');
+    // What the file there held and the rewrite would lose: a damaged file not read whole, or
+    // characters Shift-JIS cannot hold (a list saved as UTF-8). Its bytes are kept beside it
+    // before the first rewrite.
+    const platform::FileContents old = platform::ReadRegularFile(replaced);
+    const bool oldThere = old.fault == platform::FileReadFault::None;
+    const bool damaged = oldThere && !platform::DecodeTextFileChecked(old.bytes).whole;
+    QString kept;
+    if (oldThere && (damaged || !lost.empty())) {
+        const std::string backup = replaced + ".bak";
+        if (!platform::WriteFileReplacing(backup, old.bytes)) {
+            ui::ShowMessage(QStringLiteral("元のファイルを ") + FromUtf8(backup) +
+                            QStringLiteral(" に残せないため、書き換えませんでした: ") + FromUtf8(replaced));
+            return false;
+        }
+        kept = QStringLiteral("\n元のファイルは ") + FromUtf8(backup) + QStringLiteral(" に残しました。");
+    }
     try {
-        index.SaveToFile(IndexPath());
+        list.SaveToFile(path);
     } catch (const platform::FileCreateError&) {
-        ShowNotSaved(IndexPath());
+        ShowNotSaved(path);
         return false;
     }
+    if (!lost.empty()) {
+        QString characters;
+        for (const char32_t c : lost)
+            characters += QStringLiteral("「") + FromUtf8(platform::EncodeUtf8(c)) + QStringLiteral("」");
+        ui::ShowMessage(QStringLiteral("Shift-JIS で書けない文字を「?」にして保存しました: ") + characters + kept +
+                        QStringLiteral("\n") + FromUtf8(path));
+    } else if (damaged) {
+        ui::ShowMessage(QStringLiteral("読めない文字があったファイルを書き直しました: ") + FromUtf8(replaced) + kept);
+    }
     return true;
+}
+
+bool LessonShell::ReadIndexForRewrite(const ui::TListBox& box, std::vector<std::string>& lines) const {
+    try {
+        if (platform::FileExists(IndexPath())) {
+            // Every line, also those a reader leaves out of the box: they are written back.
+            platform::StringList index;
+            index.LoadFromFile(IndexPath());
+            lines = index.Lines();
+            return true;
+        }
+    } catch (const platform::FileOpenError&) {
+        // Rewriting an index that could not be read would lose every other list's line.
+        ShowNoFile(IndexPath());
+        return false;
+    }
+    // Gone since the lesson opened: what the box shows is all that is known.
+    const auto& items = const_cast<ui::TListBox&>(box).Items();
+    lines.clear();
+    for (int i = 0; i < items.Count(); ++i) lines.push_back(ToUtf8(items[i]));
+    return true;
+}
+
+std::vector<std::size_t> LessonShell::ShownLines(const std::vector<std::string>& indexLines) const {
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < indexLines.size(); ++i)
+        if (IndexIncludes(indexLines[i])) shown.push_back(i);
+    return shown;
+}
+
+void LessonShell::RemoveUnnamedList(const QString& name, const std::vector<std::string>& indexLines) const {
+    // A name the index holds twice shares one file: it stays while a line names it.
+    if (!IsUsableListName(name)) return;
+    if (std::find(indexLines.begin(), indexLines.end(), ToUtf8(name)) != indexLines.end()) return;
+    std::remove(ListPath(name).c_str());
 }
 
 bool LessonShell::SaveList(ui::TListBox& box, const QString& name, bool asNew,
@@ -153,38 +215,51 @@ bool LessonShell::SaveList(ui::TListBox& box, const QString& name, bool asNew,
         ui::ShowMessage(UnusableListNameMessage(name));
         return false;
     }
+    const int current = box.ItemIndex();
+    const bool adds = asNew || current < 0;
+    const QString oldName = adds ? QString() : box.Items()[current];
+    const bool renames = !adds && oldName != name;
+    std::vector<std::string> indexLines;
+    if (!ReadIndexForRewrite(box, indexLines)) return false;
     const std::string path = ListPath(name);
-    if (asNew && platform::FileExists(path)) {
+    // A name of another list, in the index or on disk: saving would replace that list.
+    const bool named = std::find(indexLines.begin(), indexLines.end(), ToUtf8(name)) != indexLines.end();
+    if (adds && (named || platform::FileExists(path))) {
         ui::ShowMessage(QStringLiteral("課題名を変更してください: ") + name);
         return false;
     }
-    platform::StringList list;
-    for (const std::string& line : lines) list.Add(line);
-    try {
-        list.SaveToFile(path);
-    } catch (const platform::FileCreateError&) {
-        // Nothing changed: the questions stay on screen for another try.
-        ShowNotSaved(path);
+    if (renames && (named || platform::FileExists(path))) {
+        ui::ShowMessage(QStringLiteral("課題リスト「") + name +
+                        QStringLiteral("」はすでにあります。上書きすると失われるため、登録しませんでした。"
+                                       "\n課題名を変更してください。"));
         return false;
     }
+    // The line of the current list, found among those the box shows before the new file exists.
+    const std::vector<std::size_t> shown = ShownLines(indexLines);
+    if (!adds && static_cast<std::size_t>(current) >= shown.size()) {
+        ShowNoFile(IndexPath());
+        return false;
+    }
+    // Nothing changed when the list cannot be written: the questions stay on screen.
+    if (!WriteTextFile(path, adds ? path : ListPath(oldName), lines)) return false;
 
-    const QStringList itemsBefore = box.Items().ToStringList();
-    const int current = box.ItemIndex();
-    const bool renames = !asNew && current >= 0 && box.Items()[current] != name;
-    const QString oldName = renames ? box.Items()[current] : QString();
-    if (renames) box.Items().Put(current, name);
-    if (asNew) box.SetItemIndex(box.Items().Add(name));
-    if (!WriteIndex(box)) {
-        // The index still names the lists it named: the box shows them again, and a renamed
-        // list keeps its old file, so no list is lost to an index that does not know it.
-        box.Items().Assign(itemsBefore);
-        box.SetItemIndex(current);
+    const std::size_t savedLine = adds ? indexLines.size() : shown[static_cast<std::size_t>(current)];
+    if (adds) indexLines.push_back(ToUtf8(name));
+    if (renames) indexLines[savedLine] = ToUtf8(name);
+    if ((adds || renames) && !WriteIndexLines(indexLines)) {
+        // The index still names the lists it named, and a renamed list keeps its old file; the
+        // new file, which no line names, goes.
+        std::remove(path.c_str());
         return false;
     }
     // The old file goes only once the new one and the index naming it are there.
-    if (renames && IsUsableListName(oldName)) std::remove(ListPath(oldName).c_str());
+    if (renames) RemoveUnnamedList(oldName, indexLines);
 
+    FillBox(box, indexLines, false);
+    const std::vector<std::size_t> shownAfter = ShownLines(indexLines);
+    const auto at = std::find(shownAfter.begin(), shownAfter.end(), savedLine);
     box.ClearSelection();
+    box.SetItemIndex(at == shownAfter.end() ? -1 : static_cast<int>(at - shownAfter.begin()));
     if (box.ItemIndex() >= 0) box.SetSelected(box.ItemIndex(), true);
     return true;
 }
@@ -200,22 +275,13 @@ bool LessonShell::DeleteCurrentList(ui::TListBox& box) const {
     // The file and the index line of the same list: the line is found among those the list box
     // shows, which are not every line of the index when the policy lists existing files only.
     std::vector<std::string> indexLines;
-    try {
-        if (platform::FileExists(IndexPath())) indexLines = IndexLines();
-    } catch (const platform::FileOpenError&) {
-        // Rewriting an index that could not be read would lose every other list's line.
-        ShowNoFile(IndexPath());
-        return false;
-    }
-    int shown = -1;
-    for (std::size_t i = 0; i < indexLines.size(); ++i) {
-        if (!IndexIncludes(indexLines[i]) || ++shown != current) continue;
-        indexLines.erase(indexLines.begin() + static_cast<std::ptrdiff_t>(i));
-        break;
-    }
+    if (!ReadIndexForRewrite(box, indexLines)) return false;
+    const std::vector<std::size_t> shown = ShownLines(indexLines);
+    if (static_cast<std::size_t>(current) < shown.size())
+        indexLines.erase(indexLines.begin() + static_cast<std::ptrdiff_t>(shown[static_cast<std::size_t>(current)]));
     // The index first: a list whose line cannot be taken out keeps its file.
     if (!WriteIndexLines(indexLines)) return false;
-    std::remove(ListPath(name).c_str());
+    RemoveUnnamedList(name, indexLines);
 
     FillBox(box, indexLines, false);
     box.ClearSelection();

@@ -47,16 +47,17 @@ public:
     // Enables the policy's one-list buttons of `form` exactly when one list is selected.
     void EnableOneListButtons(ui::TForm& form, const ui::TListBox& box) const;
 
-    // Saves `lines` as the list `name`: as a new list (`asNew`; refused when its file exists) or
-    // over the current list, renaming it when the name differs. Rewrites the index and leaves
-    // exactly the saved list selected. False when the list or the index cannot be written (a
-    // message names the file; the box and the other lists stay as they were); the caller runs its
-    // list click after a true result.
+    // Saves `lines` as the list `name`: as a new list (`asNew`) or over the current list, renaming
+    // it when the name differs. A name another list has (in the index or as a file) is refused
+    // with a message naming it. Rewrites the index where it changes, keeping every line it had
+    // (also those the box does not show), and leaves exactly the saved list selected. False when
+    // refused or when the list or the index cannot be written (a message names the file; the box
+    // and the other lists stay as they were); the caller runs its list click after a true result.
     bool SaveList(ui::TListBox& box, const QString& name, bool asNew, const std::vector<std::string>& lines) const;
 
-    // Deletes the current list: its file and its line of the index, then reloads the index and
-    // selects the first list. False when there is no current list, its name is refused, or the
-    // index cannot be read or written (the list's file is then kept).
+    // Deletes the current list: its line of the index and, unless another line names it too, its
+    // file; then reloads the index and selects the first list. False when there is no current
+    // list, its name is refused, or the index cannot be read or written (the file is then kept).
     bool DeleteCurrentList(ui::TListBox& box) const;
 
     // The layout unit of the policy: S(v) of the form's client height, or of its outer height;
@@ -89,8 +90,20 @@ private:
     // The index lines the box shows; `reportUnusable` when the index is first read.
     void FillBox(ui::TListBox& box, const std::vector<std::string>& indexLines, bool reportUnusable) const;
     // False, after a message naming the index, when it cannot be written.
-    bool WriteIndex(const ui::TListBox& box) const;
     bool WriteIndexLines(const std::vector<std::string>& lines) const;
+    // Writes `lines` to `path` in Shift-JIS, in place of the file `replaced` (path itself, or the
+    // old file of a renamed list). When that file was not read whole, or the rewrite loses
+    // characters Shift-JIS cannot hold, its bytes are first kept as replaced + ".bak"; a message
+    // says so. False, after a message, when nothing was written.
+    bool WriteTextFile(const std::string& path, const std::string& replaced,
+                       const std::vector<std::string>& lines) const;
+    // The index's lines as they are on disk (the box's items when it is gone); false, after a
+    // message, when it is there but cannot be read.
+    bool ReadIndexForRewrite(const ui::TListBox& box, std::vector<std::string>& lines) const;
+    // The positions of the index lines the box shows, in box order.
+    std::vector<std::size_t> ShownLines(const std::vector<std::string>& indexLines) const;
+    // Removes the list file of `name` unless a line of the index still names it.
+    void RemoveUnnamedList(const QString& name, const std::vector<std::string>& indexLines) const;
 
     const LessonPolicy& policy_;
 };

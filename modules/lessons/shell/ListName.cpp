@@ -8,13 +8,15 @@ namespace {
 
 constexpr qsizetype kMaxFileNameBytes = 255;
 
+// The file name name + ".txt" within what a file system holds in one name.
+bool TooLong(const QString& name) { return name.toUtf8().size() + 4 > kMaxFileNameBytes; }
+
 }  // namespace
 
 bool IsUsableListName(const QString& name) {
     if (name.trimmed().isEmpty()) return false;
     if (name.contains(QStringLiteral(".."))) return false;
-    // The file name name + ".txt" within what a file system holds in one name.
-    if (name.toUtf8().size() + 4 > kMaxFileNameBytes) return false;
+    if (TooLong(name)) return false;
     // Separators of both systems, the characters Windows file names cannot hold, and control
     // characters, so a list saved here can be copied to any machine of the suite.
     static const QString kForbidden = QStringLiteral("/\\:*?\"<>|");
@@ -29,8 +31,9 @@ bool IsUsableListName(const QString& name) {
 
 QString UnusableListNameMessage(const QString& name) {
     // A line of a damaged index may be megabytes long: the message quotes its beginning.
-    return QStringLiteral("課題名に使えない文字があります: ") +
-           QString::fromStdString(platform::QuotedPrefix(name.toStdString()));
+    const QString quoted = QString::fromStdString(platform::QuotedPrefix(name.toStdString()));
+    if (TooLong(name)) return QStringLiteral("課題名が長すぎます: ") + quoted;
+    return QStringLiteral("課題名に使えない文字があります: ") + quoted;
 }
 
 }  // namespace velmora::lessons

@@ -10,7 +10,7 @@ namespace velmora::lessons {
 // name, and the name reads back from the index as it was written.
 bool IsUsableListName(const QString& name);
 
-// The message that refuses a name; it quotes only the name's beginning.
+// The message that refuses a name, saying whether it is too long; it quotes only its beginning.
 QString UnusableListNameMessage(const QString& name);
 
 }  // namespace velmora::lessons

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -91,6 +93,12 @@ TEST_F(OutsideModules, TheTasksOutsideTheSuiteSaySoInJapaneseAndClose) {
                      auto* form = tk::Find<TNotInSuite>(QStringLiteral("NotInSuite"));
                      caption = form->Caption();
                      message = form->lbMessage->Caption();
+                     // Every line of the message fits the label whole, so no line breaks inside.
+                     const QFontMetrics metrics(form->lbMessage->font());
+                     for (const QString& line : message.split(QLatin1Char('\n')))
+                         EXPECT_LE(metrics.horizontalAdvance(line), form->lbMessage->Width()) << line.toStdString();
+                     EXPECT_LE(form->lbMessage->Left() + form->lbMessage->Width(), form->ClientWidth());
+                     EXPECT_FALSE(form->lbMessage->wordWrap());
                      tk::Click(form->btClose);
                  });
         c.evoke();

@@ -1,7 +1,10 @@
 #include "CollectionFile.h"
 
+#include <cstdio>
+
 #include "CollectionText.h"
 #include "Cryptio.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/PlatformErrors.h"
 #include "platform/core/StringList.h"
 #include "platform/core/TextEncoding.h"
@@ -14,14 +17,23 @@ void SaveCollectionFile(const QString& fileName, const std::vector<PRINT_DATA>& 
     const QStringList lines = BuildCollectionLines(pages);
     platform::StringList plain;
     for (const QString& line : lines) plain.Add(line.toStdString());
+    const std::string target = fileName.toStdString();
+    // The encrypted file first: when the plain copy cannot follow it, the file is put back as it
+    // was, so a failed save leaves both files or neither.
+    const platform::FileContents before = platform::ReadRegularFile(target);
+    const std::string text = platform::Utf8ToCp932(JoinCollectionText(lines).toStdString());
+    CIO.EncryptToFile(target, passPhrase, text);
     try {
         plain.SaveToFile(PlainCopyName(fileName).toStdString());
     } catch (const platform::FileCreateError& error) {
+        if (before.fault == platform::FileReadFault::None) {
+            platform::WriteFileReplacing(target, before.bytes);
+        } else {
+            std::remove(target.c_str());
+        }
         // The teacher chose the collection's name, not its copy's: that is the file to name first.
-        throw platform::FileCreateError("Cannot create file \"" + fileName.toStdString() + "\".\n" + error.what());
+        throw platform::FileCreateError("Cannot create file \"" + target + "\".\n" + error.what());
     }
-    const std::string text = platform::Utf8ToCp932(JoinCollectionText(lines).toStdString());
-    CIO.EncryptToFile(fileName.toStdString(), passPhrase, text);
 }
 
 std::vector<PRINT_DATA> LoadCollectionFile(const QString& fileName, const std::string& passPhrase) {

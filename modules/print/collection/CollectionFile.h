@@ -18,8 +18,9 @@ public:
 // The plain copy's name: the chosen name with ".txt" appended (abc.dat → abc.dat.txt).
 QString PlainCopyName(const QString& fileName);
 
-// Writes the plain copy (CP932, CR LF) and then the encrypted file, each through a temporary
-// file renamed over the target. A file that cannot be written raises an error naming `fileName`,
+// Writes the encrypted file and then the plain copy (CP932, CR LF), each through a temporary
+// file renamed over the target; when the copy fails the encrypted file is put back as it was, so
+// a failed save writes neither. A file that cannot be written raises an error naming `fileName`,
 // the file the teacher chose: platform::FileCreateError for the plain copy (its own name on the
 // next line), crypt::CryptError for the encrypted file, as for any other failure of the cipher.
 void SaveCollectionFile(const QString& fileName, const std::vector<PRINT_DATA>& pages, const std::string& passPhrase);

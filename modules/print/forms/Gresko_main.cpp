@@ -10,6 +10,7 @@
 #include "modules/print/collection/CollectionSettings.h"
 #include "modules/print/collection/CollectionText.h"
 #include "modules/print/sheets/SheetRenderer.h"
+#include "modules/print/sheets/SheetTypes.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Paths.h"
 
@@ -24,9 +25,6 @@ const QString kLabelFont = QStringLiteral("ＭＳ Ｐゴシック");
 const QString kUnsavedCollection = QStringLiteral("プリント集：未登録");
 const QString kCollectionPrefix = QStringLiteral("プリント集　");
 const QString kUserFolder = QStringLiteral("_Gresko/user/");
-
-constexpr std::array<const char*, 6> kPreviewCaptions{"ひらがな読み", "漢字読み",    "漢字書字(1)",
-                                                      "漢字書字(2)",  "漢字書字(3)", "漢字の保持"};
 
 constexpr int kMinimumHeight = 600;
 
@@ -68,9 +66,16 @@ TTBPR::~TTBPR() = default;
 void TTBPR::BuildControls() {
     Label1 = new TLabel(this, QStringLiteral("Label1"), QStringLiteral("プリント課題"));
     Label1->Font().SetName(kLabelFont);
-    for (int i = 0; i < 6; ++i) {
+    const std::size_t previewCount = PreviewSheets().size();
+    LB.resize(previewCount);
+    PN.resize(previewCount);
+    PB.resize(previewCount);
+    labelColors.resize(previewCount);
+    previews.resize(previewCount);
+    for (int i = 0; i < static_cast<int>(previewCount); ++i) {
         const auto index = static_cast<std::size_t>(i);
-        LB[index] = new TLabel(this, QStringLiteral("LB%1").arg(i + 1), QString::fromUtf8(kPreviewCaptions[index]));
+        LB[index] =
+            new TLabel(this, QStringLiteral("LB%1").arg(i + 1), QString::fromUtf8(PreviewSheets()[index].caption));
         LB[index]->Font().SetName(kLabelFont);
         LB[index]->Font().SetHeight(-16);
         // The stand-in face draws the brackets of "漢字書字(1)" a pixel beyond its line height.
@@ -150,13 +155,14 @@ void TTBPR::FormCreate(TObject*) {
 QSize TTBPR::ReportedFrame() const { return QSize(Width() - ClientWidth(), Height() - ClientHeight()); }
 
 void TTBPR::SetLabelColors() {
-    labelColors.fill(clBlack);
+    std::fill(labelColors.begin(), labelColors.end(), clBlack);
     const int a = adviceCode;
-    if (a / 100 > 0) labelColors[4] = clRed;
+    if (a / 100 > 0) labelColors[kKanjiWriting3] = clRed;
     if ((a % 100) / 10 > 0) {
-        for (std::size_t i : {1u, 3u, 4u, 5u}) labelColors[i] = clRed;
+        for (int sheet : {kKanjiReading, kKanjiWriting2, kKanjiWriting3, kKanjiRetention})
+            labelColors[static_cast<std::size_t>(sheet)] = clRed;
     }
-    if (a % 10 > 0) labelColors[2] = clRed;
+    if (a % 10 > 0) labelColors[kKanjiWriting1] = clRed;
     for (std::size_t i = 0; i < LB.size(); ++i) LB[i]->Font().SetColor(labelColors[i]);
 }
 
@@ -181,9 +187,12 @@ void TTBPR::FormResize(TObject*) {
 void TTBPR::LayOut(int H, int W) {
     const int panelHeight = H * 283 / 1024;
     const int panelWidth = static_cast<int>(panelHeight * std::sqrt(2.0));
-    for (int i = 0; i < 6; ++i) {
+    // Two rows of previews, column by column: with three columns they stand 416 of 1280 apart.
+    const int previewCount = static_cast<int>(PN.size());
+    const int columnPitch = 1248 / std::max(1, (previewCount + 1) / 2);
+    for (int i = 0; i < previewCount; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        const int left = W * ((i / 2) * 416 + 32) / 1280;
+        const int left = W * ((i / 2) * columnPitch + 32) / 1280;
         const int top = (i % 2 == 0 ? 120 : 468) * H / 1024;
         PN[index]->SetBounds(left, top, panelWidth, panelHeight);
         LB[index]->SetLeft(left);
@@ -217,30 +226,32 @@ void TTBPR::LayOut(int H, int W) {
     cbNwHR->SetBounds(W * 185 / 1280, H * 88 / 1024, W * 129 / 1280, H * 24 / 1024);
 }
 
-void TTBPR::RenderSixPreviews() {
-    for (int sheet = 0; sheet < 6; ++sheet) RenderPreview(sheet);
+void TTBPR::RenderEveryPreview() {
+    for (const SheetType& type : PreviewSheets()) RenderPreview(type.number);
 }
 
 void TTBPR::RenderAllPreviews() {
     PrW.BeginBatch();
-    RenderSixPreviews();
+    RenderEveryPreview();
     PrW.EndBatch();
 }
 
 void TTBPR::RenderPreviewsForLayout() {
     PrW.ContinueLayoutBatch();
-    RenderSixPreviews();
+    RenderEveryPreview();
 }
 
-int TTBPR::HiraganaSheet() const { return cbNwHR->Checked() ? kHiraganaQuiz : kHiraganaSearch; }
+int TTBPR::ShownSheet(int sheet) const {
+    const SheetType* type = FindSheetType(sheet);
+    return type != nullptr && type->alternative >= 0 && cbNwHR->Checked() ? type->alternative : sheet;
+}
 
 bool TTBPR::RenderPreview(int sheet) {
-    if (sheet < 0 || sheet > 5) return false;
+    if (sheet < 0 || sheet >= static_cast<int>(PN.size())) return false;
     const auto panel = static_cast<std::size_t>(sheet);
     TBitmap bitmap(std::max(1, PB[0]->Width()), std::max(1, PB[0]->Height()));
-    if (sheet == kHiraganaSearch) sheet = HiraganaSheet();
-    PrW.SetPage(&CurrentPage());
-    const bool drawn = PrW.DrawSheet(sheet, bitmap.Canvas(), bitmap.Width(), bitmap.Height(), cbVert->Checked());
+    const bool drawn = PrW.DrawSheet(ShownSheet(sheet), CurrentPage(), bitmap.Canvas(), bitmap.Width(), bitmap.Height(),
+                                     cbVert->Checked());
     PN[panel]->SetCaption(drawn ? QStringLiteral("OK") : QStringLiteral("empty"));
     previews[panel].Assign(bitmap);
     PB[panel]->Invalidate();
@@ -249,7 +260,7 @@ bool TTBPR::RenderPreview(int sheet) {
 
 void TTBPR::PB1Paint(TObject* Sender) {
     auto* box = dynamic_cast<TPaintBox*>(Sender);
-    if (box == nullptr || box->Tag < 0 || box->Tag > 5) return;
+    if (box == nullptr || box->Tag < 0 || box->Tag >= static_cast<int>(previews.size())) return;
     box->Canvas().StretchDraw(box->ClientRect(), previews[static_cast<std::size_t>(box->Tag)]);
 }
 
@@ -344,7 +355,7 @@ void TTBPR::PrintSheet(int sheet, bool& firstSheet) {
     TPrinter& printer = Printer();
     if (!firstSheet) printer.NewPage();
     firstSheet = false;
-    PrW.DrawSheet(sheet, printer.Canvas(), printer.PageWidth(), printer.PageHeight(), cbVert->Checked());
+    PrW.DrawSheet(sheet, CurrentPage(), printer.Canvas(), printer.PageWidth(), printer.PageHeight(), cbVert->Checked());
 }
 
 void TTBPR::RunPrintJob(const std::function<void()>& printPages) {
@@ -365,7 +376,6 @@ void TTBPR::RunPrintJob(const std::function<void()>& printPages) {
             if (Printer().Printing()) Printer().EndDoc();
             PrW.EndBatch();
             window->current = index;
-            PrW.SetPage(&window->CurrentPage());
             window->ReattachPaint();
         }
     };
@@ -383,14 +393,8 @@ void TTBPR::bt1Click(TObject* Sender) {
         bool firstSheet = true;
         for (int p = first; p <= last; ++p) {
             current = p;
-            const PRINT_DATA& page = CurrentPage();
-            PrW.SetPage(&page);
-            if (!page.rh.wd.isEmpty()) PrintSheet(HiraganaSheet(), firstSheet);
-            if (!page.rk.wd.isEmpty()) PrintSheet(kKanjiReading, firstSheet);
-            if (!page.wk1.kj.isEmpty()) {
-                for (int sheet : {kKanjiWriting1, kKanjiWriting2, kKanjiWriting3, kKanjiRetention}) {
-                    PrintSheet(sheet, firstSheet);
-                }
+            for (const SheetType& type : PreviewSheets()) {
+                if (type.printed(CurrentPage())) PrintSheet(ShownSheet(type.number), firstSheet);
             }
         }
     });
@@ -413,14 +417,13 @@ void TTBPR::PB1MouseDown(TObject* Sender, TMouseButton Button, TShiftState, int,
 
 void TTBPR::N1Click(TObject* Sender) {
     const bool allPages = Sender == N2;
-    const int sheet = PUM->Tag == kHiraganaSearch ? HiraganaSheet() : PUM->Tag;
+    const int sheet = ShownSheet(PUM->Tag);
     RunPrintJob([this, allPages, sheet] {
         const int first = allPages ? 0 : current;
         const int last = allPages ? static_cast<int>(pages.size()) - 1 : current;
         bool firstSheet = true;
         for (int p = first; p <= last; ++p) {
             current = p;
-            PrW.SetPage(&CurrentPage());
             PrintSheet(sheet, firstSheet);
         }
     });

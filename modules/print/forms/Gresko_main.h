@@ -1,5 +1,5 @@
 #pragma once
-// The print collection window: six previews of the worksheets of the current page, the page
+// The print collection window: the previews of the worksheets of the current page, the page
 // scroll bar, printing of the page, of every page or of one worksheet type, the page editor, and
 // loading and saving of collection files.
 //
@@ -7,7 +7,6 @@
 // FormCreate is not bound to the form's creation: the module's entry calls it after storing the
 // advice code.
 #include <QString>
-#include <array>
 #include <functional>
 #include <string>
 #include <memory>
@@ -58,11 +57,12 @@ public:
     const PRINT_DATA& CurrentPage() const { return pages[static_cast<std::size_t>(current)]; }
 
     ui::TLabel* Label1;
-    std::array<ui::TLabel*, 6> LB{};
-    std::array<ui::TPanel*, 6> PN{};
-    std::array<ui::TPaintBox*, 6> PB{};
-    std::array<ui::TColor, 6> labelColors{};
-    std::array<ui::TJPEGImage, 6> previews;
+    // One of each per preview, indexed by the preview's sheet number (PreviewSheets()).
+    std::vector<ui::TLabel*> LB;
+    std::vector<ui::TPanel*> PN;
+    std::vector<ui::TPaintBox*> PB;
+    std::vector<ui::TColor> labelColors;
+    std::vector<ui::TJPEGImage> previews;
     ui::TScrollBar* Scrl;
     ui::TLabel* Label3;
     ui::TLabel* Label2;
@@ -88,9 +88,9 @@ private:
     // What the window system adds to the client area, as far as it has said (empty before the
     // window is first shown).
     QSize ReportedFrame() const;
-    // The six previews as the window's layout asks for them: at its creation and on every resize.
+    // The previews as the window's layout asks for them: at its creation and on every resize.
     void RenderPreviewsForLayout();
-    void RenderSixPreviews();
+    void RenderEveryPreview();
     void SetLabelColors();
     void DetachPaint();
     void ReattachPaint();
@@ -98,8 +98,9 @@ private:
     // One print job: the dialog, then `printPages` on the printer, then the window as it was.
     void RunPrintJob(const std::function<void()>& printPages);
     void PrintSheet(int sheet, bool& firstSheet);
-    // The sheet the first preview and the print jobs draw for sheet 0.
-    int HiraganaSheet() const;
+    // The sheet that the preview of `sheet` and the print jobs draw for it: its alternative while
+    // "あなうめ" is ticked.
+    int ShownSheet(int sheet) const;
     // The editor's page as it stands, where there is an editor.
     void TakeEditedPage();
     void WriteEditedPageIntoCurrentPage();

@@ -1,5 +1,6 @@
 #include "Gresko_setting.h"
 
+#include <QFontInfo>
 #include <QStringList>
 #include <algorithm>
 
@@ -7,6 +8,7 @@
 #include "modules/shared/PickerCharacters.h"
 #include "platform/core/Random.h"
 #include "platform/core/StringList.h"
+#include "platform/core/TextEncoding.h"
 
 velmora::print::TPrSet* PrSet = nullptr;
 
@@ -24,6 +26,7 @@ constexpr int kDesignWidth = 1264;
 constexpr int kDesignHeight = 730;
 constexpr int kPickerLeft = 583;
 constexpr int kPickerTop = 233;
+constexpr int kPickerListTop = 71;
 
 void SetFont(TControl* control, const QString& name, int pixels, TColor color = clBlack, TFontStyles style = 0) {
     control->Font().SetName(name);
@@ -76,6 +79,46 @@ void AssignRows(TMemo* memo, const QStringList& rows) {
     memo->Lines().Assign(lines);
 }
 
+// What a line holds that the collection file cannot carry, as the message names it: a comma
+// (the file's separator), or characters that its code page has no code for and would store as
+// "?". Empty when the line can be saved.
+QString UnsavableCharacters(const QString& line) {
+    if (line.contains(QLatin1Char(','))) return QStringLiteral("カンマ（,）");
+    const std::u32string outside = platform::CharactersOutsideCp932(line.toStdString());
+    if (outside.empty()) return QString();
+    QStringList named;
+    for (const char32_t c : outside) named << QStringLiteral("「") + QString::fromUcs4(&c, 1) + QStringLiteral("」");
+    return QStringLiteral("文字") + named.join(QStringLiteral("、"));
+}
+
+// The caption of picker list `i` (0 … 5 the grades, 6 the kana) and its items: a grade's kanji
+// each followed by a tab, the kana alone.
+QString PickerCaption(int i) {
+    if (i >= 6) return QStringLiteral("かな");
+    const auto& caption = modules::kPickerLists[static_cast<std::size_t>(i + 1)].caption;
+    return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+}
+
+QStringList PickerItems(int i) {
+    QStringList items;
+    if (i >= 6) {
+        for (QChar c : kPickerKana) items << QString(c);
+        return items;
+    }
+    const auto& grade = modules::kPickerLists[static_cast<std::size_t>(i + 1)].characters;
+    for (QChar c : QString::fromUtf8(grade.data(), static_cast<qsizetype>(grade.size())))
+        items << QString(c) + QLatin1Char('\t');
+    return items;
+}
+
+// Places the check box, its font made smaller until its box and caption fit the bounds.
+void FitCheckCaption(TCheckBox& check, int left, int top, int width, int height) {
+    check.SetBounds(left, top, width, height);
+    const auto fits = [&] { return check.sizeHint().width() <= width && check.sizeHint().height() <= height; };
+    for (int pixels = QFontInfo(check.font()).pixelSize(); pixels > 6 && !fits(); --pixels)
+        check.Font().SetHeight(-(pixels - 1));
+}
+
 std::vector<QString> Characters(const QString& text) {
     std::vector<QString> characters;
     for (QChar c : text) characters.emplace_back(c);
@@ -100,7 +143,16 @@ void TPrSet::BuildControls() {
     ScrollBox->SetContentSize(kDesignWidth, kDesignHeight);
     ScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QWidget* area = ScrollBox->Content();
+    BuildPageNameRow(area);
+    BuildHiraganaFields(area);
+    BuildKanjiWordFields(area);
+    BuildKanjiFields(area);
+    BuildClosingButtons(area);
+    BuildPicker(area);
+    ConnectHandlers();
+}
 
+void TPrSet::BuildPageNameRow(QWidget* area) {
     LB0 = MakeLabel(area, QStringLiteral("LB0"), QStringLiteral("学校名等の出力"), 32, 24, kLabelFont, 24);
     Edit1 = new TEdit(area, QStringLiteral("Edit1"));
     SetFont(Edit1, kFieldFont, 19);
@@ -108,12 +160,16 @@ void TPrSet::BuildControls() {
     btClear = MakeButton(area, QStringLiteral("btClear"), QStringLiteral("内容をクリア"), 935, 16, 156, 73, 21);
     btDelete = MakeButton(area, QStringLiteral("btDelete"), QStringLiteral("ページを削除"), 1094, 16, 156, 73, 21);
     btDelete->ModalResult = kDeletePage;
+}
 
+void TPrSet::BuildHiraganaFields(QWidget* area) {
     LB1 = MakeLabel(area, QStringLiteral("LB1"), QStringLiteral("ひらがな読み"), 32, 72, kLabelFont, 24);
     Button1 = MakeButton(area, QStringLiteral("Button1"), QStringLiteral("単語連鎖課題の自動作成"), 207, 71, 137, 25);
     Memo1 = MakeMemo(area, QStringLiteral("Memo1"), 48, 102, 137, 107);
     Memo2 = MakeMemo(area, QStringLiteral("Memo2"), 207, 102, 738, 106);
+}
 
+void TPrSet::BuildKanjiWordFields(QWidget* area) {
     LB2 = MakeLabel(area, QStringLiteral("LB2"), QStringLiteral("漢字読み"), 32, 233, kLabelFont, 24);
     Button2 = MakeButton(area, QStringLiteral("Button2"), QStringLiteral("単語連鎖課題の自動作成"), 399, 233, 162, 25);
     Label4 = new TLabel(area, QStringLiteral("Label4"), QStringLiteral("□ 一覧から文字を選ぶ"));
@@ -123,7 +179,9 @@ void TPrSet::BuildControls() {
     Memo3 = MakeMemo(area, QStringLiteral("Memo3"), 48, 264, 120, 107);
     Memo4 = MakeMemo(area, QStringLiteral("Memo4"), 174, 264, 202, 107);
     Memo5 = MakeMemo(area, QStringLiteral("Memo5"), 399, 264, 738, 107);
+}
 
+void TPrSet::BuildKanjiFields(QWidget* area) {
     LB3 = MakeLabel(area, QStringLiteral("LB3"), QStringLiteral("出題漢字"), 32, 392, kLabelFont, 24);
     Label5 = MakeLabel(area, QStringLiteral("Label5"), QStringLiteral("漢字は１文字です。"), 48, 426, kLabelFont, 19);
     LB4 = MakeLabel(area, QStringLiteral("LB4"), QStringLiteral("「漢字の保持」の例文"), 258, 426, kLabelFont, 19);
@@ -134,7 +192,9 @@ void TPrSet::BuildControls() {
     Memo6 = MakeMemo(area, QStringLiteral("Memo6"), 48, 470, 41, 107);
     Memo8 = MakeMemo(area, QStringLiteral("Memo8"), 95, 470, 157, 107);
     Memo7 = MakeMemo(area, QStringLiteral("Memo7"), 258, 470, 801, 107);
+}
 
+void TPrSet::BuildClosingButtons(QWidget* area) {
     btEd = MakeButton(area, QStringLiteral("btEd"), QStringLiteral("変更を反映して戻る"), 298, 620, 216, 49, 21);
     btEd->ModalResult = kApply;
     Button6 =
@@ -142,7 +202,9 @@ void TPrSet::BuildControls() {
     Button6->ModalResult = kAddPage;
     Button5 = MakeButton(area, QStringLiteral("Button5"), QStringLiteral("キャンセル"), 777, 620, 186, 49, 21);
     Button5->ModalResult = kCancel;
+}
 
+void TPrSet::BuildPicker(QWidget* area) {
     Panel1 = new TPanel(area, QStringLiteral("Panel1"));
     Panel1->SetBounds(kPickerLeft, kPickerTop, 577, 225);
     Panel1->Hide();
@@ -153,40 +215,32 @@ void TPrSet::BuildControls() {
     static constexpr std::array<int, 7> kCheckLeft{22, 101, 180, 259, 338, 417, 496};
     static constexpr std::array<int, 7> kListLeft{22, 101, 180, 259, 346, 417, 496};
     for (int i = 0; i < 7; ++i) {
-        const QString caption =
-            i < 6 ? QString::fromUtf8(
-                        modules::kPickerLists[static_cast<std::size_t>(i + 1)].caption.data(),
-                        static_cast<qsizetype>(modules::kPickerLists[static_cast<std::size_t>(i + 1)].caption.size()))
-                  : QStringLiteral("かな");
-        auto* check = new TCheckBox(Panel1, QStringLiteral("CheckBox%1").arg(i + 1), caption);
-        check->SetBounds(kCheckLeft[static_cast<std::size_t>(i)], 48, 49, 17);
+        const auto index = static_cast<std::size_t>(i);
+        auto* check = new TCheckBox(Panel1, QStringLiteral("CheckBox%1").arg(i + 1), PickerCaption(i));
+        // The designed 49 pixels cut "第１学年" in the stand-in faces: each caption has the room up
+        // to the next list's box, at a smaller size where that is still too narrow.
+        const int room = (i + 1 < 7 ? kCheckLeft[index + 1] : Panel1->Width()) - kCheckLeft[index] - 2;
+        FitCheckCaption(*check, kCheckLeft[index], 48, room, kPickerListTop - 48 - 1);
         check->Tag = i;
         check->OnClick = [this](TObject* s) { CheckBox1Click(s); };
-        CheckBoxes[static_cast<std::size_t>(i)] = check;
+        CheckBoxes[index] = check;
         auto* list = new TListBox(Panel1, QStringLiteral("ListBox%1").arg(i + 1));
         SetFont(list, kFieldFont, 19);
-        list->SetBounds(kListLeft[static_cast<std::size_t>(i)], 71, 65, 138);
+        list->SetBounds(kListLeft[index], kPickerListTop, 65, 138);
         list->SetItemHeight(19);
         list->SetMultiSelect(true);
-        QStringList items;
-        if (i < 6) {
-            const auto& grade = modules::kPickerLists[static_cast<std::size_t>(i + 1)].characters;
-            for (QChar c : QString::fromUtf8(grade.data(), static_cast<qsizetype>(grade.size()))) {
-                items << QString(c) + QLatin1Char('\t');
-            }
-        } else {
-            for (QChar c : kPickerKana) items << QString(c);
-        }
-        list->Items().Assign(items);
-        ListBoxes[static_cast<std::size_t>(i)] = list;
+        list->Items().Assign(PickerItems(i));
+        ListBoxes[index] = list;
     }
+}
 
+void TPrSet::ConnectHandlers() {
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
     Button2->OnClick = [this](TObject* s) { Button2Click(s); };
     Button4->OnClick = [this](TObject* s) { Button4Click(s); };
     btClear->OnClick = [this](TObject* s) { btClearClick(s); };
-    btEd->OnClick = [this](TObject* s) { RefuseCommas(s); };
-    Button6->OnClick = [this](TObject* s) { RefuseCommas(s); };
+    btEd->OnClick = [this](TObject* s) { RefuseUnsavableLines(s); };
+    Button6->OnClick = [this](TObject* s) { RefuseUnsavableLines(s); };
     Label3->OnClick = [this](TObject* s) { Label3Click(s); };
     Label4->OnClick = [this](TObject* s) { Label3Click(s); };
     Panel1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
@@ -353,14 +407,33 @@ void TPrSet::btClearClick(TObject*) {
     for (TMemo* memo : Memos()) memo->Lines().Clear();
 }
 
-void TPrSet::RefuseCommas(TObject*) {
+void TPrSet::RefuseUnsavableLines(TObject*) {
+    const auto refuse = [this](const QString& why, const QString& line) {
+        PrepareModalResult(mrNone);
+        ShowMessage(why + QStringLiteral("この行を直してください:\n") + line);
+    };
     QStringList lines{Edit1->Text()};
     for (TMemo* memo : Memos()) lines << Lines(memo);
     for (const QString& line : lines) {
-        if (!line.contains(QLatin1Char(','))) continue;
-        PrepareModalResult(mrNone);
-        ShowMessage(QStringLiteral("カンマ（,）はプリント集に保存できません。この行を直してください:\n") + line);
+        const QString problem = UnsavableCharacters(line);
+        if (problem.isEmpty()) continue;
+        refuse(problem + QStringLiteral("はプリント集に保存できません。"), line);
         return;
+    }
+    // The sheets fit five words of these lengths to a row at a size a child can read.
+    const struct {
+        TMemo* memo;
+        int most;
+        QString what;
+    } limits[] = {{Memo1, kMaxWordCharacters, QStringLiteral("ことば")},
+                  {Memo3, kMaxWordCharacters, QStringLiteral("ことば")},
+                  {Memo4, kMaxReadingCharacters, QStringLiteral("読み")}};
+    for (const auto& limit : limits) {
+        for (const QString& line : Lines(limit.memo)) {
+            if (line.toUcs4().size() <= limit.most) continue;
+            refuse(limit.what + QStringLiteral("は%1文字までです。").arg(limit.most), line);
+            return;
+        }
     }
 }
 

@@ -89,10 +89,19 @@ public:
 
 private:
     void BuildControls();
+    // The designed area's controls, row by row as the form shows them, then the picker.
+    void BuildPageNameRow(QWidget* area);
+    void BuildHiraganaFields(QWidget* area);
+    void BuildKanjiWordFields(QWidget* area);
+    void BuildKanjiFields(QWidget* area);
+    void BuildClosingButtons(QWidget* area);
+    void BuildPicker(QWidget* area);
+    void ConnectHandlers();
     void FillDefaults();
-    // Apply and add refuse a page whose name or list items hold a comma: the collection file
-    // cannot carry one. Resets the modal result and says which line it is.
-    void RefuseCommas(ui::TObject* Sender);
+    // Apply and add refuse a page whose name or list items hold a comma or a character outside
+    // the collection file's code page (the file cannot carry them), or a word or reading longer
+    // than the sheets take. Resets the modal result and says which character and which line.
+    void RefuseUnsavableLines(ui::TObject* Sender);
     std::array<ui::TMemo*, 8> Memos() const;
     int QuizWords() const;
 

@@ -13,6 +13,10 @@ inline constexpr int kSearchRowCount = 5;
 inline constexpr int kSearchRowLength = 35;
 inline constexpr int kSearchWordsPerRow = 3;
 
+// The longest words (hiragana and kanji) and readings the editor takes, in characters.
+inline constexpr int kMaxWordCharacters = 10;
+inline constexpr int kMaxReadingCharacters = 20;
+
 // The 71 kana of the picker's last list, and the pool of the hiragana word search.
 inline const QString kPickerKana = QStringLiteral(
     "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"

@@ -2,6 +2,8 @@
 #include "SheetRenderer.h"
 #include "SheetText.h"
 
+#include <algorithm>
+
 namespace velmora::print {
 namespace {
 
@@ -18,10 +20,11 @@ void Underline(ui::TCanvas& canvas, int x, int y, int length, int penWidth, int 
 
 }  // namespace
 
-bool SheetRenderer::DrawHiraganaSearch(ui::TCanvas& canvas, int width, int height, bool vertical) {
-    if (!BeginSheet(canvas, width, height, vertical)) return false;
-    const QStringList words = page_->rh.wd.mid(0, kMaxWords);
-    const QStringList rows = page_->rh.sr.mid(0, kMaxWords);
+bool SheetRenderer::DrawHiraganaSearch(const PRINT_DATA& page, ui::TCanvas& canvas, int width, int height,
+                                       bool vertical) {
+    BeginSheet(canvas, width, height, vertical);
+    const QStringList words = page.rh.wd.mid(0, kMaxWords);
+    const QStringList rows = page.rh.sr.mid(0, kMaxWords);
     if (words.isEmpty()) return false;
 
     UseFontMm(canvas, FontRole::Title, 7);
@@ -32,20 +35,23 @@ bool SheetRenderer::DrawHiraganaSearch(ui::TCanvas& canvas, int width, int heigh
                       : QStringLiteral("下のことばが３個ずつ 下にかくれています。"));
     TextAtMm(canvas, 25, 45, QStringLiteral("見つけたら、○をして、ふりがなを書いてください。"));
 
-    const int body = FitBodyHeight(canvas, FontRole::Body, rows.isEmpty() ? QString() : rows.front(), 20, width);
-    UseFont(canvas, FontRole::Body, body);
+    // Every row fits the page, and the word line, at most as large as the rows, fits it too.
+    const int body = rows.isEmpty() ? MmToPx(kBodyStartMm) : FitRowsHeight(canvas, FontRole::Body, rows, 20, width);
     const QString joined = words.join(kWordGap);
+    UseFont(canvas, FontRole::Body, FitRowsHeight(canvas, FontRole::Body, {joined}, 30, width, body));
     TextAtMm(canvas, 30, 55, joined);
     Underline(canvas, MmToPx(30), MmToPx(vertical ? 54 : 63), canvas.TextWidth(joined), MmToPx(0.2), MmToPx(1));
+    UseFont(canvas, FontRole::Body, body);
 
     for (int row = 0; row < rows.size(); ++row) TextAtMm(canvas, 20, 80 + 25.0 * row, rows[row]);
-    DrawPageName(canvas, width);
+    DrawPageName(canvas, width, page.name);
     return true;
 }
 
-bool SheetRenderer::DrawHiraganaQuiz(ui::TCanvas& canvas, int width, int height, bool vertical) {
-    if (!BeginSheet(canvas, width, height, vertical)) return false;
-    const QStringList words = page_->rh.wd.mid(0, kMaxWords);
+bool SheetRenderer::DrawHiraganaQuiz(const PRINT_DATA& page, ui::TCanvas& canvas, int width, int height,
+                                     bool vertical) {
+    BeginSheet(canvas, width, height, vertical);
+    const QStringList words = page.rh.wd.mid(0, kMaxWords);
     if (words.isEmpty()) return false;
 
     UseFontMm(canvas, FontRole::Title, 7);
@@ -53,24 +59,27 @@ bool SheetRenderer::DrawHiraganaQuiz(ui::TCanvas& canvas, int width, int height,
     UseFontMm(canvas, FontRole::Instructions, 5);
     TextAtMm(canvas, 103, 28, QStringLiteral("四角に入る読み方を考えて、できるだけ早く読もう"));
 
-    // The largest height at which all words and one arrow per word fit in 240 mm; words that do
-    // not fit even at one pixel are drawn at one pixel.
-    const QString probe = words.join(QString()) + QString(QStringLiteral("→")).repeated(words.size());
+    // The largest height from 9 mm at which a row of all the words, with the gaps between them,
+    // and the word line at a millimetre less fit the page; words that never fit are drawn at one
+    // pixel.
+    const QString joined = words.join(kWordGap);
     int h = MmToPx(9);
-    for (;;) {
-        UseFont(canvas, FontRole::Arrows, h * 10 / 9);
-        if (canvas.TextWidth(probe) <= MmToPx(240) || h <= 1) break;
-        --h;
+    for (; h > 1; --h) {
+        UseFont(canvas, FontRole::Body, h);
+        int row = MmToPx(kQuizRowLeftMm) + MmToPx(kQuizGapMm) * (static_cast<int>(words.size()) - 1) + MmToPx(0.5);
+        for (const QString& word : words) row += canvas.TextWidth(word);
+        UseFont(canvas, FontRole::Body, h - MmToPx(1));
+        const int line = MmToPx(30) + canvas.TextWidth(joined);
+        if (std::max(row, line) <= RightEdge(width)) break;
     }
 
     UseFont(canvas, FontRole::Body, h - MmToPx(1));
-    const QString joined = words.join(kWordGap);
     TextAtMm(canvas, 30, 45, joined);
     Underline(canvas, MmToPx(30), MmToPx(vertical ? 44 : 52), canvas.TextWidth(joined), MmToPx(0.2), MmToPx(1));
 
     for (int r = 0; r < 4; ++r) {
         const int y = MmToPx(65 + 27.0 * r);
-        DrawQuizRow(canvas, page_->rk.idx[r], static_cast<int>(words.size()), y, MmToPx(1), h * 10 / 9,
+        DrawQuizRow(canvas, page.rk.idx[r], static_cast<int>(words.size()), y, MmToPx(1), h * 10 / 9,
                     [&](int index, int x) {
                         UseFont(canvas, FontRole::Body, h);
                         const QString& word = words[index];

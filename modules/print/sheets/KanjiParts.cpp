@@ -10,6 +10,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/Paths.h"
 #include "platform/core/StringList.h"
+#include "platform/core/TextEncoding.h"
 
 namespace velmora::print {
 namespace {
@@ -17,6 +18,19 @@ namespace {
 constexpr int kLinesPerKanji = 4;
 constexpr int kEndsLine = 2;
 constexpr int kCluesLine = 3;
+
+// Far more than the 1,006 school kanji take (some 30 KB, lines of a few dozen bytes); a larger
+// file, or a longer line in a group, is not read, so that a damaged file cannot stall the sheet.
+constexpr std::size_t kMaxDictionaryBytes = 4u << 20;
+constexpr std::size_t kMaxGroupLineBytes = 1024;
+
+// The first character of a line, without decoding the rest of it.
+QString FirstCharacter(const std::string& line) {
+    if (line.empty()) return QString();
+    const std::size_t length = std::min(platform::Utf8SequenceLength(static_cast<unsigned char>(line[0])), line.size());
+    const QString first = QString::fromUtf8(line.data(), static_cast<qsizetype>(length));
+    return first.isEmpty() ? QString() : first.left(first.front().isHighSurrogate() ? 2 : 1);
+}
 
 // Fields 1 … n of a comma-text line (field 0 is not read).
 std::vector<std::string> FieldsAfterFirst(const std::string& line) {
@@ -69,22 +83,28 @@ bool SheetRenderer::LoadKanjiShape(const QString& kanji, int size, KanjiShape& s
         Report(QStringLiteral("File Not Found\n") + QString::fromStdString(path));
         return false;
     }
-    platform::StringList lines;
-    try {
-        lines.LoadFromFile(path);
-    } catch (const std::exception&) {
+    const platform::FileContents contents = platform::ReadRegularFile(path, kMaxDictionaryBytes);
+    if (contents.fault == platform::FileReadFault::TooLarge) {
+        Report(QStringLiteral("部品の辞書が大きすぎます（%1 バイトまで）\n").arg(kMaxDictionaryBytes) +
+               QString::fromStdString(path));
+        return false;
+    }
+    if (contents.fault != platform::FileReadFault::None) {
         Report(QStringLiteral("File Not Found\n") + QString::fromStdString(path));
         return false;
     }
+    platform::StringList lines;
+    lines.SetText(platform::DecodeTextFile(contents.bytes));
     shape.strokes = LoadStrokes(kanji, size);
     const std::string wanted = kanji.toStdString();
     for (int group = 0; group < lines.Count(); group += kLinesPerKanji) {
         // Only the first character of the group's first line is compared with the whole item.
-        const QString first = QString::fromStdString(lines[group]);
-        if (first.isEmpty() || QString(first.front()) != kanji) continue;
+        const QString first = FirstCharacter(lines[group]);
+        if (first.isEmpty() || first != kanji) continue;
         const std::string endsLine = group + kEndsLine < lines.Count() ? lines[group + kEndsLine] : std::string();
         const std::string cluesLine = group + kCluesLine < lines.Count() ? lines[group + kCluesLine] : std::string();
-        const std::optional<std::vector<int>> ends = ParseEnds(endsLine);
+        const bool shortLines = endsLine.size() <= kMaxGroupLineBytes && cluesLine.size() <= kMaxGroupLineBytes;
+        const std::optional<std::vector<int>> ends = shortLines ? ParseEnds(endsLine) : std::nullopt;
         const bool fitsTrace =
             ends && (shape.strokes.empty() || ends->empty() || ends->back() <= static_cast<int>(shape.strokes.size()));
         if (!fitsTrace) {

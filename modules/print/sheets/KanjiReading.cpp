@@ -2,6 +2,9 @@
 #include "SheetRenderer.h"
 #include "SheetText.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace velmora::print {
 namespace {
 
@@ -13,13 +16,14 @@ constexpr double kInstructionGapMm = 2;
 
 }  // namespace
 
-bool SheetRenderer::DrawKanjiReading(ui::TCanvas& canvas, int width, int height, bool vertical) {
-    if (!BeginSheet(canvas, width, height, vertical)) return false;
-    const QStringList words = page_->rk.wd.mid(0, kMaxWords);
+bool SheetRenderer::DrawKanjiReading(const PRINT_DATA& page, ui::TCanvas& canvas, int width, int height,
+                                     bool vertical) {
+    BeginSheet(canvas, width, height, vertical);
+    const QStringList words = page.rk.wd.mid(0, kMaxWords);
     if (words.isEmpty()) return false;
     QStringList readings;
-    for (int i = 0; i < words.size(); ++i) readings << SheetReading(page_->rk.ym, i);
-    const QStringList rows = page_->rk.sr.mid(0, kMaxRows);
+    for (int i = 0; i < words.size(); ++i) readings << SheetReading(page.rk.ym, i);
+    const QStringList rows = page.rk.sr.mid(0, kMaxRows);
 
     // Upper half: the fill-in quiz.
     UseFontMm(canvas, FontRole::Title, 7);
@@ -27,17 +31,30 @@ bool SheetRenderer::DrawKanjiReading(ui::TCanvas& canvas, int width, int height,
     UseFontMm(canvas, FontRole::Instructions, 5);
     TextAtMm(canvas, 103, 13, QStringLiteral("四角に入る読み方を考えて、できるだけ早く書こう"));
     const int wordCount = static_cast<int>(words.size());
+    // Words at 9 mm and readings at 7 mm, or both smaller in that ratio, so that a row of all the
+    // words with the gaps between them fits the page.
+    int wordHeight = MmToPx(9);
+    const auto readingHeight = [&] { return wordHeight * 7 / 9; };
+    const auto slotWidth = [&](int index) {
+        UseFont(canvas, FontRole::Body, wordHeight);
+        const int wordWidth = canvas.TextWidth(words[index]);
+        UseFont(canvas, FontRole::Body, readingHeight());
+        return std::max(wordWidth, canvas.TextWidth(readings[index]));
+    };
+    for (; wordHeight > 1; --wordHeight) {
+        int row = MmToPx(kQuizRowLeftMm) + MmToPx(kQuizGapMm) * (wordCount - 1) + MmToPx(0.5);
+        for (int i = 0; i < wordCount; ++i) row += slotWidth(i);
+        if (row <= RightEdge(width)) break;
+    }
     for (int j = 0; j < 4; ++j) {
         const int y = MmToPx(22 + 22.0 * j);
-        DrawQuizRow(canvas, page_->rk.idx[j], wordCount, y, MmToPx(5), MmToPx(10), [&](int index, int x) {
-            UseFontMm(canvas, FontRole::Body, 9);
-            const int wordWidth = canvas.TextWidth(words[index]);
-            UseFontMm(canvas, FontRole::Body, 7);
-            const int w = std::max(wordWidth, canvas.TextWidth(readings[index]));
+        DrawQuizRow(canvas, page.rk.idx[j], wordCount, y, MmToPx(5), MmToPx(10), [&](int index, int x) {
+            const int w = slotWidth(index);
             canvas.Pen.Color = canvas.Brush.Color = ui::RGBColor(238, 238, 238);
             canvas.Rectangle(x - MmToPx(0.5), y - MmToPx(0.5), x + w + MmToPx(0.5), y + MmToPx(17));
+            UseFont(canvas, FontRole::Body, readingHeight());
             DrawSheetText(canvas, x, y, MaskReading(readings[index]));
-            UseFontMm(canvas, FontRole::Body, 9);
+            UseFont(canvas, FontRole::Body, wordHeight);
             DrawSheetText(canvas, x, y + MmToPx(8), words[index]);
             return w;
         });
@@ -60,30 +77,39 @@ bool SheetRenderer::DrawKanjiReading(ui::TCanvas& canvas, int width, int height,
     TextAtMm(canvas, 30, 128, markInstruction);
 
     const QString list = words.join(kWordGap);
-    UseFont(canvas, FontRole::Instructions, FitBodyHeight(canvas, FontRole::Instructions, list, 125, width));
-    TextAtMm(canvas, 125, 122, list);
+    const int listHeight = FitRowsHeight(canvas, FontRole::Instructions, {list}, kWordListLeftMm, width);
+    UseFont(canvas, FontRole::Instructions, listHeight);
+    TextAtMm(canvas, kWordListLeftMm, 122, list);
+    const int listWidth = canvas.TextWidth(list);
 
-    // Readings above the list, each over its word as the list stands at 8 mm.
-    int readingX = MmToPx(125);
-    for (int c = 0; c < wordCount; ++c) {
-        UseFontMm(canvas, FontRole::Instructions, 4);
-        DrawSheetText(canvas, readingX, MmToPx(117), SpacedReading(readings[c]));
-        UseFontMm(canvas, FontRole::Instructions, 8);
-        readingX += canvas.TextWidth(kWordGap + words[c]);
+    // Readings above the list, each over its word as the list stands, all at one size up to 4 mm
+    // at which each ends a millimetre before the next word begins (the last before the margin).
+    std::vector<int> wordLeft{MmToPx(kWordListLeftMm)};
+    for (int c = 0; c < wordCount; ++c) wordLeft.push_back(wordLeft.back() + canvas.TextWidth(kWordGap + words[c]));
+    int overListHeight = MmToPx(4);
+    for (; overListHeight > 1; --overListHeight) {
+        UseFont(canvas, FontRole::Instructions, overListHeight);
+        bool apart = true;
+        for (int c = 0; c < wordCount && apart; ++c) {
+            const int end =
+                c + 1 < wordCount ? wordLeft[static_cast<std::size_t>(c) + 1] - MmToPx(1) : RightEdge(width);
+            apart = wordLeft[static_cast<std::size_t>(c)] + canvas.TextWidth(SpacedReading(readings[c])) <= end;
+        }
+        if (apart) break;
     }
-    UseFontMm(canvas, FontRole::Instructions, 8);
+    UseFont(canvas, FontRole::Instructions, overListHeight);
+    for (int c = 0; c < wordCount; ++c)
+        DrawSheetText(canvas, wordLeft[static_cast<std::size_t>(c)], MmToPx(117), SpacedReading(readings[c]));
     canvas.Pen.Color = ui::clGray;
     canvas.Pen.Width = MmToPx(0.3);
-    canvas.MoveTo(MmToPx(125), MmToPx(vertical ? 121 : 130));
-    canvas.LineTo(MmToPx(125) + canvas.TextWidth(list), MmToPx(vertical ? 121 : 130));
+    canvas.MoveTo(MmToPx(kWordListLeftMm), MmToPx(vertical ? 121 : 130));
+    canvas.LineTo(MmToPx(kWordListLeftMm) + listWidth, MmToPx(vertical ? 121 : 130));
 
-    if (!rows.isEmpty())
-        UseFont(canvas, FontRole::Body, FitBodyHeight(canvas, FontRole::Body, rows.front(), 20, width));
-    else
-        UseFontMm(canvas, FontRole::Body, 8);
+    UseFont(canvas, FontRole::Body,
+            rows.isEmpty() ? MmToPx(kBodyStartMm) : FitRowsHeight(canvas, FontRole::Body, rows, 20, width));
     for (int k = 0; k < rows.size(); ++k) TextAtMm(canvas, 20, 140 + 15.0 * k, rows[k]);
 
-    DrawPageName(canvas, width);
+    DrawPageName(canvas, width, page.name);
     return true;
 }
 

@@ -21,11 +21,11 @@ const QString kSentenceFont = QStringLiteral("HGP教科書体");
 
 }  // namespace
 
-bool SheetRenderer::DrawKanjiRetention(ui::TCanvas& canvas, int width, int height) {
-    if (!BeginSheet(canvas, width, height, false)) return false;
-    QStringList kanji = page_->wk3.kj.mid(0, kMaxItems);
-    const QStringList readings = page_->wk3.ym.mid(0, kMaxItems);
-    const QStringList sentences = page_->wk3.ex.mid(0, kMaxItems);
+bool SheetRenderer::DrawKanjiRetention(const PRINT_DATA& page, ui::TCanvas& canvas, int width, int height, bool) {
+    BeginSheet(canvas, width, height, false);
+    QStringList kanji = page.wk3.kj.mid(0, kMaxItems);
+    const QStringList readings = page.wk3.ym.mid(0, kMaxItems);
+    const QStringList sentences = page.wk3.ex.mid(0, kMaxItems);
     if (kanji.isEmpty()) return false;
     platform::RandomShuffle(kanji.begin(), kanji.end());
 
@@ -95,7 +95,7 @@ bool SheetRenderer::DrawKanjiRetention(ui::TCanvas& canvas, int width, int heigh
                         MmToPx(kHintLeftMm + kHintPitchMm * f * p), ly);
         }
     }
-    DrawPageName(canvas, width);
+    DrawPageName(canvas, width, page.name);
     return true;
 }
 

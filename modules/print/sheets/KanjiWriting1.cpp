@@ -44,9 +44,9 @@ ui::TColor StrokeColor(int strokeInPart) {
 
 }  // namespace
 
-bool SheetRenderer::DrawKanjiWriting1(ui::TCanvas& canvas, int width, int height) {
-    if (!BeginSheet(canvas, width, height, false)) return false;
-    QStringList kanji = page_->wk1.kj.mid(0, kMaxKanji);
+bool SheetRenderer::DrawKanjiWriting1(const PRINT_DATA& page, ui::TCanvas& canvas, int width, int height, bool) {
+    BeginSheet(canvas, width, height, false);
+    QStringList kanji = page.wk1.kj.mid(0, kMaxKanji);
     if (kanji.isEmpty()) return false;
     platform::RandomShuffle(kanji.begin(), kanji.end());
 
@@ -108,7 +108,7 @@ bool SheetRenderer::DrawKanjiWriting1(ui::TCanvas& canvas, int width, int height
             DrawSheetText(canvas, clueX, y - CharacterHeight(canvas) - MmToPx(1), clue);
         }
     }
-    DrawPageName(canvas, width);
+    DrawPageName(canvas, width, page.name);
     return true;
 }
 

@@ -22,9 +22,9 @@ bool LeftOut(int stroke) { return stroke < 12 && stroke % 4 >= 2; }
 
 }  // namespace
 
-bool SheetRenderer::DrawKanjiWriting2(ui::TCanvas& canvas, int width, int height) {
-    if (!BeginSheet(canvas, width, height, false)) return false;
-    QStringList kanji = page_->wk2.kj.mid(0, kMaxKanji);
+bool SheetRenderer::DrawKanjiWriting2(const PRINT_DATA& page, ui::TCanvas& canvas, int width, int height, bool) {
+    BeginSheet(canvas, width, height, false);
+    QStringList kanji = page.wk2.kj.mid(0, kMaxKanji);
     if (kanji.isEmpty()) return false;
     platform::RandomShuffle(kanji.begin(), kanji.end());
     const int size = MmToPx(kCellMm);
@@ -89,7 +89,7 @@ bool SheetRenderer::DrawKanjiWriting2(ui::TCanvas& canvas, int width, int height
         }
         cell(x + size, y, size, ui::clBlack);
     }
-    DrawPageName(canvas, width);
+    DrawPageName(canvas, width, page.name);
     return true;
 }
 

@@ -24,9 +24,9 @@ double ColumnsLengthMm(int columns) { return kColumnPitchMm * (columns - 1) + kC
 
 }  // namespace
 
-bool SheetRenderer::DrawKanjiWriting3(ui::TCanvas& canvas, int width, int height) {
-    if (!BeginSheet(canvas, width, height, false)) return false;
-    const QStringList kanji = page_->wk4.kj.mid(0, kMaxKanji);
+bool SheetRenderer::DrawKanjiWriting3(const PRINT_DATA& page, ui::TCanvas& canvas, int width, int height, bool) {
+    BeginSheet(canvas, width, height, false);
+    const QStringList kanji = page.wk4.kj.mid(0, kMaxKanji);
     if (kanji.isEmpty()) return false;
     // The rows' cell size: the answers line up with the middle of the rows.
     const int size = MmToPx(kCellMm);
@@ -112,7 +112,7 @@ bool SheetRenderer::DrawKanjiWriting3(ui::TCanvas& canvas, int width, int height
         canvas.Pen.Width = MmToPx(0.2);
         canvas.Rectangle(MmToPx(243), m - MmToPx(12.5), MmToPx(268), m + MmToPx(12.5));
     }
-    DrawPageName(canvas, width);
+    DrawPageName(canvas, width, page.name);
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The sheet frame: page scale, background, fonts, page name, colours and random choices that all
-// seven worksheets share, and the dispatch by sheet number.
+// seven worksheets share, and the drawing of a sheet by its number.
 #include "SheetRenderer.h"
+
+#include "SheetTypes.h"
 
 #include <QPageLayout>
 #include <algorithm>
@@ -22,7 +24,6 @@ const char* FontName(int role, bool vertical) {
 }
 
 constexpr double kPageNameSizeMm = 3.5;
-constexpr double kBodyStartMm = 8.0;
 
 }  // namespace
 
@@ -46,7 +47,7 @@ ui::TColor SheetRenderer::TintColor(ui::TColor color, double percent) {
 
 int SheetRenderer::RandomBelow(int n) { return n == 0 ? 0 : std::rand() % n; }
 
-bool SheetRenderer::BeginSheet(ui::TCanvas& canvas, int& width, int& height, bool vertical) {
+void SheetRenderer::BeginSheet(ui::TCanvas& canvas, int& width, int& height, bool vertical) {
     if (batch_ == Batch::None) reportedInBatch_.clear();
     ui::TPrinter& printer = ui::Printer();
     const bool onPrinter = printer.IsCanvas(canvas);
@@ -64,7 +65,6 @@ bool SheetRenderer::BeginSheet(ui::TCanvas& canvas, int& width, int& height, boo
     canvas.Brush.Style = ui::bsSolid;
     canvas.Rectangle(0, 0, width, height);
     canvas.Font.SetColor(ui::clBlack);
-    return page_ != nullptr;
 }
 
 void SheetRenderer::UseFont(ui::TCanvas& canvas, FontRole role, int heightPx) const {
@@ -83,11 +83,6 @@ int SheetRenderer::FitHeight(ui::TCanvas& canvas, FontRole role, int startPx, co
     }
 }
 
-int SheetRenderer::FitBodyHeight(ui::TCanvas& canvas, FontRole role, const QString& probe, double marginMm,
-                                 int width) const {
-    return FitHeight(canvas, role, MmToPx(kBodyStartMm), {probe}, width - MmToPx(marginMm));
-}
-
 void SheetRenderer::DrawQuizRow(ui::TCanvas& canvas, const std::vector<std::int32_t>& order, int wordCount, int y,
                                 int arrowDy, int arrowHeight, const std::function<int(int, int)>& drawWord) const {
     std::vector<int> shown;
@@ -95,11 +90,11 @@ void SheetRenderer::DrawQuizRow(ui::TCanvas& canvas, const std::vector<std::int3
         if (static_cast<int>(shown.size()) == wordCount) break;
         if (index >= 0 && index < wordCount) shown.push_back(index);
     }
-    int x = MmToPx(25);
+    int x = MmToPx(kQuizRowLeftMm);
     for (std::size_t position = 0; position < shown.size(); ++position) {
         const int w = drawWord(shown[position], x);
         if (position + 1 == shown.size()) break;
-        x += MmToPx(15) + w;
+        x += MmToPx(kQuizGapMm) + w;
         UseFont(canvas, FontRole::Arrows, arrowHeight);
         canvas.Font.SetColor(ui::clGray);
         canvas.Brush.Color = ui::clWhite;
@@ -108,10 +103,9 @@ void SheetRenderer::DrawQuizRow(ui::TCanvas& canvas, const std::vector<std::int3
     }
 }
 
-void SheetRenderer::DrawPageName(ui::TCanvas& canvas, int width) {
+void SheetRenderer::DrawPageName(ui::TCanvas& canvas, int width, const QString& name) {
     UseFontMm(canvas, FontRole::PageName, kPageNameSizeMm);
     canvas.Brush.Color = ui::clWhite;
-    const QString& name = page_->name;
     DrawSheetText(canvas, width - canvas.TextWidth(name) - MmToPx(20), MmToPx(5), name);
 }
 
@@ -133,25 +127,10 @@ void SheetRenderer::Report(const QString& message) {
     ui::ShowMessage(message);
 }
 
-bool SheetRenderer::DrawSheet(int sheet, ui::TCanvas& canvas, int width, int height, bool vertical) {
-    switch (sheet) {
-        case kHiraganaSearch:
-            return DrawHiraganaSearch(canvas, width, height, vertical);
-        case kKanjiReading:
-            return DrawKanjiReading(canvas, width, height, vertical);
-        case kKanjiWriting1:
-            return DrawKanjiWriting1(canvas, width, height);
-        case kKanjiWriting2:
-            return DrawKanjiWriting2(canvas, width, height);
-        case kKanjiWriting3:
-            return DrawKanjiWriting3(canvas, width, height);
-        case kKanjiRetention:
-            return DrawKanjiRetention(canvas, width, height);
-        case kHiraganaQuiz:
-            return DrawHiraganaQuiz(canvas, width, height, vertical);
-        default:
-            return false;
-    }
+bool SheetRenderer::DrawSheet(int sheet, const PRINT_DATA& page, ui::TCanvas& canvas, int width, int height,
+                              bool vertical) {
+    const SheetType* type = FindSheetType(sheet);
+    return type != nullptr && (this->*type->draw)(page, canvas, width, height, vertical);
 }
 
 void SheetRenderer::BeginBatch() {

@@ -33,28 +33,30 @@ enum SheetNumber : int {
 
 // The width the page scale stands for when the printer's page has no printable area.
 inline constexpr double kA4LandscapeWidthMm = 297.0;
+// Every row and word line ends this far before the page's right edge.
+inline constexpr double kRightMarginMm = 10.0;
+// The quiz rows: where they begin, and the gap from each word to the next, arrow inside.
+inline constexpr double kQuizRowLeftMm = 25.0;
+inline constexpr double kQuizGapMm = 15.0;
+// The largest character height of the word lists and search rows.
+inline constexpr double kBodyStartMm = 8.0;
 
 class SheetRenderer {
 public:
-    // The page every sheet draws: the print window's current page. Set before drawing; a renderer
-    // without a page draws only the background and returns false.
-    void SetPage(const PRINT_DATA* page) { page_ = page; }
-    const PRINT_DATA* Page() const { return page_; }
+    // Each sheet draws `page` onto `canvas` of `width` × `height` pixels and returns true when
+    // the page had the sheet's data and the sheet was drawn, false when only the empty background
+    // was. `vertical`: the vertical-writing form, which only sheets 0, 6 and 1 have (the others
+    // ignore it). The renderer keeps no page between calls.
+    bool DrawHiraganaSearch(const PRINT_DATA& page, ui::TCanvas& canvas, int width, int height, bool vertical);
+    bool DrawHiraganaQuiz(const PRINT_DATA& page, ui::TCanvas& canvas, int width, int height, bool vertical);
+    bool DrawKanjiReading(const PRINT_DATA& page, ui::TCanvas& canvas, int width, int height, bool vertical);
+    bool DrawKanjiWriting1(const PRINT_DATA& page, ui::TCanvas& canvas, int width, int height, bool vertical = false);
+    bool DrawKanjiWriting2(const PRINT_DATA& page, ui::TCanvas& canvas, int width, int height, bool vertical = false);
+    bool DrawKanjiWriting3(const PRINT_DATA& page, ui::TCanvas& canvas, int width, int height, bool vertical = false);
+    bool DrawKanjiRetention(const PRINT_DATA& page, ui::TCanvas& canvas, int width, int height, bool vertical = false);
 
-    // Each sheet draws onto `canvas` of `width` × `height` pixels and returns true when the page
-    // had the sheet's data and the sheet was drawn, false when only the empty background was.
-    // `vertical`: the vertical-writing form (sheets 0, 6 and 1 only).
-    bool DrawHiraganaSearch(ui::TCanvas& canvas, int width, int height, bool vertical);
-    bool DrawHiraganaQuiz(ui::TCanvas& canvas, int width, int height, bool vertical);
-    bool DrawKanjiReading(ui::TCanvas& canvas, int width, int height, bool vertical);
-    bool DrawKanjiWriting1(ui::TCanvas& canvas, int width, int height);
-    bool DrawKanjiWriting2(ui::TCanvas& canvas, int width, int height);
-    bool DrawKanjiWriting3(ui::TCanvas& canvas, int width, int height);
-    bool DrawKanjiRetention(ui::TCanvas& canvas, int width, int height);
-
-    // One of the above by sheet number (`vertical` is ignored by the sheets that have no
-    // vertical form); false for an unknown number.
-    bool DrawSheet(int sheet, ui::TCanvas& canvas, int width, int height, bool vertical);
+    // One of the above by sheet number (SheetTypes.h); false for an unknown number.
+    bool DrawSheet(int sheet, const PRINT_DATA& page, ui::TCanvas& canvas, int width, int height, bool vertical);
 
     // A batch of renders (all previews, or one print job): a missing or broken data file is
     // reported once per batch, not once per sheet. Outside a batch every sheet is its own.
@@ -99,9 +101,9 @@ private:
     };
 
     // Frame steps shared by every sheet: the printer's own page size on its canvas, the page
-    // scale, the background. Returns false when there is no page to draw.
-    bool BeginSheet(ui::TCanvas& canvas, int& width, int& height, bool vertical);
-    void DrawPageName(ui::TCanvas& canvas, int width);
+    // scale, the background.
+    void BeginSheet(ui::TCanvas& canvas, int& width, int& height, bool vertical);
+    void DrawPageName(ui::TCanvas& canvas, int width, const QString& name);
     void UseFont(ui::TCanvas& canvas, FontRole role, int heightPx) const;
     void UseFontMm(ui::TCanvas& canvas, FontRole role, double mm) const { UseFont(canvas, role, MmToPx(mm)); }
     // Text placed by its em box (SheetGlyphs.h), at millimetres.
@@ -113,8 +115,15 @@ private:
     int FitHeight(ui::TCanvas& canvas, FontRole role, int startPx, const QStringList& texts, int maxWidth) const;
     // The character height of the current font (the height of its em box) in pixels.
     static int CharacterHeight(const ui::TCanvas& canvas) { return std::abs(canvas.Font.Height()); }
-    // The largest character height from 8 mm down to 1 pixel at which margin + probe fits width.
-    int FitBodyHeight(ui::TCanvas& canvas, FontRole role, const QString& probe, double marginMm, int width) const;
+    // Where rows and word lines must end on a page `width` pixels wide.
+    int RightEdge(int width) const { return width - MmToPx(kRightMarginMm); }
+    // The largest character height from `startPx` (8 mm when not given) down to 1 pixel at which
+    // every one of `texts`, drawn from `leftMm`, ends before the right margin.
+    int FitRowsHeight(ui::TCanvas& canvas, FontRole role, const QStringList& texts, double leftMm, int width,
+                      int startPx = 0) const {
+        return FitHeight(canvas, role, startPx > 0 ? startPx : MmToPx(kBodyStartMm), texts,
+                         RightEdge(width) - MmToPx(leftMm));
+    }
     // One fill-in row of either quiz, from 25 mm at `y`: the words that the entries of `order`
     // name in turn, at most `wordCount` of them (entries that are no word index are skipped, so
     // orders over more words than the sheet has still show all of its words). `drawWord` draws
@@ -140,7 +149,6 @@ private:
     // Shows a message unless it was shown already in this batch.
     void Report(const QString& message);
 
-    const PRINT_DATA* page_ = nullptr;
     int pageScale_ = 0;
     double widthMm_ = kA4LandscapeWidthMm;
     bool vertical_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 
 #include "Bolvent_setting.h"
 #include "Bolvent_sub.h"
@@ -11,6 +12,7 @@
 #include "ResultRecord.h"
 #include "ScaleToHeight.h"
 #include "StrokeTrace.h"
+#include "TracingVerdict.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
@@ -19,7 +21,6 @@
 velmora::tracing::TBolvent* Bolvent = nullptr;
 
 namespace velmora::tracing {
-using modules::AnswerMatches;
 using modules::CategoryProfile;
 using modules::DefaultRecognizerPath;
 using modules::DrawStroke;
@@ -42,6 +43,9 @@ constexpr TColor kCrossColor = 0x808080;
 constexpr int kFadeFrames = 5;
 constexpr std::uint32_t kFramePeriodMs = 50;
 constexpr std::uint32_t kModelDelayMs = 500;
+// The sounds of the program folder: a match (and "正解"), a mismatch (and "不正解").
+const QString kMatchSound = QStringLiteral("snd1.wav");
+const QString kMismatchSound = QStringLiteral("snd2.wav");
 
 // The layout is designed for a client area 1024 units high. Across it the writing panel stands
 // in the middle (360 units each side), and right of it come the recognised character, 40 pixels
@@ -223,8 +227,8 @@ void TBolvent::DrawBackground() {
     }
 }
 
-void TBolvent::ClearLayer(int layer) {
-    TBitmap& bitmap = layer == 0 ? modelBitmap : inkBitmap;
+void TBolvent::ClearLayer(Layer layer) {
+    TBitmap& bitmap = layer == Layer::Model ? modelBitmap : inkBitmap;
     const int penWidth = bitmap.Canvas().Pen.Width;
     FillWhite(bitmap.Canvas(), PB1->Width());
     bitmap.Canvas().Pen = TPen{clBlack, penWidth, psSolid};
@@ -277,7 +281,7 @@ QString TBolvent::ItemCharacter() const {
 }
 
 void TBolvent::RebuildTaskList() {
-    const std::string problem = BuildTaskList(setting.chars, tasks, ".");
+    const std::string problem = BuildTaskList(setting.chars, tasks, ".", programFolder);
     if (!problem.empty()) ShowMessage(FromUtf8(problem));
 }
 
@@ -298,8 +302,8 @@ void TBolvent::btStartClick(TObject* Sender) {
     modelStrokes.clear();
     modelShown_ = false;
     markShown_ = false;
-    ClearLayer(0);
-    ClearLayer(1);
+    ClearLayer(Layer::Model);
+    ClearLayer(Layer::Ink);
     PBPaint(PB1);
 
     const StrokeTraceLoad load = LoadStrokeTrace(tasks[static_cast<std::size_t>(taskIndex)].character, PB1->Width(),
@@ -313,7 +317,7 @@ void TBolvent::btStartClick(TObject* Sender) {
     // The model is presented from timers while the screen takes no input; the item takes input
     // once the last step has run.
     DrawModel(true, true);
-    if (setting.condition == 2) {
+    if (setting.condition == kConditionLookAndWrite) {
         // Every duration, "1秒" included, shows the model for its time and then hides it.
         const int k = std::max(0, setting.duration);
         DrawModel(false, true, 1000 + 1000 * static_cast<std::uint32_t>(k));
@@ -351,8 +355,8 @@ void TBolvent::DrawModelLayer() {
     MakeTransparentLayer(drawnModel_);
     TCanvas& canvas = drawnModel_.Canvas();
     FillWhite(canvas, std::max(w, h));
-    const bool dotted = setting.lineStyle == 2;
-    canvas.Pen = TPen{clBlack, setting.lineStyle == 3 ? S(10) : S(20), psSolid};
+    const bool dotted = setting.lineStyle == kLineDotted;
+    canvas.Pen = TPen{clBlack, setting.lineStyle == kLineThin ? S(10) : S(20), psSolid};
     for (std::size_t i = 0; i < modelStrokes.size(); ++i) {
         const StrokePoints& stroke = modelStrokes[i];
         if (stroke.empty()) continue;
@@ -426,7 +430,7 @@ void TBolvent::btDelClick(TObject*) {
     if (inkStrokes.empty()) return;
     inkStrokes.pop_back();
     inkTimes.pop_back();
-    ClearLayer(1);
+    ClearLayer(Layer::Ink);
     DrawStrokesOnInk();
     ComposeWritingArea();
 }
@@ -436,12 +440,12 @@ void TBolvent::ShowRecognized(const std::string& text) {
     if (AnswerMatches(text, ToUtf8(ItemCharacter()))) {
         markShown_ = true;
         PB1->Canvas().Draw(0, 0, markBitmap);
-        PlaySoundAsync(QStringLiteral("snd1.wav"));
+        PlaySoundAsync(kMatchSound);
         return;
     }
     lbL->Show();
     lbL->BringToFront();
-    PlaySoundAsync(QStringLiteral("snd2.wav"));
+    PlaySoundAsync(kMismatchSound);
 }
 
 void TBolvent::btComplClick(TObject*) {
@@ -469,18 +473,18 @@ void TBolvent::btComplClick(TObject*) {
 }
 
 void TBolvent::btCorClick(TObject* Sender) {
-    PlaySoundAsync(Sender != nullptr && Sender->Tag == 1 ? QStringLiteral("snd1.wav") : QStringLiteral("snd2.wav"));
+    PlaySoundAsync(Sender != nullptr && Sender->Tag == 1 ? kMatchSound : kMismatchSound);
 }
 
 void TBolvent::btParClick(TObject*) {
-    const TModalResult result = BolventPar->ShowModal();
+    const TModalResult result = BolventPar->ShowSettings();
     if (result == mrClose) {
         btEnd->Click();
         return;
     }
-    // What the form shows now is what the next item presents, after "キャンセル" as well.
-    setting = BolventPar->CurrentSetting();
+    // "キャンセル" has put the form back as it was: the task goes on as it was.
     if (result == mrCancel) return;
+    setting = BolventPar->CurrentSetting();
 
     BolventPar->SaveParList();
     // Whatever item was under way is dropped with its strokes; nothing of it stays usable.
@@ -491,8 +495,8 @@ void TBolvent::btParClick(TObject*) {
     markShown_ = false;
     lbL->Hide();
     areaColor = AreaColorOf(setting);
-    ClearLayer(0);
-    ClearLayer(1);
+    ClearLayer(Layer::Model);
+    ClearLayer(Layer::Ink);
     DrawBackground();
     PBPaint(PB1);
     RebuildTaskList();
@@ -510,9 +514,13 @@ void TBolvent::btRecClick(TObject*) {
     const std::string parent(kRecordParentFolder);
     const std::string folder(kRecordFolder);
     if (!platform::ForceDirectories(parent) || !platform::ForceDirectories(folder)) {
-        throw EFOpenError(QStringLiteral("Cannot create folder %1").arg(FromUtf8(folder)));
+        std::error_code ignored;
+        const std::string shown = std::filesystem::absolute(folder, ignored).lexically_normal().string();
+        throw EFOpenError(QStringLiteral("記録のフォルダ %1 を作れないので、この答えは保存されませんでした。")
+                              .arg(FromUtf8(shown.empty() ? folder : shown)));
     }
-    const std::string component = RecordNameComponent(ToUtf8(BolventSub->edSub->Text()));
+    const ChildEntry child = BolventSub->Entry();
+    const std::string component = RecordNameComponent(child.name);
     const std::string base =
         UniqueRecordBase(folder, component, RecordTimeStamp(std::time(nullptr)), [](const std::string& path) {
             return platform::FileExists(path + ".jpg") || platform::FileExists(path + ".txt");
@@ -527,9 +535,10 @@ void TBolvent::btRecClick(TObject*) {
 }
 
 void TBolvent::WriteStrokeRecord(const std::string& fileName) {
+    const ChildEntry child = BolventSub->Entry();
     const StrokeRecord record{
-        ToUtf8(BolventSub->edSub->Text()),
-        ToUtf8(BolventSub->Memo1->Text()),
+        child.name,
+        child.information,
         std::string(ConditionCaption(setting.condition)),
         std::string(LineStyleCaption(setting.lineStyle)),
         setting.startEnd ? std::string(kStartEndCaption) : std::string(),
@@ -540,15 +549,9 @@ void TBolvent::WriteStrokeRecord(const std::string& fileName) {
     platform::StringList lines;
     for (std::string& line : StrokeRecordLines(record)) lines.Add(std::move(line));
     lines.SaveToFile(fileName);
-    if (BolventSub->CB->Checked()) BolventSub->Memo1->Lines().Clear();
+    if (child.clearAfterRecord) BolventSub->ClearInformation();
 }
 
-void TBolvent::btSubClick(TObject*) {
-    const QString name = BolventSub->edSub->Text();
-    const QString information = BolventSub->Memo1->Text();
-    if (BolventSub->ShowModal() == mrOk) return;
-    BolventSub->edSub->SetText(name);
-    BolventSub->Memo1->SetText(information);
-}
+void TBolvent::btSubClick(TObject*) { BolventSub->ShowEntry(); }
 
 }  // namespace velmora::tracing

@@ -98,7 +98,9 @@ public:
 private:
     void SetTaskControlsEnabled(bool on);
     void DrawBackground();
-    void ClearLayer(int layer);
+    // The two layers drawn over the background: the model, and the child's ink.
+    enum class Layer { Model, Ink };
+    void ClearLayer(Layer layer);
     // Queues the model's drawing and its fade in (show) or out on the presentation, `waitMs`
     // after the step before it.
     void DrawModel(bool show, bool animate, std::uint32_t waitMs = 0);

@@ -41,11 +41,11 @@ void TBolventPar::BuildControls() {
     GB = new TGroupBox(GroupBox2, QStringLiteral("GB"));
     lbCond = new TLabel(GB, QStringLiteral("lbCond"), QStringLiteral("条件："));
     lbSamp = new TLabel(GB, QStringLiteral("lbSamp"), QStringLiteral("見本："));
-    sbC1 = new TSpeedButton(GB, QStringLiteral("sbC1"), FromUtf8(ConditionCaption(1)));
-    sbC2 = new TSpeedButton(GB, QStringLiteral("sbC2"), FromUtf8(ConditionCaption(2)));
-    sbS1 = new TSpeedButton(GB, QStringLiteral("sbS1"), FromUtf8(LineStyleCaption(1)));
-    sbS2 = new TSpeedButton(GB, QStringLiteral("sbS2"), FromUtf8(LineStyleCaption(2)));
-    sbS3 = new TSpeedButton(GB, QStringLiteral("sbS3"), FromUtf8(LineStyleCaption(3)));
+    sbC1 = new TSpeedButton(GB, QStringLiteral("sbC1"), FromUtf8(ConditionCaption(kConditionTrace)));
+    sbC2 = new TSpeedButton(GB, QStringLiteral("sbC2"), FromUtf8(ConditionCaption(kConditionLookAndWrite)));
+    sbS1 = new TSpeedButton(GB, QStringLiteral("sbS1"), FromUtf8(LineStyleCaption(kLineThick)));
+    sbS2 = new TSpeedButton(GB, QStringLiteral("sbS2"), FromUtf8(LineStyleCaption(kLineDotted)));
+    sbS3 = new TSpeedButton(GB, QStringLiteral("sbS3"), FromUtf8(LineStyleCaption(kLineThin)));
     cbSEP = new TCheckBox(GB, QStringLiteral("cbSEP"), FromUtf8(kStartEndCaption));
     cbCol = new TCheckBox(GroupBox2, QStringLiteral("cbCol"), QStringLiteral("各ﾌﾞﾛｯｸの1画目(赤)、2画目(青)で色表示"));
     cbOrd = new TCheckBox(GroupBox2, QStringLiteral("cbOrd"), QStringLiteral("正誤の判断に、筆順をいれる"));
@@ -135,11 +135,11 @@ SETTING TBolventPar::CurrentSetting() const {
 void TBolventPar::StoreSetting(SETTING& setting) const {
     setting.name = edName->Text().toStdString();
     setting.chars = MM1->Text().toStdString();
-    if (sbC1->Down()) setting.condition = 1;
-    if (sbC2->Down()) setting.condition = 2;
-    if (sbS1->Down()) setting.lineStyle = 1;
-    if (sbS2->Down()) setting.lineStyle = 2;
-    if (sbS3->Down()) setting.lineStyle = 3;
+    if (sbC1->Down()) setting.condition = kConditionTrace;
+    if (sbC2->Down()) setting.condition = kConditionLookAndWrite;
+    if (sbS1->Down()) setting.lineStyle = kLineThick;
+    if (sbS2->Down()) setting.lineStyle = kLineDotted;
+    if (sbS3->Down()) setting.lineStyle = kLineThin;
     setting.startEnd = cbSEP->Checked();
     setting.cross = cbCrs->Checked();
     setting.leftArea = cbBGC->Checked();
@@ -153,13 +153,17 @@ void TBolventPar::ApplySetting(int index) {
     LBSet->SetItemIndex(index);
     const bool saved = index >= 0 && index < static_cast<int>(settings.size());
     const SETTING& setting = saved ? settings[index] : defaultSetting;
-    edName->SetText(saved ? QString::fromStdString(setting.name) : kNewListName);
+    ShowSetting(setting, saved ? QString::fromStdString(setting.name) : kNewListName);
+}
+
+void TBolventPar::ShowSetting(const SETTING& setting, const QString& name) {
+    edName->SetText(name);
     MM1->SetText(QString::fromStdString(setting.chars));
-    sbC1->SetDown(setting.condition == 1);
-    sbC2->SetDown(setting.condition == 2);
-    sbS1->SetDown(setting.lineStyle == 1);
-    sbS2->SetDown(setting.lineStyle == 2);
-    sbS3->SetDown(setting.lineStyle == 3);
+    sbC1->SetDown(setting.condition == kConditionTrace);
+    sbC2->SetDown(setting.condition == kConditionLookAndWrite);
+    sbS1->SetDown(setting.lineStyle == kLineThick);
+    sbS2->SetDown(setting.lineStyle == kLineDotted);
+    sbS3->SetDown(setting.lineStyle == kLineThin);
     cbSEP->SetChecked(setting.startEnd);
     cbCrs->SetChecked(setting.cross);
     cbBGC->SetChecked(setting.leftArea);
@@ -168,6 +172,25 @@ void TBolventPar::ApplySetting(int index) {
     RepaintPicker();
     lb1->SetEnabled(sbC2->Down());
     cmB1->SetEnabled(sbC2->Down());
+}
+
+TModalResult TBolventPar::ShowSettings() {
+    TakeCheckpoint();
+    const TModalResult result = ShowModal();
+    if (result == mrCancel) RestoreCheckpoint();
+    return result;
+}
+
+void TBolventPar::TakeCheckpoint() {
+    checkpoint_ = Checkpoint{defaultSetting, settings, LBSet->ItemIndex(), CurrentSetting()};
+}
+
+void TBolventPar::RestoreCheckpoint() {
+    defaultSetting = checkpoint_.defaultSetting;
+    settings = checkpoint_.settings;
+    RefreshSettingList();
+    LBSet->SetItemIndex(checkpoint_.selected);
+    ShowSetting(checkpoint_.shown, QString::fromStdString(checkpoint_.shown.name));
 }
 
 void TBolventPar::RefreshSettingList() {
@@ -195,6 +218,8 @@ void TBolventPar::SaveParList() {
     StoreSetting(selected >= 0 ? settings[static_cast<std::size_t>(selected)] : defaultSetting);
     defaultSetting.name = std::string(kDefaultRecordName);
     const std::string problem = parListFile_.Save(ParList{defaultSetting, settings, selected});
+    // What the teacher saved stays, even when the file could not take it.
+    TakeCheckpoint();
     if (!problem.empty()) ShowFileProblem(QString::fromStdString(problem));
 }
 

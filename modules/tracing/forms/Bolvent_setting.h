@@ -35,6 +35,11 @@ public:
     // The settings as the controls show them now: the model's presentation, the background, the
     // colour of the left half and the characters to ask (the name field as the name).
     SETTING CurrentSetting() const;
+    // Shows the form modally for the task screen; its modal result. "キャンセル" and the close box
+    // put the form back as it was when shown, or when a list was last saved while it was shown
+    // ("課題追加", "課題更新", "課題削除" save at once): what they throw away is neither shown
+    // again, nor handed to the task, nor written at the next save.
+    ui::TModalResult ShowSettings();
     void StoreSetting(SETTING& setting) const;
     void ApplySetting(int index);
     void RefreshSettingList();
@@ -109,6 +114,19 @@ private:
     void FindInGrid(const QString& character);
     void RepaintPicker();
     void ShowFileProblem(const QString& problem);
+    // The controls from `setting`, `name` in the name field.
+    void ShowSetting(const SETTING& setting, const QString& name);
+
+    // The form as it was last shown or saved: what "キャンセル" goes back to.
+    struct Checkpoint {
+        SETTING defaultSetting;
+        std::vector<SETTING> settings;
+        int selected = -1;
+        SETTING shown;  // the controls, the name field's text as the name
+    };
+    void TakeCheckpoint();
+    void RestoreCheckpoint();
+    Checkpoint checkpoint_;
     // S(v) in the height FormResize fitted to the client area.
     int S(int v) const { return ScaleToHeight(v, layoutHeight_); }
 

@@ -45,7 +45,10 @@ void TBolventPar::FormResize(TObject*) {
     // (2) how the model is presented.
     GroupBox2->SetBounds(S(10), Bottom(*GroupBox1) + S(30), S(920), S(480));
     GroupBox2->Font().SetHeight(S(-32));
-    GB->SetBounds(S(10), S(40), S(640), S(240));
+    // The framed boxes inside begin within the group's frame, which the style draws below its
+    // title: at S(40) where the title's font leaves room for it.
+    const int innerTop = std::max(S(40), GroupBox2->contentsRect().top());
+    GB->SetBounds(S(10), innerTop, S(640), S(240));
     for (TLabel* label : {lbCond, lbSamp}) label->Font().SetHeight(S(-30));
     lbCond->SetBounds(S(40), S(30), lbCond->Width(), lbCond->Height());
     lbSamp->SetBounds(S(40), Bottom(*lbCond) + S(60), lbSamp->Width(), lbSamp->Height());
@@ -65,7 +68,7 @@ void TBolventPar::FormResize(TObject*) {
     cbCol->SetBounds(GB->Left() + S(20), Bottom(*GB) + S(30), S(600), cbCol->sizeHint().height());
     cbOrd->Font().SetHeight(S(-30));
     cbOrd->SetBounds(GB->Left() + S(20), Bottom(*cbCol) + S(20), S(500), cbOrd->sizeHint().height());
-    GB2->SetBounds(Right(*GB) + S(10), S(30), S(250), S(200));
+    GB2->SetBounds(Right(*GB) + S(10), innerTop, S(250), S(200));
     // The boxes end inside their group, and their captions ("左エリアに色表示" the longest) fit
     // the room that leaves them.
     top = S(5) - S(10);

@@ -59,6 +59,20 @@ void TBolventSub::FormResize(TObject*) {
     CB->Font().SetHeight(boxHeight * 90 / 100);
 }
 
+ChildEntry TBolventSub::Entry() const {
+    return {edSub->Text().toUtf8().toStdString(), Memo1->Text().toUtf8().toStdString(), CB->Checked()};
+}
+
+void TBolventSub::ClearInformation() { Memo1->Lines().Clear(); }
+
+void TBolventSub::ShowEntry() {
+    const QString name = edSub->Text();
+    const QString information = Memo1->Text();
+    if (ShowModal() == mrOk) return;
+    edSub->SetText(name);
+    Memo1->SetText(information);
+}
+
 void TBolventSub::edSubClick(TObject*) {
     if (edSub->Text() == kDefaultName) edSub->SetText(QString());
 }

@@ -56,6 +56,37 @@ TEST(ParList, SavedListsSurviveAWriteAndARead) {
     EXPECT_EQ(read.list.settings, list.settings);
 }
 
+// A field edited by hand without quotes keeps the blanks and control bytes inside it; the next
+// save quotes it, so it reads back whole.
+TEST(ParList, AnUnquotedFieldKeepsItsBlanksAndControlBytes) {
+    struct Case {
+        const char* what;
+        std::string line;
+        std::string name, chars;
+    };
+    const Case cases[] = {
+        {"a blank", "くみ1,かきく けこ山川", "くみ1", "かきく けこ山川"},
+        {"a tab", "くみ1,かき\tく", "くみ1", "かき\tく"},
+        {"a control byte", std::string("くみ1,か\x01き"), "くみ1", std::string("か\x01き")},
+        {"blanks in the name", "一組 たろう,あい", "一組 たろう", "あい"},
+        {"blanks around fields", "  くみ1 , あい  ", "くみ1", "あい"},
+        {"a quoted field beside", "\"a,b\",か く", "a,b", "か く"},
+        {"an empty name", ",あい", "", "あい"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ParListRead read = ParseParList(Lines({"settings_for_Fovela_Bolvent(2014zenbi)", "n=,2", "laststate=,0",
+                                                    "default,あ", "Bolvent,1,1,1,1,1,224,224,224,1", c.line,
+                                                    "Bolvent,1,1,1,1,1,224,224,224,1"}));
+        EXPECT_EQ(read.problem, "");
+        ASSERT_EQ(read.list.settings.size(), 1u);
+        EXPECT_EQ(read.list.settings[0].name, c.name);
+        EXPECT_EQ(read.list.settings[0].chars, c.chars);
+        const ParListRead again = ParseParList(FormatParList(read.list));
+        EXPECT_EQ(again.list.settings, read.list.settings);
+    }
+}
+
 struct BadFileCase {
     const char* what;
     std::vector<std::string> lines;

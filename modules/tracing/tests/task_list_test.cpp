@@ -86,6 +86,31 @@ TEST_F(TaskListTest, MissingGroupingFileIsReportedAndItemsStay) {
     EXPECT_TRUE(tasks[0].blocks.empty());
 }
 
+TEST_F(TaskListTest, MessagesAreJapaneseAndNameTheFile) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string message;
+        std::string programFolder;
+    };
+    const std::string blocks = folder.Path() + "traces/KJBlock.txt";
+    const Case cases[] = {
+        // 川 is a kanji: no kana trace, so it is the grouping file that lacks its line.
+        {"a kanji without its line", [&] { WriteBlocks({"山", ",1"}); },
+         "「川」のまとまりを読めません: " + blocks + " にこの字の行がありません", ""},
+        {"the grouping file missing in the program folder", [&] { std::filesystem::remove(blocks); },
+         "見本の字のまとまりのファイル " + blocks + " がありません。", folder.Path()},
+        {"started from another folder", [&] { std::filesystem::remove(blocks); },
+         "見本の字のまとまりのファイル " + blocks + " がありません。\nこの課題は、プログラムのフォルダから始めてください。\nプログラムのフォルダ: /opt/velmora/",
+         "/opt/velmora/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        EXPECT_EQ(BuildTaskList("川あ", tasks, folder.Path(), c.programFolder), c.message);
+    }
+}
+
 TEST_F(TaskListTest, UnreadableBlocksAreReportedAndTheOtherItemsKeepTheirs) {
     struct Case {
         const char* what;
@@ -136,9 +161,9 @@ TEST_F(TaskListTest, DamagedGroupingFilesGiveAShortMessageAndNeverHang) {
         {"a huge number line",
          [&] { folder.WriteBytes("traces/KJBlock.txt", "\x8ER\r\n," + std::string(8 << 20, '9') + "\r\n"); },
          "「山」のまとまりを読めません: 数値ではありません「9999"},
-        {"a folder in its place", [&] { std::filesystem::create_directories(path); }, "Cannot open file"},
-        {"a FIFO in its place", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "Cannot open file"},
-        {"a link to an endless device", [&] { std::filesystem::create_symlink("/dev/zero", path); }, "Cannot open file"},
+        {"a folder in its place", [&] { std::filesystem::create_directories(path); }, "見本の字のまとまりのファイル"},
+        {"a FIFO in its place", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "見本の字のまとまりのファイル"},
+        {"a link to an endless device", [&] { std::filesystem::create_symlink("/dev/zero", path); }, "見本の字のまとまりのファイル"},
         // A regular file whose reading fails: the process's own memory at address 0.
         {"a file that fails to read", [&] { std::filesystem::create_symlink("/proc/self/mem", path); },
          "見本の字のまとまりを読めません"},

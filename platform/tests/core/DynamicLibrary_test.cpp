@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <utility>
+
+#include "TempFolder.h"
 
 namespace velmora::platform {
 namespace {
@@ -36,6 +41,29 @@ TEST(DynamicLibrary, MissingLibraryIsAnErrorNotACrash) {
     EXPECT_FALSE(library.Load("/nonexistent/libnothing.so"));
     EXPECT_NE(library.Error().find("/nonexistent/libnothing.so"), std::string::npos);
     EXPECT_EQ(library.Symbol("PluginTwice"), nullptr);
+}
+
+// A copy cut short would be mapped past the end of its file, and the first touch of that page
+// kills the process: it is refused with the reason instead, wherever the cut falls.
+TEST(DynamicLibrary, ALibraryCutShortIsRefusedBeforeItIsMapped) {
+    std::ifstream in(VELMORA_TEST_PLUGIN, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 4096u);
+    const velmora::testing::TempFolder folder;
+    const std::string path = folder.File("libcut.so");
+    for (const std::size_t size : {std::size_t{0}, std::size_t{10}, std::size_t{64}, std::size_t{200}, whole.size() / 2,
+                                   whole.size() - 1}) {
+        SCOPED_TRACE(size);
+        std::ofstream(path, std::ios::binary | std::ios::trunc).write(whole.data(), static_cast<std::streamsize>(size));
+        DynamicLibrary library;
+        EXPECT_FALSE(library.Load(path));
+        EXPECT_FALSE(library.IsLoaded());
+        EXPECT_NE(library.Error().find(path), std::string::npos) << library.Error();
+    }
+    // The whole copy loads.
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(whole.data(), static_cast<std::streamsize>(whole.size()));
+    DynamicLibrary library;
+    EXPECT_TRUE(library.Load(path)) << library.Error();
 }
 
 TEST(DynamicLibrary, MovingHandsOverTheLibrary) {

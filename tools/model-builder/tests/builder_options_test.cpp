@@ -53,6 +53,8 @@ TEST(BuilderOptionsTest, TakesNumbersInTheirPlainForm) {
                                           "1.5",
                                           "--offline-scale",
                                           "2.5",
+                                          "--mouse-share",
+                                          "0.3",
                                           "--force",
                                           "--quiet",
                                           "--classes",
@@ -73,6 +75,7 @@ TEST(BuilderOptionsTest, TakesNumbersInTheirPlainForm) {
     EXPECT_DOUBLE_EQ(options.settings.kanaVariety.strongest, 1.75);
     EXPECT_EQ(options.settings.online.kanaTemplatesPerClass, 9);
     EXPECT_DOUBLE_EQ(options.settings.online.kanaVariantShare, 0.05);
+    EXPECT_DOUBLE_EQ(options.settings.mouseShare, 0.3);
     EXPECT_TRUE(options.force);
     EXPECT_FALSE(options.settings.showProgress);
     EXPECT_EQ(options.settings.classSet, ClassSet::Small);
@@ -106,6 +109,7 @@ TEST(BuilderOptionsTest, RefusesWhatIsNotANumberInRangeNamingOptionAndValue) {
         {{"--segmented-share", "1.5"}, "--segmented-share wants a number from 0 to 1, not \"1.5\""},
         {{"--segmented-share", "0.5%"}, "--segmented-share wants a number from 0 to 1, not \"0.5%\""},
         {{"--online-segmented-share", "nan"}, "--online-segmented-share wants a number from 0 to 1, not \"nan\""},
+        {{"--mouse-share", "-0.1"}, "--mouse-share wants a number from 0 to 1, not \"-0.1\""},
         {{"--kana-strength", "2.5"}, "--kana-strength wants a number from 0 to 2, not \"2.5\""},
         {{"--kana-strength", "0.2"}, "--kana-strength is under the weakest kana strength 0.3"},
         {{"--kana-templates", "0"}, "--kana-templates wants a whole number from 1 to 2147483647, not \"0\""},

@@ -135,6 +135,9 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
     settings.online.segmentedShare += 0.25;
     EXPECT_NE(key, BuildKey(settings)) << "another share of resampled online samples";
     settings.online.segmentedShare -= 0.25;
+    settings.mouseShare = 0.25;
+    EXPECT_NE(key, BuildKey(settings)) << "another share of mouse ink";
+    settings.mouseShare = 0;
     settings.onlyCharacters += U'三';
     EXPECT_NE(key, BuildKey(settings)) << "another character list";
     settings.onlyCharacters.pop_back();

@@ -202,6 +202,62 @@ TEST_F(Dumo02Test, WordsWithACommaABlankOrAQuoteComeBackWholeAfterSaveAndReload)
     EXPECT_EQ(reopened.LB2->Items()[1], QStringLiteral("いち,にう み\"かぎ\"そら"));
 }
 
+// Lines the teacher did not touch keep their bytes through save, close and reopen (blanks after
+// a comma, blanks between words, empty lines); an empty field is no word.
+TEST_F(Dumo02Test, UntouchedLinesKeepTheirBytesAndEmptyFieldsAreNoWords) {
+    const std::vector<std::string> made{"いぬ, ねこ", "うし うま", "", "さる,,きじ", "やま"};
+    WriteIndex({"a"});
+    WriteList("a", made);
+    const std::optional<std::string> before = platform::ReadFileBytes(Lesson("a.txt"));
+    TDumo02& form = Open();
+    ASSERT_EQ(form.steps.questions.size(), 4u);
+    EXPECT_EQ(form.steps.questions[1].words, (QStringList{QStringLiteral("うし"), QStringLiteral("うま")}));
+    EXPECT_EQ(form.steps.questions[2].words, (QStringList{QStringLiteral("さる"), QStringLiteral("きじ")}));
+    // Saved unchanged, closed and reopened twice: the same bytes.
+    for (int round = 0; round < 2; ++round) {
+        Run([&] {
+            ClickOn(Dumo02->Button1);
+            ClickOn(Dumo02->btUpdtL);
+            ClickOn(Dumo02->btEnd);
+        });
+        EXPECT_EQ(platform::ReadFileBytes(Lesson("a.txt")), before) << round;
+        Discard();
+        Open();
+    }
+    // One question changed: only its line is written anew.
+    Run([&] {
+        ClickOn(Dumo02->Button1);
+        ClickItem(Dumo02->LB2, 3);
+        Dumo02->Memo1->SetText(QStringLiteral("かわ\r\nうみ"));
+        ClickOn(Dumo02->btChangeQ);
+        ClickOn(Dumo02->btUpdtL);
+        ClickOn(Dumo02->btEnd);
+    });
+    EXPECT_EQ(ReadLines(Lesson("a.txt")),
+              (std::vector<std::string>{"いぬ, ねこ", "うし うま", "", "さる,,きじ", "かわ,うみ"}));
+    EXPECT_TRUE(services.messages.messages.isEmpty());
+}
+
+// A word the list file cannot hold would come back as "?": refused on "追加" and "修正", naming it.
+TEST_F(Dumo02Test, WordsTheListFileCannotHoldAreRefusedNamingTheCharacter) {
+    WriteIndex({"a"});
+    WriteList("a", {"いぬ,ねこ"});
+    const std::optional<std::string> before = platform::ReadFileBytes(Lesson("a.txt"));
+    Open();
+    Run([&] {
+        ClickOn(Dumo02->Button1);
+        Dumo02->Memo1->SetText(QStringLiteral("🍎りんご\r\nみかん"));
+        ClickOn(Dumo02->btAddQ);
+        ClickOn(Dumo02->btChangeQ);
+        EXPECT_EQ(Dumo02->LB2->Items().ToStringList(), QStringList{QStringLiteral("いぬねこ")});
+        ClickOn(Dumo02->btUpdtL);
+        ClickOn(Dumo02->btEnd);
+    });
+    const QString refusal = QStringLiteral("保存できない文字があります: 「🍎」\n→ 「🍎りんご」");
+    EXPECT_EQ(services.messages.messages, (QStringList{refusal, refusal}));
+    EXPECT_EQ(platform::ReadFileBytes(Lesson("a.txt")), before);
+}
+
 TEST_F(Dumo02Test, TheLastQuestionOfAListCannotBeDeleted) {
     WriteIndex({"a"});
     WriteList("a", {"いぬ,ねこ"});

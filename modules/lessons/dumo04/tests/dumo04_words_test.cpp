@@ -1,6 +1,8 @@
 // The kanji word reading lesson on its real form: the selected lists in the questions and the
 // row editor, the task area following the switches, the row editor refusing rows it cannot turn
 // into questions, edit mode, and saved lines that read back whole.
+#include <filesystem>
+
 #include "Dumo04_main.h"
 #include "platform/core/TextEncoding.h"
 #include "testing/KanjiWordLessonFixture.h"
@@ -144,6 +146,15 @@ TEST_F(Dumo04Test, CommitRefusesRowsItCannotTurnIntoQuestions) {
          {kept, empty, {QStringLiteral("漢字（かんじ）"), QStringLiteral("字をかく。")}},
          QStringLiteral("言葉と例文を対応させてください→語句:漢字"),
          3},
+        // What the list file would hold as "?".
+        {"a sentence with a character a list file cannot hold",
+         {kept, {QStringLiteral("草花（くさばな）"), QStringLiteral("草花に水をやる🌷。")}},
+         QStringLiteral("保存できない文字があります: 「🌷」\n→ 「草花に水をやる🌷。」"),
+         3},
+        {"a word whose kanji Shift-JIS writes as another",
+         {{QStringLiteral("剝（は）"), QStringLiteral("剝がれる")}},
+         QStringLiteral("保存できない文字があります: 「剝」\n→ 「剝（は）」\n「剝」は「剥」と書いてください。"),
+         2},
     };
     WriteIndex({"a"});
     WriteList("a", {"山,やま,山にのぼる。"});
@@ -255,6 +266,74 @@ TEST_F(Dumo04Test, SavingKeepsEveryLineItDidNotChangeByteForByte) {
         }
         Dumo04->Free();
         Dumo04 = nullptr;
+    }
+}
+
+// The teacher renames the grade-2 list to the grade-1 list's name and overwrites: refused, naming
+// the list it would replace; both lists and the index stay as they were.
+TEST_F(Dumo04Test, OverwritingUnderAnotherListsNameIsRefusedNamingIt) {
+    WriteIndex({"１年のことば", "２年のことば"});
+    WriteList("１年のことば", {"山,やま,山にのぼる。"});
+    WriteList("２年のことば", {"春,はる,春がきた。"});
+    const auto bytes = [&](const std::string& name) { return platform::ReadFileBytes(Lesson(name)); };
+    const auto one = bytes("１年のことば.txt"), two = bytes("２年のことば.txt"), index = bytes("qlist.txt");
+    Open();
+    Run([&] {
+        ClickOn(Dumo04->Button1);
+        ClickItem(Dumo04->LB1, 1);
+        ASSERT_EQ(Dumo04->ED1->Text(), QStringLiteral("２年のことば"));
+        Dumo04->ED1->SetText(QStringLiteral("１年のことば"));
+        ClickOn(Dumo04->btUpdtL);
+        EXPECT_EQ(Dumo04->LB1->Items().ToStringList(),
+                  (QStringList{QStringLiteral("１年のことば"), QStringLiteral("２年のことば")}));
+        ClickOn(Dumo04->btEnd);
+    });
+    EXPECT_EQ(services.messages.messages,
+              QStringList{QStringLiteral("課題リスト「１年のことば」はすでにあります。上書きすると失われるため、"
+                                         "登録しませんでした。\n課題名を変更してください。")});
+    EXPECT_EQ(bytes("１年のことば.txt"), one);
+    EXPECT_EQ(bytes("２年のことば.txt"), two);
+    EXPECT_EQ(bytes("qlist.txt"), index);
+}
+
+// A list saved as UTF-8 is read as UTF-8, and rewritten in Shift-JIS with its text whole; one with
+// a character Shift-JIS lacks, or with a byte that reads as no character, is kept as ".bak" before
+// the rewrite, which says so.
+TEST_F(Dumo04Test, OverwritingAListSavedAsUtf8OrDamagedKeepsItsTextOrACopy) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> saved;
+        bool kept;  // a ".bak" and a message
+    };
+    const Case cases[] = {
+        {"UTF-8", "山,やま,山にのぼる。\n春,はる,春がきた。\n", {"山,やま,山にのぼる。", "春,はる,春がきた。"}, false},
+        {"UTF-8 with an emoji",
+         "山,やま,山にのぼる。\n草花,くさばな,草花に水をやる🌷。\n",
+         {"山,やま,山にのぼる。", "草花,くさばな,草花に水をやる?。"},
+         true},
+        {"an invalid byte", "\x8E\x52,\x82\xE2\x82\xDC,\xFF\r\n", {"山,やま,?"}, true},
+    };
+    WriteIndex({"a"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.messages.messages.clear();
+        std::filesystem::remove(Lesson("a.txt.bak"));
+        ASSERT_TRUE(platform::WriteFileReplacing(Lesson("a.txt"), c.bytes));
+        Open();
+        Run([&] {
+            ClickOn(Dumo04->Button1);
+            ClickOn(Dumo04->btUpdtL);
+            ClickOn(Dumo04->btEnd);
+        });
+        EXPECT_EQ(ReadLines(Lesson("a.txt")), c.saved);
+        EXPECT_EQ(platform::ReadFileBytes(Lesson("a.txt.bak")),
+                  c.kept ? std::optional<std::string>(c.bytes) : std::nullopt);
+        ASSERT_EQ(services.messages.messages.size(), c.kept ? 1 : 0);
+        if (c.kept) {
+            EXPECT_TRUE(services.messages.messages[0].contains(QString::fromStdString(Lesson("a.txt.bak"))));
+        }
+        Discard();
     }
 }
 

@@ -152,6 +152,7 @@ TEST_F(Dumo05Test, CommitRefusesAUsageWithoutBracketsAndDropsEmptyRows) {
     const Row noClose{QStringLiteral("林"), QStringLiteral("「林の中"), QStringLiteral("木と木")};
     const Row noOpen{QStringLiteral("林"), QStringLiteral("林の中」"), QStringLiteral("木と木")};
     const Row none{QStringLiteral("明"), QStringLiteral("明るい"), QStringLiteral("日と月")};
+    const Row radical{QStringLiteral("休"), QStringLiteral("「休む」"), QStringLiteral("亻に木")};
     const std::vector<QString> unchanged{QStringLiteral("森")};
     const std::vector<Case> cases = {
         // The empty row above the refused one is already gone.
@@ -166,6 +167,11 @@ TEST_F(Dumo05Test, CommitRefusesAUsageWithoutBracketsAndDropsEmptyRows) {
          {QStringLiteral("ふりがなを「」で入力してください→ 明")},
          unchanged,
          {rest, none}},
+        {"a radical a list file cannot hold",
+         {rest, radical},
+         {QStringLiteral("保存できない文字があります: 「亻」\n→ 「亻に木」\n「亻」は「にんべん」と書いてください。")},
+         unchanged,
+         {rest, radical}},
         {"empty rows go", {empty, rest, empty, empty}, {}, {QStringLiteral("休")}, {rest}},
     };
     WriteIndex({"a"});
@@ -257,6 +263,16 @@ TEST_F(Dumo05Test, OverwritingKeepsTheLinesOfAHandMadeListThatWereNotChanged) {
     EXPECT_TRUE(services.messages.messages.isEmpty());
     EXPECT_EQ(ReadLines(Lesson("a.txt")),
               (std::vector<std::string>{"林,「林道」の林", "森,「森林」の森,木 が 三つ", "", "休,「休む」の休,人と木"}));
+    // Reopened and saved again unchanged: the same bytes.
+    const std::optional<std::string> saved = platform::ReadFileBytes(Lesson("a.txt"));
+    Discard();
+    Open();
+    Run([&] {
+        ClickOn(Dumo05->Button1);
+        ClickOn(Dumo05->btUpdtL);
+        ClickOn(Dumo05->btEnd);
+    });
+    EXPECT_EQ(platform::ReadFileBytes(Lesson("a.txt")), saved);
 }
 
 // The lesson with a question on screen and the editor, on every classroom screen; the lesson

@@ -391,15 +391,18 @@ TEST_F(Dumo06Test, TheDummySearchEndsWithFewerDummiesWhenTheGradeHasNoneToGive) 
               (QStringList{QStringLiteral("File Not Found\n") + QString::fromStdString(program_ + "traces/Kana/岩.txt")}));
 }
 
-TEST_F(Dumo06Test, TheEditorShowsTheAcceptedLinesAsTheyStandAndSavesThemAsAList) {
+TEST_F(Dumo06Test, TheEditorShowsEveryLineAsItStandsAndSavesThemAsAList) {
     WriteKanji();
     OpenWith({"林（はやし）", "no kanji", "森もり", "休む（やすむ）"});
     Run([&] {
         TDumo06& form = *Dumo06;
         EXPECT_EQ(form.steps.questions.size(), 2u);
-        // The okurigana line keeps its "む" in the memo, and so in the saved list.
+        // The okurigana line keeps its "む" in the memo, and so in the saved list; the lines the
+        // lesson cannot use stay too, marked under the memo.
         EXPECT_EQ(form.Memo1->Lines().ToStringList(),
-                  (QStringList{QStringLiteral("林（はやし）"), QStringLiteral("休む（やすむ）")}));
+                  (QStringList{QStringLiteral("林（はやし）"), QStringLiteral("no kanji"), QStringLiteral("森もり"),
+                               QStringLiteral("休む（やすむ）")}));
+        EXPECT_EQ(form.Label8->Caption(), QStringLiteral("出題に使えない行: 2、3行目"));
         ClickOn(form.btAdv);
         ClickOn(form.Button1);
         EXPECT_TRUE(form.GB->Visible());
@@ -428,8 +431,96 @@ TEST_F(Dumo06Test, TheEditorShowsTheAcceptedLinesAsTheyStandAndSavesThemAsAList)
         EXPECT_EQ(form.steps.questionIndex, -1);
         ClickOn(form.btEnd);
     });
-    EXPECT_EQ(ReadLines(Lesson("b.txt")), (std::vector<std::string>{"林（はやし）", "休む（やすむ）", "木（き）"}));
+    EXPECT_EQ(ReadLines(Lesson("b.txt")),
+              (std::vector<std::string>{"林（はやし）", "no kanji", "森もり", "休む（やすむ）", "木（き）"}));
     EXPECT_EQ(ReadLines(Lesson("qlist.txt")), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(services.messages.messages,
+              QStringList{QStringLiteral("保存しました。次の行は出題に使えません。漢字１文字と読みを"
+                                         "「祭り（まつり）」のように全角の（）で書いてください。"
+                                         "\n2行目 「no kanji」\n3行目 「森もり」")});
+}
+
+// A line the lesson cannot use ("空(そら)" in half-width brackets) is the teacher's to mend: it
+// stays in the memo and the list through every save, close and reopen; every line the teacher
+// did not change keeps its bytes.
+TEST_F(Dumo06Test, LinesTheLessonCannotUseSurviveSaveCloseAndReopen) {
+    WriteKanji();
+    const std::vector<std::string> made{"林（はやし）", "", "木(き)", "  休む（やすむ）", "休む（やすむ）"};
+    OpenWith(made);
+    const std::optional<std::string> before = platform::ReadFileBytes(Lesson("a.txt"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Run([&] {
+            TDumo06& form = *Dumo06;
+            EXPECT_EQ(form.Memo1->Lines().Count(), 5);
+            EXPECT_EQ(form.Label8->Caption(), QStringLiteral("出題に使えない行: 3、4行目"));
+            ClickOn(form.Button1);
+            ClickOn(form.btUpdtL);
+            ClickOn(form.btEnd);
+        });
+        EXPECT_EQ(platform::ReadFileBytes(Lesson("a.txt")), before);
+        Discard();
+        if (round == 0) Open();
+    }
+    // Mending the line clears the mark as it is typed.
+    OpenOn(1800, 900);
+    Run([&] {
+        TDumo06& form = *Dumo06;
+        ClickOn(form.Button1);
+        QStringList lines = form.Memo1->Lines().ToStringList();
+        lines[2] = QStringLiteral("木（き）");
+        form.Memo1->Lines().Assign(lines);
+        EXPECT_EQ(form.Label8->Caption(), QStringLiteral("出題に使えない行: 4行目"));
+        // Many: the first three and a count, under the memo and no wider.
+        form.Memo1->SetText(QStringLiteral("a\r\nb\r\nc\r\n林（はやし）\r\nd\r\ne\r\nf"));
+        EXPECT_EQ(form.Label8->Caption(), QStringLiteral("出題に使えない行: 1、2、3行目ほか3行"));
+        EXPECT_EQ(form.Label8->Left(), form.Memo1->Left());
+        EXPECT_EQ(form.Label8->Width(), form.Memo1->Width());
+        EXPECT_GE(form.Label8->Top(), form.Memo1->Top() + form.Memo1->Height());
+        ClickOn(form.btEnd);
+    });
+}
+
+// A list without a question to present, and text a list file cannot hold, are refused on save:
+// nothing is written and the memo stays as typed.
+TEST_F(Dumo06Test, SavingAListWithoutQuestionsOrWithUnsavableTextIsRefused) {
+    WriteKanji();
+    OpenWith({"林（はやし）"});
+    const std::optional<std::string> before = platform::ReadFileBytes(Lesson("a.txt"));
+    struct Case {
+        const char* name;
+        QString memo;
+        QString message;
+    };
+    const QString none =
+        QStringLiteral("出題できる漢字がありません。漢字１文字と読みを入力して下さい。\n例） 祭り（まつり）");
+    const Case cases[] = {
+        {"empty", QString(), none},
+        {"blank lines", QStringLiteral("\r\n  \r\n"), none},
+        {"only lines the lesson cannot use", QStringLiteral("林(はやし)\r\nはやし"), none},
+        {"a radical Shift-JIS lacks", QStringLiteral("林（はやし）\r\n休（亻と木）"),
+         QStringLiteral(
+             "保存できない文字があります: 「亻」\n→ 「休（亻と木）」\n「亻」は「にんべん」と書いてください。")},
+    };
+    Run([&] {
+        TDumo06& form = *Dumo06;
+        ClickOn(form.Button1);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            services.messages.messages.clear();
+            form.Memo1->SetText(c.memo);
+            ClickOn(form.btUpdtL);
+            EXPECT_EQ(services.messages.messages, QStringList{c.message});
+            EXPECT_EQ(form.Memo1->Text(), c.memo);
+            EXPECT_EQ(platform::ReadFileBytes(Lesson("a.txt")), before);
+            form.ED1->SetText(QStringLiteral("new"));
+            ClickOn(form.btSaveL);
+            EXPECT_FALSE(platform::FileExists(Lesson("new.txt")));
+            form.ED1->SetText(QStringLiteral("a"));
+        }
+        ClickOn(form.btEnd);
+    });
+    EXPECT_EQ(ReadLines(Lesson("qlist.txt")), (std::vector<std::string>{"a"}));
 }
 
 TEST_F(Dumo06Test, WithoutItsPartTableTheLessonEndsWithAMessage) {

@@ -18,6 +18,7 @@
 #include "LessonShell.h"
 #include "ListName.h"
 #include "QuestionSteps.h"
+#include "SavableText.h"
 #include "TempFolder.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/StringList.h"
@@ -266,7 +267,8 @@ TEST_F(LessonShellTest, UnusableIndexNamesAreReportedOnceAndLeftOut) {
                            QStringLiteral("課題名に使えない文字があります: 「くだもの🍎」")}));
     EXPECT_EQ(shell.ReadSelectedLists(*box_, edit_), (Lines{"山,やま,山に登る", "木,き,木を植える"}));
 
-    // Deleting "b" takes its own line, not one of the names left out; nothing more is reported.
+    // Deleting "b" takes its own line, not one of the names left out; they are not reported again,
+    // and the index Shift-JIS cannot hold whole is kept beside it.
     SelectOnly(1);
     ASSERT_TRUE(shell.DeleteCurrentList(*box_));
     EXPECT_FALSE(platform::FileExists(folder + "b.txt"));
@@ -276,7 +278,9 @@ TEST_F(LessonShellTest, UnusableIndexNamesAreReportedOnceAndLeftOut) {
     EXPECT_EQ(index[0], "../dumo05/１年の漢字");
     EXPECT_EQ(index[1], "a");
     EXPECT_EQ(Items(), (QStringList{"a"}));
-    EXPECT_EQ(services.messages.messages.size(), 2);
+    ASSERT_EQ(services.messages.messages.size(), 3);
+    EXPECT_TRUE(services.messages.messages[2].contains(QString::fromStdString(folder + "qlist.txt.bak")));
+    EXPECT_TRUE(platform::FileExists(folder + "qlist.txt.bak"));
 }
 
 // What a teacher's folder may hold in place of a lesson's index: each is no index (the lesson ends
@@ -332,7 +336,9 @@ TEST_F(LessonShellTest, DamagedIndexLinesCostOnlyThemselvesAndAreQuotedShort) {
             EXPECT_EQ(services.messages.messages.size(), c.reported) << c.name;
         }
         for (const QString& message : services.messages.messages) {
-            EXPECT_TRUE(message.startsWith(QStringLiteral("課題名に使えない文字があります: 「"))) << c.name;
+            EXPECT_TRUE(message.startsWith(QStringLiteral("課題名に使えない文字があります: 「")) ||
+                        message.startsWith(QStringLiteral("課題名が長すぎます: 「")))
+                << c.name;
             EXPECT_LE(message.size(), 70) << c.name;
         }
     }
@@ -375,6 +381,200 @@ TEST_F(LessonShellTest, SavesThatCannotBeWrittenNameTheFileAndLoseNothing) {
     EXPECT_FALSE(shell.DeleteCurrentList(*box_));
     EXPECT_TRUE(platform::FileExists(folder + "c.txt"));
     EXPECT_EQ(services.messages.messages.size(), 1);
+}
+
+// A save under the name of another list would replace that list: refused, naming it, whether
+// the other list is a file, a line of the index, or both; nothing is written.
+TEST_F(LessonShellTest, SavingOntoAnotherListsNameIsRefusedNamingIt) {
+    const std::string folder = Folder(Dumo04Policy());
+    struct Case {
+        const char* name;
+        QString target;
+        bool asNew;
+        QString message;
+    };
+    const QString taken = QStringLiteral(
+        "課題リスト「%1」はすでにあります。上書きすると失われるため、登録しませんでした。"
+        "\n課題名を変更してください。");
+    const Case cases[] = {
+        {"overwrite onto a list", QStringLiteral("a"), false, taken.arg(QStringLiteral("a"))},
+        {"overwrite onto a line without its file", QStringLiteral("gone"), false, taken.arg(QStringLiteral("gone"))},
+        {"overwrite onto a file the index does not name", QStringLiteral("loose"), false,
+         taken.arg(QStringLiteral("loose"))},
+        {"new onto a line without its file", QStringLiteral("gone"), true,
+         QStringLiteral("課題名を変更してください: gone")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        services.messages.messages.clear();
+        LessonShell shell = Dumo04WithLists();
+        Write(folder + "qlist.txt", {"a", "b", "c", "gone"});
+        Write(folder + "loose.txt", {"森,もり,森に入る"});
+        ASSERT_TRUE(shell.ReadIndexInto(*box_));
+        SelectOnly(1);
+        EXPECT_FALSE(shell.SaveList(*box_, c.target, c.asNew, {"木,き,木を植える", "林,はやし,林を歩く"}));
+        EXPECT_EQ(services.messages.messages, QStringList{c.message});
+        EXPECT_EQ(Read(folder + "a.txt"), (Lines{"山,やま,山に登る", "川,かわ,川で泳ぐ"}));
+        EXPECT_EQ(Read(folder + "b.txt"), (Lines{"木,き,木を植える"}));
+        EXPECT_EQ(Read(folder + "loose.txt"), (Lines{"森,もり,森に入る"}));
+        EXPECT_FALSE(platform::FileExists(folder + "gone.txt"));
+        EXPECT_EQ(Read(folder + "qlist.txt"), (Lines{"a", "b", "c", "gone"}));
+        EXPECT_EQ(Items(), (QStringList{"a", "b", "c", "gone"}));
+    }
+}
+
+// The index is rewritten with every line it had: lines the box leaves out (unusable names, and
+// in dumo06 names without a file) stay, and a name the index holds twice keeps its file while a
+// line names it.
+TEST_F(LessonShellTest, RewritingTheIndexKeepsTheLinesTheBoxLeavesOut) {
+    {
+        const std::string folder = Folder(Dumo06Policy());
+        const std::string withNul("x\0y", 3);
+        Write(folder + "qlist.txt", {"gone", "a", "a:b", withNul, "b"});
+        Write(folder + "a.txt", {"x"});
+        Write(folder + "b.txt", {"y"});
+        LessonShell shell = Shell(Dumo06Policy());
+        ASSERT_TRUE(shell.ReadIndexInto(*box_));
+        ASSERT_EQ(Items(), (QStringList{"a", "b"}));
+        SelectOnly(1);
+        ASSERT_TRUE(shell.SaveList(*box_, QStringLiteral("び"), false, {"z"}));
+        EXPECT_EQ(Read(folder + "qlist.txt"), (Lines{"gone", "a", "a:b", withNul, "び"}));
+        EXPECT_EQ(Items(), (QStringList{"a", "び"}));
+        EXPECT_EQ(Selection(), (std::vector<int>{1}));
+        ASSERT_TRUE(shell.SaveList(*box_, QStringLiteral("c"), true, {"w"}));
+        EXPECT_EQ(Read(folder + "qlist.txt"), (Lines{"gone", "a", "a:b", withNul, "び", "c"}));
+        EXPECT_EQ(Items(), (QStringList{"a", "び", "c"}));
+        EXPECT_EQ(Selection(), (std::vector<int>{2}));
+        EXPECT_EQ(box_->ItemIndex(), 2);
+        services.messages.messages.clear();  // "a:b" and the NUL, reported when the index was read
+    }
+    const std::string folder = Folder(Dumo04Policy());
+    Write(folder + "qlist.txt", {"a", "b", "a"});
+    Write(folder + "a.txt", {"山,やま,山に登る"});
+    Write(folder + "b.txt", {"木,き,木を植える"});
+    LessonShell shell = Shell(Dumo04Policy());
+    ASSERT_TRUE(shell.ReadIndexInto(*box_));
+    SelectOnly(2);
+    ASSERT_TRUE(shell.DeleteCurrentList(*box_));
+    EXPECT_EQ(Read(folder + "qlist.txt"), (Lines{"a", "b"}));
+    EXPECT_EQ(Read(folder + "a.txt"), (Lines{"山,やま,山に登る"})) << "the other line still names it";
+    // Renaming one of two lines of a name keeps the file the other names.
+    Write(folder + "qlist.txt", {"a", "b", "a"});
+    ASSERT_TRUE(shell.ReadIndexInto(*box_));
+    SelectOnly(0);
+    ASSERT_TRUE(shell.SaveList(*box_, QStringLiteral("山の字"), false, {"山,やま,山に登る"}));
+    EXPECT_EQ(Read(folder + "qlist.txt"), (Lines{"山の字", "b", "a"}));
+    EXPECT_EQ(Read(folder + "a.txt"), (Lines{"山,やま,山に登る"}));
+    ASSERT_TRUE(shell.DeleteCurrentList(*box_));  // "山の字", now the only line of its name
+    EXPECT_FALSE(platform::FileExists(folder + "山の字.txt"));
+    SelectOnly(1);
+    ASSERT_TRUE(shell.DeleteCurrentList(*box_));  // the last "a"
+    EXPECT_FALSE(platform::FileExists(folder + "a.txt"));
+    EXPECT_EQ(Read(folder + "qlist.txt"), (Lines{"b"}));
+    EXPECT_TRUE(services.messages.messages.isEmpty());
+}
+
+// A file that was not read whole, or whose characters Shift-JIS cannot hold, is kept as ".bak"
+// before its first rewrite, and a message says so; a file that reads whole is rewritten quietly.
+TEST_F(LessonShellTest, AFileThatWouldLoseTextOnARewriteIsKeptBesideItFirst) {
+    const std::string folder = Folder(Dumo04Policy());
+    const std::string utf8 = "草花,くさばな,草花に水をやる🌷。\n";
+    const std::string invalid = "山,やま,山に登る\r\n\xFF\xFE\x85\r\n";
+    struct Case {
+        const char* name;
+        std::string list;  // b.txt's bytes
+        bool renames;      // saved under another name
+        QString message;   // the message, before the list's path
+    };
+    const Case cases[] = {
+        {"UTF-8 with a character Shift-JIS lacks", utf8, false,
+         QStringLiteral(
+             "Shift-JIS で書けない文字を「?」にして保存しました: 「🌷」\n元のファイルは %1 に残しました。\n%2")},
+        {"the same, renamed", utf8, true,
+         QStringLiteral(
+             "Shift-JIS で書けない文字を「?」にして保存しました: 「🌷」\n元のファイルは %1 に残しました。\n%2")},
+        {"an invalid byte", invalid, false,
+         QStringLiteral("読めない文字があったファイルを書き直しました: %3\n元のファイルは %1 に残しました。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        services.messages.messages.clear();
+        LessonShell shell = Dumo04WithLists();
+        ASSERT_TRUE(platform::WriteFileReplacing(folder + "b.txt", c.list));
+        SelectOnly(1);
+        const Lines loaded = shell.ReadSelectedLists(*box_, edit_);
+        const QString name = c.renames ? QStringLiteral("草") : QStringLiteral("b");
+        ASSERT_TRUE(shell.SaveList(*box_, name, false, loaded));
+        const std::string path = folder + name.toStdString() + ".txt";
+        const QString backup = QString::fromStdString(folder + "b.txt.bak");
+        EXPECT_EQ(services.messages.messages, QStringList{c.message.arg(backup, QString::fromStdString(path),
+                                                                        QString::fromStdString(folder + "b.txt"))});
+        EXPECT_EQ(platform::ReadFileBytes(folder + "b.txt.bak"), c.list);
+        EXPECT_EQ(platform::FileExists(folder + "b.txt"), !c.renames);
+        // Rewritten once, the file reads whole: the next save keeps no copy and says nothing.
+        services.messages.messages.clear();
+        ASSERT_TRUE(platform::WriteFileReplacing(folder + "b.txt.bak", "older"));
+        ASSERT_TRUE(shell.SaveList(*box_, name, false, Read(path)));
+        EXPECT_TRUE(services.messages.messages.isEmpty());
+        EXPECT_EQ(platform::ReadFileBytes(folder + "b.txt.bak"), "older");
+    }
+    // The index too: a line that could only be written as "?" keeps the old index beside it.
+    std::filesystem::remove_all(folder);
+    services.messages.messages.clear();
+    LessonShell shell = Dumo04WithLists();
+    const std::string index =
+        "\xEF\xBB\xBF"
+        "a\r\nくだもの🍎\r\nb\r\n";
+    ASSERT_TRUE(platform::WriteFileReplacing(folder + "qlist.txt", index));
+    ASSERT_TRUE(shell.ReadIndexInto(*box_));
+    services.messages.messages.clear();
+    SelectOnly(1);
+    ASSERT_TRUE(shell.SaveList(*box_, QStringLiteral("木"), false, {"木,き,木を植える"}));
+    EXPECT_EQ(platform::ReadFileBytes(folder + "qlist.txt.bak"), index);
+    EXPECT_EQ(Read(folder + "qlist.txt"), (Lines{"a", "くだもの?", "木"}));
+    EXPECT_EQ(services.messages.messages.size(), 1);
+}
+
+TEST_F(LessonShellTest, ANameTooLongForAFileIsRefusedForItsLength) {
+    const QString longName(200, QChar(u'あ'));  // 600 bytes of UTF-8
+    EXPECT_FALSE(IsUsableListName(longName));
+    EXPECT_TRUE(UnusableListNameMessage(longName).startsWith(QStringLiteral("課題名が長すぎます: 「あああ")));
+    EXPECT_TRUE(
+        UnusableListNameMessage(QStringLiteral("a/b")).startsWith(QStringLiteral("課題名に使えない文字があります: ")));
+    LessonShell shell = Dumo04WithLists();
+    SelectOnly(0);
+    EXPECT_FALSE(shell.SaveList(*box_, longName, true, {"x"}));
+    ASSERT_EQ(services.messages.messages.size(), 1);
+    EXPECT_TRUE(services.messages.messages[0].startsWith(QStringLiteral("課題名が長すぎます: ")));
+}
+
+// Text a list file cannot hold is named, with what to write instead where Shift-JIS says the same.
+TEST(SavableTextTest, NamesEachCharacterAShiftJisFileCannotHoldAndItsStandIn) {
+    struct Case {
+        const char* text;
+        const char* message;  // empty: savable
+    };
+    const Case cases[] = {
+        {"山に登る", ""},
+        {"ｶﾀｶﾅ①Ω", ""},
+        {"亻に木", "保存できない文字があります: 「亻」\n→ 「亻に木」\n「亻」は「にんべん」と書いてください。"},
+        {"剝がれる", "保存できない文字があります: 「剝」\n→ 「剝がれる」\n「剝」は「剥」と書いてください。"},
+        {"阝に土",
+         "保存できない文字があります: 「阝」\n→ 「阝に土」\n「阝」は「こざとへん」か「おおざと」と書いてください。"},
+        {"🌷と𠮷と🌷", "保存できない文字があります: 「🌷」 「𠮷」\n→ 「🌷と𠮷と🌷」\n「𠮷」は「吉」と書いてください。"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UnsavableTextMessage(QString::fromUtf8(c.text)), QString::fromUtf8(c.message)) << c.text;
+    // Every stand-in can itself be saved, and every radical of the table is one Shift-JIS lacks.
+    for (const char32_t c : std::u32string(U"亻氵扌艹⺮辶⻌阝⻖⻏忄礻衤犭灬罒疒刂𠮷剝頰塡𠮟屛鷗繫")) {
+        const QStringList insteads = SavableStandIns(c);
+        ASSERT_FALSE(insteads.isEmpty()) << static_cast<std::uint32_t>(c);
+        for (const QString& instead : insteads)
+            EXPECT_TRUE(UnsavableTextMessage(instead).isEmpty()) << instead.toStdString();
+        EXPECT_FALSE(UnsavableTextMessage(QString::fromUcs4(&c, 1)).isEmpty());
+    }
 }
 
 TEST(LinesToSaveTest, UnchangedLinesStayAndChangesTakeTheirPlaces) {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -294,6 +295,46 @@ TEST_F(CollectionFileTest, ADamagedPassPhraseSettingGivesTheDefault) {
         const auto before = std::filesystem::symlink_status(path).type();
         EXPECT_EQ(CollectionPassPhrase(folder), c.phrase) << c.name;
         EXPECT_EQ(std::filesystem::symlink_status(path).type(), before) << c.name;
+    }
+}
+
+TEST_F(CollectionFileTest, AFailedSaveWritesNeitherFile) {
+    // The chosen name taken by a folder, and the copy's name taken by a folder beside a new and
+    // beside an earlier collection: afterwards each name holds what it held before.
+    struct Case {
+        QString name;
+        bool folderForFile;
+        bool earlierFile;
+    };
+    const std::vector<Case> cases{{QStringLiteral("taken.dat"), true, false},
+                                  {QStringLiteral("fresh.dat"), false, false},
+                                  {QStringLiteral("earlier.dat"), false, true}};
+    for (const Case& c : cases) {
+        const QString file = dir.filePath(c.name);
+        const QString copy = PlainCopyName(file);
+        ASSERT_TRUE(QDir(dir.path()).mkpath(c.folderForFile ? c.name : c.name + QStringLiteral(".txt")));
+        QByteArray earlier;
+        if (c.earlierFile) {
+            SaveCollectionFile(dir.filePath(QStringLiteral("source.dat")), {PRINT_DATA{}}, "vek7qomi");
+            ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("source.dat")), file));
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            earlier = f.readAll();
+        }
+        EXPECT_ANY_THROW(SaveCollectionFile(file, {SamplePage()}, "vek7qomi")) << c.name.toStdString();
+        if (c.folderForFile) {
+            EXPECT_TRUE(QFileInfo(file).isDir());
+            EXPECT_FALSE(QFileInfo::exists(copy)) << "the plain copy was written without its collection";
+        } else {
+            EXPECT_TRUE(QFileInfo(copy).isDir());
+            if (c.earlierFile) {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), earlier) << "the earlier collection was not put back";
+            } else {
+                EXPECT_FALSE(QFileInfo::exists(file)) << "the collection was written without its plain copy";
+            }
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "GreskoFixture.h"
+#include "WordSearch.h"
 #include "modules/print/collection/CollectionFile.h"
 #include "modules/print/collection/Cryptio.h"
 #include "modules/print/sheets/SheetRenderer.h"
@@ -212,6 +213,84 @@ TEST_F(GreskoTest, EditorRefusesCommasThatTheFileCannotCarry) {
     });
 }
 
+TEST_F(GreskoTest, EditorRefusesCharactersTheFileWouldSaveAsQuestionMarks) {
+    // The collection file is CP932: these would come back as "?田小学校", "?ぁいおりん", "はーと?".
+    struct Case {
+        std::function<void(const QString&)> type;
+        QString line;
+        QString character;
+    };
+    const std::vector<Case> cases{
+        {[](const QString& t) { PrSet->Edit1->SetText(t); }, QStringLiteral("𠮷田小学校"), QStringLiteral("𠮷")},
+        {[](const QString& t) {
+             PrSet->Memo1->Lines().Assign({"いぬ", t});
+         },
+         QStringLiteral("ゔぁいおりん"), QStringLiteral("ゔ")},
+        {[](const QString& t) { PrSet->Memo7->Lines().Assign({t}); }, QStringLiteral("はーと♡"), QStringLiteral("♡")},
+    };
+    TTBPR& window = Open();
+    const PRINT_DATA before = window.pages[0];
+    Run([&] {
+        for (const Case& c : cases) {
+            Edit([&] {
+                c.type(c.line);
+                for (ui::TButton* button : {PrSet->btEd, PrSet->Button6}) {
+                    const qsizetype shown = services.messages.messages.size();
+                    button->Click();
+                    EXPECT_TRUE(PrSet->isVisible()) << c.line.toStdString();
+                    ASSERT_EQ(services.messages.messages.size(), shown + 1) << c.line.toStdString();
+                    const QString message = services.messages.messages.last();
+                    EXPECT_TRUE(message.contains(QStringLiteral("「") + c.character + QStringLiteral("」")))
+                        << message.toStdString();
+                    EXPECT_TRUE(message.contains(c.line)) << message.toStdString();
+                }
+                PrSet->ShowPage(before, false);
+                PrSet->Button5->Click();
+            });
+            EXPECT_EQ(window.pages.size(), 1u);
+            EXPECT_EQ(window.pages[0], before);
+        }
+        // What the file can hold is applied as before.
+        Edit([&] {
+            PrSet->Edit1->SetText(QStringLiteral("吉田小学校"));
+            PrSet->btEd->Click();
+        });
+        EXPECT_EQ(window.pages[0].name, QStringLiteral("吉田小学校"));
+    });
+}
+
+TEST_F(GreskoTest, EditorRefusesWordsLongerThanTheSheetsTake) {
+    const QString longest = QStringLiteral("ありがとうございます");
+    const QString reading = QStringLiteral("しんがっき・きょうかしょ・はいふかいじょ");
+    ASSERT_EQ(longest.size(), kMaxWordCharacters);
+    ASSERT_EQ(reading.size(), kMaxReadingCharacters);
+    TTBPR& window = Open();
+    const PRINT_DATA before = window.pages[0];
+    Run([&] {
+        for (ui::TMemo* memo : {PrSet->Memo1, PrSet->Memo3, PrSet->Memo4}) {
+            const QString tooLong = (memo == PrSet->Memo4 ? reading : longest) + QStringLiteral("ね");
+            Edit([&] {
+                memo->Lines().Assign({"いぬ", tooLong});
+                const qsizetype shown = services.messages.messages.size();
+                PrSet->btEd->Click();
+                EXPECT_TRUE(PrSet->isVisible()) << tooLong.toStdString();
+                ASSERT_EQ(services.messages.messages.size(), shown + 1);
+                EXPECT_TRUE(services.messages.messages.last().contains(tooLong));
+                PrSet->Button5->Click();
+            });
+            EXPECT_EQ(window.pages[0], before);
+        }
+        // The longest the sheets take are applied.
+        Edit([&] {
+            PrSet->Memo1->Lines().Assign({longest});
+            PrSet->Memo4->Lines().Assign({reading});
+            PrSet->btEd->Click();
+        });
+        EXPECT_EQ(window.pages[0].rh.wd, QStringList{longest});
+        EXPECT_EQ(window.pages[0].rk.ym, QStringList{reading});
+    });
+}
+
 TEST_F(GreskoTest, SavesAndLoadsTheCollection) {
     TTBPR& window = Open();
     Run([&] {
@@ -255,8 +334,7 @@ TEST_F(GreskoTest, SavesAndLoadsTheCollection) {
 // a row.
 std::array<int, 4> QuizRowWords(const PRINT_DATA& page, QImage* image = nullptr) {
     ui::TBitmap sheet(1188, 840);
-    PrW.SetPage(&page);
-    PrW.DrawSheet(kHiraganaQuiz, sheet.Canvas(), sheet.Width(), sheet.Height(), false);
+    PrW.DrawSheet(kHiraganaQuiz, page, sheet.Canvas(), sheet.Width(), sheet.Height(), false);
     std::array<int, 4> words{};
     for (int r = 0; r < 4; ++r) {
         const int boxTops = PrW.MmToPx(64.5 + 27 * r);

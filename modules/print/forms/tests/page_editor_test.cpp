@@ -215,6 +215,21 @@ TEST_F(PageEditorTest, ClearEmptiesTheMemosOnly) {
     EXPECT_EQ(editor.wordOrders, orders);
 }
 
+TEST_F(PageEditorTest, PickerCaptionsHaveTheRoomTheyNeed) {
+    // "第１学年" … "第６学年" and "かな", each whole beside its box and clear of its neighbour.
+    TPrSet& editor = Editor();
+    for (std::size_t i = 0; i < editor.CheckBoxes.size(); ++i) {
+        const ui::TCheckBox* check = editor.CheckBoxes[i];
+        EXPECT_LE(check->sizeHint().width(), check->width()) << check->Caption().toStdString();
+        EXPECT_LE(check->sizeHint().height(), check->height()) << check->Caption().toStdString();
+        EXPECT_LE(check->y() + check->height(), editor.ListBoxes[i]->y());
+        if (i + 1 < editor.CheckBoxes.size())
+            EXPECT_LT(check->x() + check->width(), editor.CheckBoxes[i + 1]->x());
+        else
+            EXPECT_LE(check->x() + check->width(), editor.Panel1->width());
+    }
+}
+
 TEST_F(PageEditorTest, PickerOpensClosesAndStaysInsideTheFormWhenDragged) {
     TPrSet& editor = Editor();
     const ui::TModalResult result = kit::RunModal(editor, [&] {

@@ -5,6 +5,7 @@
 #include "InkRuns.h"
 #include "SheetFixture.h"
 #include "SheetText.h"
+#include "SheetTypes.h"
 
 namespace velmora::print::testing {
 namespace {
@@ -35,9 +36,8 @@ TEST(SheetFrame, TintAndMillimetres) {
     ui::Printer().QtPrinter().setFullPage(true);
     SheetRenderer renderer;
     PRINT_DATA empty;
-    renderer.SetPage(&empty);
     ui::TBitmap preview(300, 212);
-    renderer.DrawSheet(kHiraganaSearch, preview.Canvas(), 300, 212, false);
+    renderer.DrawSheet(kHiraganaSearch, empty, preview.Canvas(), 300, 212, false);
     EXPECT_EQ(renderer.MmToPx(0.2), 1);
     EXPECT_EQ(renderer.MmToPx(29.7), 30);
     EXPECT_EQ(renderer.MmToPx(297), 300);
@@ -57,13 +57,13 @@ TEST(SheetFrame, MillimetresMeasureTrueOnThePrintedPdfPage) {
     const PRINT_DATA page = DefaultPage();
     SheetRenderer renderer;
     renderer.SetProgramFolder(VELMORA_DIST_DIR);
-    renderer.SetPage(&page);
     printer.SetOrientation(ui::poPortrait);
     const double previewScale = renderer.PrintableWidthMm();
     printer.SetOrientation(ui::poLandscape);
     EXPECT_EQ(renderer.PrintableWidthMm(), previewScale) << "previews and print share one scale";
     printer.BeginDoc();
-    EXPECT_TRUE(renderer.DrawSheet(kKanjiWriting3, printer.Canvas(), printer.PageWidth(), printer.PageHeight(), false));
+    EXPECT_TRUE(
+        renderer.DrawSheet(kKanjiWriting3, page, printer.Canvas(), printer.PageWidth(), printer.PageHeight(), false));
     const double pixelsPerMm = printer.QtPrinter().resolution() / 25.4;
     for (const double mm : {25.0, 100.0, 240.0}) EXPECT_NEAR(renderer.MmToPx(mm) / pixelsPerMm, mm, 0.1) << mm;
     printer.EndDoc();
@@ -78,12 +78,41 @@ TEST_F(SheetTest, EmptyPageGivesFalseAndOnlyTheBackground) {
             EXPECT_TRUE(OnlyBackground()) << sheet;
         }
     }
-    // Without a page at all, the same.
+    // An unknown sheet number draws nothing.
     bitmap = std::make_unique<ui::TBitmap>(kWidth, kHeight);
-    renderer.SetPage(nullptr);
-    EXPECT_FALSE(renderer.DrawSheet(kKanjiWriting1, bitmap->Canvas(), kWidth, kHeight, false));
-    EXPECT_TRUE(OnlyBackground());
+    bitmap->Canvas().Brush.Color = ui::clWhite;
+    bitmap->Canvas().FillRect({0, 0, kWidth, kHeight});
+    EXPECT_FALSE(renderer.DrawSheet(7, DefaultPage(), bitmap->Canvas(), kWidth, kHeight, false));
+    EXPECT_EQ(CountPx(0, 0, kWidth, kHeight, IsInk), 0);
     EXPECT_TRUE(services.messages.messages.isEmpty());
+}
+
+TEST_F(SheetTest, TheSheetTableDrawsEveryTypeByItsNumber) {
+    // The six previews in sheet-number order with the window's captions; the quiz is drawn in the
+    // first one's place. Each row draws its own sheet, on whatever page it is handed.
+    const std::vector<std::string> captions{"ひらがな読み", "漢字読み",    "漢字書字(1)",
+                                            "漢字書字(2)",  "漢字書字(3)", "漢字の保持"};
+    ASSERT_EQ(PreviewSheets().size(), captions.size());
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        EXPECT_EQ(PreviewSheets()[i].number, static_cast<int>(i));
+        EXPECT_EQ(PreviewSheets()[i].caption, captions[i]);
+    }
+    EXPECT_EQ(FindSheetType(kHiraganaSearch)->alternative, kHiraganaQuiz);
+    EXPECT_EQ(FindSheetType(7), nullptr);
+    const PRINT_DATA page = DefaultPage();
+    const PRINT_DATA empty;
+    for (const SheetType& type : SheetTypes()) {
+        EXPECT_TRUE(type.printed(page)) << type.number;
+        EXPECT_FALSE(type.printed(empty)) << type.number;
+        bitmap = std::make_unique<ui::TBitmap>(kWidth, kHeight);
+        std::srand(1);
+        ASSERT_TRUE((renderer.*type.draw)(page, bitmap->Canvas(), kWidth, kHeight, false));
+        const QImage byRow = bitmap->Image();
+        std::srand(1);
+        ASSERT_TRUE(Render(type.number, page));
+        EXPECT_TRUE(bitmap->Image() == byRow) << type.number;
+        EXPECT_FALSE(Render(type.number, empty)) << type.number;
+    }
 }
 
 TEST_F(SheetTest, EveryDefaultSheetHasItsData) {
@@ -332,6 +361,50 @@ TEST_F(SheetTest, ReadingSheetInstructionsEndBeforeTheWordList) {
         EXPECT_GT(Ink(95, 123, 123, 127.5), 20) << vertical;
         EXPECT_GT(Ink(105, 128, 123, 133), 20) << vertical;
         EXPECT_EQ(Ink(123.5, 123, 124.9, 134), 0) << vertical;
+    }
+}
+
+TEST_F(SheetTest, TheLongestWordsFitEveryRowAndWordLine) {
+    const PRINT_DATA page = LongestPage();
+    for (const QString& word : page.rh.wd + page.rk.wd) ASSERT_EQ(word.size(), kMaxWordCharacters);
+    for (const QString& reading : page.rk.ym) ASSERT_EQ(reading.size(), kMaxReadingCharacters);
+    const auto boxesInRow = [&](double yMm, int dyPx) {
+        return InkRuns(bitmap->Image(), QRect(1, Px(yMm) + dyPx, kWidth - 2, 1),
+                       [](ui::TColor c) { return c == kBoxGrey; })
+            .size();
+    };
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        for (const int sheet : {kHiraganaSearch, kHiraganaQuiz, kKanjiReading}) {
+            ASSERT_TRUE(Render(sheet, page, vertical)) << sheet;
+            // Nothing reaches the right margin (the page name, further left, is empty here).
+            EXPECT_EQ(Ink(297 - kRightMarginMm + 0.5, 0, 297, 210), 0) << "cut at the right edge: sheet " << sheet;
+        }
+        // Every quiz row shows all five words, each in its box.
+        ASSERT_TRUE(Render(kHiraganaQuiz, page, vertical));
+        for (int r = 0; r < 4; ++r) EXPECT_EQ(boxesInRow(65 + 27.0 * r, -2), 5u) << r;
+        ASSERT_TRUE(Render(kKanjiReading, page, vertical));
+        for (int j = 0; j < 4; ++j) EXPECT_EQ(boxesInRow(22 + 22.0 * j, -2), 5u) << j;
+        // The readings over the word list stand apart: over the full-width space between two words
+        // of the list there is a clear stretch between the one word's reading and the next's.
+        const QImage image = bitmap->Image();
+        std::vector<InkRun> words;
+        for (const InkRun& run : InkRuns(image, QRect(Px(124), Px(122), Px(296) - Px(124), Px(3)), IsInk)) {
+            if (words.empty() || run.first - words.back().last > Px(2.25)) words.push_back(run);
+            words.back().last = run.last;
+        }
+        ASSERT_EQ(words.size(), 5u);
+        for (std::size_t c = 1; c < words.size(); ++c) {
+            const QRect space(words[c - 1].last + 1, Px(116), words[c].first - words[c - 1].last - 1, Px(5));
+            int clear = 0;
+            int from = space.left();
+            for (const InkRun& ink : InkRuns(image, space, IsInk)) {
+                clear = std::max(clear, ink.first - from);
+                from = ink.last + 1;
+            }
+            clear = std::max(clear, space.right() + 1 - from);
+            EXPECT_GE(clear, Px(0.75)) << "reading " << c - 1 << " runs into reading " << c;
+        }
     }
 }
 

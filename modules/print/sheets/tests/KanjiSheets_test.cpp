@@ -2,6 +2,7 @@
 // sheets read it.
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -126,8 +127,7 @@ protected:
 
     QImage RenderLarge(int sheet, const PRINT_DATA& page) {
         ui::TBitmap large(2 * kWidth, 2 * kHeight);
-        renderer.SetPage(&page);
-        EXPECT_TRUE(renderer.DrawSheet(sheet, large.Canvas(), kWidth, kHeight, false)) << sheet;
+        EXPECT_TRUE(renderer.DrawSheet(sheet, page, large.Canvas(), kWidth, kHeight, false)) << sheet;
         return large.Image();
     }
 
@@ -311,6 +311,40 @@ TEST_F(FaultyDictionary, ADamagedDictionaryIsAMissingOneOrCostsOnlyItsKanji) {
         for (const QString& message : services.messages.messages) {
             EXPECT_TRUE(message.startsWith(QStringLiteral("Invalid part data for 休"))) << message.toStdString();
         }
+    }
+}
+
+// A dictionary far larger than the school kanji need is not read, and a group line far longer
+// than any clue is a broken group: neither may keep the window busy.
+TEST_F(FaultyDictionary, OversizedDictionaryOrLinesAreRefusedWithAMessage) {
+    const std::string path = folder.DictionaryPath();
+    const auto sjis = [](const std::string& utf8) { return platform::Utf8ToCp932(utf8); };
+    const std::string month = sjis("月\r\n4\r\n,4\r\n,つき\r\n");
+    const QString tooLarge =
+        QStringLiteral("部品の辞書が大きすぎます（4194304 バイトまで）\n") + QString::fromStdString(path);
+    const QString broken = QStringLiteral("Invalid part data for 休 in\n") + QString::fromStdString(path);
+    const struct {
+        const char* name;
+        std::string text;
+        bool drawn;
+        QString message;
+    } cases[] = {
+        {"one line past the file limit", sjis("休\r\n6\r\n,") + std::string(4u << 20, '1') + "\r\n" + month, false,
+         tooLarge},
+        {"a clue line of 200 KB", sjis("休\r\n6\r\n,2,6\r\n,") + std::string(200000, 'a') + "\r\n" + month, true,
+         broken},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(platform::WriteFileReplacing(path, c.text));
+        services.messages.messages.clear();
+        const auto started = std::chrono::steady_clock::now();
+        renderer.BeginBatch();
+        for (const int sheet : {kKanjiWriting1, kKanjiWriting2, kKanjiWriting3})
+            EXPECT_EQ(Render(sheet, KanjiPage({"休", "月"})), c.drawn) << sheet;
+        renderer.EndBatch();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+        EXPECT_EQ(services.messages.messages, QStringList{c.message});
     }
 }
 

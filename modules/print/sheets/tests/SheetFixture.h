@@ -14,6 +14,7 @@
 
 #include "SheetRenderer.h"
 #include "TempFolder.h"
+#include "modules/print/forms/WordSearch.h"
 #include "platform/core/StringList.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Printer.h"
@@ -54,6 +55,35 @@ inline PRINT_DATA DefaultPage() {
     return page;
 }
 
+// A page of the longest words and readings the page editor takes (kMaxWordCharacters,
+// kMaxReadingCharacters), with rows of the generator's length holding three of them each.
+inline PRINT_DATA LongestPage() {
+    PRINT_DATA page;
+    page.rh.wd = {"ありがとうございます", "ごちそうさまでしたよ", "おやすみなさいみんな", "いただきますせんせい",
+                  "こんにちはおとうさん"};
+    page.rh.sr = {"ぬありがとうございますへごちそうさまでしたよけおやすみなさいみんなむろ",
+                  "そいただきますせんせいぺこんにちはおとうさんるありがとうございますぽろ",
+                  "ぴおやすみなさいみんなさいただきますせんせいわごちそうさまでしたよねろ",
+                  "ゆこんにちはおとうさんまおやすみなさいみんなびありがとうございますぞろ",
+                  "げごちそうさまでしたよふいただきますせんせいめこんにちはおとうさんぢろ"};
+    page.rk.wd = {"東京都立中央図書館前", "秋季大運動会練習日程", "第二音楽室楽器点検表", "市民体育館開館記念日",
+                  "新学期教科書配布会場"};
+    page.rk.ym = {"とうきょう・とりつ・ちゅうおう・としょか", "しゅうき・だいうんどうかい・れんしゅうび",
+                  "だいに・おんがくしつ・がっきてんけんひと", "しみん・たいいくかん・かいかんきねんびい",
+                  "しんがっき・きょうかしょ・はいふかいじょ"};
+    page.rk.sr = {"東京都立中央図書館前百秋季大運動会練習日程花第二音楽室楽器点検表竹ろ木",
+                  "市民体育館開館記念日天新学期教科書配布会場雨東京都立中央図書館前草ろ木",
+                  "秋季大運動会練習日程糸市民体育館開館記念日森第二音楽室楽器点検表林ろ木",
+                  "新学期教科書配布会場石秋季大運動会練習日程山東京都立中央図書館前川ろ木"};
+    page.rk.idx = {{{0, 1, 2, 3, 4}, {3, 0, 4, 1, 2}, {2, 4, 1, 0, 3}, {4, 3, 0, 2, 1}}};
+    const QStringList kanji = {"館", "曜", "書", "音", "体"};
+    page.wk1.kj = page.wk2.kj = page.wk3.kj = page.wk4.kj = kanji;
+    page.wk3.ym = {"かん", "よう", "しょ", "おん", "たい"};
+    page.wk3.ex = {"としょ（館）で本をよむ。", "日（曜）日はやすみです。", "（書）きじゅんをまもる。",
+                   "（音）がくのじかん。", "（体）いくかんにあつまる。"};
+    return page;
+}
+
 inline bool IsInk(ui::TColor c) { return c != ui::clWhite; }
 
 class SheetTest : public ::testing::Test {
@@ -70,8 +100,7 @@ protected:
     // Renders a sheet of `page` on a fresh preview bitmap.
     bool Render(int sheet, const PRINT_DATA& page, bool vertical = false) {
         bitmap = std::make_unique<ui::TBitmap>(kWidth, kHeight);
-        renderer.SetPage(&page);
-        return renderer.DrawSheet(sheet, bitmap->Canvas(), kWidth, kHeight, vertical);
+        return renderer.DrawSheet(sheet, page, bitmap->Canvas(), kWidth, kHeight, vertical);
     }
 
     ui::TColor At(double xMm, double yMm) const { return bitmap->Canvas().Pixel(Px(xMm), Px(yMm)); }

@@ -1,6 +1,8 @@
-// Every sheet type of the default page printed through the printer object into a PDF, one
-// printed page per sheet, the vertical forms after the seven horizontal ones.
+// Every sheet type of the default page and of a page of the longest words the editor takes,
+// printed through the printer object into a PDF, one printed page per sheet, the vertical forms
+// after the seven horizontal ones.
 #include <QFile>
+#include <vector>
 
 #include "SheetFixture.h"
 #include "platform/ui/Printer.h"
@@ -20,18 +22,15 @@ TEST(SheetPdf, PrintsEverySheetOfAPageOnItsOwnPrintedPage) {
     ui::testkit::FakeServices services;
     const QString path = QStringLiteral(VELMORA_BINARY_DIR "/gresko-sheets.pdf");
     QFile::remove(path);
-    const PRINT_DATA page = [] {
-        PRINT_DATA p = DefaultPage();
-        p.name = QStringLiteral("みどり小学校　２年１組");
-        return p;
-    }();
+    std::vector<PRINT_DATA> pages{DefaultPage(), LongestPage()};
+    pages[0].name = QStringLiteral("みどり小学校　２年１組");
+    pages[1].name = QStringLiteral("ひがしやまだい小学校　６年３組");
 
     ui::TPrinter& printer = ui::Printer();
     printer.SetOutputFileName(path);
     printer.SetOrientation(ui::poLandscape);
     SheetRenderer renderer;
     renderer.SetProgramFolder(VELMORA_DIST_DIR);
-    renderer.SetPage(&page);
     const struct {
         int sheet;
         bool vertical;
@@ -41,12 +40,14 @@ TEST(SheetPdf, PrintsEverySheetOfAPageOnItsOwnPrintedPage) {
     renderer.BeginBatch();
     printer.BeginDoc();
     bool first = true;
-    for (const auto& p : printed) {
-        if (!first) printer.NewPage();
-        first = false;
-        EXPECT_TRUE(
-            renderer.DrawSheet(p.sheet, printer.Canvas(), printer.PageWidth(), printer.PageHeight(), p.vertical))
-            << p.sheet;
+    for (const PRINT_DATA& page : pages) {
+        for (const auto& p : printed) {
+            if (!first) printer.NewPage();
+            first = false;
+            EXPECT_TRUE(renderer.DrawSheet(p.sheet, page, printer.Canvas(), printer.PageWidth(), printer.PageHeight(),
+                                           p.vertical))
+                << p.sheet;
+        }
     }
     printer.EndDoc();
     renderer.EndBatch();
@@ -54,7 +55,7 @@ TEST(SheetPdf, PrintsEverySheetOfAPageOnItsOwnPrintedPage) {
 
     QFile pdf(path);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_EQ(PdfPageCount(pdf.readAll()), static_cast<int>(std::size(printed)));
+    EXPECT_EQ(PdfPageCount(pdf.readAll()), static_cast<int>(pages.size() * std::size(printed)));
     EXPECT_TRUE(services.messages.messages.isEmpty()) << services.messages.messages.join("|").toStdString();
 }
 

@@ -85,12 +85,11 @@ protected:
     ui::TModalResult Run(const std::function<void()>& script) { return ui::testkit::RunModal(*Bolvent, script); }
 
     // Opens "設定" on the task screen, changes the settings form's controls while it is shown and
-    // leaves it with `leave`; "キャンセル", when none is given, keeps what the controls show for
-    // the next item.
+    // leaves it with `leave` ("設定完了" when none is given).
     static void ChangeSettings(const std::function<void(TBolventPar&)>& change, ui::TButton* leave = nullptr) {
         ui::testkit::WhenModal(*BolventPar, [change, leave] {
             change(*BolventPar);
-            ClickOn(leave != nullptr ? leave : BolventPar->btCancel);
+            ClickOn(leave != nullptr ? leave : BolventPar->btSettings);
         });
         ClickOn(Bolvent->btPar);
     }

@@ -247,14 +247,13 @@ TEST_F(ScreenLayoutTest, LineStylesAndStartEndMarks) {
         };
         const Case cases[] = {
             {BolventPar->sbS1, true, true}, {BolventPar->sbS3, true, false}, {BolventPar->sbS1, false, true}};
-        bool firstItem = true;
         for (const Case& c : cases) {
             ChangeSettings([&c](TBolventPar& settings) {
                 c.style->SetDown(true);
                 settings.cbSEP->SetChecked(c.marks);
             });
-            Present(firstItem ? form.btStart : form.btRepre);
-            firstItem = false;
+            // "設定完了" starts the list again from its first item.
+            Present(form.btStart);
             ui::TCanvas& model = form.modelBitmap.Canvas();
             EXPECT_EQ(model.Pixel(middle.X, middle.Y), 0x96C8FFu);
             EXPECT_EQ(model.Pixel(besideLine.X, besideLine.Y) == 0x96C8FFu, c.besideDrawn);

@@ -1,6 +1,7 @@
 // The task screen around its items: the settings form's buttons, an engine that is missing or
 // answers nothing, result records and the child dialog, and broken data files.
 #include "BolventFixture.h"
+#include "TempFolder.h"
 
 namespace velmora::tracing::testing {
 namespace {
@@ -69,8 +70,9 @@ TEST_F(TaskSessionTest, SettingsCancelChangesNothingAndEndClosesTheTask) {
     EXPECT_EQ(result, 1);
 }
 
-// The settings form hands the task one value when it closes, "キャンセル" included; while the form
-// is shown the task keeps the value it had. "設定完了" also applies the colour and the characters.
+// The settings form hands the task one value when "設定完了" closes it; while the form is shown
+// the task keeps the value it had, and "キャンセル" puts the form back and leaves the task as it was.
+// "設定完了" also applies the colour and the characters.
 TEST_F(TaskSessionTest, TheTaskTakesWhatTheSettingsFormShowsWhenItCloses) {
     struct Case {
         const char* leave;
@@ -85,6 +87,7 @@ TEST_F(TaskSessionTest, TheTaskTakesWhatTheSettingsFormShowsWhenItCloses) {
         std::filesystem::remove(folder.Path() + "/_Bolvent/ParList.txt");
         services.dialogs.Colors = {kChosenColour};
         TBolvent& form = Open(QStringLiteral("あ"));
+        const SETTING before = form.setting;
         Run([&] {
             ChangeSettings(
                 [&](TBolventPar& settings) {
@@ -102,14 +105,22 @@ TEST_F(TaskSessionTest, TheTaskTakesWhatTheSettingsFormShowsWhenItCloses) {
                 ui::testkit::Find<ui::TButton>(BolventPar, QString::fromUtf8(c.leave)));
 
             const SETTING& taken = form.setting;
-            EXPECT_EQ(taken.chars, "いあ");
-            EXPECT_EQ(taken.condition, 2);
-            EXPECT_EQ(taken.lineStyle, 3);
-            EXPECT_FALSE(taken.startEnd);
-            EXPECT_FALSE(taken.cross);
-            EXPECT_TRUE(taken.leftArea);
-            EXPECT_EQ((std::vector<int>{taken.R, taken.G, taken.B}), (std::vector<int>{0x40, 0x30, 0x20}));
-            EXPECT_EQ(taken.duration, 3);
+            if (c.done) {
+                EXPECT_EQ(taken.chars, "いあ");
+                EXPECT_EQ(taken.condition, 2);
+                EXPECT_EQ(taken.lineStyle, 3);
+                EXPECT_FALSE(taken.startEnd);
+                EXPECT_FALSE(taken.cross);
+                EXPECT_TRUE(taken.leftArea);
+                EXPECT_EQ((std::vector<int>{taken.R, taken.G, taken.B}), (std::vector<int>{0x40, 0x30, 0x20}));
+                EXPECT_EQ(taken.duration, 3);
+            } else {
+                EXPECT_EQ(taken, before);
+                // The form shows again what it showed when it opened.
+                EXPECT_EQ(BolventPar->CurrentSetting(), before);
+                EXPECT_TRUE(BolventPar->sbC1->Down());
+                EXPECT_FALSE(BolventPar->cmB1->Enabled());
+            }
 
             // The writing area's colour and the task list change only when the settings are done.
             const int w = form.backgroundBitmap.Width();
@@ -117,18 +128,104 @@ TEST_F(TaskSessionTest, TheTaskTakesWhatTheSettingsFormShowsWhenItCloses) {
             EXPECT_EQ(form.backgroundBitmap.Canvas().Pixel(w / 4, w / 3), c.done ? kChosenColour : kSeedColour);
             EXPECT_EQ(form.tasks.size(), c.done ? 2u : 1u);
 
-            // Either way the next item is presented the new way and its record names it.
+            // The next item is presented the way the task now holds, and its record names it.
             services.clock.timers.clear();
             Present(form.btStart);
             EXPECT_EQ(services.clock.timers,
-                      (std::vector<std::uint32_t>{500, 50, 50, 50, 50, 4000, 50, 50, 50, 50, 0}));
+                      c.done ? (std::vector<std::uint32_t>{500, 50, 50, 50, 50, 4000, 50, 50, 50, 50, 0})
+                             : (std::vector<std::uint32_t>{500, 50, 50, 50, 50, 0}));
             Write(InkStroke(), 10);
             ClickOn(form.btCompl);
             form.btEnd->Click();
         });
-        EXPECT_EQ(Cp932Lines(RecordFiles(".txt").back())[2], "見本刺激の条件,見て覚えて書く_細線");
+        EXPECT_EQ(Cp932Lines(RecordFiles(".txt").back())[2],
+                  c.done ? "見本刺激の条件,見て覚えて書く_細線" : "見本刺激の条件,なぞり書き_太線_始終点あり");
         FreeForms();
     }
+}
+
+// "キャンセル" throws away what was changed since the form was shown: the saved list the teacher
+// selected keeps its characters, and neither the file written when the task closes nor the next
+// session holds what was thrown away. A list saved with its button while the form was shown stays.
+TEST_F(TaskSessionTest, CancelledSettingsNeverReachTheFileOrTheNextSession) {
+    folder.WriteLines("_Bolvent/ParList.txt",
+                      {"settings_for_Fovela_Bolvent(2014zenbi)", "n=,2", "laststate=,-1", "default,あ",
+                       "Bolvent,1,1,1,1,1,224,224,224,1", "くみ1,かきく", "Bolvent,1,1,0,0,0,224,224,224,0"});
+    const std::vector<std::string> before = Cp932Lines(folder.Path() + "_Bolvent/ParList.txt");
+    struct Case {
+        const char* what;
+        std::function<void(TBolventPar&)> change;
+    };
+    const Case cases[] = {
+        {"a saved list selected and its characters changed",
+         [](TBolventPar& settings) {
+             settings.LBSet->SetItemIndex(0);
+             ClickOn(settings.LBSet);
+             ASSERT_EQ(settings.LBSet->ItemIndex(), 0);
+             ClickOn(settings.btSlCl);
+             settings.MM1->SetText(QStringLiteral("いあう"));
+         }},
+        {"the model dotted", [](TBolventPar& settings) { ClickOn(settings.sbS2); }},
+    };
+    // Left by "キャンセル" or by the window's close box, which gives the same result.
+    for (const bool closeBox : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(closeBox ? "the close box" : "キャンセル");
+            TBolvent& form = Open(QStringLiteral("あ"));
+            const SETTING taken = form.setting;
+            Run([&] {
+                if (closeBox) {
+                    ui::testkit::WhenModal(*BolventPar, [&c] {
+                        c.change(*BolventPar);
+                        BolventPar->close();
+                    });
+                    ClickOn(form.btPar);
+                } else {
+                    ChangeSettings(c.change, BolventPar->btCancel);
+                }
+                EXPECT_EQ(form.setting, taken);
+                EXPECT_EQ(BolventPar->LBSet->ItemIndex(), -1);
+                EXPECT_EQ(BolventPar->MM1->Text(), QStringLiteral("あ"));
+                EXPECT_TRUE(BolventPar->sbS1->Down());
+                services.clock.timers.clear();
+                Present(form.btStart);
+                EXPECT_EQ(form.setting.lineStyle, kLineThick);
+                form.btEnd->Click();
+            });
+            FreeForms();
+            EXPECT_EQ(Cp932Lines(folder.Path() + "_Bolvent/ParList.txt"), before);
+            // The next session shows what the teacher had chosen before.
+            BolventPar = new TBolventPar();
+            BolventPar->FormCreate(BolventPar);
+            EXPECT_EQ(BolventPar->MM1->Text(), QStringLiteral("あ"));
+            EXPECT_TRUE(BolventPar->sbS1->Down());
+            EXPECT_EQ(BolventPar->settings[0].chars, "かきく");
+            FreeForms();
+        }
+    }
+
+    // A list added with "課題追加" is saved at once: "キャンセル" goes back to it, not before it.
+    TBolvent& form = Open(QStringLiteral("あ"));
+    Run([&] {
+        ChangeSettings(
+            [](TBolventPar& settings) {
+                ClickOn(settings.edName);
+                settings.edName->SetText(QStringLiteral("くみ2"));
+                ClickOn(settings.btSave);
+                ClickOn(settings.sbS3);
+            },
+            BolventPar->btCancel);
+        EXPECT_EQ(BolventPar->LBSet->ItemIndex(), 1);
+        EXPECT_TRUE(BolventPar->sbS1->Down());
+        form.btEnd->Click();
+    });
+    FreeForms();
+    const std::vector<std::string> after = Cp932Lines(folder.Path() + "_Bolvent/ParList.txt");
+    ASSERT_EQ(after.size(), 9u);
+    EXPECT_EQ(after[2], "laststate=,1");
+    EXPECT_EQ(after[7], "くみ2,あ");
+    EXPECT_EQ(after[8], "Bolvent,1,1,1,1,1,224,224,224,1");
 }
 
 // Handed a settings value, the task screen runs on it without a settings form.
@@ -166,6 +263,16 @@ TEST_F(TaskSessionTest, TheTaskRunsOnASettingsValueWithoutItsSettingsForm) {
     EXPECT_EQ(Cp932Lines(RecordFiles(".txt").front())[2], "見本刺激の条件,見て覚えて書く_点線");
 }
 
+// The first half of a library's bytes, as a copy broken off leaves it.
+std::string CutShortCopy(const std::string& library) {
+    static const velmora::testing::TempFolder folder;
+    const std::string path = folder.File("libVelmoraRecognizer.so");
+    const std::string bytes = platform::ReadFileBytes(library).value_or(std::string());
+    EXPECT_GT(bytes.size(), 4096u);
+    EXPECT_TRUE(platform::WriteFileReplacing(path, bytes.substr(0, bytes.size() / 2)));
+    return path;
+}
+
 TEST_F(TaskSessionTest, WithoutAUsableEngineChecksGiveNoFeedbackButAreSaved) {
     struct Case {
         const char* what;
@@ -180,6 +287,7 @@ TEST_F(TaskSessionTest, WithoutAUsableEngineChecksGiveNoFeedbackButAreSaved) {
     const Case cases[] = {
         {"missing library", "/nonexistent/Recog/libVelmoraRecognizer.so", 1, false, {}},
         {"not an engine", VELMORA_NOT_AN_ENGINE_PATH, 1, false, {}},
+        {"a library cut short", CutShortCopy(VELMORA_FAKE_ENGINE_PATH), 1, false, {}},
         {"model missing", VELMORA_FAKE_ENGINE_PATH, 0, false, {"VelmoraInitialize"}},
         {"no result record", VELMORA_FAKE_ENGINE_PATH, 1, true, {}},
     };
@@ -256,7 +364,12 @@ TEST_F(TaskSessionTest, ARecordThatCannotBeSavedIsReportedAndTheTaskGoesOn) {
         Present(form.btStart);
         Write(InkStroke(), 300);
         ClickOn(form.btCompl);
-        EXPECT_EQ(services.messages.exceptions.size(), 1);
+        ASSERT_EQ(services.messages.exceptions.size(), 1);
+        // In Japanese: the child's answer is lost, and which folder could not be made.
+        EXPECT_EQ(services.messages.exceptions[0],
+                  QStringLiteral("記録のフォルダ %1/_Bolvent/record を作れないので、この答えは保存されませんでした。")
+                      .arg(QString::fromStdString(std::filesystem::path(folder.Path()).lexically_normal().string())
+                               .chopped(1)));
         Present(form.btStart);  // in front again
         EXPECT_EQ(form.btStart->Caption(), QStringLiteral("つぎのもんだい"));
         EXPECT_TRUE(form.btCompl->Enabled());

@@ -289,7 +289,11 @@ TEST_F(TracingItemTest, StrokeColoursAndDottedLines) {
 
         ClickOn(form.btCompl);
         ChangeSettings([](TBolventPar& settings) { settings.sbS2->SetDown(true); });
+        // "設定完了" starts the list again: え, then お.
         Present(form.btStart);
+        ClickOn(form.btCompl);
+        Present(form.btStart);
+        ASSERT_EQ(form.tasks[static_cast<std::size_t>(form.taskIndex)].character, "お");
         const QImage dots = form.modelBitmap.Image();
         for (int j = 1; j < 13; ++j) {
             const TPoint middle = Scaled(400 + 240 * j - 120, 2000);
@@ -309,7 +313,7 @@ TEST_F(TracingItemTest, LookAndWriteHidesTheModelAfterEveryDuration) {
                 settings.cmB1->SetItemIndex(k);
             });
             services.clock.timers.clear();
-            Present(k == 0 ? form.btStart : form.btRepre);
+            Present(form.btStart);
             const std::uint32_t shown = 1000u + 1000u * static_cast<std::uint32_t>(k);
             EXPECT_EQ(services.clock.timers,
                       (std::vector<std::uint32_t>{500, 50, 50, 50, 50, shown, 50, 50, 50, 50, 0}))

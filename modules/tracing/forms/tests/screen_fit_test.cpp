@@ -2,6 +2,8 @@
 // control inside its parent and clear of its neighbours, every caption whole; the writing area
 // and the recognised character beside it clear of the button column.
 #include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -39,6 +41,18 @@ QStringList CutItems(const QComboBox& combo) {
         }
     }
     return cut;
+}
+
+// The first row of a group box's frame as it is drawn (below its title, where the style puts it),
+// in the box's coordinates: down its right edge, which only the frame crosses.
+int DrawnFrameTop(QGroupBox& group) {
+    const QImage image = kit::Grab(&group);
+    const int x = image.width() - 1;
+    const QRgb background = image.pixel(x, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        if (image.pixel(x, y) != background) return y;
+    }
+    return image.height();
 }
 
 // "スタート"/"つぎのもんだい" and "こたえあわせ" share one place; whichever is in front hides the other.
@@ -98,6 +112,10 @@ TEST_F(ScreenFitTest, TheSettingsFormFitsEveryClassroomScreen) {
         EXPECT_EQ(Lines(kit::ShowOnScreen(*form, screen)), "");
         EXPECT_EQ(Lines(kit::LayoutFaults(*form)), "");
         EXPECT_EQ(Lines(CutItems(*form->cbGrad)), "");
+        // The boxes inside group (2) begin below its frame, drawn under the title.
+        const int frameTop = DrawnFrameTop(*form->GroupBox2);
+        ASSERT_LT(frameTop, form->GroupBox2->Height());
+        for (ui::TGroupBox* inner : {form->GB, form->GB2}) EXPECT_GE(inner->Top(), frameTop) << inner->Name().toStdString();
         // With "見て覚えて書く" the display time becomes usable; it fits as well.
         kit::Click(form->sbC2);
         ASSERT_TRUE(form->cmB1->Enabled());

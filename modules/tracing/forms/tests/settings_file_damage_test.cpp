@@ -58,6 +58,12 @@ std::string Cp932(const std::vector<std::string>& lines) {
     return bytes;
 }
 
+std::string Utf8(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
 std::vector<std::string> Without(std::vector<std::string> lines, std::size_t index) {
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
     return lines;
@@ -90,6 +96,7 @@ std::vector<Damage> Damages() {
         {"a stray byte in the count line", StrayByte(1, 3, '\x85'), {kTaro, kHanako, kJiro}},
         {"a stray byte in the selection line", StrayByte(2, 11, '\x85'), {kTaro, kHanako, kJiro}},
         {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + Cp932(kIntactLines), {kTaro, kHanako, kJiro}},
+        {"saved as UTF-8 without a byte-order mark", Utf8(kIntactLines), {kTaro, kHanako, kJiro}},
         {"the header deleted", Cp932(Without(kIntactLines, 0)), {kTaro, kHanako, kJiro}},
         {"the count line deleted", Cp932(Without(kIntactLines, 1)), {kTaro, kHanako, kJiro}},
         {"the count line doubled", Cp932(Doubled(kIntactLines, 1)), {kTaro, kHanako, kJiro}},
@@ -178,6 +185,25 @@ TEST_F(SettingsFileDamage, AnIntactFileKeepsNoCopyAndSaysNothing) {
     expected[3] = "default,かきく";
     expected[4] = kHanako.values;
     EXPECT_EQ(folder.Lines(), expected);
+}
+
+// What Linux editors write: read as UTF-8, every name and list shown as it was; the message names
+// the characters a save in Shift-JIS cannot hold, and the old bytes are kept.
+TEST_F(SettingsFileDamage, AFileInUtf8IsReadAsUtf8AndItsBytesAreKept) {
+    const std::string bytes = Utf8(Replaced(kIntactLines, 7, "はなこ,か𠮷く"));
+    WriteBytes(kFile, bytes);
+    Open([&](TBolventPar& form) {
+        EXPECT_EQ(form.LBSet->Items().ToStringList(),
+                  (QStringList{QStringLiteral("たろう"), QStringLiteral("はなこ"), QStringLiteral("じろう")}));
+        EXPECT_EQ(form.MM1->Text(), QStringLiteral("か𠮷く"));
+        form.SaveParList();
+    });
+    EXPECT_EQ(Bytes(kKept), bytes);
+    ASSERT_EQ(services.messages.messages.size(), 1);
+    const QString& message = services.messages.messages[0];
+    EXPECT_TRUE(message.contains(QStringLiteral("Shift-JIS にない字（𠮷）"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(kKept))) << message.toStdString();
+    EXPECT_EQ(folder.Lines().at(5), "たろう,あいう");
 }
 
 TEST_F(SettingsFileDamage, AFileOfAnotherKindIsKeptBeforeItIsReplaced) {

@@ -18,6 +18,7 @@
 #include "PickerCharacters.h"
 #include "RecognizerSession.h"
 #include "StrokeTrace.h"
+#include "TracingVerdict.h"
 #include "TestModelSet.h"
 #include "platform/core/TextEncoding.h"
 #include "platform/testing/TempFolder.h"
@@ -84,7 +85,7 @@ std::vector<std::string> FailingTraces(RecognizerSession& session, const std::ve
         const auto text = session.Recognize(strokes, WritingArea{kWritingArea, kWritingArea});
         if (!text) {
             failures.push_back(trace.character + ": no result");
-        } else if (!modules::AnswerMatches(*text, trace.character)) {
+        } else if (!AnswerMatches(*text, trace.character)) {
             failures.push_back(trace.character + " read as \"" + std::string(modules::FirstCharacter(*text)) + "\"");
         }
     }

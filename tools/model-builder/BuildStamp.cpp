@@ -64,7 +64,8 @@ std::string BuildKey(const BuildSettings& s) {
     // The fonts by their content: a font package's update retrains.
     if (const auto fonts = FontsOfBuild(s); !fonts.empty())
         settings << ";fonts=" << s.fonts.samplesPerGlyph << "," << s.fonts.onlineSamplesPerGlyph << ","
-                 << Fnv1a(FontListing(fonts));
+                 << Fnv1a(FontListing(fonts))
+                 << (s.fonts.scope == FontScope::HiraganaAndKanji ? ",hiragana-kanji" : "");
     char key[80];
     std::snprintf(key, sizeof key, "%016llx-%016llx", static_cast<unsigned long long>(Fnv1a(settings.str())),
                   static_cast<unsigned long long>(Fnv1a(KanjiVgListing(s.kanjivgDir))));

@@ -82,6 +82,15 @@ BuilderOptions ParseBuilderOptions(const std::vector<std::string>& args, Builder
                 settings.fonts.samplesPerGlyph = ParseCount(value(), arg, 0, 1000);
             } else if (arg == "--font-online-samples") {
                 settings.fonts.onlineSamplesPerGlyph = ParseCount(value(), arg, 0, 1000);
+            } else if (arg == "--font-scope") {
+                const std::string scope = value();
+                if (scope == "all") {
+                    settings.fonts.scope = FontScope::All;
+                } else if (scope == "hiragana-kanji") {
+                    settings.fonts.scope = FontScope::HiraganaAndKanji;
+                } else {
+                    throw OptionError("--font-scope wants all or hiragana-kanji");
+                }
             } else if (arg == "--leave-out-font") {
                 const std::string name = value();
                 if (std::ranges::none_of(TrainingFonts(), [&](const TrainingFont& f) { return f.name == name; })) {

@@ -56,7 +56,7 @@ CollectedFeatures CollectFeatures(const std::vector<ClassModel>& classes, const 
         };
         for (const auto& sample : SynthesizeSamples(classes[c].strokes, classes[c].key, settingsOfClass)) add(sample);
         drawn[c].assign(fontCount, 0);
-        for (std::size_t f = 0; f < fontCount; ++f) {
+        for (std::size_t f = 0; f < fontCount && classes[c].codePoint != 0; ++f) {
             if (own.glyphs.size() < fontCount) own.glyphs.resize(fontCount);
             if (!own.glyphs[f]) own.glyphs[f] = std::make_unique<FontGlyphs>(fonts->fonts[f], fonts->reference);
             const StrokeSet strokes = own.glyphs[f]->Strokes(classes[c].codePoint);

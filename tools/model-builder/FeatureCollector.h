@@ -17,7 +17,7 @@ struct ClassModel {
     std::uint64_t key = 0;   // seeds the class's samples (its Shift-JIS code: stable across class sets)
     int sampleFactor = 1;    // the class takes this many times the settings' sample count
     WritingVariety variety;  // of its training samples
-    char32_t codePoint = 0;  // the character whose glyphs the fonts give it
+    char32_t codePoint = 0;  // the character whose glyphs the fonts give it (0: none)
 };
 
 // Typeface glyphs that give every class the fonts draw training samples of their own beside its

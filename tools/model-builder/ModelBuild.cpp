@@ -56,7 +56,7 @@ std::vector<onlinetraining::TrainingClass> OnlineTrainingClasses(const BuildSett
                                           variety, settings.mouseShare};
         for (auto& sample : SynthesizeSamples(models[c].strokes, classes[c].sjis, synthesis))
             training.samples.push_back(std::move(sample.pattern));
-        for (std::size_t f = 0; f < fonts.size(); ++f) {
+        for (std::size_t f = 0; f < fonts.size() && FontsDraw(settings.fonts.scope, classes[c].codePoint); ++f) {
             const StrokeSet strokes = MatchToKanjiVgStrokes(models[c].strokes, fonts[f]->Strokes(classes[c].codePoint));
             if (strokes.empty()) continue;
             ++matched[f];
@@ -111,6 +111,12 @@ std::vector<TrainingFont> FontsOfBuild(const BuildSettings& settings) {
     return fonts;
 }
 
+bool FontsDraw(FontScope scope, char32_t codePoint) {
+    if (scope == FontScope::All) return true;
+    const bool hiragana = codePoint >= U'\u3041' && codePoint <= U'\u3096' && !IsSmallKana(codePoint);
+    return hiragana || (codePoint >= U'\u4E00' && codePoint <= U'\u9FFF');
+}
+
 BuildResult BuildModels(const BuildSettings& settings) {
     ProgressBar progress(settings.showProgress);
     BuildResult result;
@@ -126,9 +132,12 @@ BuildResult BuildModels(const BuildSettings& settings) {
     for (const auto& k : listed) {
         try {
             const bool kana = IsKana(k.sjis);
+            // A class outside the fonts' scope has no code point to draw.
             ClassModel model{LoadModelStrokes(settings.kanjivgDir, k), k.sjis, kana ? settings.kanaSampleFactor : 1,
-                             kana ? settings.kanaVariety : WritingVariety{}, k.codePoint};
+                             kana ? settings.kanaVariety : WritingVariety{},
+                             FontsDraw(settings.fonts.scope, k.codePoint) ? k.codePoint : U'\0'};
             if (!model.strokes.empty()) {
+                if (model.codePoint != 0) ++result.fontClasses;
                 models.push_back(std::move(model));
                 result.classes.push_back(k);
             }

@@ -41,6 +41,17 @@ struct OnlineBuildSettings {
     double kanaVariantShare = 0.04;
 };
 
+// Which classes the fonts give samples to. A typeface draws katakana and the small kana as it
+// draws their hiragana and large look-alikes (へ and ヘ, り and リ, ー and 一), where a child's
+// strokes set them apart; hiragana and kanji a typeface draws as a child writes them.
+enum class FontScope {
+    All,
+    HiraganaAndKanji,  // the large hiragana and the CJK ideographs
+};
+
+// True when the fonts give the character samples under the scope.
+bool FontsDraw(FontScope scope, char32_t codePoint);
+
 // Typeface glyphs as further training shapes of the offline classifier (off at 0 samples).
 struct FontTrainingSettings {
     int samplesPerGlyph = 0;  // per font and class; kana take the kana factor times as many
@@ -48,6 +59,7 @@ struct FontTrainingSettings {
     // KanjiVG's strokes of the character (GlyphStrokeMatch); off at 0.
     int onlineSamplesPerGlyph = 0;
     std::vector<std::string> leftOut;  // names of fonts (TrainingFonts) not trained on
+    FontScope scope = FontScope::All;
 };
 
 struct BuildSettings {
@@ -101,6 +113,7 @@ struct BuildResult {
     double heldOutTop1 = 0;
     std::vector<std::string> skippedDrawings;  // drawings that could not be read
     std::vector<FontUse> fonts;                // and of the classes, those no font drew are left out
+    std::size_t fontClasses = 0;               // the classes in the fonts' scope
 };
 
 // Raises std::runtime_error (or kanjivg::KanjiVgError) when the input cannot be read or an

@@ -5,7 +5,8 @@
 //                         [--threads N] [--seed N] [--evaluate N] [--only TEXT] [--segmented-share X]
 //                         [--online-segmented-share X] [--kana-varied-share X] [--kana-templates N]
 //                         [--online-kana-varied-share X] [--kana-strength X] [--kana-variant-share X]
-//                         [--font-samples N] [--font-online-samples N] [--leave-out-font NAME]...
+//                         [--font-samples N] [--font-online-samples N] [--font-scope all|hiragana-kanji]
+//                         [--leave-out-font NAME]...
 //                         [--mouse-share X] [--force] [--quiet]
 //
 // A build whose inputs and settings match the stamp in the output folder is skipped.
@@ -32,7 +33,8 @@ int Usage() {
         "                             [--online-segmented-share X] [--kana-varied-share X] [--kana-templates N]\n"
         "                             [--online-kana-varied-share X] [--kana-strength X] [--kana-variant-share X]\n"
         "                             [--online-scale X] [--offline-scale X] [--font-samples N]\n"
-        "                             [--font-online-samples N] [--leave-out-font NAME]... [--mouse-share X]\n"
+        "                             [--font-online-samples N] [--font-scope all|hiragana-kanji]\n"
+        "                             [--leave-out-font NAME]... [--mouse-share X]\n"
         "                             [--force] [--quiet]\n"
         "  --kana-factor N  kana classes take N times the samples (default 6)\n"
         "  --kana-varied-share X   share of the kana's samples in varied writing: joined, broken, hooked,\n"
@@ -52,6 +54,8 @@ int Usage() {
         "                          (default 0: KanjiVG alone)\n"
         "  --font-online-samples N online training samples per class from every training font's glyph\n"
         "                          that matches KanjiVG's strokes (default 0)\n"
+        "  --font-scope S          the classes the fonts give samples to: all (default), or hiragana-kanji\n"
+        "                          (the large hiragana and the kanji; none to katakana and small kana)\n"
         "  --leave-out-font NAME   trains on every training font but this one (klee, ipag, ipam, ipaexg,\n"
         "                          ipaexm, notosans, notoserif, maruberi, hanazono, takao, vlgothic,\n"
         "                          umeplus, bizudm)\n"
@@ -88,10 +92,10 @@ int main(int argc, char** argv) {
         for (const auto& skipped : result.skippedDrawings) std::fprintf(stderr, "skipped: %s\n", skipped.c_str());
         for (const auto& use : result.fonts) {
             std::fprintf(stderr, "font %s (%s): %d classes drawn, %zu left out", use.font.name.c_str(),
-                         use.font.package.c_str(), use.glyphs, result.classes.size() - static_cast<std::size_t>(use.glyphs));
+                         use.font.package.c_str(), use.glyphs, result.fontClasses - static_cast<std::size_t>(use.glyphs));
             if (use.matched >= 0) {
                 std::fprintf(stderr, "; %d matched KanjiVG's strokes, %zu left out", use.matched,
-                             result.classes.size() - static_cast<std::size_t>(use.matched));
+                             result.fontClasses - static_cast<std::size_t>(use.matched));
             }
             std::fputc('\n', stderr);
         }

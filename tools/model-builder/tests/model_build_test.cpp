@@ -148,6 +148,9 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
         EXPECT_NE(key, withFonts) << "trained on the fonts";
         settings.fonts.leftOut = {"klee"};
         EXPECT_NE(withFonts, BuildKey(settings)) << "one font left out";
+        settings.fonts.leftOut = {};
+        settings.fonts.scope = FontScope::HiraganaAndKanji;
+        EXPECT_NE(withFonts, BuildKey(settings)) << "fonts for hiragana and kanji only";
         settings.fonts = {};
         EXPECT_EQ(key, BuildKey(settings));
     }
@@ -216,6 +219,34 @@ TEST_F(TinyBuild, FontGlyphsTrainTheOfflineClassifierAndAreCountedPerFont) {
     EXPECT_GE(matched, 4 * static_cast<int>(withOnline.fonts.size()));
     EXPECT_NE(Bytes(withFonts.Path(), kOnlineImage), Bytes(online.Path(), kOnlineImage));
     EXPECT_EQ(Bytes(withFonts.Path(), kFineImage), Bytes(online.Path(), kFineImage));
+
+    // Under the hiragana-and-kanji scope the fonts draw あいうへ口一二三 and leave ヘ and ロ to KanjiVG,
+    // offline and online, and the left-out counts are taken of the eight.
+    const TempFolder scoped;
+    settings.outputDir = scoped.Path();
+    settings.fonts.scope = FontScope::HiraganaAndKanji;
+    const BuildResult inScope = BuildModels(settings);
+    EXPECT_EQ(inScope.fontClasses, 8u);
+    for (const auto& use : inScope.fonts) {
+        EXPECT_EQ(use.glyphs, 8) << use.font.name;
+        EXPECT_LE(use.matched, 8) << use.font.name;
+    }
+    EXPECT_NE(Bytes(online.Path(), kFineImage), Bytes(scoped.Path(), kFineImage));
+    EXPECT_NE(Bytes(online.Path(), kOnlineImage), Bytes(scoped.Path(), kOnlineImage));
+}
+
+TEST(ModelBuild, TheHiraganaAndKanjiScopeLeavesKatakanaSmallKanaAndSignsToKanjiVg) {
+    struct Case {
+        char32_t character;
+        bool drawn;
+    };
+    const Case cases[] = {{U'あ', true}, {U'へ', true}, {U'ゖ', false}, {U'ぁ', false}, {U'っ', false},
+                          {U'ヘ', false}, {U'ー', false}, {U'ッ', false}, {U'一', true},  {U'鬱', true},
+                          {U'々', false}, {U'〆', false}, {U'Ａ', false}, {U'。', false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(FontsDraw(FontScope::HiraganaAndKanji, c.character), c.drawn) << static_cast<int>(c.character);
+        EXPECT_TRUE(FontsDraw(FontScope::All, c.character));
+    }
 }
 
 // The small set, judged through the offline recognizer on six unseen samples per class. Measured

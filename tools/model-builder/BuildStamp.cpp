@@ -65,7 +65,9 @@ std::string BuildKey(const BuildSettings& s) {
     if (const auto fonts = FontsOfBuild(s); !fonts.empty())
         settings << ";fonts=" << s.fonts.samplesPerGlyph << "," << s.fonts.onlineSamplesPerGlyph << ","
                  << Fnv1a(FontListing(fonts))
-                 << (s.fonts.scope == FontScope::HiraganaAndKanji ? ",hiragana-kanji" : "");
+                 << (s.fonts.scope == FontScope::HiraganaAndKanji ? ",hiragana-kanji"
+                     : s.fonts.scope == FontScope::Kanji          ? ",kanji"
+                                                                  : "");
     char key[80];
     std::snprintf(key, sizeof key, "%016llx-%016llx", static_cast<unsigned long long>(Fnv1a(settings.str())),
                   static_cast<unsigned long long>(Fnv1a(KanjiVgListing(s.kanjivgDir))));

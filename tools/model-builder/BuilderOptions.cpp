@@ -88,8 +88,10 @@ BuilderOptions ParseBuilderOptions(const std::vector<std::string>& args, Builder
                     settings.fonts.scope = FontScope::All;
                 } else if (scope == "hiragana-kanji") {
                     settings.fonts.scope = FontScope::HiraganaAndKanji;
+                } else if (scope == "kanji") {
+                    settings.fonts.scope = FontScope::Kanji;
                 } else {
-                    throw OptionError("--font-scope wants all or hiragana-kanji");
+                    throw OptionError("--font-scope wants all, hiragana-kanji or kanji");
                 }
             } else if (arg == "--leave-out-font") {
                 const std::string name = value();

@@ -113,8 +113,9 @@ std::vector<TrainingFont> FontsOfBuild(const BuildSettings& settings) {
 
 bool FontsDraw(FontScope scope, char32_t codePoint) {
     if (scope == FontScope::All) return true;
+    const bool kanji = codePoint >= U'\u4E00' && codePoint <= U'\u9FFF';
     const bool hiragana = codePoint >= U'\u3041' && codePoint <= U'\u3096' && !IsSmallKana(codePoint);
-    return hiragana || (codePoint >= U'\u4E00' && codePoint <= U'\u9FFF');
+    return kanji || (scope == FontScope::HiraganaAndKanji && hiragana);
 }
 
 BuildResult BuildModels(const BuildSettings& settings) {

@@ -47,6 +47,7 @@ struct OnlineBuildSettings {
 enum class FontScope {
     All,
     HiraganaAndKanji,  // the large hiragana and the CJK ideographs
+    Kanji,             // the CJK ideographs
 };
 
 // True when the fonts give the character samples under the scope.

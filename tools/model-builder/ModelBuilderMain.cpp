@@ -5,7 +5,7 @@
 //                         [--threads N] [--seed N] [--evaluate N] [--only TEXT] [--segmented-share X]
 //                         [--online-segmented-share X] [--kana-varied-share X] [--kana-templates N]
 //                         [--online-kana-varied-share X] [--kana-strength X] [--kana-variant-share X]
-//                         [--font-samples N] [--font-online-samples N] [--font-scope all|hiragana-kanji]
+//                         [--font-samples N] [--font-online-samples N] [--font-scope all|hiragana-kanji|kanji]
 //                         [--leave-out-font NAME]...
 //                         [--mouse-share X] [--force] [--quiet]
 //
@@ -33,7 +33,7 @@ int Usage() {
         "                             [--online-segmented-share X] [--kana-varied-share X] [--kana-templates N]\n"
         "                             [--online-kana-varied-share X] [--kana-strength X] [--kana-variant-share X]\n"
         "                             [--online-scale X] [--offline-scale X] [--font-samples N]\n"
-        "                             [--font-online-samples N] [--font-scope all|hiragana-kanji]\n"
+        "                             [--font-online-samples N] [--font-scope all|hiragana-kanji|kanji]\n"
         "                             [--leave-out-font NAME]... [--mouse-share X]\n"
         "                             [--force] [--quiet]\n"
         "  --kana-factor N  kana classes take N times the samples (default 6)\n"
@@ -54,8 +54,9 @@ int Usage() {
         "                          (default 0: KanjiVG alone)\n"
         "  --font-online-samples N online training samples per class from every training font's glyph\n"
         "                          that matches KanjiVG's strokes (default 0)\n"
-        "  --font-scope S          the classes the fonts give samples to: all (default), or hiragana-kanji\n"
-        "                          (the large hiragana and the kanji; none to katakana and small kana)\n"
+        "  --font-scope S          the classes the fonts give samples to: all (default), hiragana-kanji\n"
+        "                          (the large hiragana and the kanji; none to katakana and small kana),\n"
+        "                          or kanji\n"
         "  --leave-out-font NAME   trains on every training font but this one (klee, ipag, ipam, ipaexg,\n"
         "                          ipaexm, notosans, notoserif, maruberi, hanazono, takao, vlgothic,\n"
         "                          umeplus, bizudm)\n"

@@ -120,7 +120,7 @@ TEST(BuilderOptionsTest, RefusesWhatIsNotANumberInRangeNamingOptionAndValue) {
         {{"--classes", "huge"}, "unknown class set \"huge\""},
         {{"--colour"}, "unknown option --colour"},
         {{"--font-samples", "-1"}, "--font-samples wants a whole number from 0 to 1000, not \"-1\""},
-        {{"--font-scope", "kanji"}, "--font-scope wants all or hiragana-kanji"},
+        {{"--font-scope", "kana"}, "--font-scope wants all, hiragana-kanji or kanji"},
         {{"--leave-out-font", "arial"},
          "unknown font \"arial\" (the fonts: klee, ipag, ipam, ipaexg, ipaexm, notosans, notoserif, maruberi, "
          "hanazono, takao, vlgothic, umeplus, bizudm)"},
@@ -136,6 +136,7 @@ TEST(BuilderOptionsTest, FontTrainingIsOffUnlessAskedForAndFontsAreLeftOutByName
     EXPECT_EQ(options.settings.fonts.scope, FontScope::All);
     EXPECT_EQ(Parse({"--font-scope", "hiragana-kanji"}).settings.fonts.scope, FontScope::HiraganaAndKanji);
     EXPECT_EQ(Parse({"--font-scope", "hiragana-kanji", "--font-scope", "all"}).settings.fonts.scope, FontScope::All);
+    EXPECT_EQ(Parse({"--font-scope", "kanji"}).settings.fonts.scope, FontScope::Kanji);
 }
 
 }  // namespace

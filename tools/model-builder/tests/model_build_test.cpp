@@ -150,7 +150,10 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
         EXPECT_NE(withFonts, BuildKey(settings)) << "one font left out";
         settings.fonts.leftOut = {};
         settings.fonts.scope = FontScope::HiraganaAndKanji;
-        EXPECT_NE(withFonts, BuildKey(settings)) << "fonts for hiragana and kanji only";
+        const std::string hiraganaAndKanji = BuildKey(settings);
+        EXPECT_NE(withFonts, hiraganaAndKanji) << "fonts for hiragana and kanji only";
+        settings.fonts.scope = FontScope::Kanji;
+        EXPECT_NE(hiraganaAndKanji, BuildKey(settings)) << "fonts for kanji only";
         settings.fonts = {};
         EXPECT_EQ(key, BuildKey(settings));
     }
@@ -235,16 +238,20 @@ TEST_F(TinyBuild, FontGlyphsTrainTheOfflineClassifierAndAreCountedPerFont) {
     EXPECT_NE(Bytes(online.Path(), kOnlineImage), Bytes(scoped.Path(), kOnlineImage));
 }
 
-TEST(ModelBuild, TheHiraganaAndKanjiScopeLeavesKatakanaSmallKanaAndSignsToKanjiVg) {
+TEST(ModelBuild, FontScopesLeaveKatakanaSmallKanaAndSignsToKanjiVg) {
     struct Case {
         char32_t character;
-        bool drawn;
+        bool hiraganaAndKanji;
+        bool kanji;
     };
-    const Case cases[] = {{U'あ', true}, {U'へ', true}, {U'ゖ', false}, {U'ぁ', false}, {U'っ', false},
-                          {U'ヘ', false}, {U'ー', false}, {U'ッ', false}, {U'一', true},  {U'鬱', true},
-                          {U'々', false}, {U'〆', false}, {U'Ａ', false}, {U'。', false}};
+    const Case cases[] = {{U'あ', true, false},  {U'へ', true, false},  {U'ゖ', false, false}, {U'ぁ', false, false},
+                          {U'っ', false, false}, {U'ヘ', false, false}, {U'ー', false, false}, {U'ッ', false, false},
+                          {U'一', true, true},   {U'鬱', true, true},   {U'々', false, false}, {U'〆', false, false},
+                          {U'Ａ', false, false}, {U'。', false, false}};
     for (const Case& c : cases) {
-        EXPECT_EQ(FontsDraw(FontScope::HiraganaAndKanji, c.character), c.drawn) << static_cast<int>(c.character);
+        EXPECT_EQ(FontsDraw(FontScope::HiraganaAndKanji, c.character), c.hiraganaAndKanji)
+            << static_cast<int>(c.character);
+        EXPECT_EQ(FontsDraw(FontScope::Kanji, c.character), c.kanji) << static_cast<int>(c.character);
         EXPECT_TRUE(FontsDraw(FontScope::All, c.character));
     }
 }

@@ -20,6 +20,10 @@ PACKAGES=(
   # fonts standing in for the Japanese Windows fonts
   fonts-klee fonts-ipafont-gothic fonts-morisawa-bizud-gothic fonts-noto-cjk
   fonts-motoya-l-maruberi fonts-dejavu-core
+  # the typefaces whose glyphs the model builder may train on (with some of the above), and the
+  # rasteriser it draws them with
+  fonts-ipafont-mincho fonts-ipaexfont-gothic fonts-ipaexfont-mincho fonts-hanazono
+  fonts-takao-gothic fonts-vlgothic fonts-umeplus-cl fonts-morisawa-bizud-mincho libfreetype-dev
   # sound output, document opening with a light PDF viewer, and the sound generator
   alsa-utils xdg-utils mupdf sox
   # the lessons' spoken words (Japanese voice) and word pictures

@@ -4,12 +4,14 @@
 // memory and model size side by side.
 //
 //   velmora-recognition-report [model-folder] [--out report.md] [--classes small|standard|extended]
-//       [--samples N] [--kana-samples N] [--per-group N] [--seed N] [--kanjivg DIR]
+//       [--samples N] [--kana-samples N] [--per-group N] [--seed N] [--kanjivg DIR] [--font NAME]
 //       [--confusions]
 //
 // The model folder must hold every file the engine loads (scoring models and online templates
 // besides the offline classifier files); --classes names the class set its models were built
-// for, so that the groups hold the characters the models know.
+// for, so that the groups hold the characters the models know. --font writes the samples over a
+// training font's glyphs instead of KanjiVG's drawings (built with --leave-out-font NAME, the
+// models are measured on a typeface they did not train on).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -157,7 +159,10 @@ int Run(const Options& options) {
                            std::to_string(options.samples.kanaSamplesPerCharacter > 0
                                               ? options.samples.kanaSamplesPerCharacter
                                               : options.samples.samplesPerCharacter) +
-                           " per kana.");
+                           " per kana" +
+                           (options.samples.font.empty() ? std::string(".")
+                                                         : ", written over the glyphs of the font " +
+                                                               options.samples.font + " (characters it lacks left out)."));
 
     auto global = MakeGlobalFamilyColumn();
     tables.columns.push_back(RunColumn(*global, samples, tables.groups.size()));

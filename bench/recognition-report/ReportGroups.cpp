@@ -1,10 +1,14 @@
 #include "ReportGroups.h"
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string_view>
 
+#include "FontGlyphs.h"
+#include "GlyphStrokeMatch.h"
 #include "ModelStrokes.h"
 #include "NumericOptions.h"
 #include "PlacementSpread.h"
@@ -94,10 +98,37 @@ bool SpillsOutOfBox(const modelbuilder::PenCharacter& pen) {
 
 namespace {
 
+// The drawing a sample is written over: KanjiVG's, or with a font the font's glyph (in KanjiVG's
+// stroke order where the glyph matches its strokes, else in the traced skeleton's order).
+class SampleDrawings {
+public:
+    SampleDrawings(const std::string& kanjivgDir, const std::string& font) : kanjivgDir_(kanjivgDir) {
+        if (font.empty()) return;
+        const auto& fonts = modelbuilder::TrainingFonts();
+        const auto it = std::ranges::find_if(fonts, [&](const auto& f) { return f.name == font; });
+        if (it == fonts.end()) throw std::invalid_argument("unknown font " + font);
+        glyphs_ = std::make_unique<modelbuilder::FontGlyphs>(*it, modelbuilder::KanjiVgFittingBounds(kanjivgDir));
+    }
+
+    // Raises kanjivg::KanjiVgError when KanjiVG's drawing cannot be read; empty when the font
+    // lacks the glyph.
+    modelbuilder::StrokeSet Strokes(const CharacterClass& k) const {
+        modelbuilder::StrokeSet strokes = modelbuilder::LoadModelStrokes(kanjivgDir_, k);
+        if (!glyphs_) return strokes;
+        const modelbuilder::StrokeSet glyph = glyphs_->Strokes(k.codePoint);
+        const modelbuilder::StrokeSet matched = modelbuilder::MatchToKanjiVgStrokes(strokes, glyph);
+        return matched.empty() ? glyph : matched;
+    }
+
+private:
+    std::string kanjivgDir_;
+    std::unique_ptr<modelbuilder::FontGlyphs> glyphs_;
+};
+
 // Every sample the generator gives for each character of each group (empty ones passed over),
 // keyed by the Shift-JIS code, as the model build keys its sample streams.
 std::vector<ReportSample> GenerateSamples(
-    const std::string& kanjivgDir, const std::vector<ReportGroup>& groups, int samplesPerCharacter,
+    const SampleDrawings& drawings, const std::vector<ReportGroup>& groups, int samplesPerCharacter,
     int kanaSamplesPerCharacter,
     const std::function<modelbuilder::PenCharacter(const modelbuilder::StrokeSet&, const CharacterClass&, int)>&
         generate,
@@ -107,10 +138,11 @@ std::vector<ReportSample> GenerateSamples(
         for (const CharacterClass& k : groups[g].characters) {
             modelbuilder::StrokeSet strokes;
             try {
-                strokes = modelbuilder::LoadModelStrokes(kanjivgDir, k);
+                strokes = drawings.Strokes(k);
             } catch (const kanjivg::KanjiVgError&) {
                 continue;
             }
+            if (strokes.empty()) continue;
             const bool kana = k.codePoint >= U'\u3040' && k.codePoint <= U'\u30FF';
             const int count = kana ? kanaSamplesPerCharacter : samplesPerCharacter;
             for (int i = 0; i < count; ++i) {
@@ -129,13 +161,13 @@ std::vector<ReportSample> GenerateSamples(
 
 std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
                                             int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed,
-                                            bool withPlacements) {
+                                            bool withPlacements, const std::string& font) {
     const auto placeAll = [&](ReportSample& sample, const modelbuilder::StrokeSet& strokes, int index) {
         for (const modelbuilder::Placement& placement : TracingPlacements())
             sample.placed.push_back(modelbuilder::TestPenInputAt(strokes, sample.truth.sjis, index, seed, placement));
     };
     return GenerateSamples(
-        kanjivgDir, groups, samplesPerCharacter, kanaSamplesPerCharacter,
+        SampleDrawings(kanjivgDir, font), groups, samplesPerCharacter, kanaSamplesPerCharacter,
         [&](const modelbuilder::StrokeSet& strokes, const CharacterClass& k, int index) {
             return modelbuilder::TestPenInput(strokes, k.sjis, index, seed);
         },
@@ -143,8 +175,9 @@ std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const
 }
 
 std::vector<ReportSample> MakeMouseSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
-                                           int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed) {
-    return GenerateSamples(kanjivgDir, groups, samplesPerCharacter, kanaSamplesPerCharacter,
+                                           int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed,
+                                           const std::string& font) {
+    return GenerateSamples(SampleDrawings(kanjivgDir, font), groups, samplesPerCharacter, kanaSamplesPerCharacter,
                            [&](const modelbuilder::StrokeSet& strokes, const CharacterClass& k, int index) {
                                return modelbuilder::MouseTestPenInput(strokes, k.sjis, index, seed);
                            });
@@ -166,6 +199,11 @@ bool SampleChoice::TakeOption(const std::string& arg, const std::function<std::s
         seed = modelbuilder::ParseSeed(value(), arg);
     } else if (arg == "--kanjivg") {
         kanjivgDir = value();
+    } else if (arg == "--font") {
+        font = value();
+        const auto& fonts = modelbuilder::TrainingFonts();
+        if (std::ranges::none_of(fonts, [&](const auto& f) { return f.name == font; }))
+            throw std::invalid_argument("unknown font " + font);
     } else {
         return false;
     }
@@ -179,12 +217,13 @@ std::vector<ReportGroup> SampleChoice::Groups() const {
 std::vector<ReportSample> SampleChoice::Samples(const std::vector<ReportGroup>& groups) const {
     return MakeReportSamples(kanjivgDir, groups, samplesPerCharacter,
                              kanaSamplesPerCharacter > 0 ? kanaSamplesPerCharacter : samplesPerCharacter, seed,
-                             placements);
+                             placements, font);
 }
 
 std::vector<ReportSample> SampleChoice::MouseSamples(const std::vector<ReportGroup>& groups) const {
     return MakeMouseSamples(kanjivgDir, groups, samplesPerCharacter,
-                            kanaSamplesPerCharacter > 0 ? kanaSamplesPerCharacter : samplesPerCharacter, seed);
+                            kanaSamplesPerCharacter > 0 ? kanaSamplesPerCharacter : samplesPerCharacter, seed,
+                            font);
 }
 
 }  // namespace velmora::report

@@ -41,14 +41,19 @@ bool SpillsOutOfBox(const modelbuilder::PenCharacter& pen);
 // kanaSamplesPerCharacter for every kana of every group, under the given seed (a kana's first
 // samples are the same whatever their number). Characters whose drawing cannot be read are
 // passed over.
+// With a font name (one of the model builder's training fonts), the samples are written over
+// that font's glyphs in place of KanjiVG's drawings (in KanjiVG's stroke order where the glyph
+// matches its strokes), and characters the font lacks are passed over: a build that left the
+// font out is measured on shapes it never saw.
 // With withPlacements, every sample also holds its writing at each of the tracing placements.
 std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
                                             int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed,
-                                            bool withPlacements = false);
+                                            bool withPlacements = false, const std::string& font = {});
 // The same counts from the model builder's mouse-ink test generator, its pen points as the task's
-// capture records them in its writing area.
+// capture records them in its writing area (over the font's glyphs, as above, when one is named).
 std::vector<ReportSample> MakeMouseSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
-                                           int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed);
+                                           int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed,
+                                           const std::string& font = {});
 
 // Which groups and samples a report tool reads, as its command line chooses them.
 struct SampleChoice {
@@ -60,9 +65,10 @@ struct SampleChoice {
     int kanaSamplesPerCharacter = 0;
     int perGroup = 0;  // 0 = every character of the group
     std::uint64_t seed = kReportSeed;
+    std::string font{};  // empty: KanjiVG's drawings; else the training font of this name
     bool placements = false;  // Samples() also places every sample as the tracing task may
 
-    // Takes `arg` when it is --classes, --samples, --kana-samples, --per-group, --seed or --kanjivg, reading its
+    // Takes `arg` when it is --classes, --samples, --kana-samples, --per-group, --seed, --kanjivg or --font, reading its
     // value through `value`; false for any other argument. Raises std::invalid_argument on a bad value.
     bool TakeOption(const std::string& arg, const std::function<std::string()>& value);
     std::vector<ReportGroup> Groups() const;

@@ -61,6 +61,13 @@ std::string BuildKey(const BuildSettings& s) {
     // Only when taken, so that the stamps of builds without it stay valid.
     if (s.mouseShare > 0) settings << ";mouse=" << s.mouseShare;
     if (!s.onlyCharacters.empty()) settings << ";only=" << Fnv1a(EncodeUtf8Text(s.onlyCharacters));
+    // The fonts by their content: a font package's update retrains.
+    if (const auto fonts = FontsOfBuild(s); !fonts.empty())
+        settings << ";fonts=" << s.fonts.samplesPerGlyph << "," << s.fonts.onlineSamplesPerGlyph << ","
+                 << Fnv1a(FontListing(fonts))
+                 << (s.fonts.scope == FontScope::HiraganaAndKanji ? ",hiragana-kanji"
+                     : s.fonts.scope == FontScope::Kanji          ? ",kanji"
+                                                                  : "");
     char key[80];
     std::snprintf(key, sizeof key, "%016llx-%016llx", static_cast<unsigned long long>(Fnv1a(settings.str())),
                   static_cast<unsigned long long>(Fnv1a(KanjiVgListing(s.kanjivgDir))));

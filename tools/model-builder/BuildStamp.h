@@ -1,7 +1,7 @@
 #pragma once
-// The cache key of a model build: the tool version, the build settings and the listing of the
-// KanjiVG folder (file names and sizes). A build whose key matches the stamp in the output
-// folder is skipped.
+// The cache key of a model build: the tool version, the build settings, the listing of the
+// KanjiVG folder (file names and sizes) and the fonts trained on (their sizes and content
+// hashes). A build whose key matches the stamp in the output folder is skipped.
 #include <cstdint>
 #include <string>
 
@@ -18,6 +18,7 @@ inline constexpr const char* kStampFile = "model-builder.stamp";
 std::uint64_t Fnv1a(const std::string& text);
 std::string KanjiVgListing(const std::string& folder);
 
+// Raises std::runtime_error when a font to train on is missing or cannot be read.
 std::string BuildKey(const BuildSettings& settings);
 // True when the output folder holds a stamp with this key and every model file.
 bool IsUpToDate(const std::string& outputDir, const std::string& key);

@@ -78,6 +78,29 @@ BuilderOptions ParseBuilderOptions(const std::vector<std::string>& args, Builder
                 settings.mouseShare = ParseShare(value(), arg);
             } else if (arg == "--online-segmented-share") {
                 settings.online.segmentedShare = ParseShare(value(), arg);
+            } else if (arg == "--font-samples") {
+                settings.fonts.samplesPerGlyph = ParseCount(value(), arg, 0, 1000);
+            } else if (arg == "--font-online-samples") {
+                settings.fonts.onlineSamplesPerGlyph = ParseCount(value(), arg, 0, 1000);
+            } else if (arg == "--font-scope") {
+                const std::string scope = value();
+                if (scope == "all") {
+                    settings.fonts.scope = FontScope::All;
+                } else if (scope == "hiragana-kanji") {
+                    settings.fonts.scope = FontScope::HiraganaAndKanji;
+                } else if (scope == "kanji") {
+                    settings.fonts.scope = FontScope::Kanji;
+                } else {
+                    throw OptionError("--font-scope wants all, hiragana-kanji or kanji");
+                }
+            } else if (arg == "--leave-out-font") {
+                const std::string name = value();
+                if (std::ranges::none_of(TrainingFonts(), [&](const TrainingFont& f) { return f.name == name; })) {
+                    std::string names;
+                    for (const auto& f : TrainingFonts()) names += (names.empty() ? "" : ", ") + f.name;
+                    throw OptionError("unknown font \"" + name + "\" (the fonts: " + names + ")");
+                }
+                settings.fonts.leftOut.push_back(name);
             } else if (arg == "--force") {
                 options.force = true;
             } else if (arg == "--quiet") {

@@ -1,8 +1,11 @@
 #include "ModelBuild.h"
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 
+#include "GlyphStrokeMatch.h"
 #include "LineModelStandIns.h"
 #include "ModelFolderWriter.h"
 #include "ModelStrokes.h"
@@ -23,10 +26,18 @@ constexpr std::uint64_t kEvaluationSeedOffset = 0x4A756467;
 
 // The online model's training input: each class's KanjiVG reference and samples of the offline
 // training's synthesis (same seed), so both classifiers learn the same handwriting.
+// With font samples, a class also takes samples of every font glyph that matches its KanjiVG
+// strokes; matched counts them per font.
 std::vector<onlinetraining::TrainingClass> OnlineTrainingClasses(const BuildSettings& settings,
                                                                  const std::vector<CharacterClass>& classes,
                                                                  const std::vector<ClassModel>& models,
-                                                                 ProgressBar& progress) {
+                                                                 const FontShapes& fontShapes,
+                                                                 std::vector<int>& matched, ProgressBar& progress) {
+    const std::vector<TrainingFont> fontList =
+        settings.fonts.onlineSamplesPerGlyph > 0 ? fontShapes.fonts : std::vector<TrainingFont>{};
+    std::vector<std::unique_ptr<FontGlyphs>> fonts;
+    for (const auto& font : fontList) fonts.push_back(std::make_unique<FontGlyphs>(font, fontShapes.reference));
+    matched.assign(fonts.size(), 0);
     std::vector<onlinetraining::TrainingClass> out;
     out.reserve(classes.size());
     for (std::size_t c = 0; c < classes.size(); ++c) {
@@ -45,6 +56,15 @@ std::vector<onlinetraining::TrainingClass> OnlineTrainingClasses(const BuildSett
                                           variety, settings.mouseShare};
         for (auto& sample : SynthesizeSamples(models[c].strokes, classes[c].sjis, synthesis))
             training.samples.push_back(std::move(sample.pattern));
+        for (std::size_t f = 0; f < fonts.size() && FontsDraw(settings.fonts.scope, classes[c].codePoint); ++f) {
+            const StrokeSet strokes = MatchToKanjiVgStrokes(models[c].strokes, fonts[f]->Strokes(classes[c].codePoint));
+            if (strokes.empty()) continue;
+            ++matched[f];
+            SynthesisSettings ofFont = synthesis;
+            ofFont.count = settings.fonts.onlineSamplesPerGlyph * models[c].sampleFactor;
+            for (auto& sample : SynthesizeSamples(strokes, FontStreamKey(fontList[f], classes[c].sjis), ofFont))
+                training.samples.push_back(std::move(sample.pattern));
+        }
         out.push_back(std::move(training));
         progress.Advance();
     }
@@ -76,6 +96,28 @@ void PoolSmallAndLargeKanaSamples(const std::vector<CharacterClass>& classes,
 
 }  // namespace
 
+std::vector<TrainingFont> FontsOfBuild(const BuildSettings& settings) {
+    std::vector<TrainingFont> fonts;
+    if (settings.fonts.samplesPerGlyph <= 0 && settings.fonts.onlineSamplesPerGlyph <= 0) return fonts;
+    const auto installed = InstalledTrainingFonts();
+    for (const auto& font : TrainingFonts()) {
+        if (std::ranges::find(settings.fonts.leftOut, font.name) != settings.fonts.leftOut.end()) continue;
+        if (std::ranges::find_if(installed, [&](const TrainingFont& f) { return f.name == font.name; }) ==
+            installed.end())
+            throw std::runtime_error("the font " + font.path + " is missing: install " + font.package +
+                                     " (tools/install-debian-packages.sh)");
+        fonts.push_back(font);
+    }
+    return fonts;
+}
+
+bool FontsDraw(FontScope scope, char32_t codePoint) {
+    if (scope == FontScope::All) return true;
+    const bool kanji = codePoint >= U'\u4E00' && codePoint <= U'\u9FFF';
+    const bool hiragana = codePoint >= U'\u3041' && codePoint <= U'\u3096' && !IsSmallKana(codePoint);
+    return kanji || (scope == FontScope::HiraganaAndKanji && hiragana);
+}
+
 BuildResult BuildModels(const BuildSettings& settings) {
     ProgressBar progress(settings.showProgress);
     BuildResult result;
@@ -91,9 +133,12 @@ BuildResult BuildModels(const BuildSettings& settings) {
     for (const auto& k : listed) {
         try {
             const bool kana = IsKana(k.sjis);
+            // A class outside the fonts' scope has no code point to draw.
             ClassModel model{LoadModelStrokes(settings.kanjivgDir, k), k.sjis, kana ? settings.kanaSampleFactor : 1,
-                             kana ? settings.kanaVariety : WritingVariety{}};
+                             kana ? settings.kanaVariety : WritingVariety{},
+                             FontsDraw(settings.fonts.scope, k.codePoint) ? k.codePoint : U'\0'};
             if (!model.strokes.empty()) {
+                if (model.codePoint != 0) ++result.fontClasses;
                 models.push_back(std::move(model));
                 result.classes.push_back(k);
             }
@@ -106,12 +151,17 @@ BuildResult BuildModels(const BuildSettings& settings) {
     if (models.size() < 2) throw std::runtime_error("fewer than two classes to train");
 
     const int classCount = static_cast<int>(models.size());
+    FontShapes fontShapes{FontsOfBuild(settings), {}, settings.fonts.samplesPerGlyph};
+    if (!fontShapes.fonts.empty()) fontShapes.reference = KanjiVgFittingBounds(settings.kanjivgDir);
     progress.Start("training samples", classCount);
-    const auto training = CollectFeatures(
-        models,
-        {settings.trainingSamples, settings.seed, SampleKind::Training, 0.3, settings.segmentedShare, {}, settings.mouseShare},
-        settings.threads, progress);
+    const SynthesisSettings trainingSynthesis{settings.trainingSamples, settings.seed, SampleKind::Training, 0.3,
+                                              settings.segmentedShare, {}, settings.mouseShare};
+    const auto training =
+        CollectFeatures(models, trainingSynthesis, settings.threads, progress,
+                        fontShapes.fonts.empty() || fontShapes.samplesPerGlyph <= 0 ? nullptr : &fontShapes);
     progress.Finish();
+    for (std::size_t f = 0; f < fontShapes.fonts.size(); ++f)
+        result.fonts.push_back({fontShapes.fonts[f], f < training.glyphsPerFont.size() ? training.glyphsPerFont[f] : 0});
     progress.Start("held-out samples", classCount);
     const auto heldOut = CollectFeatures(models,
                                          {settings.heldOutSamples, settings.seed + kHeldOutSeedOffset,
@@ -126,7 +176,9 @@ BuildResult BuildModels(const BuildSettings& settings) {
 
     // Class c of the online model is result.classes[c] too: both number in class-index order.
     progress.Start("online samples", classCount);
-    auto onlineClasses = OnlineTrainingClasses(settings, result.classes, models, progress);
+    std::vector<int> matched;
+    auto onlineClasses = OnlineTrainingClasses(settings, result.classes, models, fontShapes, matched, progress);
+    for (std::size_t f = 0; f < matched.size(); ++f) result.fonts[f].matched = matched[f];
     PoolSmallAndLargeKanaSamples(result.classes, onlineClasses);
     progress.Finish();
     onlinetraining::OnlineTrainingSettings online;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ClassList.h"
+#include "FontGlyphs.h"
 #include "OfflineModelTrainer.h"
 #include "SampleSynthesizer.h"
 
@@ -40,6 +41,28 @@ struct OnlineBuildSettings {
     double kanaVariantShare = 0.04;
 };
 
+// Which classes the fonts give samples to. A typeface draws katakana and the small kana as it
+// draws their hiragana and large look-alikes (へ and ヘ, り and リ, ー and 一), where a child's
+// strokes set them apart; hiragana and kanji a typeface draws as a child writes them.
+enum class FontScope {
+    All,
+    HiraganaAndKanji,  // the large hiragana and the CJK ideographs
+    Kanji,             // the CJK ideographs
+};
+
+// True when the fonts give the character samples under the scope.
+bool FontsDraw(FontScope scope, char32_t codePoint);
+
+// Typeface glyphs as further training shapes of the offline classifier (off at 0 samples).
+struct FontTrainingSettings {
+    int samplesPerGlyph = 0;  // per font and class; kana take the kana factor times as many
+    // Online training samples per font and class, from the glyphs whose skeleton matches
+    // KanjiVG's strokes of the character (GlyphStrokeMatch); off at 0.
+    int onlineSamplesPerGlyph = 0;
+    std::vector<std::string> leftOut;  // names of fonts (TrainingFonts) not trained on
+    FontScope scope = FontScope::All;
+};
+
 struct BuildSettings {
     std::string kanjivgDir;
     std::string outputDir;
@@ -72,6 +95,17 @@ struct BuildSettings {
     bool showProgress = true;
     OfflineTrainingSettings offline;
     OnlineBuildSettings online;
+    FontTrainingSettings fonts;
+};
+
+// The fonts a build trains on: none when font training is off (no samples of either kind), else every training font but
+// those left out. Raises std::runtime_error when one of them is not installed.
+std::vector<TrainingFont> FontsOfBuild(const BuildSettings& settings);
+
+struct FontUse {
+    TrainingFont font;
+    int glyphs = 0;   // classes the font gave offline samples to
+    int matched = -1; // classes whose glyph matched KanjiVG's strokes (-1: not tried)
 };
 
 struct BuildResult {
@@ -79,6 +113,8 @@ struct BuildResult {
     double delta = 0;
     double heldOutTop1 = 0;
     std::vector<std::string> skippedDrawings;  // drawings that could not be read
+    std::vector<FontUse> fonts;                // and of the classes, those no font drew are left out
+    std::size_t fontClasses = 0;               // the classes in the fonts' scope
 };
 
 // Raises std::runtime_error (or kanjivg::KanjiVgError) when the input cannot be read or an

@@ -5,6 +5,8 @@
 //                         [--threads N] [--seed N] [--evaluate N] [--only TEXT] [--segmented-share X]
 //                         [--online-segmented-share X] [--kana-varied-share X] [--kana-templates N]
 //                         [--online-kana-varied-share X] [--kana-strength X] [--kana-variant-share X]
+//                         [--font-samples N] [--font-online-samples N] [--font-scope all|hiragana-kanji|kanji]
+//                         [--leave-out-font NAME]...
 //                         [--mouse-share X] [--force] [--quiet]
 //
 // A build whose inputs and settings match the stamp in the output folder is skipped.
@@ -30,7 +32,10 @@ int Usage() {
         "                             [--threads N] [--seed N] [--evaluate N] [--only TEXT] [--segmented-share X]\n"
         "                             [--online-segmented-share X] [--kana-varied-share X] [--kana-templates N]\n"
         "                             [--online-kana-varied-share X] [--kana-strength X] [--kana-variant-share X]\n"
-        "                             [--online-scale X] [--offline-scale X] [--mouse-share X] [--force] [--quiet]\n"
+        "                             [--online-scale X] [--offline-scale X] [--font-samples N]\n"
+        "                             [--font-online-samples N] [--font-scope all|hiragana-kanji|kanji]\n"
+        "                             [--leave-out-font NAME]... [--mouse-share X]\n"
+        "                             [--force] [--quiet]\n"
         "  --kana-factor N  kana classes take N times the samples (default 6)\n"
         "  --kana-varied-share X   share of the kana's samples in varied writing: joined, broken, hooked,\n"
         "                          drifting and shaky strokes (default 0.2)\n"
@@ -45,6 +50,16 @@ int Usage() {
         "  --segmented-share X         share (0 to 1) of the offline samples resampled as segmentation\n"
         "                              resamples ink (default 0.5)\n"
         "  --online-segmented-share X  the same for the online samples (default 0)\n"
+        "  --font-samples N        offline training samples per class from every training font's glyph\n"
+        "                          (default 0: KanjiVG alone)\n"
+        "  --font-online-samples N online training samples per class from every training font's glyph\n"
+        "                          that matches KanjiVG's strokes (default 0)\n"
+        "  --font-scope S          the classes the fonts give samples to: all (default), hiragana-kanji\n"
+        "                          (the large hiragana and the kanji; none to katakana and small kana),\n"
+        "                          or kanji\n"
+        "  --leave-out-font NAME   trains on every training font but this one (klee, ipag, ipam, ipaexg,\n"
+        "                          ipaexm, notosans, notoserif, maruberi, hanazono, takao, vlgothic,\n"
+        "                          umeplus, bizudm)\n"
         "  --mouse-share X  share (0 to 1) of both classifiers' samples written as with a mouse (default 0)\n");
     return 2;
 }
@@ -76,6 +91,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%zu classes written to %s; delta %.1f, held-out fine top-1 %.2f %%\n",
                      result.classes.size(), settings.outputDir.c_str(), result.delta, 100 * result.heldOutTop1);
         for (const auto& skipped : result.skippedDrawings) std::fprintf(stderr, "skipped: %s\n", skipped.c_str());
+        for (const auto& use : result.fonts) {
+            std::fprintf(stderr, "font %s (%s): %d classes drawn, %zu left out", use.font.name.c_str(),
+                         use.font.package.c_str(), use.glyphs, result.fontClasses - static_cast<std::size_t>(use.glyphs));
+            if (use.matched >= 0) {
+                std::fprintf(stderr, "; %d matched KanjiVG's strokes, %zu left out", use.matched,
+                             result.fontClasses - static_cast<std::size_t>(use.matched));
+            }
+            std::fputc('\n', stderr);
+        }
         if (evaluatePerClass > 0) {
             for (const SampleKind kind : {SampleKind::Training, SampleKind::Test}) {
                 const auto samples =

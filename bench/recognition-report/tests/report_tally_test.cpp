@@ -2,9 +2,12 @@
 // and the tables made of the counts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "FontGlyphs.h"
 #include "ReportGroups.h"
 #include "ReportTally.h"
 
@@ -78,6 +81,30 @@ TEST(ReportGroups, KanaTakeTheirOwnNumberOfSamples) {
     ASSERT_EQ(fewer.size(), 2u);
     EXPECT_EQ(fewer[0].pen.strokes, samples[0].pen.strokes);
     EXPECT_NE(samples[1].pen.strokes, samples[0].pen.strokes);
+}
+
+// Over a font left out of training, the samples take the font's shapes, in KanjiVG's stroke order
+// where the glyph matches its strokes (十: the bar first, left to right); a character the font
+// lacks is passed over.
+TEST(ReportGroups, FontSamplesAreWrittenOverTheFontsGlyphs) {
+    if (modelbuilder::InstalledTrainingFonts().size() != modelbuilder::TrainingFonts().size())
+        GTEST_SKIP() << "tools/install-debian-packages.sh installs the fonts";
+    std::vector<ReportGroup> groups = {{"kanji", {Class(U'十', 0x8F5C), Class(U'\U0010FFFD', 0x8F5C)}}};
+    for (auto& k : groups[0].characters) k.drawingCodePoint = U'十';
+    const auto drawn = MakeReportSamples(VELMORA_KANJIVG_DIR, groups, 2, 2, kReportSeed);
+    const auto klee = MakeReportSamples(VELMORA_KANJIVG_DIR, groups, 2, 2, kReportSeed, false, "klee");
+    ASSERT_EQ(drawn.size(), 4u);
+    ASSERT_EQ(klee.size(), 2u) << "the font has no glyph for the second character";
+    for (std::size_t i = 0; i < klee.size(); ++i) {
+        EXPECT_EQ(klee[i].truth.codePoint, U'十');
+        EXPECT_NE(klee[i].pen.strokes, drawn[i].pen.strokes);
+        ASSERT_GE(klee[i].pen.strokes.size(), 2u);
+        const auto& bar = klee[i].pen.strokes[0];
+        EXPECT_GT(std::abs(bar.back().x - bar.front().x), std::abs(bar.back().y - bar.front().y));
+        EXPECT_LT(bar.front().x, bar.back().x);
+    }
+    EXPECT_THROW(MakeReportSamples(VELMORA_KANJIVG_DIR, groups, 1, 1, kReportSeed, false, "arial"),
+                 std::invalid_argument);
 }
 
 TEST(ReportTally, AnAnswerCountsByTheRankOfTheTruth) {

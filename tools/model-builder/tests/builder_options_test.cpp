@@ -119,8 +119,24 @@ TEST(BuilderOptionsTest, RefusesWhatIsNotANumberInRangeNamingOptionAndValue) {
         {{"--samples"}, "missing value after --samples"},
         {{"--classes", "huge"}, "unknown class set \"huge\""},
         {{"--colour"}, "unknown option --colour"},
+        {{"--font-samples", "-1"}, "--font-samples wants a whole number from 0 to 1000, not \"-1\""},
+        {{"--font-scope", "kana"}, "--font-scope wants all, hiragana-kanji or kanji"},
+        {{"--leave-out-font", "arial"},
+         "unknown font \"arial\" (the fonts: klee, ipag, ipam, ipaexg, ipaexm, notosans, notoserif, maruberi, "
+         "hanazono, takao, vlgothic, umeplus, bizudm)"},
     };
     for (const Case& c : cases) EXPECT_EQ(Refusal(c.args), c.message) << c.args.front();
+}
+
+TEST(BuilderOptionsTest, FontTrainingIsOffUnlessAskedForAndFontsAreLeftOutByName) {
+    EXPECT_EQ(Parse({}).settings.fonts.samplesPerGlyph, 0);
+    const BuilderOptions options = Parse({"--font-samples", "3", "--leave-out-font", "klee", "--leave-out-font", "ipam"});
+    EXPECT_EQ(options.settings.fonts.samplesPerGlyph, 3);
+    EXPECT_EQ(options.settings.fonts.leftOut, (std::vector<std::string>{"klee", "ipam"}));
+    EXPECT_EQ(options.settings.fonts.scope, FontScope::All);
+    EXPECT_EQ(Parse({"--font-scope", "hiragana-kanji"}).settings.fonts.scope, FontScope::HiraganaAndKanji);
+    EXPECT_EQ(Parse({"--font-scope", "hiragana-kanji", "--font-scope", "all"}).settings.fonts.scope, FontScope::All);
+    EXPECT_EQ(Parse({"--font-scope", "kanji"}).settings.fonts.scope, FontScope::Kanji);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ModelBuild.h"
 #include "ModelEvaluation.h"
 #include "Common/ModelFileNames.h"
+#include "FontGlyphs.h"
 #include "ModelFolderWriter.h"
 #include "TempFolder.h"
 
@@ -141,6 +142,21 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
     EXPECT_NE(key, BuildKey(settings)) << "another character list";
     settings.onlyCharacters.pop_back();
     EXPECT_EQ(key, BuildKey(settings));
+    if (InstalledTrainingFonts().size() == TrainingFonts().size()) {
+        settings.fonts.samplesPerGlyph = 2;
+        const std::string withFonts = BuildKey(settings);
+        EXPECT_NE(key, withFonts) << "trained on the fonts";
+        settings.fonts.leftOut = {"klee"};
+        EXPECT_NE(withFonts, BuildKey(settings)) << "one font left out";
+        settings.fonts.leftOut = {};
+        settings.fonts.scope = FontScope::HiraganaAndKanji;
+        const std::string hiraganaAndKanji = BuildKey(settings);
+        EXPECT_NE(withFonts, hiraganaAndKanji) << "fonts for hiragana and kanji only";
+        settings.fonts.scope = FontScope::Kanji;
+        EXPECT_NE(hiraganaAndKanji, BuildKey(settings)) << "fonts for kanji only";
+        settings.fonts = {};
+        EXPECT_EQ(key, BuildKey(settings));
+    }
     settings.kanjivgDir = folder;  // another listing
     EXPECT_NE(key, BuildKey(settings));
 
@@ -161,6 +177,83 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
     EXPECT_FALSE(IsUpToDate(folder, key + "x"));
     fs::remove(fs::path(folder) / kFineImage);
     EXPECT_FALSE(IsUpToDate(folder, key));
+}
+
+// Font glyphs give the offline classes samples of their own: the build reports every font and
+// how many classes it drew, and its offline model differs from KanjiVG's alone.
+TEST_F(TinyBuild, FontGlyphsTrainTheOfflineClassifierAndAreCountedPerFont) {
+    if (InstalledTrainingFonts().size() != TrainingFonts().size())
+        GTEST_SKIP() << "tools/install-debian-packages.sh installs the fonts";
+    const TempFolder withFonts;
+    auto settings = TinySettings(withFonts.Path());
+    settings.threads = 2;
+    settings.fonts.samplesPerGlyph = 2;
+    settings.fonts.leftOut = {"hanazono"};
+    const BuildResult result = BuildModels(settings);
+    ASSERT_EQ(result.fonts.size(), TrainingFonts().size() - 1);
+    for (const auto& use : result.fonts) {
+        EXPECT_NE(use.font.name, "hanazono");
+        // Every font draws these ten characters.
+        EXPECT_EQ(use.glyphs, static_cast<int>(result.classes.size())) << use.font.name;
+    }
+    EXPECT_NE(Bytes(Folder(), kFineImage), Bytes(withFonts.Path(), kFineImage));
+    // The font samples do not touch the online model's training.
+    EXPECT_EQ(Bytes(Folder(), kOnlineImage), Bytes(withFonts.Path(), kOnlineImage));
+
+    const TempFolder again;
+    settings.outputDir = again.Path();
+    settings.threads = 1;
+    BuildModels(settings);
+    EXPECT_EQ(Bytes(withFonts.Path(), kFineImage), Bytes(again.Path(), kFineImage)) << "the same from the same fonts";
+    for (const auto& use : result.fonts) EXPECT_EQ(use.matched, -1) << "no online font samples asked for";
+
+    // Online samples come from the glyphs that match KanjiVG's strokes: most fonts draw 一, 二, 三
+    // and 口 as KanjiVG does, and no glyph is counted twice.
+    const TempFolder online;
+    settings.outputDir = online.Path();
+    settings.fonts.onlineSamplesPerGlyph = 2;
+    const BuildResult withOnline = BuildModels(settings);
+    int matched = 0;
+    for (const auto& use : withOnline.fonts) {
+        EXPECT_GE(use.matched, 0);
+        EXPECT_LE(use.matched, static_cast<int>(withOnline.classes.size()));
+        matched += use.matched;
+    }
+    EXPECT_GE(matched, 4 * static_cast<int>(withOnline.fonts.size()));
+    EXPECT_NE(Bytes(withFonts.Path(), kOnlineImage), Bytes(online.Path(), kOnlineImage));
+    EXPECT_EQ(Bytes(withFonts.Path(), kFineImage), Bytes(online.Path(), kFineImage));
+
+    // Under the hiragana-and-kanji scope the fonts draw あいうへ口一二三 and leave ヘ and ロ to KanjiVG,
+    // offline and online, and the left-out counts are taken of the eight.
+    const TempFolder scoped;
+    settings.outputDir = scoped.Path();
+    settings.fonts.scope = FontScope::HiraganaAndKanji;
+    const BuildResult inScope = BuildModels(settings);
+    EXPECT_EQ(inScope.fontClasses, 8u);
+    for (const auto& use : inScope.fonts) {
+        EXPECT_EQ(use.glyphs, 8) << use.font.name;
+        EXPECT_LE(use.matched, 8) << use.font.name;
+    }
+    EXPECT_NE(Bytes(online.Path(), kFineImage), Bytes(scoped.Path(), kFineImage));
+    EXPECT_NE(Bytes(online.Path(), kOnlineImage), Bytes(scoped.Path(), kOnlineImage));
+}
+
+TEST(ModelBuild, FontScopesLeaveKatakanaSmallKanaAndSignsToKanjiVg) {
+    struct Case {
+        char32_t character;
+        bool hiraganaAndKanji;
+        bool kanji;
+    };
+    const Case cases[] = {{U'あ', true, false},  {U'へ', true, false},  {U'ゖ', false, false}, {U'ぁ', false, false},
+                          {U'っ', false, false}, {U'ヘ', false, false}, {U'ー', false, false}, {U'ッ', false, false},
+                          {U'一', true, true},   {U'鬱', true, true},   {U'々', false, false}, {U'〆', false, false},
+                          {U'Ａ', false, false}, {U'。', false, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(FontsDraw(FontScope::HiraganaAndKanji, c.character), c.hiraganaAndKanji)
+            << static_cast<int>(c.character);
+        EXPECT_EQ(FontsDraw(FontScope::Kanji, c.character), c.kanji) << static_cast<int>(c.character);
+        EXPECT_TRUE(FontsDraw(FontScope::All, c.character));
+    }
 }
 
 // The small set, judged through the offline recognizer on six unseen samples per class. Measured

@@ -88,6 +88,52 @@ Vec16 RandomVector(int dimension, unsigned seed) {
     return x;
 }
 
+// The flat names are references into the two sets: every copy and move must leave them on the
+// object's own sets, else a copy would read or edit the tables it was copied from.
+void ExpectNamesOnOwnSets(const MqdfTables& t) {
+    EXPECT_EQ(&t.baseMeans, &t.base.means);
+    EXPECT_EQ(&t.baseVectors, &t.base.vectors);
+    EXPECT_EQ(&t.eigenvalues, &t.base.eigenvalues);
+    EXPECT_EQ(&t.residualVariances, &t.base.residuals);
+    EXPECT_EQ(&t.byteMeans, &t.base.byteMeans);
+    EXPECT_EQ(&t.addedMeans, &t.added.means);
+    EXPECT_EQ(&t.addedVectors, &t.added.vectors);
+    EXPECT_EQ(&t.addedEigenvalues, &t.added.eigenvalues);
+    EXPECT_EQ(&t.addedResiduals, &t.added.residuals);
+    EXPECT_EQ(&t.addedByteMeans, &t.added.byteMeans);
+}
+
+TEST(MQDFTables, FlatNamesStayOnTheirOwnSetsThroughCopiesAndMoves) {
+    MqdfTables original = Mqdf(2, 3, 1);
+    original.addedMeans.assign(3, 7);
+    original.indexMap.push_back(1);
+
+    MqdfTables copied(original);
+    MqdfTables assigned;
+    assigned = original;
+    MqdfTables source = original;
+    MqdfTables moved(std::move(source));
+    MqdfTables moveAssigned;
+    moveAssigned = MqdfTables(original);
+    std::vector<MqdfTables> grown;
+    for (int i = 0; i < 5; ++i) grown.push_back(original);  // reallocation moves the elements
+    for (const MqdfTables* t : {&original, &copied, &assigned, &moved, &moveAssigned, &grown.front(), &grown.back()}) {
+        ExpectNamesOnOwnSets(*t);
+        EXPECT_EQ(t->added.means, Vec16(3, 7));
+        EXPECT_EQ(t->base.eigenvalues, Vec32(2, 100));
+    }
+
+    copied.addedMeans[0] = 1;
+    assigned.baseMeans[0] = 2;
+    moved.residualVariances[0] = 3;
+    EXPECT_EQ(original.added.means[0], 7);
+    EXPECT_EQ(original.base.means[0], 0);
+    EXPECT_EQ(original.base.residuals[0], 100);
+    EXPECT_EQ(copied.added.means[0], 1);
+    EXPECT_EQ(assigned.base.means[0], 2);
+    EXPECT_EQ(moved.base.residuals[0], 3);
+}
+
 TEST(MQDFDictionary, DistancesFollowTheQuadraticForm) {
     // One class: mean (100, 200), one eigenvector along x, eigenvalue 400, residual 300.
     MqdfTables t = Mqdf(1, 2, 1);

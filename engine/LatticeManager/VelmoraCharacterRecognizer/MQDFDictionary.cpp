@@ -90,8 +90,8 @@ void MQDFDictionary::Derive() {
             lowestMean_ = std::min<std::int32_t>(lowestMean_, *low);
             highestMean_ = std::max<std::int32_t>(highestMean_, *high);
         };
-        widen(t.quantized ? expandedMeans_ : t.baseMeans);
-        widen(t.addedMeans);
+        widen(t.quantized ? expandedMeans_ : t.base.means);
+        widen(t.added.means);
     }
     if (t.meanLayout) {
         // Real division: an integer quotient would collapse every scale below 255 to 0.
@@ -112,8 +112,7 @@ void MQDFDictionary::Derive() {
 
 const std::int32_t* MQDFDictionary::EigenvaluesOf(std::int32_t e) const {
     const MqdfTables& t = tables_;
-    if (e < t.classCount) return t.eigenvalues.data() + At(e, t.eigenvectors);
-    return t.addedEigenvalues.data() + At(e - t.classCount, t.eigenvectors);
+    return t.SetOf(e).eigenvalues.data() + At(t.PlaceInSet(e), t.eigenvectors);
 }
 
 void MQDFDictionary::CheckVector(std::span<const std::int16_t> x) const {
@@ -129,14 +128,13 @@ void MQDFDictionary::PrototypesToClasses(std::int32_t* ids, int n) const {
 
 const std::uint8_t* MQDFDictionary::ByteMeanRow(std::int32_t e) const {
     const MqdfTables& t = tables_;
-    return e < t.classCount ? t.byteMeans.data() + At(e, t.dimension)
-                            : t.addedByteMeans.data() + At(e - t.classCount, t.dimension);
+    return t.SetOf(e).byteMeans.data() + At(t.PlaceInSet(e), t.dimension);
 }
 
 const std::int16_t* MQDFDictionary::MeanRow(std::int32_t e) const {
     const MqdfTables& t = tables_;
-    if (e >= t.classCount) return t.addedMeans.data() + At(e - t.classCount, t.dimension);
-    return (t.quantized ? expandedMeans_.data() : t.baseMeans.data()) + At(e, t.dimension);
+    if (e >= t.classCount) return t.added.means.data() + At(t.PlaceInSet(e), t.dimension);
+    return (t.quantized ? expandedMeans_.data() : t.base.means.data()) + At(e, t.dimension);
 }
 
 std::vector<std::int32_t> MQDFDictionary::PrototypesOf(std::int32_t cls) const {
@@ -196,8 +194,7 @@ std::int32_t MQDFDictionary::Projection(std::int32_t e, std::int32_t v, const Di
         sum += std::int64_t{q.residualComponents[static_cast<std::size_t>(e)]} * diff.tailSum;
         return Saturate(sum);
     }
-    const std::int16_t* vector = e < t.classCount ? t.baseVectors.data() + At(e * k + v, D)
-                                                  : t.addedVectors.data() + At((e - t.classCount) * k + v, D);
+    const std::int16_t* vector = t.SetOf(e).vectors.data() + At(t.PlaceInSet(e) * k + v, D);
     for (std::int64_t j = 0; j < D; ++j) sum += std::int64_t{vector[j]} * diff.d[j];
     return Saturate(sum);
 }

@@ -47,34 +47,16 @@ std::optional<MqdfTables> RestrictedTables(const MqdfTables& tables, const std::
     next.meanOffset = source.meanOffset;
     next.meanScale = source.meanScale;
     next.classCount = n;
-    auto copy = [](const auto& from, std::int64_t index, std::int64_t width, auto& to) {
-        to.insert(to.end(), from.begin() + index * width, from.begin() + (index + 1) * width);
-    };
     for (int i = 0; i < n; ++i) {
-        const std::int32_t o = oldClasses[i];
         next.indexMap.push_back(i);
-        if (source.meanLayout) {
-            copy(source.byteMeans, o, D, next.byteMeans);
-            continue;
-        }
-        copy(source.baseMeans, o, D, next.baseMeans);
-        copy(source.baseVectors, o, k * D, next.baseVectors);
-        copy(source.eigenvalues, o, k, next.eigenvalues);
-        copy(source.residualVariances, o, 1, next.residualVariances);
+        next.base.Append(source.base, oldClasses[i], source.meanLayout, D, k);
     }
     for (std::int32_t a = 0; a < source.AddedCount(); ++a) {
         const std::int32_t cls = source.indexMap[source.classCount + a];
         const std::int32_t* position = std::find(oldClasses, oldClasses + n, cls);
         if (position == oldClasses + n) continue;
         next.indexMap.push_back(static_cast<std::int32_t>(position - oldClasses));
-        if (source.meanLayout) {
-            copy(source.addedByteMeans, a, D, next.addedByteMeans);
-            continue;
-        }
-        copy(source.addedMeans, a, D, next.addedMeans);
-        copy(source.addedVectors, a, k * D, next.addedVectors);
-        copy(source.addedEigenvalues, a, k, next.addedEigenvalues);
-        copy(source.addedResiduals, a, 1, next.addedResiduals);
+        next.added.Append(source.added, a, source.meanLayout, D, k);
     }
     return next;
 }
@@ -87,17 +69,17 @@ bool AppendPrototype(MqdfTables& t, bool asBase, std::span<const std::int16_t> m
                      std::int32_t residual) {
     const std::size_t D = static_cast<std::size_t>(t.dimension), k = static_cast<std::size_t>(t.eigenvectors);
     if (mean.size() != D) return false;
+    MqdfPrototypeTables& set = asBase ? t.base : t.added;
     if (t.meanLayout) {
-        auto& bytes = asBase ? t.byteMeans : t.addedByteMeans;
-        for (std::int16_t m : mean) bytes.push_back(QuantizeMean(m, t.meanOffset, t.meanScale));
+        for (std::int16_t m : mean) set.byteMeans.push_back(QuantizeMean(m, t.meanOffset, t.meanScale));
         return true;
     }
     if (eigenvalues.size() != k || eigenvectors.size() != k * D) return false;
     auto append = [](auto& to, auto from) { to.insert(to.end(), from.begin(), from.end()); };
-    append(asBase ? t.baseMeans : t.addedMeans, mean);
-    append(asBase ? t.baseVectors : t.addedVectors, eigenvectors);
-    append(asBase ? t.eigenvalues : t.addedEigenvalues, eigenvalues);
-    (asBase ? t.residualVariances : t.addedResiduals).push_back(residual);
+    append(set.means, mean);
+    append(set.vectors, eigenvectors);
+    append(set.eigenvalues, eigenvalues);
+    set.residuals.push_back(residual);
     return true;
 }
 
@@ -150,30 +132,13 @@ std::optional<MqdfTables> TablesWithoutClass(const MqdfTables& tables, std::int3
     const MqdfTables& source = *editable;
     const std::int64_t D = source.dimension, k = source.eigenvectors;
     MqdfTables next = source;
-    auto erase = [](auto& v, std::int64_t index, std::int64_t width) {
-        v.erase(v.begin() + index * width, v.begin() + (index + 1) * width);
-    };
     // Added prototypes: drop those of the class, move those above it one class down.
     for (std::int32_t a = source.AddedCount() - 1; a >= 0; --a) {
         if (source.indexMap[source.classCount + a] != cls) continue;
         next.indexMap.erase(next.indexMap.begin() + source.classCount + a);
-        if (next.meanLayout) {
-            erase(next.addedByteMeans, a, D);
-            continue;
-        }
-        erase(next.addedMeans, a, D);
-        erase(next.addedVectors, a, k * D);
-        erase(next.addedEigenvalues, a, k);
-        erase(next.addedResiduals, a, 1);
+        next.added.Erase(a, next.meanLayout, D, k);
     }
-    if (next.meanLayout) {
-        erase(next.byteMeans, cls, D);
-    } else {
-        erase(next.baseMeans, cls, D);
-        erase(next.baseVectors, cls, k * D);
-        erase(next.eigenvalues, cls, k);
-        erase(next.residualVariances, cls, 1);
-    }
+    next.base.Erase(cls, next.meanLayout, D, k);
     next.indexMap.erase(next.indexMap.begin() + cls);
     --next.classCount;
     for (std::int32_t e = 0; e < next.PrototypeCount(); ++e) {

@@ -121,6 +121,35 @@ std::int16_t MqdfQuantizedBase::Component(std::int64_t prototype, std::int64_t v
     return codebook[static_cast<std::size_t>(start + j % subVectorLength)];
 }
 
+void MqdfPrototypeTables::Append(const MqdfPrototypeTables& from, std::int64_t i, bool meanLayout, std::int64_t D,
+                                 std::int64_t k) {
+    auto take = [i](const auto& source, std::int64_t width, auto& to) {
+        to.insert(to.end(), source.begin() + i * width, source.begin() + (i + 1) * width);
+    };
+    if (meanLayout) {
+        take(from.byteMeans, D, byteMeans);
+        return;
+    }
+    take(from.means, D, means);
+    take(from.vectors, k * D, vectors);
+    take(from.eigenvalues, k, eigenvalues);
+    take(from.residuals, 1, residuals);
+}
+
+void MqdfPrototypeTables::Erase(std::int64_t i, bool meanLayout, std::int64_t D, std::int64_t k) {
+    auto erase = [i](auto& table, std::int64_t width) {
+        table.erase(table.begin() + i * width, table.begin() + (i + 1) * width);
+    };
+    if (meanLayout) {
+        erase(byteMeans, D);
+        return;
+    }
+    erase(means, D);
+    erase(vectors, k * D);
+    erase(eigenvalues, k);
+    erase(residuals, 1);
+}
+
 double CommonResidualVariance(const MqdfTables& t) {
     constexpr double kDefault = 0.05;
     double delta = 0;
@@ -128,7 +157,7 @@ double CommonResidualVariance(const MqdfTables& t) {
         delta = *t.storedDelta;
     } else if (t.classCount > 0) {
         double sum = 0;
-        for (std::int32_t v : t.residualVariances) sum += v;
+        for (std::int32_t v : t.base.residuals) sum += v;
         delta = (sum / t.classCount) * (1 - 0.01 * t.eigenvectors) / t.dimension;
     }
     return delta == 0 ? kDefault : delta;
@@ -138,39 +167,41 @@ void ValidateTables(const MqdfTables& t, const std::string& name) {
     CheckCounts(t.classCount, t.dimension, t.meanLayout ? 0 : t.eigenvectors, name);
     const std::int32_t added = t.AddedCount();
     if (added < 0) throw ModelFileError(name, "index map shorter than the class count");
-    auto expect = [&](std::size_t actual, std::size_t wanted, const char* what) {
-        if (actual != wanted) throw ModelFileError(name, std::string(what) + " has the wrong size");
+    auto expect = [&](std::size_t actual, std::size_t wanted, const std::string& what) {
+        if (actual != wanted) throw ModelFileError(name, what + " has the wrong size");
     };
     const std::int64_t C = t.classCount, D = t.dimension, k = t.eigenvectors, A = added;
-    if (t.meanLayout) {
-        expect(t.byteMeans.size(), Count(C, D), "byte means");
-        expect(t.addedByteMeans.size(), Count(A, D), "added byte means");
-        if (t.meanScale <= 0) throw ModelFileError(name, "mean scale must be positive");
-    } else {
-        expect(t.eigenvalues.size(), Count(C, k), "eigenvalues");
-        expect(t.residualVariances.size(), Count(C), "residual variances");
-        expect(t.addedMeans.size(), Count(A, D), "added means");
-        expect(t.addedVectors.size(), Count(A, k, D), "added eigenvectors");
-        expect(t.addedEigenvalues.size(), Count(A, k), "added eigenvalues");
-        expect(t.addedResiduals.size(), Count(A), "added residual variances");
-        if (t.quantized) {
-            const MqdfQuantizedBase& q = *t.quantized;
-            if (q.subVectorLength < 1 || q.subVectorLength > kMaxSubVectorLength)
-                throw ModelFileError(name, "codebook sub-vector length out of range");
-            if (q.leading < 0 || q.leading > D) throw ModelFileError(name, "codebook dimensions out of range");
-            expect(q.means.size(), Count(C, D), "quantized means");
-            expect(q.residualComponents.size(), Count(C), "residual components");
-            if (C > 0 && k > 0 && q.leading > 0) {
-                const std::int64_t last = q.IndexPosition(C - 1, k - 1, k, q.leading - 1);
-                if (static_cast<std::int64_t>(q.codebookIndices.size()) <= last)
-                    throw ModelFileError(name, "codebook indices too short");
-                const std::uint8_t highest = *std::max_element(q.codebookIndices.begin(), q.codebookIndices.end());
-                if (q.codebook.size() < Count(highest + 1, q.subVectorLength))
-                    throw ModelFileError(name, "codebook index beyond the codebook");
-            }
-        } else {
-            expect(t.baseMeans.size(), Count(C, D), "means");
-            expect(t.baseVectors.size(), Count(C, k, D), "eigenvectors");
+    // The tables of one set in the layout, named as the readers name them.
+    auto expectSet = [&](const MqdfPrototypeTables& set, std::int64_t count, const std::string& prefix,
+                         bool fullPrecision) {
+        if (t.meanLayout) {
+            expect(set.byteMeans.size(), Count(count, D), prefix + "byte means");
+            return;
+        }
+        if (fullPrecision) {
+            expect(set.means.size(), Count(count, D), prefix + "means");
+            expect(set.vectors.size(), Count(count, k, D), prefix + "eigenvectors");
+        }
+        expect(set.eigenvalues.size(), Count(count, k), prefix + "eigenvalues");
+        expect(set.residuals.size(), Count(count), prefix + "residual variances");
+    };
+    expectSet(t.base, C, "", !t.quantized);
+    expectSet(t.added, A, "added ", true);
+    if (t.meanLayout && t.meanScale <= 0) throw ModelFileError(name, "mean scale must be positive");
+    if (!t.meanLayout && t.quantized) {
+        const MqdfQuantizedBase& q = *t.quantized;
+        if (q.subVectorLength < 1 || q.subVectorLength > kMaxSubVectorLength)
+            throw ModelFileError(name, "codebook sub-vector length out of range");
+        if (q.leading < 0 || q.leading > D) throw ModelFileError(name, "codebook dimensions out of range");
+        expect(q.means.size(), Count(C, D), "quantized means");
+        expect(q.residualComponents.size(), Count(C), "residual components");
+        if (C > 0 && k > 0 && q.leading > 0) {
+            const std::int64_t last = q.IndexPosition(C - 1, k - 1, k, q.leading - 1);
+            if (static_cast<std::int64_t>(q.codebookIndices.size()) <= last)
+                throw ModelFileError(name, "codebook indices too short");
+            const std::uint8_t highest = *std::max_element(q.codebookIndices.begin(), q.codebookIndices.end());
+            if (q.codebook.size() < Count(highest + 1, q.subVectorLength))
+                throw ModelFileError(name, "codebook index beyond the codebook");
         }
     }
     std::vector<int> perClass(static_cast<std::size_t>(C), 0);
@@ -213,16 +244,16 @@ MqdfTables ReadMqdfImage(std::span<const std::uint8_t> file, const std::string& 
                                          "codebook");
     t.quantized = std::move(q);
 
-    t.eigenvalues = CopyTable<std::int32_t>(image, image.HeaderWord(h::kEigenvalues), Count(C, k), "eigenvalues");
-    t.residualVariances =
+    t.base.eigenvalues = CopyTable<std::int32_t>(image, image.HeaderWord(h::kEigenvalues), Count(C, k), "eigenvalues");
+    t.base.residuals =
         CopyTable<std::int32_t>(image, image.HeaderWord(h::kResidualVariances), Count(C), "residual variances");
     if (A > 0) {
-        t.addedMeans = CopyTable<std::int16_t>(image, image.HeaderWord(h::kAddedMeans), Count(A, D), "added means");
-        t.addedVectors =
+        t.added.means = CopyTable<std::int16_t>(image, image.HeaderWord(h::kAddedMeans), Count(A, D), "added means");
+        t.added.vectors =
             CopyTable<std::int16_t>(image, image.HeaderWord(h::kAddedVectors), Count(A, k, D), "added eigenvectors");
-        t.addedEigenvalues =
+        t.added.eigenvalues =
             CopyTable<std::int32_t>(image, image.HeaderWord(h::kAddedEigenvalues), Count(A, k), "added eigenvalues");
-        t.addedResiduals =
+        t.added.residuals =
             CopyTable<std::int32_t>(image, image.HeaderWord(h::kAddedResiduals), Count(A), "added residual variances");
     }
     t.indexMap = ReadIndexMap(image, image.HeaderWord(h::kIndexMap), t.classCount + A, t.classCount);
@@ -242,10 +273,10 @@ MqdfTables ReadMeanImage(std::span<const std::uint8_t> file, const std::string& 
     t.meanScale = image.HeaderField<std::int16_t>(h::kMeanScale);
     t.meanOffset = image.HeaderField<std::int16_t>(h::kMeanOffset);
     const std::int32_t A = AcceptedAdded(image.HeaderWord(h::kAdded), t.classCount);
-    t.byteMeans =
+    t.base.byteMeans =
         CopyTable<std::uint8_t>(image, image.HeaderWord(h::kMeans), Count(t.classCount, t.dimension), "byte means");
     if (A > 0)
-        t.addedByteMeans =
+        t.added.byteMeans =
             CopyTable<std::uint8_t>(image, image.HeaderWord(h::kAddedMeans), Count(A, t.dimension), "added byte means");
     t.indexMap = ReadIndexMap(image, image.HeaderWord(h::kIndexMap), t.classCount + A, t.classCount);
     ValidateTables(t, name);
@@ -265,31 +296,28 @@ std::int32_t ReadAddedHeader(ByteCursor& in, std::int32_t classes, std::vector<s
     return added;
 }
 
-void ReadMqdfRecords(ByteCursor& in, std::int64_t count, std::int64_t D, std::int64_t k,
-                     std::vector<std::int16_t>& means, std::vector<std::int16_t>& vectors,
-                     std::vector<std::int32_t>& eigenvalues, std::vector<std::int32_t>& residuals) {
+void ReadMqdfRecords(ByteCursor& in, std::int64_t count, std::int64_t D, std::int64_t k, MqdfPrototypeTables& set) {
     const std::size_t recordSize = Count(D) * 2 + Count(k, D) * 2 + Count(k) * 4 + 4;
     if (count > 0 && static_cast<std::size_t>(count) > in.Remaining() / recordSize)
         in.Fail("prototype records run past the end");
     for (std::int64_t i = 0; i < count; ++i) {
         const auto mean = in.ReadArray<std::int16_t>(Count(D), "mean");
-        means.insert(means.end(), mean.begin(), mean.end());
+        set.means.insert(set.means.end(), mean.begin(), mean.end());
         const auto vector = in.ReadArray<std::int16_t>(Count(k, D), "eigenvectors");
-        vectors.insert(vectors.end(), vector.begin(), vector.end());
+        set.vectors.insert(set.vectors.end(), vector.begin(), vector.end());
         const auto values = in.ReadArray<std::int32_t>(Count(k), "eigenvalues");
-        eigenvalues.insert(eigenvalues.end(), values.begin(), values.end());
-        residuals.push_back(in.Read<std::int32_t>("residual variance"));
+        set.eigenvalues.insert(set.eigenvalues.end(), values.begin(), values.end());
+        set.residuals.push_back(in.Read<std::int32_t>("residual variance"));
     }
 }
 
 void WriteMqdfRecords(ByteWriter& out, std::int64_t count, std::int64_t D, std::int64_t k,
-                      const std::vector<std::int16_t>& means, const std::vector<std::int16_t>& vectors,
-                      const std::vector<std::int32_t>& eigenvalues, const std::vector<std::int32_t>& residuals) {
+                      const MqdfPrototypeTables& set) {
     for (std::int64_t i = 0; i < count; ++i) {
-        out.WriteArray<std::int16_t>(std::span(means).subspan(Count(i, D), Count(D)));
-        out.WriteArray<std::int16_t>(std::span(vectors).subspan(Count(i, k, D), Count(k, D)));
-        out.WriteArray<std::int32_t>(std::span(eigenvalues).subspan(Count(i, k), Count(k)));
-        out.Write<std::int32_t>(residuals[static_cast<std::size_t>(i)]);
+        out.WriteArray<std::int16_t>(std::span(set.means).subspan(Count(i, D), Count(D)));
+        out.WriteArray<std::int16_t>(std::span(set.vectors).subspan(Count(i, k, D), Count(k, D)));
+        out.WriteArray<std::int32_t>(std::span(set.eigenvalues).subspan(Count(i, k), Count(k)));
+        out.Write<std::int32_t>(set.residuals[static_cast<std::size_t>(i)]);
     }
 }
 
@@ -302,12 +330,10 @@ MqdfTables ReadStreamedMqdf(std::span<const std::uint8_t> file, const std::strin
     t.dimension = in.Read<std::int32_t>("dimension");
     t.eigenvectors = in.Read<std::int32_t>("eigenvector count");
     CheckCounts(t.classCount, t.dimension, t.eigenvectors, name);
-    ReadMqdfRecords(in, t.classCount, t.dimension, t.eigenvectors, t.baseMeans, t.baseVectors, t.eigenvalues,
-                    t.residualVariances);
+    ReadMqdfRecords(in, t.classCount, t.dimension, t.eigenvectors, t.base);
     t.indexMap = IdentityMap(t.classCount);
     const std::int32_t added = ReadAddedHeader(in, t.classCount, t.indexMap);
-    ReadMqdfRecords(in, added, t.dimension, t.eigenvectors, t.addedMeans, t.addedVectors, t.addedEigenvalues,
-                    t.addedResiduals);
+    ReadMqdfRecords(in, added, t.dimension, t.eigenvectors, t.added);
     ValidateTables(t, name);
     return t;
 }
@@ -321,10 +347,10 @@ MqdfTables ReadStreamedMean(std::span<const std::uint8_t> file, const std::strin
     CheckCounts(t.classCount, t.dimension, 0, name);
     t.meanOffset = in.Read<std::int16_t>("mean offset");
     t.meanScale = in.Read<std::int16_t>("mean scale");
-    t.byteMeans = in.ReadArray<std::uint8_t>(Count(t.classCount, t.dimension), "byte means");
+    t.base.byteMeans = in.ReadArray<std::uint8_t>(Count(t.classCount, t.dimension), "byte means");
     t.indexMap = IdentityMap(t.classCount);
     const std::int32_t added = ReadAddedHeader(in, t.classCount, t.indexMap);
-    t.addedByteMeans = in.ReadArray<std::uint8_t>(Count(added, t.dimension), "added byte means");
+    t.added.byteMeans = in.ReadArray<std::uint8_t>(Count(added, t.dimension), "added byte means");
     ValidateTables(t, name);
     return t;
 }
@@ -343,13 +369,11 @@ std::vector<std::uint8_t> WriteStreamedMqdf(const MqdfTables& source) {
     out.Write<std::int32_t>(t->classCount);
     out.Write<std::int32_t>(t->dimension);
     out.Write<std::int32_t>(t->eigenvectors);
-    WriteMqdfRecords(out, t->classCount, t->dimension, t->eigenvectors, t->baseMeans, t->baseVectors, t->eigenvalues,
-                     t->residualVariances);
+    WriteMqdfRecords(out, t->classCount, t->dimension, t->eigenvectors, t->base);
     if (t->AddedCount() > 0) {
         out.Write<std::int32_t>(t->AddedCount());
         out.WriteArray<std::int32_t>(AddedClasses(*t));
-        WriteMqdfRecords(out, t->AddedCount(), t->dimension, t->eigenvectors, t->addedMeans, t->addedVectors,
-                         t->addedEigenvalues, t->addedResiduals);
+        WriteMqdfRecords(out, t->AddedCount(), t->dimension, t->eigenvectors, t->added);
     }
     return out.Bytes();
 }
@@ -367,11 +391,11 @@ std::vector<std::uint8_t> WriteStreamedMean(const MqdfTables& source) {
     out.Write<std::int32_t>(t.dimension);
     out.Write<std::int16_t>(t.meanOffset);
     out.Write<std::int16_t>(t.meanScale);
-    out.WriteArray<std::uint8_t>(t.byteMeans);
+    out.WriteArray<std::uint8_t>(t.base.byteMeans);
     if (t.AddedCount() > 0) {
         out.Write<std::int32_t>(t.AddedCount());
         out.WriteArray<std::int32_t>(AddedClasses(t));
-        out.WriteArray<std::uint8_t>(t.addedByteMeans);
+        out.WriteArray<std::uint8_t>(t.added.byteMeans);
     }
     return out.Bytes();
 }
@@ -393,13 +417,13 @@ std::vector<std::uint8_t> WriteMqdfImage(const MqdfTables& t) {
     w.Table(h::kIndices, q.codebookIndices);
     w.Table(h::kMeans, q.means);
     w.Table(h::kResidualComponents, q.residualComponents);
-    w.Table(h::kEigenvalues, t.eigenvalues);
-    w.Table(h::kResidualVariances, t.residualVariances);
+    w.Table(h::kEigenvalues, t.base.eigenvalues);
+    w.Table(h::kResidualVariances, t.base.residuals);
     if (t.AddedCount() > 0) {
-        w.Table(h::kAddedMeans, t.addedMeans);
-        w.Table(h::kAddedVectors, t.addedVectors);
-        w.Table(h::kAddedEigenvalues, t.addedEigenvalues);
-        w.Table(h::kAddedResiduals, t.addedResiduals);
+        w.Table(h::kAddedMeans, t.added.means);
+        w.Table(h::kAddedVectors, t.added.vectors);
+        w.Table(h::kAddedEigenvalues, t.added.eigenvalues);
+        w.Table(h::kAddedResiduals, t.added.residuals);
     } else {
         for (std::size_t field : {h::kAddedMeans, h::kAddedVectors, h::kAddedEigenvalues, h::kAddedResiduals})
             w.Absent(field);
@@ -422,9 +446,9 @@ std::vector<std::uint8_t> WriteMeanImage(const MqdfTables& t) {
     w.Field<std::int16_t>(h::kMeanScale, t.meanScale);
     w.Field<std::int16_t>(h::kMeanOffset, t.meanOffset);
     w.Field<std::int32_t>(h::kAdded, t.AddedCount());
-    w.Table(h::kMeans, t.byteMeans);
+    w.Table(h::kMeans, t.base.byteMeans);
     if (t.AddedCount() > 0) {
-        w.Table(h::kAddedMeans, t.addedByteMeans);
+        w.Table(h::kAddedMeans, t.added.byteMeans);
     } else {
         w.Absent(h::kAddedMeans);
     }
@@ -436,12 +460,12 @@ void ExpandQuantizedBase(MqdfTables& t) {
     if (!t.quantized) return;
     const MqdfQuantizedBase& q = *t.quantized;
     const std::int64_t C = t.classCount, D = t.dimension, k = t.eigenvectors;
-    t.baseMeans.resize(Count(C, D));
-    t.baseVectors.resize(Count(C, k, D));
+    t.base.means.resize(Count(C, D));
+    t.base.vectors.resize(Count(C, k, D));
     for (std::int64_t c = 0; c < C; ++c) {
-        for (std::int64_t j = 0; j < D; ++j) t.baseMeans[Count(c, D) + j] = q.DequantizeMean(q.means[Count(c, D) + j]);
+        for (std::int64_t j = 0; j < D; ++j) t.base.means[Count(c, D) + j] = q.DequantizeMean(q.means[Count(c, D) + j]);
         for (std::int64_t v = 0; v < k; ++v)
-            for (std::int64_t j = 0; j < D; ++j) t.baseVectors[Count(c * k + v, D) + j] = q.Component(c, v, k, j);
+            for (std::int64_t j = 0; j < D; ++j) t.base.vectors[Count(c * k + v, D) + j] = q.Component(c, v, k, j);
     }
     t.quantized.reset();
 }
@@ -467,20 +491,7 @@ bool NormaliseBaseMap(MqdfTables& t) {
     next.meanScale = t.meanScale;
     next.storedDelta = t.storedDelta;
     auto append = [&](std::int32_t e, bool asBase) {
-        const bool fromBase = e < C;
-        const std::int64_t i = fromBase ? e : e - C;
-        auto take = [&](const auto& from, std::int64_t width, auto& to) {
-            to.insert(to.end(), from.begin() + i * width, from.begin() + (i + 1) * width);
-        };
-        if (t.meanLayout) {
-            take(fromBase ? t.byteMeans : t.addedByteMeans, D, asBase ? next.byteMeans : next.addedByteMeans);
-            return;
-        }
-        take(fromBase ? t.baseMeans : t.addedMeans, D, asBase ? next.baseMeans : next.addedMeans);
-        take(fromBase ? t.baseVectors : t.addedVectors, k * D, asBase ? next.baseVectors : next.addedVectors);
-        take(fromBase ? t.eigenvalues : t.addedEigenvalues, k, asBase ? next.eigenvalues : next.addedEigenvalues);
-        take(fromBase ? t.residualVariances : t.addedResiduals, 1,
-             asBase ? next.residualVariances : next.addedResiduals);
+        (asBase ? next.base : next.added).Append(t.SetOf(e), t.PlaceInSet(e), t.meanLayout, D, k);
     };
     for (std::int32_t c = 0; c < C; ++c) {
         append(baseOf[c], true);
@@ -499,25 +510,25 @@ MqdfQuantizedBase QuantizeBase(const MqdfTables& t) {
     MqdfQuantizedBase q;
     q.leading = static_cast<std::int16_t>(t.dimension);
     q.subVectorLength = 1;
-    const auto [meanLow, meanHigh] = t.baseMeans.empty()
+    const auto [meanLow, meanHigh] = t.base.means.empty()
                                          ? std::pair<std::int16_t, std::int16_t>{0, 0}
-                                         : std::pair{*std::min_element(t.baseMeans.begin(), t.baseMeans.end()),
-                                                     *std::max_element(t.baseMeans.begin(), t.baseMeans.end())};
+                                         : std::pair{*std::min_element(t.base.means.begin(), t.base.means.end()),
+                                                     *std::max_element(t.base.means.begin(), t.base.means.end())};
     q.meanOffset = static_cast<std::uint16_t>(meanLow);
     q.meanScale = static_cast<std::int16_t>(std::min(32767, std::max(1, meanHigh - meanLow)));
-    q.means.reserve(t.baseMeans.size());
-    for (std::int16_t mean : t.baseMeans) {
+    q.means.reserve(t.base.means.size());
+    for (std::int16_t mean : t.base.means) {
         const long b = std::lround((mean - meanLow) * 255.0 / q.meanScale);
         q.means.push_back(static_cast<std::uint8_t>(std::clamp<long>(b, 0, 255)));
     }
-    const auto [low, high] = t.baseVectors.empty()
+    const auto [low, high] = t.base.vectors.empty()
                                  ? std::pair<std::int16_t, std::int16_t>{0, 0}
-                                 : std::pair{*std::min_element(t.baseVectors.begin(), t.baseVectors.end()),
-                                             *std::max_element(t.baseVectors.begin(), t.baseVectors.end())};
+                                 : std::pair{*std::min_element(t.base.vectors.begin(), t.base.vectors.end()),
+                                             *std::max_element(t.base.vectors.begin(), t.base.vectors.end())};
     const double step = (high - low) / 255.0;
     for (int i = 0; i < 256; ++i) q.codebook.push_back(static_cast<std::int16_t>(std::lround(low + i * step)));
-    q.codebookIndices.reserve(t.baseVectors.size());
-    for (std::int16_t component : t.baseVectors) {
+    q.codebookIndices.reserve(t.base.vectors.size());
+    for (std::int16_t component : t.base.vectors) {
         const long b = step > 0 ? std::lround((component - low) / step) : 0;
         q.codebookIndices.push_back(static_cast<std::uint8_t>(std::clamp<long>(b, 0, 255)));
     }

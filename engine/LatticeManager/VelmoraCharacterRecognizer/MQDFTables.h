@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -41,28 +42,36 @@ struct MqdfQuantizedBase {
                            std::int64_t j) const;
 };
 
-struct MqdfTables {
+// One set of prototypes in the layout's form, held twice: the base prototypes (full precision
+// here; an image's quantized ones are MqdfQuantizedBase) and the added ones. N prototypes of
+// dimension D with k eigenvectors each.
+struct MqdfPrototypeTables {
+    // MQDF layout.
+    std::vector<std::int16_t> means;        // N × D
+    std::vector<std::int16_t> vectors;      // N × k × D, eigenvector by eigenvector
+    std::vector<std::int32_t> eigenvalues;  // N × k
+    std::vector<std::int32_t> residuals;    // N residual variances
+    // Mean layout.
+    std::vector<std::uint8_t> byteMeans;  // N × D
+
+    // Appends prototype i of `from`, or removes prototype i, in the tables of the layout.
+    void Append(const MqdfPrototypeTables& from, std::int64_t i, bool meanLayout, std::int64_t D, std::int64_t k);
+    void Erase(std::int64_t i, bool meanLayout, std::int64_t D, std::int64_t k);
+};
+
+struct MqdfTableFields {
     bool meanLayout = false;
     std::int32_t classCount = 0;    // C
     std::int32_t dimension = 0;     // D
     std::int32_t eigenvectors = 0;  // k (MQDF layout)
 
-    // MQDF layout, base prototypes: quantized (from an image) or full precision (streamed, edited).
+    // MQDF layout: the base means and eigenvectors are either quantized (from an image) or full
+    // precision in `base` (streamed, edited).
     std::optional<MqdfQuantizedBase> quantized;
-    std::vector<std::int16_t> baseMeans;          // C × D, full precision
-    std::vector<std::int16_t> baseVectors;        // C × k × D, eigenvector by eigenvector
-    std::vector<std::int32_t> eigenvalues;        // C × k
-    std::vector<std::int32_t> residualVariances;  // C
-
-    // Added prototypes (always full precision in the MQDF layout).
-    std::vector<std::int16_t> addedMeans;        // A × D
-    std::vector<std::int16_t> addedVectors;      // A × k × D
-    std::vector<std::int32_t> addedEigenvalues;  // A × k
-    std::vector<std::int32_t> addedResiduals;    // A
+    MqdfPrototypeTables base;   // C prototypes, base prototype i first
+    MqdfPrototypeTables added;  // A prototypes, always full precision
 
     // Mean layout.
-    std::vector<std::uint8_t> byteMeans;       // C × D
-    std::vector<std::uint8_t> addedByteMeans;  // A × D
     std::int16_t meanOffset = 0;
     std::int16_t meanScale = 255;
 
@@ -74,6 +83,37 @@ struct MqdfTables {
 
     std::int32_t PrototypeCount() const { return static_cast<std::int32_t>(indexMap.size()); }
     std::int32_t AddedCount() const { return PrototypeCount() - classCount; }
+    // The set that holds prototype e, and e's place in it.
+    const MqdfPrototypeTables& SetOf(std::int32_t e) const { return e < classCount ? base : added; }
+    std::int64_t PlaceInSet(std::int32_t e) const { return e < classCount ? e : e - classCount; }
+};
+
+// The fields, with the flat names that tools and tests spell bound to the two sets. The names are
+// references: they stay bound to this object's own sets when tables are copied or moved, and they
+// do not pass on const, so write through them only to tables you own.
+struct MqdfTables : MqdfTableFields {
+    MqdfTables() = default;
+    MqdfTables(const MqdfTables& other) : MqdfTableFields(other) {}
+    MqdfTables(MqdfTables&& other) noexcept : MqdfTableFields(std::move(other)) {}
+    MqdfTables& operator=(const MqdfTables& other) {
+        MqdfTableFields::operator=(other);
+        return *this;
+    }
+    MqdfTables& operator=(MqdfTables&& other) noexcept {
+        MqdfTableFields::operator=(std::move(other));
+        return *this;
+    }
+
+    std::vector<std::int16_t>& baseMeans = base.means;
+    std::vector<std::int16_t>& baseVectors = base.vectors;
+    std::vector<std::int32_t>& eigenvalues = base.eigenvalues;
+    std::vector<std::int32_t>& residualVariances = base.residuals;
+    std::vector<std::uint8_t>& byteMeans = base.byteMeans;
+    std::vector<std::int16_t>& addedMeans = added.means;
+    std::vector<std::int16_t>& addedVectors = added.vectors;
+    std::vector<std::int32_t>& addedEigenvalues = added.eigenvalues;
+    std::vector<std::int32_t>& addedResiduals = added.residuals;
+    std::vector<std::uint8_t>& addedByteMeans = added.byteMeans;
 };
 
 // Readers. Every count, offset and class number is checked against the data before use; a

@@ -117,6 +117,26 @@ float TemplateMatcher::Align(std::span<const FeatureRecord> records, const Onlin
     return Run(records, strokeTemplate, kanji, parameters, weights, kUnmatchedScore, &states);
 }
 
+struct TemplateMatcher::Pass {
+    std::span<const FeatureRecord> records;
+    int n;     // records
+    int m;     // template points
+    int half;  // the records that a template needs at least
+    const TemplatePoint* points;
+    const TransitionRow* rows;
+    const MeanEntry* pairMeans;
+    const GaussianForm* pairForms;
+    const MeanEntry* positionMeans;
+    const GaussianForm* positionForms;
+    const MatchWeights& weights;
+
+    // State s aligns a record with template point s + 1; point 0 is the start before the first
+    // record. Early records cannot have gone far, late ones must still reach the end.
+    int LastStateOfTemplate() const { return m - 2; }
+    int FirstState(int j) const { return j >= n - half ? std::max(0, m - 3 - 2 * (n - 1 - j)) : 0; }
+    int LastState(int j) const { return j < half ? std::min(LastStateOfTemplate(), 2 * j + 1) : LastStateOfTemplate(); }
+};
+
 float TemplateMatcher::Run(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
                            const OnlineParameters& parameters, const MatchWeights& weights, double pruningThreshold,
                            std::vector<int>* states) {
@@ -125,98 +145,111 @@ float TemplateMatcher::Run(std::span<const FeatureRecord> records, const OnlineT
     const int n = static_cast<int>(records.size());
     const int m = strokeTemplate.pointCount;
     if (!CanFit(n, m)) return kUnmatchedScore;
-    const int half = static_cast<int>((m - 1) * 0.5);
-
-    // State s aligns a record with template point s + 1; point 0 is the start before the first record.
-    const int lastStateOfTemplate = m - 2;
-    auto firstState = [&](int j) { return j >= n - half ? std::max(0, m - 3 - 2 * (n - 1 - j)) : 0; };
-    auto lastState = [&](int j) { return j < half ? std::min(lastStateOfTemplate, 2 * j + 1) : lastStateOfTemplate; };
-    const TemplatePoint* const points = strokeTemplate.decoded;
-    const TransitionRow* const rows = parameters.transitions.data();
     const OnlineParameterSet& set = parameters.SetFor(kanji);
-    const MeanEntry* const pairMeans = set.pairMeans.data();
-    const GaussianForm* const pairForms = set.pairForms.data();
-    const MeanEntry* const positionMeans = set.positionMeans.data();
-    const GaussianForm* const positionForms = set.positionForms.data();
-    const float transitionWeight = weights.transition;
-    const float positionWeight = weights.position;
+    const Pass pass{records,
+                    n,
+                    m,
+                    static_cast<int>((m - 1) * 0.5),
+                    strokeTemplate.decoded,
+                    parameters.transitions.data(),
+                    set.pairMeans.data(),
+                    set.pairForms.data(),
+                    set.positionMeans.data(),
+                    set.positionForms.data(),
+                    weights};
 
-    // A record reaches at most six states (three from each of its two beam cells), so only those
-    // cells are touched: a cell holds a value of record i only while reachedAt[s] == i, and is
-    // reset to kUnmatchedScore when record i first reaches it.
     ResetCells(static_cast<std::size_t>(m - 1));
-    float* const cells = cells_.data();
-    int* const reachedAt = reachedAt_.data();
-    std::uint8_t* const origins = origins_.data();
-    auto reach = [&](int s, int record) {
-        if (reachedAt[s] == record) return;
-        reachedAt[s] = record;
-        cells[s] = kUnmatchedScore;
-    };
     if (states) beams_.clear();
-    std::array<int, kMostReachedStates> order{};
-
-    // The first record starts the alignment at point 1 or 2; its position term is not scored.
-    const TransitionRow& start = rows[points[0].transition];
-    Beam beam;
-    beam.cells[0] = {0, transitionWeight * start.step[1]};
-    beam.cells[1] = {1, transitionWeight * start.step[2]};
-    beam.size = 2;
+    Beam beam = StartBeam(pass);
     if (states) beams_.push_back(beam);
-
     for (int i = 1; i < n; ++i) {
-        const int first = firstState(i);
-        const int last = lastState(i);
-
-        const FeatureRecord& previous = records[i - 1];
-        for (int b = 0; b < beam.size; ++b) {
-            const BeamCell from = beam.cells[b];
-            const TemplatePoint& fromPoint = points[from.state + 1];
-            const StepValues values = ValuesOfSteps(from.score, fromPoint, rows[fromPoint.transition], previous.dx,
-                                                    previous.dy, pairMeans, pairForms, weights);
-            const int top = std::min(from.state + kStepKinds - 1, last);
-            for (int s = std::max(from.state, first); s <= top; ++s) {
-                reach(s, i);
-                const float value = values.value[s - from.state];
-                if (value > cells[s]) {
-                    cells[s] = value;
-                    origins[s] = static_cast<std::uint8_t>(b);
-                }
-            }
-        }
-
-        // The reached states, in state order, take their position term and compete for the beam:
-        // a cell enters ahead of the first lower score, so a tie keeps the earlier cell ahead.
-        const FeatureRecord& record = records[i];
-        Beam next;
-        next.size = std::min(2, last - first + 1);
-        for (const int s : ReachedInOrder(beam, first, last, i, reachedAt, order)) {
-            const TemplatePoint& at = points[s + 1];
-            const MeanEntry& mean = positionMeans[at.positionMean];
-            cells[s] += positionWeight * positionForms[at.positionForm].LogLikelihood(Difference(record.x, mean.x),
-                                                                                      Difference(record.y, mean.y));
-            Enter(next, {s, cells[s], origins[s]});
-        }
-        if (next.cells[0].score <= pruningThreshold) {
+        Spread(pass, beam, i);
+        beam = RankReached(pass, beam, i);
+        if (beam.cells[0].score <= pruningThreshold) {
             stopped_ = true;
-            return next.cells[0].score;
+            return beam.cells[0].score;
         }
-        while (next.size > 0 && next.cells[next.size - 1].score == kUnmatchedScore) --next.size;
-        beam = next;
         if (states) beams_.push_back(beam);
     }
-
-    // Leaving the template: from its last point by one step, or from the one before by two. A
-    // state that the last record did not reach leaves from kUnmatchedScore.
-    const int first = firstState(n - 1);
-    const int last = lastState(n - 1);
-    reach(first, n - 1);
-    reach(last, n - 1);
-    cells[first] += transitionWeight * rows[points[first + 1].transition].step[2];
-    cells[last] += transitionWeight * rows[points[last + 1].transition].step[1];
-    const int end = cells[last] >= cells[first] ? last : first;
+    const int end = Leave(pass);
     if (states) TraceBack(end, n, *states);
-    return cells[end];
+    return cells_[static_cast<std::size_t>(end)];
+}
+
+// A record reaches at most six states (three from each of its two beam cells), so only those
+// cells are touched: a cell holds a value of record i only while reachedAt[s] == i, and is reset
+// to kUnmatchedScore when record i first reaches it.
+void TemplateMatcher::Reach(int s, int record) {
+    const auto at = static_cast<std::size_t>(s);
+    if (reachedAt_[at] == record) return;
+    reachedAt_[at] = record;
+    cells_[at] = kUnmatchedScore;
+}
+
+TemplateMatcher::Beam TemplateMatcher::StartBeam(const Pass& pass) {
+    const TransitionRow& start = pass.rows[pass.points[0].transition];
+    Beam beam;
+    beam.cells[0] = {0, pass.weights.transition * start.step[1]};
+    beam.cells[1] = {1, pass.weights.transition * start.step[2]};
+    beam.size = 2;
+    return beam;
+}
+
+void TemplateMatcher::Spread(const Pass& pass, const Beam& beam, int i) {
+    const int first = pass.FirstState(i);
+    const int last = pass.LastState(i);
+    const FeatureRecord& previous = pass.records[static_cast<std::size_t>(i - 1)];
+    float* const cells = cells_.data();
+    std::uint8_t* const origins = origins_.data();
+    for (int b = 0; b < beam.size; ++b) {
+        const BeamCell from = beam.cells[b];
+        const TemplatePoint& fromPoint = pass.points[from.state + 1];
+        const StepValues values = ValuesOfSteps(from.score, fromPoint, pass.rows[fromPoint.transition], previous.dx,
+                                                previous.dy, pass.pairMeans, pass.pairForms, pass.weights);
+        const int top = std::min(from.state + kStepKinds - 1, last);
+        for (int s = std::max(from.state, first); s <= top; ++s) {
+            Reach(s, i);
+            const float value = values.value[s - from.state];
+            if (value > cells[s]) {
+                cells[s] = value;
+                origins[s] = static_cast<std::uint8_t>(b);
+            }
+        }
+    }
+}
+
+TemplateMatcher::Beam TemplateMatcher::RankReached(const Pass& pass, const Beam& beam, int i) {
+    const int first = pass.FirstState(i);
+    const int last = pass.LastState(i);
+    const FeatureRecord& record = pass.records[static_cast<std::size_t>(i)];
+    float* const cells = cells_.data();
+    std::array<int, kMostReachedStates> order{};
+    // In state order, so that a tie keeps the earlier cell ahead.
+    Beam next;
+    next.size = std::min(2, last - first + 1);
+    for (const int s : ReachedInOrder(beam, first, last, i, reachedAt_.data(), order)) {
+        const TemplatePoint& at = pass.points[s + 1];
+        const MeanEntry& mean = pass.positionMeans[at.positionMean];
+        cells[s] += pass.weights.position * pass.positionForms[at.positionForm].LogLikelihood(
+                                                Difference(record.x, mean.x), Difference(record.y, mean.y));
+        Enter(next, {s, cells[s], origins_[static_cast<std::size_t>(s)]});
+    }
+    // Trimming leaves the best cell, which decides on pruning, as it is.
+    while (next.size > 0 && next.cells[next.size - 1].score == kUnmatchedScore) --next.size;
+    return next;
+}
+
+int TemplateMatcher::Leave(const Pass& pass) {
+    // From the template's last point by one step, or from the one before by two. A state that
+    // the last record did not reach leaves from kUnmatchedScore.
+    const int first = pass.FirstState(pass.n - 1);
+    const int last = pass.LastState(pass.n - 1);
+    Reach(first, pass.n - 1);
+    Reach(last, pass.n - 1);
+    float* const cells = cells_.data();
+    cells[first] += pass.weights.transition * pass.rows[pass.points[first + 1].transition].step[2];
+    cells[last] += pass.weights.transition * pass.rows[pass.points[last + 1].transition].step[1];
+    return cells[last] >= cells[first] ? last : first;
 }
 
 void TemplateMatcher::ResetCells(std::size_t stateCount) {

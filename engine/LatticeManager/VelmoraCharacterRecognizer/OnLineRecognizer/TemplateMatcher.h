@@ -61,11 +61,27 @@ private:
     static std::span<const int> ReachedInOrder(const Beam& beam, int first, int last, int record, const int* reachedAt,
                                                std::array<int, kMostReachedStates>& order);
 
+    // What one pass reads: the records, the template's points and tables, the weights, and the
+    // range of states each record may take.
+    struct Pass;
+
     // Makes the first stateCount cells unreached by any record.
     void ResetCells(std::size_t stateCount);
+    // Makes cell s one of record `record`: kUnmatchedScore when the record first reaches it.
+    void Reach(int s, int record);
+    // The first record starts the alignment at point 1 or 2; its position term is not scored.
+    static Beam StartBeam(const Pass& pass);
+    // Record i's states reached from the previous record's beam: each cell keeps the best value
+    // and the beam place it came from.
+    void Spread(const Pass& pass, const Beam& beam, int i);
+    // The states that record i reached take their position term and compete for its beam.
+    Beam RankReached(const Pass& pass, const Beam& beam, int i);
     // A reached cell competes for the next record's beam: it enters ahead of the first lower
     // score, so a tie keeps the earlier cell ahead.
     static void Enter(Beam& next, const BeamCell& cell);
+    // Leaving the template after the last record; the end state of the best alignment, whose
+    // cell then holds its score.
+    int Leave(const Pass& pass);
     // The states of the alignment that ends in state end, from the kept beams.
     void TraceBack(int end, int records, std::vector<int>& states) const;
 

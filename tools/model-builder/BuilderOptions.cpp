@@ -74,6 +74,8 @@ BuilderOptions ParseBuilderOptions(const std::vector<std::string>& args, Builder
                 if (settings.onlyCharacters.empty()) throw OptionError("--only wants at least one character");
             } else if (arg == "--segmented-share") {
                 settings.segmentedShare = ParseShare(value(), arg);
+            } else if (arg == "--min-fill") {
+                settings.minFill = ParseDecimal(value(), arg, 0.5, 1.0);
             } else if (arg == "--mouse-share") {
                 settings.mouseShare = ParseShare(value(), arg);
             } else if (arg == "--online-segmented-share") {

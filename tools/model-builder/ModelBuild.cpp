@@ -52,8 +52,9 @@ std::vector<onlinetraining::TrainingClass> OnlineTrainingClasses(const BuildSett
         const int count = settings.online.trainingSamples * models[c].sampleFactor;
         WritingVariety variety = models[c].variety;
         if (IsKana(classes[c].sjis)) variety.variedShare = settings.online.kanaVariedShare;
-        const SynthesisSettings synthesis{count,   settings.seed, SampleKind::Training, 0.3, settings.online.segmentedShare,
-                                          variety, settings.mouseShare};
+        SynthesisSettings synthesis{count,   settings.seed, SampleKind::Training, 0.3, settings.online.segmentedShare,
+                                    variety, settings.mouseShare};
+        synthesis.minFill = settings.minFill;
         for (auto& sample : SynthesizeSamples(models[c].strokes, classes[c].sjis, synthesis))
             training.samples.push_back(std::move(sample.pattern));
         for (std::size_t f = 0; f < fonts.size() && FontsDraw(settings.fonts.scope, classes[c].codePoint); ++f) {
@@ -154,8 +155,12 @@ BuildResult BuildModels(const BuildSettings& settings) {
     FontShapes fontShapes{FontsOfBuild(settings), {}, settings.fonts.samplesPerGlyph};
     if (!fontShapes.fonts.empty()) fontShapes.reference = KanjiVgFittingBounds(settings.kanjivgDir);
     progress.Start("training samples", classCount);
-    const SynthesisSettings trainingSynthesis{settings.trainingSamples, settings.seed, SampleKind::Training, 0.3,
-                                              settings.segmentedShare, {}, settings.mouseShare};
+    SynthesisSettings trainingSynthesis{settings.trainingSamples, settings.seed, SampleKind::Training, 0.3,
+                                        settings.segmentedShare, {}, settings.mouseShare};
+    trainingSynthesis.minFill = settings.minFill;
+    SynthesisSettings heldOutSynthesis = trainingSynthesis;
+    heldOutSynthesis.count = settings.heldOutSamples;
+    heldOutSynthesis.seed = settings.seed + kHeldOutSeedOffset;
     const auto training =
         CollectFeatures(models, trainingSynthesis, settings.threads, progress,
                         fontShapes.fonts.empty() || fontShapes.samplesPerGlyph <= 0 ? nullptr : &fontShapes);
@@ -163,10 +168,7 @@ BuildResult BuildModels(const BuildSettings& settings) {
     for (std::size_t f = 0; f < fontShapes.fonts.size(); ++f)
         result.fonts.push_back({fontShapes.fonts[f], f < training.glyphsPerFont.size() ? training.glyphsPerFont[f] : 0});
     progress.Start("held-out samples", classCount);
-    const auto heldOut = CollectFeatures(models,
-                                         {settings.heldOutSamples, settings.seed + kHeldOutSeedOffset,
-                                          SampleKind::Training, 0.3, settings.segmentedShare, {}, settings.mouseShare},
-                                         settings.threads, progress);
+    const auto heldOut = CollectFeatures(models, heldOutSynthesis, settings.threads, progress);
     progress.Finish();
 
     auto offlineSettings = settings.offline;

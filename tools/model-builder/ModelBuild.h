@@ -90,6 +90,8 @@ struct BuildSettings {
     // The training and held-out samples of both classifiers written as with a mouse (straight
     // runs, overshoots, hooks cut or added, uneven speed): the children write with one.
     double mouseShare = 0.0;
+    // The least share of the writing box a training sample's model box takes (SynthesisSettings).
+    double minFill = PenSettings{}.minFill;
     std::uint64_t seed = 20261216;
     int threads = 2;
     bool showProgress = true;

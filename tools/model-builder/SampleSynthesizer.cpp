@@ -85,7 +85,7 @@ DeterministicRandom SampleStream(std::uint64_t seed, bool test, std::uint64_t cl
 // A mouse-ink training sample takes the child augmentation at its drawn strength, then mouse ink
 // of a strength of its own.
 PenCharacter SamplePen(const StrokeSet& model, bool test, int index, const WritingVariety& variety, bool mouse,
-                       DeterministicRandom& random, const PenSettings& testPen = TestPen()) {
+                       double minFill, DeterministicRandom& random, const PenSettings& testPen = TestPen()) {
     const AugmentationSettings augmentation =
         test ? TestAugmentation()
              : TrainingAugmentation(index == 0 ? 0.0 : random.Uniform(variety.weakest, variety.strongest));
@@ -93,6 +93,7 @@ PenCharacter SamplePen(const StrokeSet& model, bool test, int index, const Writi
     if (mouse) {
         const MouseInkSettings ink = TrainingMouseInk(random.Uniform(0.3, 1.0));
         PenSettings pen;
+        pen.minFill = minFill;
         pen.speedSpread = ink.speedSpread;
         return RenderPenInput(MouseStrokes(strokes, ink, random), pen, random);
     }
@@ -100,7 +101,12 @@ PenCharacter SamplePen(const StrokeSet& model, bool test, int index, const Writi
         strokes = VaryStrokes(strokes, TrainingVariation(random.Uniform(0.2, 0.9)), random);
         return RenderPenInput(strokes, VariedPen(), random);
     }
-    return RenderPenInput(strokes, test ? testPen : PenSettings{}, random);
+    PenSettings pen = testPen;
+    if (!test) {
+        pen = PenSettings{};
+        pen.minFill = minFill;
+    }
+    return RenderPenInput(strokes, pen, random);
 }
 
 }  // namespace
@@ -132,7 +138,7 @@ std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t clas
     samples.reserve(static_cast<std::size_t>(std::max(0, settings.count)));
     for (int i = 0; i < settings.count; ++i) {
         auto random = SampleStream(settings.seed, test, classKey, i);
-        PenCharacter pen = SamplePen(model, test, i, settings.variety, TakesMouseInk(settings, classKey, i), random);
+        PenCharacter pen = SamplePen(model, test, i, settings.variety, TakesMouseInk(settings, classKey, i), settings.minFill, random);
         if (TakesSegmentationResampling(settings, classKey, i)) pen = ResampleAsSegmentation(pen);
         Sample sample{PenCharacterToPattern(pen), pen.boxSize};
         if (sample.pattern.strokes.empty()) continue;
@@ -164,7 +170,7 @@ PenCharacter UnlessEmpty(PenCharacter pen) {
 
 PenCharacter TestPenInput(const StrokeSet& model, std::uint64_t classKey, int index, std::uint64_t seed) {
     auto random = SampleStream(seed, true, classKey, index);
-    return UnlessEmpty(SamplePen(model, true, index, {}, false, random));
+    return UnlessEmpty(SamplePen(model, true, index, {}, false, 0, random));
 }
 
 // The renderer draws the fill and the offset whatever their ranges, so a range of one value keeps
@@ -177,7 +183,7 @@ PenCharacter TestPenInputAt(const StrokeSet& model, std::uint64_t classKey, int 
     pen.shiftX = placement.shiftX;
     pen.shiftY = placement.shiftY;
     auto random = SampleStream(seed, true, classKey, index);
-    return UnlessEmpty(SamplePen(model, true, index, {}, false, random, pen));
+    return UnlessEmpty(SamplePen(model, true, index, {}, false, 0, random, pen));
 }
 
 // A mouse move every 0.7 to 3 % of the writing area at an even pace, far less into a corner.

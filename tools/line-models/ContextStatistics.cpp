@@ -66,6 +66,23 @@ double Interpolate(double count, const History& h, double lower) {
     return lambda * count / h.total + (1 - lambda) * lower;
 }
 
+// The log of the share that interpolation leaves to the lower order, averaged over the
+// occurrences of the histories. The engine falls back from an unknown trigram to the pair's value
+// and from an unknown pair to the character's unigram as they stand; a continuation the words
+// never show is only that share as likely, so the lower orders are stored with it. Without it an
+// unseen pair such as ー方 scored as high as the character alone, and the context could not tell
+// 一方 from ー方.
+template <typename Histories>
+double MeanLogBackoffShare(const Histories& histories) {
+    double sum = 0, occurrences = 0;
+    for (const auto& [key, h] : histories) {
+        if (h.total <= 0) continue;
+        sum += h.total * std::log(h.types / (h.total + h.types));
+        occurrences += h.total;
+    }
+    return occurrences > 0 ? sum / occurrences : 0.0;
+}
+
 template <typename T>
 T Lookup(const std::unordered_map<std::uint64_t, T>& map, std::uint64_t key) {
     const auto it = map.find(key);
@@ -154,11 +171,15 @@ ContextDictionaryTables ContextStatistics::BuildTables() const {
     for (const auto& [key, count] : n.trigrams) triples.push_back(key);
     std::sort(triples.begin(), triples.end());
 
+    // The inner pair value is read only when the trigram is unknown, the unigram only when the
+    // pair is (the initial values have no fallback of their own).
+    const double pairFallback = MeanLogBackoffShare(n.trigramHistories);
+    const double unigramFallback = MeanLogBackoffShare(n.bigramHistories);
     std::vector<double> inner(pairs.size()), initial(pairs.size()), bigramValues;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const auto b = static_cast<std::uint16_t>(pairs[i] >> 16), c = static_cast<std::uint16_t>(pairs[i]);
         const double p = bigramProbability(b, c);
-        inner[i] = std::log(p);
+        inner[i] = std::log(p) + pairFallback;
         initial[i] = std::log(Interpolate(Lookup(n.initialBigrams, pairs[i]), Lookup(n.initialHistories, b), p));
         bigramValues.push_back(inner[i]);
         bigramValues.push_back(initial[i]);
@@ -179,7 +200,7 @@ ContextDictionaryTables ContextStatistics::BuildTables() const {
     std::size_t pair = 0, triple = 0;
     for (const auto& [a, probability] : unigram) {
         t.level1Codes.push_back(a);
-        t.unigrams.push_back(static_cast<float>(std::log(probability)));
+        t.unigrams.push_back(static_cast<float>(std::log(probability) + unigramFallback));
         const auto initialCount = n.initialUnigrams.count(a) ? n.initialUnigrams.at(a) : 0.0;
         t.initialUnigrams.push_back(
             static_cast<float>(std::log(Interpolate(initialCount, n.initialHistory, probability))));

@@ -2,7 +2,8 @@
 // Character n-gram statistics of a weighted word list and the context dictionary made from them:
 // interpolated (Witten-Bell) trigram, bigram and unigram log-probabilities over Shift-JIS codes,
 // with the word start as context of the initial unigram and bigram, quantised into the
-// dictionary's 256-value trigram and 65,536-value bigram tables.
+// dictionary's 256-value trigram and 65,536-value bigram tables. The values the engine falls back
+// to for an unknown trigram or pair carry the mean share that interpolation leaves to them.
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>

@@ -177,6 +177,33 @@ TEST_F(BuiltDictionary, RegisteredWordsInheritTheValuesOfOrdinaryWords) {
     EXPECT_GT(dictionary_->Tables().bigramTable[dictionary_->DefaultInnerBigram()], -10.0f);
 }
 
+// Two words by hand, "あい" and "あう", beside the reference words "ｏｒ" and "文部省" that the
+// builder adds: every history then leaves half of its mass to the lower order (one follower type
+// per occurrence, or two of two), so the values the engine falls back to carry log 0.5.
+TEST(ContextFallbacks, UnseenContinuationsCarryTheShareTheHistoriesLeaveThem) {
+    ContextStatistics statistics;
+    statistics.AddWord({WordCodes("あい"), 1.0});
+    statistics.AddWord({WordCodes("あう"), 1.0});
+    const velmora::testing::TempFolder temp;
+    const std::filesystem::path folder = temp.Path();
+    ASSERT_TRUE(WriteContextDictionaryImage((folder / ModelImagePath(kContextDictionaryFileName)).string(),
+                                            statistics.BuildTables()));
+    const ContextDictionary dictionary((folder / kContextDictionaryFileName).string());
+    ASSERT_TRUE(dictionary.IsLoaded());
+
+    const auto a = WordCodes("あ").at(0), i = WordCodes("い").at(0), u = WordCodes("う").at(0);
+    // Nine characters in all, あ twice; the floor spreads a thousandth of the mass over the eight.
+    const double total = 9 * (1 + 1e-3), floor = 1e-3 * 9 / 8;
+    const double unigramA = (2 + floor) / total, unigramI = (1 + floor) / total;
+    // い never comes before あ: the pair is unknown, so the engine reads あ's unigram.
+    EXPECT_NEAR(dictionary.LogProbability(u, i, a), std::log(unigramA) + std::log(0.5), 1e-5);
+    // あい is a known pair but no trigram ends in it: the engine reads the pair's value.
+    const double pairAI = 0.5 * (1.0 / 2) + 0.5 * unigramI;
+    EXPECT_NEAR(dictionary.LogProbability(u, a, i), std::log(pairAI) + std::log(0.5), 1e-3);
+    // A known trigram and the word start keep their own values.
+    EXPECT_GT(dictionary.LogProbability(0, a, i), std::log(pairAI) - 1e-3);
+}
+
 TEST(IpadicLines, WordsOfOneLine) {
     const struct {
         const char* line;

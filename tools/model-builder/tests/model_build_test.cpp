@@ -137,6 +137,9 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
     settings.online.segmentedShare -= 0.25;
     settings.mouseShare = 0.25;
     EXPECT_NE(key, BuildKey(settings)) << "another share of mouse ink";
+    settings.kanaMouseShare = 0.0;
+    EXPECT_NE(key, BuildKey(settings)) << "kana without mouse ink";
+    settings.kanaMouseShare = std::nullopt;
     settings.mouseShare = 0;
     settings.onlyCharacters += U'三';
     EXPECT_NE(key, BuildKey(settings)) << "another character list";

@@ -80,6 +80,8 @@ BuilderOptions ParseBuilderOptions(const std::vector<std::string>& args, Builder
                 settings.mouseShare = ParseShare(value(), arg);
             } else if (arg == "--kana-mouse-share") {
                 settings.kanaMouseShare = ParseShare(value(), arg);
+            } else if (arg == "--online-mouse-share") {
+                settings.online.mouseShare = ParseShare(value(), arg);
             } else if (arg == "--online-segmented-share") {
                 settings.online.segmentedShare = ParseShare(value(), arg);
             } else if (arg == "--font-samples") {

@@ -53,7 +53,8 @@ std::vector<onlinetraining::TrainingClass> OnlineTrainingClasses(const BuildSett
         WritingVariety variety = models[c].variety;
         if (IsKana(classes[c].sjis)) variety.variedShare = settings.online.kanaVariedShare;
         SynthesisSettings synthesis{count,   settings.seed, SampleKind::Training, 0.3, settings.online.segmentedShare,
-                                    variety, models[c].mouseShare.value_or(settings.mouseShare)};
+                                    variety,
+                                    settings.online.mouseShare.value_or(models[c].mouseShare.value_or(settings.mouseShare))};
         synthesis.minFill = settings.minFill;
         for (auto& sample : SynthesizeSamples(models[c].strokes, classes[c].sjis, synthesis))
             training.samples.push_back(std::move(sample.pattern));

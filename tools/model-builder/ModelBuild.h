@@ -40,6 +40,9 @@ struct OnlineBuildSettings {
     // offline kana's).
     double kanaVariedShare = 0.2;
     double kanaVariantShare = 0.04;
+    // Of every class's online samples, those written as with a mouse, in place of the build's
+    // mouse shares when set: the tracing check weighs the online score about ten times the offline one.
+    std::optional<double> mouseShare = std::nullopt;
 };
 
 // Which classes the fonts give samples to. A typeface draws katakana and the small kana as it

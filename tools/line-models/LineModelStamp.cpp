@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -36,21 +37,39 @@ std::string LineModelKey(const LineModelSettings& s, modelbuilder::ClassSet set,
     return settings.str() + "\n" + key + "\n";
 }
 
-bool LineModelsUpToDate(const std::string& folder, const std::string& key) {
-    namespace fs = std::filesystem;
-    const auto stamp = ReadWholeFile((fs::path(folder) / kLineModelsStampFile).string());
-    if (!stamp || std::string(stamp->begin(), stamp->end()) != key) return false;
+namespace {
+
+// One line per model file of the folder: its name, size and content hash. Nothing when a file is
+// missing or cannot be read.
+std::optional<std::string> ModelFileDigests(const std::string& folder) {
+    std::string digests;
     for (const std::string& name : StoredFileNames(ModelGroup::Line)) {
-        std::error_code error;
-        if (!fs::is_regular_file(fs::path(folder) / name, error)) return false;
+        const auto bytes = ReadWholeFile((std::filesystem::path(folder) / name).string());
+        if (!bytes) return std::nullopt;
+        char line[40];
+        std::snprintf(line, sizeof line, " %zu %016llx\n", bytes->size(),
+                      static_cast<unsigned long long>(Fnv1a(std::string(bytes->begin(), bytes->end()))));
+        digests += name + line;
     }
-    return true;
+    return digests;
+}
+
+}  // namespace
+
+bool LineModelsUpToDate(const std::string& folder, const std::string& key) {
+    const auto stamp = ReadWholeFile((std::filesystem::path(folder) / kLineModelsStampFile).string());
+    if (!stamp) return false;
+    const auto digests = ModelFileDigests(folder);
+    return digests && std::string(stamp->begin(), stamp->end()) == key + *digests;
 }
 
 void WriteLineModelStamp(const std::string& folder, const std::string& key) {
     const auto path = (std::filesystem::path(folder) / kLineModelsStampFile).string();
-    const std::vector<std::uint8_t> bytes(key.begin(), key.end());
-    if (!WriteFileAtomically(path, bytes)) throw std::runtime_error(path + ": cannot be written");
+    const auto digests = ModelFileDigests(folder);
+    if (!digests) throw std::runtime_error(folder + ": a line model file is missing, so no stamp is written");
+    const std::string text = key + *digests;
+    if (!WriteFileAtomically(path, std::vector<std::uint8_t>(text.begin(), text.end())))
+        throw std::runtime_error(path + ": cannot be written");
 }
 
 }  // namespace velmora::linemodels

@@ -60,6 +60,8 @@ std::string BuildKey(const BuildSettings& s) {
              << s.online.kanaVariantShare;
     // Only when taken, so that the stamps of builds without it stay valid.
     if (s.mouseShare > 0) settings << ";mouse=" << s.mouseShare;
+    if (s.kanaMouseShare) settings << ";kanaMouse=" << *s.kanaMouseShare;
+    if (s.online.mouseShare) settings << ";onlineMouse=" << *s.online.mouseShare;
     if (s.minFill != PenSettings{}.minFill) settings << ";minFill=" << s.minFill;
     if (!s.onlyCharacters.empty()) settings << ";only=" << Fnv1a(EncodeUtf8Text(s.onlyCharacters));
     // The fonts by their content: a font package's update retrains.

@@ -78,6 +78,10 @@ BuilderOptions ParseBuilderOptions(const std::vector<std::string>& args, Builder
                 settings.minFill = ParseDecimal(value(), arg, 0.5, 1.0);
             } else if (arg == "--mouse-share") {
                 settings.mouseShare = ParseShare(value(), arg);
+            } else if (arg == "--kana-mouse-share") {
+                settings.kanaMouseShare = ParseShare(value(), arg);
+            } else if (arg == "--online-mouse-share") {
+                settings.online.mouseShare = ParseShare(value(), arg);
             } else if (arg == "--online-segmented-share") {
                 settings.online.segmentedShare = ParseShare(value(), arg);
             } else if (arg == "--font-samples") {

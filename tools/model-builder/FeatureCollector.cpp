@@ -47,6 +47,7 @@ CollectedFeatures CollectFeatures(const std::vector<ClassModel>& classes, const 
         SynthesisSettings settingsOfClass = settings;
         settingsOfClass.count = settings.count * classes[c].sampleFactor;
         if (settings.kind == SampleKind::Training) settingsOfClass.variety = classes[c].variety;
+        if (classes[c].mouseShare) settingsOfClass.mouseShare = *classes[c].mouseShare;
         const auto add = [&](const Sample& sample) {
             std::fill(own.primary.begin(), own.primary.end(), 0);
             std::fill(own.joined.begin(), own.joined.end(), 0);

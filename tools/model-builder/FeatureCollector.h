@@ -3,6 +3,7 @@
 // (strokes as written, and strokes joined into one) with the engine's extractor, at the
 // reference size the recognizer would use. Classes are spread over threads; the tables come out
 // in class order whatever the timing.
+#include <optional>
 #include <vector>
 
 #include "FeatureTable.h"
@@ -18,6 +19,8 @@ struct ClassModel {
     int sampleFactor = 1;    // the class takes this many times the settings' sample count
     WritingVariety variety;  // of its training samples
     char32_t codePoint = 0;  // the character whose glyphs the fonts give it (0: none)
+    // The share of its training samples written as with a mouse, in place of the settings' share.
+    std::optional<double> mouseShare = std::nullopt;
 };
 
 // Typeface glyphs that give every class the fonts draw training samples of their own beside its

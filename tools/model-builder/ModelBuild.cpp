@@ -52,8 +52,10 @@ std::vector<onlinetraining::TrainingClass> OnlineTrainingClasses(const BuildSett
         const int count = settings.online.trainingSamples * models[c].sampleFactor;
         WritingVariety variety = models[c].variety;
         if (IsKana(classes[c].sjis)) variety.variedShare = settings.online.kanaVariedShare;
+        const double mouseShare =
+            settings.online.mouseShare.value_or(models[c].mouseShare.value_or(settings.mouseShare));
         SynthesisSettings synthesis{count,   settings.seed, SampleKind::Training, 0.3, settings.online.segmentedShare,
-                                    variety, settings.mouseShare};
+                                    variety, mouseShare};
         synthesis.minFill = settings.minFill;
         for (auto& sample : SynthesizeSamples(models[c].strokes, classes[c].sjis, synthesis))
             training.samples.push_back(std::move(sample.pattern));
@@ -138,6 +140,7 @@ BuildResult BuildModels(const BuildSettings& settings) {
             ClassModel model{LoadModelStrokes(settings.kanjivgDir, k), k.sjis, kana ? settings.kanaSampleFactor : 1,
                              kana ? settings.kanaVariety : WritingVariety{},
                              FontsDraw(settings.fonts.scope, k.codePoint) ? k.codePoint : U'\0'};
+            if (kana && settings.kanaMouseShare) model.mouseShare = *settings.kanaMouseShare;
             if (!model.strokes.empty()) {
                 if (model.codePoint != 0) ++result.fontClasses;
                 models.push_back(std::move(model));

@@ -2,6 +2,7 @@
 // One model build from KanjiVG to the resource folder: class list, model strokes, samples and
 // features, offline training, online templates from the same classes and synthesis, files.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct OnlineBuildSettings {
     // offline kana's).
     double kanaVariedShare = 0.2;
     double kanaVariantShare = 0.04;
+    // Of every class's online samples, those written as with a mouse, in place of the build's
+    // mouse shares when set: the tracing check weighs the online score about ten times the offline one.
+    std::optional<double> mouseShare = std::nullopt;
 };
 
 // Which classes the fonts give samples to. A typeface draws katakana and the small kana as it
@@ -90,6 +94,9 @@ struct BuildSettings {
     // The training and held-out samples of both classifiers written as with a mouse (straight
     // runs, overshoots, hooks cut or added, uneven speed): the children write with one.
     double mouseShare = 0.0;
+    // The same share for the kana classes when set (else the mouse share): a mouse's straight runs
+    // draw a hiragana's curves much as its katakana look-alike is drawn (り and リ, へ and ヘ).
+    std::optional<double> kanaMouseShare = std::nullopt;
     // The least share of the writing box a training sample's model box takes (SynthesisSettings).
     double minFill = PenSettings{}.minFill;
     std::uint64_t seed = 20261216;

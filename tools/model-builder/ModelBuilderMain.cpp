@@ -7,7 +7,8 @@
 //                         [--online-kana-varied-share X] [--kana-strength X] [--kana-variant-share X]
 //                         [--font-samples N] [--font-online-samples N] [--font-scope all|hiragana-kanji|kanji]
 //                         [--leave-out-font NAME]...
-//                         [--mouse-share X] [--force] [--quiet]
+//                         [--mouse-share X] [--kana-mouse-share X] [--online-mouse-share X]
+//                         [--force] [--quiet]
 //
 // A build whose inputs and settings match the stamp in the output folder is skipped.
 #include <cstdio>
@@ -34,7 +35,8 @@ int Usage() {
         "                             [--online-kana-varied-share X] [--kana-strength X] [--kana-variant-share X]\n"
         "                             [--online-scale X] [--offline-scale X] [--font-samples N]\n"
         "                             [--font-online-samples N] [--font-scope all|hiragana-kanji|kanji]\n"
-        "                             [--leave-out-font NAME]... [--mouse-share X] [--min-fill X]\n"
+        "                             [--leave-out-font NAME]... [--mouse-share X] [--kana-mouse-share X]\n"
+        "                             [--online-mouse-share X] [--min-fill X]\n"
         "                             [--force] [--quiet]\n"
         "  --kana-factor N  kana classes take N times the samples (default 6)\n"
         "  --kana-varied-share X   share of the kana's samples in varied writing: joined, broken, hooked,\n"
@@ -61,6 +63,8 @@ int Usage() {
         "                          ipaexm, notosans, notoserif, maruberi, hanazono, takao, vlgothic,\n"
         "                          umeplus, bizudm)\n"
         "  --mouse-share X  share (0 to 1) of both classifiers' samples written as with a mouse (default 0)\n"
+        "  --kana-mouse-share X  the same for the kana classes (default: the mouse share)\n"
+        "  --online-mouse-share X  the same for every class's online samples (default: the shares above)\n"
         "  --min-fill X     least share (0.5 to 1) of the writing box that a training sample's model box\n"
         "                   takes (default 0.85)\n");
     return 2;

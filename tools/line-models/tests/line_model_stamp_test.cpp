@@ -1,12 +1,15 @@
 // The cache of a line-model build: the key follows every input, a folder is up to date only with
-// the matching stamp and all five model files, and the models are the same on every run.
+// the matching stamp and all five model files as the build wrote them, and the models are the
+// same on every run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "Common/ModelFileNames.h"
 #include "LineModelBuild.h"
+#include "LineModelStandIns.h"
 #include "LineModelStamp.h"
 #include "TempFolder.h"
 
@@ -43,6 +46,7 @@ TEST(LineModelStamp, UpToDateOnlyWithTheStampAndEveryFile) {
     const std::filesystem::path folder = temp.Path();
     const std::string key = "key\n";
     EXPECT_FALSE(LineModelsUpToDate(folder.string(), key));
+    EXPECT_THROW(WriteLineModelStamp(folder.string(), key), std::runtime_error) << "no model files to stamp";
     for (const std::string& name : StoredFileNames(ModelGroup::Line)) std::ofstream(folder / name) << "x";
     EXPECT_FALSE(LineModelsUpToDate(folder.string(), key));  // no stamp yet
     WriteLineModelStamp(folder.string(), key);
@@ -50,6 +54,39 @@ TEST(LineModelStamp, UpToDateOnlyWithTheStampAndEveryFile) {
     EXPECT_FALSE(LineModelsUpToDate(folder.string(), "other\n"));
     std::filesystem::remove(folder / ModelImagePath(kSegmentModelFileName));
     EXPECT_FALSE(LineModelsUpToDate(folder.string(), key));
+}
+
+// The stamp vouches for the files the build wrote, not for whatever stands under their names
+// later: a model folder whose line models were lost and then filled with the model builder's
+// neutral stand-ins kept its stamp, so the trained models were never built again and the
+// reports read free lines without context, gap or structure models.
+TEST(LineModelStamp, AModelFileReplacedSinceTheStampIsBuiltAgain) {
+    const auto segment = [](const std::filesystem::path& folder) {
+        return folder / ModelImagePath(kSegmentModelFileName);
+    };
+    const struct {
+        const char* what;
+        void (*replace)(const std::filesystem::path& folder, const std::filesystem::path& file);
+    } replacements[] = {
+        {"the model builder's stand-in for a lost file",
+         [](const std::filesystem::path& folder, const std::filesystem::path& file) {
+             std::filesystem::remove(file);
+             modelbuilder::WriteLineModelStandIns(folder.string());
+         }},
+        {"other bytes of the same size",
+         [](const std::filesystem::path&, const std::filesystem::path& file) { std::ofstream(file) << "trained-Y"; }},
+        {"a longer file",
+         [](const std::filesystem::path&, const std::filesystem::path& file) { std::ofstream(file) << "trained-XX"; }},
+    };
+    for (const auto& r : replacements) {
+        const velmora::testing::TempFolder temp;
+        const std::filesystem::path folder = temp.Path();
+        for (const std::string& name : StoredFileNames(ModelGroup::Line)) std::ofstream(folder / name) << "trained-X";
+        WriteLineModelStamp(folder.string(), "key\n");
+        ASSERT_TRUE(LineModelsUpToDate(folder.string(), "key\n")) << r.what;
+        r.replace(folder, segment(folder));
+        EXPECT_FALSE(LineModelsUpToDate(folder.string(), "key\n")) << r.what;
+    }
 }
 
 TEST(LineModelBuild, SameInputsGiveTheSameModels) {

@@ -55,6 +55,10 @@ TEST(BuilderOptionsTest, TakesNumbersInTheirPlainForm) {
                                           "2.5",
                                           "--mouse-share",
                                           "0.3",
+                                          "--kana-mouse-share",
+                                          "0",
+                                          "--online-mouse-share",
+                                          "0.4",
                                           "--force",
                                           "--quiet",
                                           "--classes",
@@ -76,6 +80,12 @@ TEST(BuilderOptionsTest, TakesNumbersInTheirPlainForm) {
     EXPECT_EQ(options.settings.online.kanaTemplatesPerClass, 9);
     EXPECT_DOUBLE_EQ(options.settings.online.kanaVariantShare, 0.05);
     EXPECT_DOUBLE_EQ(options.settings.mouseShare, 0.3);
+    ASSERT_TRUE(options.settings.kanaMouseShare.has_value()) << "a kana share of 0 is given, not left to the mouse share";
+    EXPECT_DOUBLE_EQ(*options.settings.kanaMouseShare, 0.0);
+    EXPECT_FALSE(ParseBuilderOptions({"--mouse-share", "0.3"}, {}).settings.kanaMouseShare.has_value());
+    ASSERT_TRUE(options.settings.online.mouseShare.has_value());
+    EXPECT_DOUBLE_EQ(*options.settings.online.mouseShare, 0.4);
+    EXPECT_FALSE(ParseBuilderOptions({"--mouse-share", "0.3"}, {}).settings.online.mouseShare.has_value());
     EXPECT_TRUE(options.force);
     EXPECT_FALSE(options.settings.showProgress);
     EXPECT_EQ(options.settings.classSet, ClassSet::Small);
@@ -110,6 +120,8 @@ TEST(BuilderOptionsTest, RefusesWhatIsNotANumberInRangeNamingOptionAndValue) {
         {{"--segmented-share", "0.5%"}, "--segmented-share wants a number from 0 to 1, not \"0.5%\""},
         {{"--online-segmented-share", "nan"}, "--online-segmented-share wants a number from 0 to 1, not \"nan\""},
         {{"--mouse-share", "-0.1"}, "--mouse-share wants a number from 0 to 1, not \"-0.1\""},
+        {{"--kana-mouse-share", "1.2"}, "--kana-mouse-share wants a number from 0 to 1, not \"1.2\""},
+        {{"--online-mouse-share", "x"}, "--online-mouse-share wants a number from 0 to 1, not \"x\""},
         {{"--kana-strength", "2.5"}, "--kana-strength wants a number from 0 to 2, not \"2.5\""},
         {{"--kana-strength", "0.2"}, "--kana-strength is under the weakest kana strength 0.3"},
         {{"--kana-templates", "0"}, "--kana-templates wants a whole number from 1 to 2147483647, not \"0\""},

@@ -137,6 +137,12 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
     settings.online.segmentedShare -= 0.25;
     settings.mouseShare = 0.25;
     EXPECT_NE(key, BuildKey(settings)) << "another share of mouse ink";
+    settings.kanaMouseShare = 0.0;
+    EXPECT_NE(key, BuildKey(settings)) << "kana without mouse ink";
+    settings.kanaMouseShare = std::nullopt;
+    settings.online.mouseShare = 0.0;
+    EXPECT_NE(key, BuildKey(settings)) << "online samples without mouse ink";
+    settings.online.mouseShare = std::nullopt;
     settings.mouseShare = 0;
     settings.onlyCharacters += U'三';
     EXPECT_NE(key, BuildKey(settings)) << "another character list";
@@ -177,6 +183,26 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
     EXPECT_FALSE(IsUpToDate(folder, key + "x"));
     fs::remove(fs::path(folder) / kFineImage);
     EXPECT_FALSE(IsUpToDate(folder, key));
+}
+
+// The online classifier's own mouse share writes its samples as a mouse would and leaves the
+// offline classifier's as they were.
+TEST_F(TinyBuild, AnOnlineMouseShareTrainsTheOnlineClassifierAlone) {
+    const TempFolder online;
+    auto settings = TinySettings(online.Path());
+    settings.threads = 2;
+    settings.online.mouseShare = 1.0;
+    BuildModels(settings);
+    EXPECT_EQ(Bytes(Folder(), kFineImage), Bytes(online.Path(), kFineImage));
+    EXPECT_NE(Bytes(Folder(), kOnlineImage), Bytes(online.Path(), kOnlineImage));
+
+    const TempFolder offline;
+    settings.outputDir = offline.Path();
+    settings.mouseShare = 1.0;
+    settings.online.mouseShare = 0.0;
+    BuildModels(settings);
+    EXPECT_NE(Bytes(Folder(), kFineImage), Bytes(offline.Path(), kFineImage));
+    EXPECT_EQ(Bytes(Folder(), kOnlineImage), Bytes(offline.Path(), kOnlineImage)) << "a share of 0 is kept";
 }
 
 // Font glyphs give the offline classes samples of their own: the build reports every font and

@@ -214,5 +214,35 @@ TEST(FeatureCollector, AClassFactorMultipliesItsSamplesAndKeepsTheFirstOnes) {
     EXPECT_NE(classOne(more, 4), classOne(more, 0)) << "the extra samples are new ones";
 }
 
+// A class's own mouse share replaces the settings' one for its samples alone (the kana's, when
+// the build gives them a share of their own).
+TEST(FeatureCollector, AClassOwnMouseShareReplacesTheSettingsOne) {
+    const StrokeSet model = HookedModel();
+    ProgressBar quiet(false);
+    SynthesisSettings none{12, 7, SampleKind::Training, 0.3, 0.0, {}};
+    SynthesisSettings all = none;
+    all.mouseShare = 1.0;
+    ClassModel own{model, 0x82A0, 1, {}};
+    ClassModel kept = own;
+    kept.key = 0x8341;
+    const auto rows = [](const CollectedFeatures& f, int label) {
+        std::vector<std::vector<std::int16_t>> out;
+        const std::size_t width = static_cast<std::size_t>(f.primary.dimension);
+        for (std::size_t r = 0; r < f.primary.labels.size(); ++r)
+            if (f.primary.labels[r] == label)
+                out.emplace_back(f.primary.values.begin() + static_cast<std::ptrdiff_t>(r * width),
+                                 f.primary.values.begin() + static_cast<std::ptrdiff_t>((r + 1) * width));
+        return out;
+    };
+    const CollectedFeatures plain = CollectFeatures({own, kept}, none, 1, quiet);
+    const CollectedFeatures mouse = CollectFeatures({own, kept}, all, 1, quiet);
+    own.mouseShare = 0.0;
+    const CollectedFeatures kanaWithout = CollectFeatures({own, kept}, all, 1, quiet);
+    ASSERT_EQ(rows(plain, 0).size(), 12u);
+    EXPECT_NE(rows(plain, 0), rows(mouse, 0)) << "the settings' share draws mouse ink";
+    EXPECT_EQ(rows(kanaWithout, 0), rows(plain, 0)) << "the class's share of 0 keeps its samples as without mouse ink";
+    EXPECT_EQ(rows(kanaWithout, 1), rows(mouse, 1)) << "the other class keeps the settings' share";
+}
+
 }  // namespace
 }  // namespace velmora::modelbuilder

@@ -6,7 +6,7 @@
 //                         [--online-segmented-share X] [--kana-varied-share X] [--kana-templates N]
 //                         [--online-kana-varied-share X] [--kana-strength X] [--kana-variant-share X]
 //                         [--font-samples N] [--font-online-samples N] [--font-scope all|hiragana-kanji|kanji]
-//                         [--leave-out-font NAME]...
+//                         [--font-leave-look-alikes] [--leave-out-font NAME]...
 //                         [--mouse-share X] [--force] [--quiet]
 //
 // A build whose inputs and settings match the stamp in the output folder is skipped.
@@ -34,7 +34,8 @@ int Usage() {
         "                             [--online-kana-varied-share X] [--kana-strength X] [--kana-variant-share X]\n"
         "                             [--online-scale X] [--offline-scale X] [--font-samples N]\n"
         "                             [--font-online-samples N] [--font-scope all|hiragana-kanji|kanji]\n"
-        "                             [--leave-out-font NAME]... [--mouse-share X] [--min-fill X]\n"
+        "                             [--font-leave-look-alikes] [--leave-out-font NAME]...\n"
+        "                             [--mouse-share X] [--min-fill X]\n"
         "                             [--force] [--quiet]\n"
         "  --kana-factor N  kana classes take N times the samples (default 6)\n"
         "  --kana-varied-share X   share of the kana's samples in varied writing: joined, broken, hooked,\n"
@@ -57,6 +58,8 @@ int Usage() {
         "  --font-scope S          the classes the fonts give samples to: all (default), hiragana-kanji\n"
         "                          (the large hiragana and the kanji; none to katakana and small kana),\n"
         "                          or kanji\n"
+        "  --font-leave-look-alikes  no font samples to the characters a typeface draws like one of\n"
+        "                          another script (口 and ロ, 千 and チ …): KanjiVG's alone\n"
         "  --leave-out-font NAME   trains on every training font but this one (klee, ipag, ipam, ipaexg,\n"
         "                          ipaexm, notosans, notoserif, maruberi, hanazono, takao, vlgothic,\n"
         "                          umeplus, bizudm)\n"

@@ -27,6 +27,10 @@ struct OfflineTrainingSettings {
     // 3.5 and above small kana and line speed). A registered character's prototype is the engine's
     // own, at scale 1.
     double distanceScale = 3.0;
+    // The discriminant projections learn from KanjiVG's samples alone; font samples still make the
+    // class prototypes. Font samples widen the kanji and hiragana classes the projections weigh,
+    // and with them the call read katakana lower though no font drew one.
+    bool projectionWithoutFonts = false;
     int threads = 2;
 };
 

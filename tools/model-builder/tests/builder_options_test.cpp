@@ -139,6 +139,8 @@ TEST(BuilderOptionsTest, FontTrainingIsOffUnlessAskedForAndFontsAreLeftOutByName
     EXPECT_EQ(Parse({"--font-scope", "kanji"}).settings.fonts.scope, FontScope::Kanji);
     EXPECT_FALSE(options.settings.fonts.leaveLookAlikes);
     EXPECT_TRUE(Parse({"--font-leave-look-alikes"}).settings.fonts.leaveLookAlikes);
+    EXPECT_FALSE(options.settings.offline.projectionWithoutFonts);
+    EXPECT_TRUE(Parse({"--projection-without-fonts"}).settings.offline.projectionWithoutFonts);
 }
 
 }  // namespace

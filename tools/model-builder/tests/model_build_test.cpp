@@ -156,7 +156,11 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
         const std::string kanji = BuildKey(settings);
         EXPECT_NE(hiraganaAndKanji, kanji) << "fonts for kanji only";
         settings.fonts.leaveLookAlikes = true;
-        EXPECT_NE(kanji, BuildKey(settings)) << "look-alikes left to KanjiVG";
+        const std::string apart = BuildKey(settings);
+        EXPECT_NE(kanji, apart) << "look-alikes left to KanjiVG";
+        settings.offline.projectionWithoutFonts = true;
+        EXPECT_NE(apart, BuildKey(settings)) << "projections without the font samples";
+        settings.offline.projectionWithoutFonts = false;
         settings.fonts = {};
         EXPECT_EQ(key, BuildKey(settings));
     }
@@ -209,6 +213,21 @@ TEST_F(TinyBuild, FontGlyphsTrainTheOfflineClassifierAndAreCountedPerFont) {
     BuildModels(settings);
     EXPECT_EQ(Bytes(withFonts.Path(), kFineImage), Bytes(again.Path(), kFineImage)) << "the same from the same fonts";
     for (const auto& use : result.fonts) EXPECT_EQ(use.matched, -1) << "no online font samples asked for";
+
+    // Projections learnt from KanjiVG's samples alone are those of the build without fonts; the
+    // font samples still shape the prototypes.
+    const TempFolder projectionApart;
+    settings.outputDir = projectionApart.Path();
+    settings.offline.projectionWithoutFonts = true;
+    BuildModels(settings);
+    for (const char* name : {kOfflineCompressionFileName, kOfflineCompressionCFileName}) {
+        ASSERT_FALSE(Bytes(Folder(), name).empty()) << name;
+        EXPECT_EQ(Bytes(Folder(), name), Bytes(projectionApart.Path(), name)) << name;
+        EXPECT_NE(Bytes(withFonts.Path(), name), Bytes(projectionApart.Path(), name)) << name;
+    }
+    EXPECT_NE(Bytes(Folder(), kFineImage), Bytes(projectionApart.Path(), kFineImage));
+    EXPECT_NE(Bytes(withFonts.Path(), kFineImage), Bytes(projectionApart.Path(), kFineImage));
+    settings.offline.projectionWithoutFonts = false;
 
     // Online samples come from the glyphs that match KanjiVG's strokes: most fonts draw 一, 二, 三
     // and 口 as KanjiVG does, and no glyph is counted twice.

@@ -54,7 +54,8 @@ enum class FontScope {
 // Kanji that a typeface draws as it draws a kana, beside the verdict's look-alike pairs
 // (LookAlikes.h): a child's strokes set them apart (チ's first stroke falls, 千's lies; ア's hook is
 // one stroke, 了's two), so the verdict does not count them as one shape, but a typeface's glyph
-// of 千 is チ's. Their font samples spread the kanji's class over the kana's.
+// of 千 is チ's. Their font samples spread the kanji's class over the kana's (the one-character
+// call read キ as 干 and ア as 了 with font samples; it still did with these left to KanjiVG).
 inline constexpr std::u32string_view kKanjiDrawnLikeKana = U"千十七又人入了干三刀九";
 
 // True when the character is one of a look-alike pair or in kKanjiDrawnLikeKana.

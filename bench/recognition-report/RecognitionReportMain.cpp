@@ -5,13 +5,14 @@
 //
 //   velmora-recognition-report [model-folder] [--out report.md] [--classes small|standard|extended]
 //       [--samples N] [--kana-samples N] [--per-group N] [--seed N] [--kanjivg DIR] [--font NAME]
-//       [--confusions]
+//       [--font-matched-only] [--confusions]
 //
 // The model folder must hold every file the engine loads (scoring models and online templates
 // besides the offline classifier files); --classes names the class set its models were built
 // for, so that the groups hold the characters the models know. --font writes the samples over a
 // training font's glyphs instead of KanjiVG's drawings (built with --leave-out-font NAME, the
-// models are measured on a typeface they did not train on).
+// models are measured on a typeface they did not train on); --font-matched-only keeps to the
+// glyphs matched to KanjiVG's strokes, written in a writer's order.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -162,7 +163,10 @@ int Run(const Options& options) {
                            " per kana" +
                            (options.samples.font.empty() ? std::string(".")
                                                          : ", written over the glyphs of the font " +
-                                                               options.samples.font + " (characters it lacks left out)."));
+                                                               options.samples.font +
+                                                               (options.samples.fontMatchedOnly
+                                                                    ? " matched to KanjiVG's strokes (other characters left out)."
+                                                                    : " (characters it lacks left out).")));
 
     auto global = MakeGlobalFamilyColumn();
     tables.columns.push_back(RunColumn(*global, samples, tables.groups.size()));

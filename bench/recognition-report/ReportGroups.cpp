@@ -102,7 +102,8 @@ namespace {
 // stroke order where the glyph matches its strokes, else in the traced skeleton's order).
 class SampleDrawings {
 public:
-    SampleDrawings(const std::string& kanjivgDir, const std::string& font) : kanjivgDir_(kanjivgDir) {
+    SampleDrawings(const std::string& kanjivgDir, const std::string& font, bool matchedOnly)
+        : kanjivgDir_(kanjivgDir), matchedOnly_(matchedOnly) {
         if (font.empty()) return;
         const auto& fonts = modelbuilder::TrainingFonts();
         const auto it = std::ranges::find_if(fonts, [&](const auto& f) { return f.name == font; });
@@ -111,17 +112,18 @@ public:
     }
 
     // Raises kanjivg::KanjiVgError when KanjiVG's drawing cannot be read; empty when the font
-    // lacks the glyph.
+    // lacks the glyph, or under matchedOnly when the glyph does not match.
     modelbuilder::StrokeSet Strokes(const CharacterClass& k) const {
         modelbuilder::StrokeSet strokes = modelbuilder::LoadModelStrokes(kanjivgDir_, k);
         if (!glyphs_) return strokes;
         const modelbuilder::StrokeSet glyph = glyphs_->Strokes(k.codePoint);
         const modelbuilder::StrokeSet matched = modelbuilder::MatchToKanjiVgStrokes(strokes, glyph);
-        return matched.empty() ? glyph : matched;
+        return matched.empty() && !matchedOnly_ ? glyph : matched;
     }
 
 private:
     std::string kanjivgDir_;
+    bool matchedOnly_ = false;
     std::unique_ptr<modelbuilder::FontGlyphs> glyphs_;
 };
 
@@ -161,13 +163,13 @@ std::vector<ReportSample> GenerateSamples(
 
 std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
                                             int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed,
-                                            bool withPlacements, const std::string& font) {
+                                            bool withPlacements, const std::string& font, bool fontMatchedOnly) {
     const auto placeAll = [&](ReportSample& sample, const modelbuilder::StrokeSet& strokes, int index) {
         for (const modelbuilder::Placement& placement : TracingPlacements())
             sample.placed.push_back(modelbuilder::TestPenInputAt(strokes, sample.truth.sjis, index, seed, placement));
     };
     return GenerateSamples(
-        SampleDrawings(kanjivgDir, font), groups, samplesPerCharacter, kanaSamplesPerCharacter,
+        SampleDrawings(kanjivgDir, font, fontMatchedOnly), groups, samplesPerCharacter, kanaSamplesPerCharacter,
         [&](const modelbuilder::StrokeSet& strokes, const CharacterClass& k, int index) {
             return modelbuilder::TestPenInput(strokes, k.sjis, index, seed);
         },
@@ -176,8 +178,9 @@ std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const
 
 std::vector<ReportSample> MakeMouseSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
                                            int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed,
-                                           const std::string& font) {
-    return GenerateSamples(SampleDrawings(kanjivgDir, font), groups, samplesPerCharacter, kanaSamplesPerCharacter,
+                                           const std::string& font, bool fontMatchedOnly) {
+    return GenerateSamples(SampleDrawings(kanjivgDir, font, fontMatchedOnly), groups, samplesPerCharacter,
+                           kanaSamplesPerCharacter,
                            [&](const modelbuilder::StrokeSet& strokes, const CharacterClass& k, int index) {
                                return modelbuilder::MouseTestPenInput(strokes, k.sjis, index, seed);
                            });
@@ -204,6 +207,8 @@ bool SampleChoice::TakeOption(const std::string& arg, const std::function<std::s
         const auto& fonts = modelbuilder::TrainingFonts();
         if (std::ranges::none_of(fonts, [&](const auto& f) { return f.name == font; }))
             throw std::invalid_argument("unknown font " + font);
+    } else if (arg == "--font-matched-only") {
+        fontMatchedOnly = true;
     } else {
         return false;
     }
@@ -217,13 +222,13 @@ std::vector<ReportGroup> SampleChoice::Groups() const {
 std::vector<ReportSample> SampleChoice::Samples(const std::vector<ReportGroup>& groups) const {
     return MakeReportSamples(kanjivgDir, groups, samplesPerCharacter,
                              kanaSamplesPerCharacter > 0 ? kanaSamplesPerCharacter : samplesPerCharacter, seed,
-                             placements, font);
+                             placements, font, fontMatchedOnly);
 }
 
 std::vector<ReportSample> SampleChoice::MouseSamples(const std::vector<ReportGroup>& groups) const {
     return MakeMouseSamples(kanjivgDir, groups, samplesPerCharacter,
                             kanaSamplesPerCharacter > 0 ? kanaSamplesPerCharacter : samplesPerCharacter, seed,
-                            font);
+                            font, fontMatchedOnly);
 }
 
 }  // namespace velmora::report

@@ -44,16 +44,18 @@ bool SpillsOutOfBox(const modelbuilder::PenCharacter& pen);
 // With a font name (one of the model builder's training fonts), the samples are written over
 // that font's glyphs in place of KanjiVG's drawings (in KanjiVG's stroke order where the glyph
 // matches its strokes), and characters the font lacks are passed over: a build that left the
-// font out is measured on shapes it never saw.
+// font out is measured on shapes it never saw. With fontMatchedOnly, a glyph that does not match
+// KanjiVG's strokes is passed over too: its traced skeleton's order is no writer's.
 // With withPlacements, every sample also holds its writing at each of the tracing placements.
 std::vector<ReportSample> MakeReportSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
                                             int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed,
-                                            bool withPlacements = false, const std::string& font = {});
+                                            bool withPlacements = false, const std::string& font = {},
+                                            bool fontMatchedOnly = false);
 // The same counts from the model builder's mouse-ink test generator, its pen points as the task's
 // capture records them in its writing area (over the font's glyphs, as above, when one is named).
 std::vector<ReportSample> MakeMouseSamples(const std::string& kanjivgDir, const std::vector<ReportGroup>& groups,
                                            int samplesPerCharacter, int kanaSamplesPerCharacter, std::uint64_t seed,
-                                           const std::string& font = {});
+                                           const std::string& font = {}, bool fontMatchedOnly = false);
 
 // Which groups and samples a report tool reads, as its command line chooses them.
 struct SampleChoice {
@@ -66,9 +68,11 @@ struct SampleChoice {
     int perGroup = 0;  // 0 = every character of the group
     std::uint64_t seed = kReportSeed;
     std::string font{};  // empty: KanjiVG's drawings; else the training font of this name
+    bool fontMatchedOnly = false;  // of the font, only the glyphs matched to KanjiVG's strokes
     bool placements = false;  // Samples() also places every sample as the tracing task may
 
-    // Takes `arg` when it is --classes, --samples, --kana-samples, --per-group, --seed, --kanjivg or --font, reading its
+    // Takes `arg` when it is --classes, --samples, --kana-samples, --per-group, --seed, --kanjivg, --font or
+    // --font-matched-only, reading its
     // value through `value`; false for any other argument. Raises std::invalid_argument on a bad value.
     bool TakeOption(const std::string& arg, const std::function<std::string()>& value);
     std::vector<ReportGroup> Groups() const;

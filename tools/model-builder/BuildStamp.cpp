@@ -70,7 +70,9 @@ std::string BuildKey(const BuildSettings& s) {
                  << Fnv1a(FontListing(fonts))
                  << (s.fonts.scope == FontScope::HiraganaAndKanji ? ",hiragana-kanji"
                      : s.fonts.scope == FontScope::Kanji          ? ",kanji"
-                                                                  : "");
+                                                                  : "")
+                 << (s.fonts.leaveLookAlikes ? ",leave-look-alikes" : "")
+                 << (s.offline.projectionWithoutFonts ? ",projection-without-fonts" : "");
     char key[80];
     std::snprintf(key, sizeof key, "%016llx-%016llx", static_cast<unsigned long long>(Fnv1a(settings.str())),
                   static_cast<unsigned long long>(Fnv1a(KanjiVgListing(s.kanjivgDir))));

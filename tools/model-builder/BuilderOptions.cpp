@@ -99,6 +99,10 @@ BuilderOptions ParseBuilderOptions(const std::vector<std::string>& args, Builder
                 } else {
                     throw OptionError("--font-scope wants all, hiragana-kanji or kanji");
                 }
+            } else if (arg == "--projection-without-fonts") {
+                settings.offline.projectionWithoutFonts = true;
+            } else if (arg == "--font-leave-look-alikes") {
+                settings.fonts.leaveLookAlikes = true;
             } else if (arg == "--leave-out-font") {
                 const std::string name = value();
                 if (std::ranges::none_of(TrainingFonts(), [&](const TrainingFont& f) { return f.name == name; })) {

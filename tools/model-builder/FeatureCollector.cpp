@@ -48,14 +48,15 @@ CollectedFeatures CollectFeatures(const std::vector<ClassModel>& classes, const 
         settingsOfClass.count = settings.count * classes[c].sampleFactor;
         if (settings.kind == SampleKind::Training) settingsOfClass.variety = classes[c].variety;
         if (classes[c].mouseShare) settingsOfClass.mouseShare = *classes[c].mouseShare;
-        const auto add = [&](const Sample& sample) {
+        const auto add = [&](const Sample& sample, bool ofFont) {
             std::fill(own.primary.begin(), own.primary.end(), 0);
             std::fill(own.joined.begin(), own.joined.end(), 0);
             Extract(own.extractor, sample, own.primary.data(), own.joined.data());
             out.primary.Add(own.primary, static_cast<int>(c));
             out.joined.Add(own.joined, static_cast<int>(c));
+            out.fromFont.push_back(ofFont ? 1 : 0);
         };
-        for (const auto& sample : SynthesizeSamples(classes[c].strokes, classes[c].key, settingsOfClass)) add(sample);
+        for (const auto& sample : SynthesizeSamples(classes[c].strokes, classes[c].key, settingsOfClass)) add(sample, false);
         drawn[c].assign(fontCount, 0);
         for (std::size_t f = 0; f < fontCount && classes[c].codePoint != 0; ++f) {
             if (own.glyphs.size() < fontCount) own.glyphs.resize(fontCount);
@@ -66,7 +67,7 @@ CollectedFeatures CollectFeatures(const std::vector<ClassModel>& classes, const 
             SynthesisSettings ofFont = settingsOfClass;
             ofFont.count = fonts->samplesPerGlyph * classes[c].sampleFactor;
             for (const auto& sample : SynthesizeSamples(strokes, FontStreamKey(fonts->fonts[f], classes[c].key), ofFont))
-                add(sample);
+                add(sample, true);
         }
         progress.Advance();
     });
@@ -81,6 +82,7 @@ CollectedFeatures CollectFeatures(const std::vector<ClassModel>& classes, const 
         all.primary.labels.insert(all.primary.labels.end(), part.primary.labels.begin(), part.primary.labels.end());
         all.joined.values.insert(all.joined.values.end(), part.joined.values.begin(), part.joined.values.end());
         all.joined.labels.insert(all.joined.labels.end(), part.joined.labels.begin(), part.joined.labels.end());
+        all.fromFont.insert(all.fromFont.end(), part.fromFont.begin(), part.fromFont.end());
         part = {};
     }
     return all;

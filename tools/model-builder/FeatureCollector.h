@@ -35,6 +35,7 @@ struct CollectedFeatures {
     FeatureTable primary;  // ExtractFeatures
     FeatureTable joined;   // ExtractJoinedFeatures
     std::vector<int> glyphsPerFont;  // of the font shapes: the classes each font gave samples to
+    std::vector<std::uint8_t> fromFont;  // per row of both tables: 1 where a font glyph gave the sample
 };
 
 CollectedFeatures CollectFeatures(const std::vector<ClassModel>& classes, const SynthesisSettings& settings,

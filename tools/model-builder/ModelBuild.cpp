@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "GlyphStrokeMatch.h"
+#include "LookAlikes.h"
 #include "LineModelStandIns.h"
 #include "ModelFolderWriter.h"
 #include "ModelStrokes.h"
@@ -59,7 +60,7 @@ std::vector<onlinetraining::TrainingClass> OnlineTrainingClasses(const BuildSett
         synthesis.minFill = settings.minFill;
         for (auto& sample : SynthesizeSamples(models[c].strokes, classes[c].sjis, synthesis))
             training.samples.push_back(std::move(sample.pattern));
-        for (std::size_t f = 0; f < fonts.size() && FontsDraw(settings.fonts.scope, classes[c].codePoint); ++f) {
+        for (std::size_t f = 0; f < fonts.size() && models[c].codePoint != 0; ++f) {
             const StrokeSet strokes = MatchToKanjiVgStrokes(models[c].strokes, fonts[f]->Strokes(classes[c].codePoint));
             if (strokes.empty()) continue;
             ++matched[f];
@@ -114,7 +115,13 @@ std::vector<TrainingFont> FontsOfBuild(const BuildSettings& settings) {
     return fonts;
 }
 
-bool FontsDraw(FontScope scope, char32_t codePoint) {
+bool IsDrawnLikeAnotherScript(char32_t codePoint) {
+    return modules::kLookAlikePairs.find(codePoint) != std::u32string_view::npos ||
+           kKanjiDrawnLikeKana.find(codePoint) != std::u32string_view::npos;
+}
+
+bool FontsDraw(FontScope scope, char32_t codePoint, bool leaveLookAlikes) {
+    if (leaveLookAlikes && IsDrawnLikeAnotherScript(codePoint)) return false;
     if (scope == FontScope::All) return true;
     const bool kanji = codePoint >= U'\u4E00' && codePoint <= U'\u9FFF';
     const bool hiragana = codePoint >= U'\u3041' && codePoint <= U'\u3096' && !IsSmallKana(codePoint);
@@ -136,10 +143,10 @@ BuildResult BuildModels(const BuildSettings& settings) {
     for (const auto& k : listed) {
         try {
             const bool kana = IsKana(k.sjis);
-            // A class outside the fonts' scope has no code point to draw.
+            // A class outside the fonts' scope has no code point to draw, offline and online.
+            const bool drawn = FontsDraw(settings.fonts.scope, k.codePoint, settings.fonts.leaveLookAlikes);
             ClassModel model{LoadModelStrokes(settings.kanjivgDir, k), k.sjis, kana ? settings.kanaSampleFactor : 1,
-                             kana ? settings.kanaVariety : WritingVariety{},
-                             FontsDraw(settings.fonts.scope, k.codePoint) ? k.codePoint : U'\0'};
+                             kana ? settings.kanaVariety : WritingVariety{}, drawn ? k.codePoint : U'\0'};
             if (kana && settings.kanaMouseShare) model.mouseShare = *settings.kanaMouseShare;
             if (!model.strokes.empty()) {
                 if (model.codePoint != 0) ++result.fontClasses;

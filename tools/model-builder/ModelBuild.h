@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ClassList.h"
@@ -54,8 +55,19 @@ enum class FontScope {
     Kanji,             // the CJK ideographs
 };
 
-// True when the fonts give the character samples under the scope.
-bool FontsDraw(FontScope scope, char32_t codePoint);
+// Kanji that a typeface draws as it draws a kana, beside the verdict's look-alike pairs
+// (LookAlikes.h): a child's strokes set them apart (チ's first stroke falls, 千's lies; ア's hook is
+// one stroke, 了's two), so the verdict does not count them as one shape, but a typeface's glyph
+// of 千 is チ's. Their font samples spread the kanji's class over the kana's (the one-character
+// call read キ as 干 and ア as 了 with font samples; it still did with these left to KanjiVG).
+inline constexpr std::u32string_view kKanjiDrawnLikeKana = U"千十七又人入了干三刀九";
+
+// True when the character is one of a look-alike pair or in kKanjiDrawnLikeKana.
+bool IsDrawnLikeAnotherScript(char32_t codePoint);
+
+// True when the fonts give the character samples under the scope; with leaveLookAlikes, never to a
+// character that IsDrawnLikeAnotherScript.
+bool FontsDraw(FontScope scope, char32_t codePoint, bool leaveLookAlikes = false);
 
 // Typeface glyphs as further training shapes of the offline classifier (off at 0 samples).
 struct FontTrainingSettings {
@@ -65,6 +77,7 @@ struct FontTrainingSettings {
     int onlineSamplesPerGlyph = 0;
     std::vector<std::string> leftOut;  // names of fonts (TrainingFonts) not trained on
     FontScope scope = FontScope::All;
+    bool leaveLookAlikes = false;  // the characters IsDrawnLikeAnotherScript stay KanjiVG's alone
 };
 
 struct BuildSettings {

@@ -6,7 +6,7 @@
 //                         [--online-segmented-share X] [--kana-varied-share X] [--kana-templates N]
 //                         [--online-kana-varied-share X] [--kana-strength X] [--kana-variant-share X]
 //                         [--font-samples N] [--font-online-samples N] [--font-scope all|hiragana-kanji|kanji]
-//                         [--leave-out-font NAME]...
+//                         [--font-leave-look-alikes] [--projection-without-fonts] [--leave-out-font NAME]...
 //                         [--mouse-share X] [--kana-mouse-share X] [--online-mouse-share X]
 //                         [--force] [--quiet]
 //
@@ -35,6 +35,7 @@ int Usage() {
         "                             [--online-kana-varied-share X] [--kana-strength X] [--kana-variant-share X]\n"
         "                             [--online-scale X] [--offline-scale X] [--font-samples N]\n"
         "                             [--font-online-samples N] [--font-scope all|hiragana-kanji|kanji]\n"
+        "                             [--font-leave-look-alikes] [--projection-without-fonts]\n"
         "                             [--leave-out-font NAME]... [--mouse-share X] [--kana-mouse-share X]\n"
         "                             [--online-mouse-share X] [--min-fill X]\n"
         "                             [--force] [--quiet]\n"
@@ -59,6 +60,10 @@ int Usage() {
         "  --font-scope S          the classes the fonts give samples to: all (default), hiragana-kanji\n"
         "                          (the large hiragana and the kanji; none to katakana and small kana),\n"
         "                          or kanji\n"
+        "  --font-leave-look-alikes  no font samples to the characters a typeface draws like one of\n"
+        "                          another script (口 and ロ, 千 and チ …): KanjiVG's alone\n"
+        "  --projection-without-fonts  the offline projections learn from KanjiVG's samples alone\n"
+        "                          (the font samples still train the class prototypes)\n"
         "  --leave-out-font NAME   trains on every training font but this one (klee, ipag, ipam, ipaexg,\n"
         "                          ipaexm, notosans, notoserif, maruberi, hanazono, takao, vlgothic,\n"
         "                          umeplus, bizudm)\n"

@@ -87,6 +87,17 @@ double HeldOutTop1(const MqdfTables& fine, const FeatureTable& heldOut, const Of
     return static_cast<double>(correct) / count;
 }
 
+// The rows of a table that no font glyph gave.
+FeatureTable WithoutFontRows(const FeatureTable& table, const std::vector<std::uint8_t>& fromFont) {
+    if (fromFont.size() != static_cast<std::size_t>(table.Count()))
+        throw std::invalid_argument("the font marks do not cover the table");
+    FeatureTable out;
+    out.dimension = table.dimension;
+    for (int s = 0; s < table.Count(); ++s)
+        if (fromFont[static_cast<std::size_t>(s)] == 0) out.Add(table.Row(s), table.labels[s]);
+    return out;
+}
+
 }  // namespace
 
 FeatureTable ProjectTable(const FeatureTable& features, const CompressionMatrix& matrix, int rows) {
@@ -113,11 +124,16 @@ TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const C
     DiscriminantSettings lda;
     lda.threads = settings.threads;
     progress.Start("discriminant projections", 2);
+    const bool apart = settings.projectionWithoutFonts && std::ranges::count(training.fromFont, 1) > 0;
+    const auto project = [&](const FeatureTable& table) {
+        if (!apart) return ToCompressionMatrix(TrainDiscriminantProjection(table, classCount, lda));
+        return ToCompressionMatrix(TrainDiscriminantProjection(WithoutFontRows(table, training.fromFont), classCount, lda));
+    };
     lda.rows = settings.fineDimension;
-    model.first = ToCompressionMatrix(TrainDiscriminantProjection(training.primary, classCount, lda));
+    model.first = project(training.primary);
     progress.Advance();
     lda.rows = settings.secondaryDimension;
-    model.second = ToCompressionMatrix(TrainDiscriminantProjection(training.joined, classCount, lda));
+    model.second = project(training.joined);
     progress.Finish();
 
     const FeatureTable primary = ProjectTable(training.primary, model.first, settings.fineDimension);

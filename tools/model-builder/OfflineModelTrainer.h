@@ -27,6 +27,11 @@ struct OfflineTrainingSettings {
     // 3.5 and above small kana and line speed). A registered character's prototype is the engine's
     // own, at scale 1.
     double distanceScale = 3.0;
+    // The discriminant projections learn from KanjiVG's samples alone; font samples still make the
+    // class prototypes. Font samples widen the classes the projections weigh. With hiragana and
+    // kanji font samples on the standard set, kanji read 0.1 point better in both paths and
+    // katakana no better than with the projections learnt from every sample, so it is off.
+    bool projectionWithoutFonts = false;
     int threads = 2;
 };
 

@@ -5,9 +5,13 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "ClassList.h"
 #include "FontGlyphs.h"
+#include "GlyphStrokeMatch.h"
+#include "ModelStrokes.h"
 #include "ReportGroups.h"
 #include "ReportTally.h"
 
@@ -105,6 +109,47 @@ TEST(ReportGroups, FontSamplesAreWrittenOverTheFontsGlyphs) {
     }
     EXPECT_THROW(MakeReportSamples(VELMORA_KANJIVG_DIR, groups, 1, 1, kReportSeed, false, "arial"),
                  std::invalid_argument);
+}
+
+// With fontMatchedOnly a glyph whose skeleton does not match KanjiVG's strokes gives no samples (its
+// traced order is no writer's); a matched glyph gives the same samples as without it.
+TEST(ReportGroups, FontMatchedOnlyPassesOverGlyphsThatDoNotMatch) {
+    if (modelbuilder::InstalledTrainingFonts().size() != modelbuilder::TrainingFonts().size())
+        GTEST_SKIP() << "tools/install-debian-packages.sh installs the fonts";
+    std::vector<ReportGroup> groups = {{"mixed", {}}};
+    for (const CharacterClass& k : modelbuilder::ListClasses(VELMORA_KANJIVG_DIR, modelbuilder::ClassSet::Small))
+        if (std::u32string_view(U"あきぬをん一三口川水金").find(k.codePoint) != std::u32string_view::npos)
+            groups[0].characters.push_back(k);
+    ASSERT_EQ(groups[0].characters.size(), 11u);
+    const modelbuilder::FontGlyphs klee(modelbuilder::TrainingFonts()[0],
+                                        modelbuilder::KanjiVgFittingBounds(VELMORA_KANJIVG_DIR));
+    ASSERT_EQ(modelbuilder::TrainingFonts()[0].name, "klee");
+    std::u32string matched;
+    for (const CharacterClass& k : groups[0].characters) {
+        const auto strokes = modelbuilder::MatchToKanjiVgStrokes(modelbuilder::LoadModelStrokes(VELMORA_KANJIVG_DIR, k),
+                                                                 klee.Strokes(k.codePoint));
+        if (!strokes.empty()) matched += k.codePoint;
+    }
+    ASSERT_FALSE(matched.empty());
+    ASSERT_LT(matched.size(), groups[0].characters.size()) << "every glyph matched: the case shows nothing";
+
+    const auto all = MakeReportSamples(VELMORA_KANJIVG_DIR, groups, 2, 2, kReportSeed, false, "klee");
+    const auto onlyMatched = MakeReportSamples(VELMORA_KANJIVG_DIR, groups, 2, 2, kReportSeed, false, "klee", true);
+    ASSERT_EQ(all.size(), 2 * groups[0].characters.size());
+    ASSERT_EQ(onlyMatched.size(), 2 * matched.size());
+    std::size_t next = 0;
+    for (const ReportSample& sample : all) {
+        if (matched.find(sample.truth.codePoint) == std::u32string::npos) continue;
+        ASSERT_LT(next, onlyMatched.size());
+        EXPECT_EQ(onlyMatched[next].truth.codePoint, sample.truth.codePoint);
+        EXPECT_EQ(onlyMatched[next].pen.strokes, sample.pen.strokes);
+        ++next;
+    }
+
+    SampleChoice choice;
+    EXPECT_FALSE(choice.fontMatchedOnly);
+    EXPECT_TRUE(choice.TakeOption("--font-matched-only", [] { return std::string(); }));
+    EXPECT_TRUE(choice.fontMatchedOnly);
 }
 
 TEST(ReportTally, AnAnswerCountsByTheRankOfTheTruth) {

@@ -149,6 +149,10 @@ TEST(BuilderOptionsTest, FontTrainingIsOffUnlessAskedForAndFontsAreLeftOutByName
     EXPECT_EQ(Parse({"--font-scope", "hiragana-kanji"}).settings.fonts.scope, FontScope::HiraganaAndKanji);
     EXPECT_EQ(Parse({"--font-scope", "hiragana-kanji", "--font-scope", "all"}).settings.fonts.scope, FontScope::All);
     EXPECT_EQ(Parse({"--font-scope", "kanji"}).settings.fonts.scope, FontScope::Kanji);
+    EXPECT_FALSE(options.settings.fonts.leaveLookAlikes);
+    EXPECT_TRUE(Parse({"--font-leave-look-alikes"}).settings.fonts.leaveLookAlikes);
+    EXPECT_FALSE(options.settings.offline.projectionWithoutFonts);
+    EXPECT_TRUE(Parse({"--projection-without-fonts"}).settings.offline.projectionWithoutFonts);
 }
 
 }  // namespace

@@ -159,7 +159,14 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
         const std::string hiraganaAndKanji = BuildKey(settings);
         EXPECT_NE(withFonts, hiraganaAndKanji) << "fonts for hiragana and kanji only";
         settings.fonts.scope = FontScope::Kanji;
-        EXPECT_NE(hiraganaAndKanji, BuildKey(settings)) << "fonts for kanji only";
+        const std::string kanji = BuildKey(settings);
+        EXPECT_NE(hiraganaAndKanji, kanji) << "fonts for kanji only";
+        settings.fonts.leaveLookAlikes = true;
+        const std::string apart = BuildKey(settings);
+        EXPECT_NE(kanji, apart) << "look-alikes left to KanjiVG";
+        settings.offline.projectionWithoutFonts = true;
+        EXPECT_NE(apart, BuildKey(settings)) << "projections without the font samples";
+        settings.offline.projectionWithoutFonts = false;
         settings.fonts = {};
         EXPECT_EQ(key, BuildKey(settings));
     }
@@ -233,6 +240,21 @@ TEST_F(TinyBuild, FontGlyphsTrainTheOfflineClassifierAndAreCountedPerFont) {
     EXPECT_EQ(Bytes(withFonts.Path(), kFineImage), Bytes(again.Path(), kFineImage)) << "the same from the same fonts";
     for (const auto& use : result.fonts) EXPECT_EQ(use.matched, -1) << "no online font samples asked for";
 
+    // Projections learnt from KanjiVG's samples alone are those of the build without fonts; the
+    // font samples still shape the prototypes.
+    const TempFolder projectionApart;
+    settings.outputDir = projectionApart.Path();
+    settings.offline.projectionWithoutFonts = true;
+    BuildModels(settings);
+    for (const char* name : {kOfflineCompressionFileName, kOfflineCompressionCFileName}) {
+        ASSERT_FALSE(Bytes(Folder(), name).empty()) << name;
+        EXPECT_EQ(Bytes(Folder(), name), Bytes(projectionApart.Path(), name)) << name;
+        EXPECT_NE(Bytes(withFonts.Path(), name), Bytes(projectionApart.Path(), name)) << name;
+    }
+    EXPECT_NE(Bytes(Folder(), kFineImage), Bytes(projectionApart.Path(), kFineImage));
+    EXPECT_NE(Bytes(withFonts.Path(), kFineImage), Bytes(projectionApart.Path(), kFineImage));
+    settings.offline.projectionWithoutFonts = false;
+
     // Online samples come from the glyphs that match KanjiVG's strokes: most fonts draw 一, 二, 三
     // and 口 as KanjiVG does, and no glyph is counted twice.
     const TempFolder online;
@@ -262,6 +284,18 @@ TEST_F(TinyBuild, FontGlyphsTrainTheOfflineClassifierAndAreCountedPerFont) {
     }
     EXPECT_NE(Bytes(online.Path(), kFineImage), Bytes(scoped.Path(), kFineImage));
     EXPECT_NE(Bytes(online.Path(), kOnlineImage), Bytes(scoped.Path(), kOnlineImage));
+
+    // Leaving the look-alikes to KanjiVG takes へ, 口, 一, 二 and 三 out as well: the fonts draw あいう.
+    const TempFolder apart;
+    settings.outputDir = apart.Path();
+    settings.fonts.leaveLookAlikes = true;
+    const BuildResult leftApart = BuildModels(settings);
+    EXPECT_EQ(leftApart.fontClasses, 3u);
+    for (const auto& use : leftApart.fonts) {
+        EXPECT_EQ(use.glyphs, 3) << use.font.name;
+        EXPECT_LE(use.matched, 3) << use.font.name;
+    }
+    EXPECT_NE(Bytes(scoped.Path(), kFineImage), Bytes(apart.Path(), kFineImage));
 }
 
 TEST(ModelBuild, FontScopesLeaveKatakanaSmallKanaAndSignsToKanjiVg) {
@@ -269,16 +303,26 @@ TEST(ModelBuild, FontScopesLeaveKatakanaSmallKanaAndSignsToKanjiVg) {
         char32_t character;
         bool hiraganaAndKanji;
         bool kanji;
+        bool drawnLikeAnother;  // one of a look-alike pair, or a kanji a typeface draws as a kana
     };
-    const Case cases[] = {{U'あ', true, false},  {U'へ', true, false},  {U'ゖ', false, false}, {U'ぁ', false, false},
-                          {U'っ', false, false}, {U'ヘ', false, false}, {U'ー', false, false}, {U'ッ', false, false},
-                          {U'一', true, true},   {U'鬱', true, true},   {U'々', false, false}, {U'〆', false, false},
-                          {U'Ａ', false, false}, {U'。', false, false}};
+    const Case cases[] = {
+        {U'あ', true, false, false},  {U'へ', true, false, true},   {U'ゖ', false, false, false},
+        {U'ぁ', false, false, false}, {U'っ', false, false, false}, {U'ヘ', false, false, true},
+        {U'ー', false, false, true},  {U'ッ', false, false, false}, {U'ロ', false, false, true},
+        {U'チ', false, false, false}, {U'一', true, true, true},    {U'口', true, true, true},
+        {U'千', true, true, true},    {U'了', true, true, true},    {U'干', true, true, true},
+        {U'鬱', true, true, false},   {U'川', true, true, false},   {U'々', false, false, false},
+        {U'〆', false, false, false}, {U'Ａ', false, false, false}, {U'。', false, false, false}};
     for (const Case& c : cases) {
-        EXPECT_EQ(FontsDraw(FontScope::HiraganaAndKanji, c.character), c.hiraganaAndKanji)
-            << static_cast<int>(c.character);
-        EXPECT_EQ(FontsDraw(FontScope::Kanji, c.character), c.kanji) << static_cast<int>(c.character);
+        const int code = static_cast<int>(c.character);
+        EXPECT_EQ(IsDrawnLikeAnotherScript(c.character), c.drawnLikeAnother) << code;
+        EXPECT_EQ(FontsDraw(FontScope::HiraganaAndKanji, c.character), c.hiraganaAndKanji) << code;
+        EXPECT_EQ(FontsDraw(FontScope::Kanji, c.character), c.kanji) << code;
         EXPECT_TRUE(FontsDraw(FontScope::All, c.character));
+        EXPECT_EQ(FontsDraw(FontScope::HiraganaAndKanji, c.character, true),
+                  c.hiraganaAndKanji && !c.drawnLikeAnother) << code;
+        EXPECT_EQ(FontsDraw(FontScope::Kanji, c.character, true), c.kanji && !c.drawnLikeAnother) << code;
+        EXPECT_EQ(FontsDraw(FontScope::All, c.character, true), !c.drawnLikeAnother) << code;
     }
 }
 

@@ -85,28 +85,29 @@ DeterministicRandom SampleStream(std::uint64_t seed, bool test, std::uint64_t cl
 // A mouse-ink training sample takes the child augmentation at its drawn strength, then mouse ink
 // of a strength of its own.
 PenCharacter SamplePen(const StrokeSet& model, bool test, int index, const WritingVariety& variety, bool mouse,
-                       double minFill, DeterministicRandom& random, const PenSettings& testPen = TestPen()) {
+                       const PenSettings& pen, DeterministicRandom& random) {
     const AugmentationSettings augmentation =
         test ? TestAugmentation()
              : TrainingAugmentation(index == 0 ? 0.0 : random.Uniform(variety.weakest, variety.strongest));
     StrokeSet strokes = AugmentStrokes(model, augmentation, random);
     if (mouse) {
         const MouseInkSettings ink = TrainingMouseInk(random.Uniform(0.3, 1.0));
-        PenSettings pen;
-        pen.minFill = minFill;
-        pen.speedSpread = ink.speedSpread;
-        return RenderPenInput(MouseStrokes(strokes, ink, random), pen, random);
+        PenSettings mousePen = pen;
+        mousePen.speedSpread = ink.speedSpread;
+        return RenderPenInput(MouseStrokes(strokes, ink, random), mousePen, random);
     }
     if (!test && index > 0 && variety.variedShare > 0 && random.Chance(variety.variedShare)) {
         strokes = VaryStrokes(strokes, TrainingVariation(random.Uniform(0.2, 0.9)), random);
         return RenderPenInput(strokes, VariedPen(), random);
     }
-    PenSettings pen = testPen;
-    if (!test) {
-        pen = PenSettings{};
-        pen.minFill = minFill;
-    }
     return RenderPenInput(strokes, pen, random);
+}
+
+// The pen of the training samples: the renderer's, down to the given least fill.
+PenSettings TrainingPen(double minFill) {
+    PenSettings pen;
+    pen.minFill = minFill;
+    return pen;
 }
 
 }  // namespace
@@ -138,7 +139,8 @@ std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t clas
     samples.reserve(static_cast<std::size_t>(std::max(0, settings.count)));
     for (int i = 0; i < settings.count; ++i) {
         auto random = SampleStream(settings.seed, test, classKey, i);
-        PenCharacter pen = SamplePen(model, test, i, settings.variety, TakesMouseInk(settings, classKey, i), settings.minFill, random);
+        PenCharacter pen = SamplePen(model, test, i, settings.variety, TakesMouseInk(settings, classKey, i),
+                                     test ? TestPen() : TrainingPen(settings.minFill), random);
         if (TakesSegmentationResampling(settings, classKey, i)) pen = ResampleAsSegmentation(pen);
         Sample sample{PenCharacterToPattern(pen), pen.boxSize};
         if (sample.pattern.strokes.empty()) continue;
@@ -170,7 +172,7 @@ PenCharacter UnlessEmpty(PenCharacter pen) {
 
 PenCharacter TestPenInput(const StrokeSet& model, std::uint64_t classKey, int index, std::uint64_t seed) {
     auto random = SampleStream(seed, true, classKey, index);
-    return UnlessEmpty(SamplePen(model, true, index, {}, false, 0, random));
+    return UnlessEmpty(SamplePen(model, true, index, {}, false, TestPen(), random));
 }
 
 // The renderer draws the fill and the offset whatever their ranges, so a range of one value keeps
@@ -183,7 +185,7 @@ PenCharacter TestPenInputAt(const StrokeSet& model, std::uint64_t classKey, int 
     pen.shiftX = placement.shiftX;
     pen.shiftY = placement.shiftY;
     auto random = SampleStream(seed, true, classKey, index);
-    return UnlessEmpty(SamplePen(model, true, index, {}, false, 0, random, pen));
+    return UnlessEmpty(SamplePen(model, true, index, {}, false, pen, random));
 }
 
 // A mouse move every 0.7 to 3 % of the writing area at an even pace, far less into a corner.

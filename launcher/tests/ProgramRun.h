@@ -37,8 +37,12 @@ public:
             ADD_FAILURE() << "the program did not start";
             return std::nullopt;
         }
-        std::optional<QString> window = session.WaitForWindow(title);
-        if (!window) ADD_FAILURE() << "no window \"" << title.toStdString() << "\": " << Output();
+        QString why;
+        std::optional<QString> window = session.WaitForWindow(title, &why);
+        if (!window) {
+            ADD_FAILURE() << "no window \"" << title.toStdString() << "\" (" << why.toStdString()
+                          << "); the program wrote: " << Output();
+        }
         return window;
     }
     // The exit status once the program has ended by itself; -1 when it did not end or crashed.

@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+#include <QThread>
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -65,13 +67,24 @@ public:
     }
 
     // The visible window whose title is exactly `title`, once it is mapped (waits for it).
-    std::optional<QString> WaitForWindow(const QString& title) const {
-        const std::optional<QString> found =
-            Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+    // xdotool's search dies of an X error when a window it is looking at is destroyed meanwhile
+    // (a starting program makes and drops windows of its own), so a failed search is run again
+    // until the time is up.
+    // `why`, when given, receives what the last search said.
+    std::optional<QString> WaitForWindow(const QString& title, QString* why = nullptr) const {
+        const QDeadlineTimer deadline(kWindowMs);
+        do {
+            const std::optional<QString> found =
+                Run(QStringLiteral("xdotool"),
+                    {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
                      QStringLiteral("--name"), QStringLiteral("^") + title + QStringLiteral("$")},
-                    kWindowMs);
-        if (!found || found->trimmed().isEmpty()) return std::nullopt;
-        return found->split(QLatin1Char('\n'), Qt::SkipEmptyParts).constFirst();
+                    static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)), why);
+            if (found && !found->trimmed().isEmpty()) {
+                return found->split(QLatin1Char('\n'), Qt::SkipEmptyParts).constFirst();
+            }
+            QThread::msleep(kSearchRetryMs);
+        } while (!deadline.hasExpired());
+        return std::nullopt;
     }
 
     // Clicks the left button at (x, y) inside the window's client area.
@@ -125,17 +138,25 @@ public:
     }
 
     // Runs `program` on this display with `arguments`; its standard output, or nothing when it
-    // did not finish with status 0 within `timeoutMs`.
-    std::optional<QString> Run(const QString& program, const QStringList& arguments, int timeoutMs = kStartMs) const {
+    // did not finish with status 0 within `timeoutMs` (then `why`, when given, says how it ended).
+    std::optional<QString> Run(const QString& program, const QStringList& arguments, int timeoutMs = kStartMs,
+                               QString* why = nullptr) const {
         QProcess process;
         process.setProcessEnvironment(Environment());
         process.start(program, arguments);
         if (!process.waitForFinished(timeoutMs)) {
             process.kill();
             process.waitForFinished();
+            if (why) *why = program + QStringLiteral(" did not finish within %1 ms").arg(timeoutMs);
             return std::nullopt;
         }
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return std::nullopt;
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            if (why) {
+                *why = program + QStringLiteral(" ended with status %1: ").arg(process.exitCode()) +
+                       QString::fromUtf8(process.readAllStandardError()).trimmed();
+            }
+            return std::nullopt;
+        }
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 
@@ -149,6 +170,8 @@ private:
     static constexpr int kServerAttempts = 8;
     // Frame windows nest no deeper than this below the root.
     static constexpr int kDeepestFrame = 8;
+    // The pause before a window search that failed is run again.
+    static constexpr int kSearchRetryMs = 100;
 
     // The text after `label` on the first line of xwininfo's output that starts with it.
     static std::optional<QString> Field(const QString& text, const char* label) {

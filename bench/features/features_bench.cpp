@@ -78,8 +78,8 @@ MqdfTables RandomMeans(int dimension, std::mt19937& random) {
     t.meanOffset = -600;
     t.meanScale = 1200;
     std::uniform_int_distribution<int> byte(60, 200);
-    t.byteMeans.resize(static_cast<std::size_t>(kClasses) * dimension);
-    for (auto& b : t.byteMeans) b = static_cast<std::uint8_t>(byte(random));
+    t.base.byteMeans.resize(static_cast<std::size_t>(kClasses) * dimension);
+    for (auto& b : t.base.byteMeans) b = static_cast<std::uint8_t>(byte(random));
     for (int c = 0; c < kClasses; ++c) t.indexMap.push_back(c);
     return t;
 }
@@ -95,11 +95,11 @@ OfflineModel RandomModel() {
     fine.eigenvectors = kEigenvectors;
     std::uniform_int_distribution<int> mean(-400, 400), component(-300, 300), lambda(2000, 200000);
     for (int c = 0; c < kClasses; ++c) {
-        for (int j = 0; j < kFineDimension; ++j) fine.baseMeans.push_back(static_cast<std::int16_t>(mean(random)));
+        for (int j = 0; j < kFineDimension; ++j) fine.base.means.push_back(static_cast<std::int16_t>(mean(random)));
         for (int j = 0; j < kEigenvectors * kFineDimension; ++j)
-            fine.baseVectors.push_back(static_cast<std::int16_t>(component(random)));
-        for (int e = 0; e < kEigenvectors; ++e) fine.eigenvalues.push_back(lambda(random));
-        fine.residualVariances.push_back(lambda(random));
+            fine.base.vectors.push_back(static_cast<std::int16_t>(component(random)));
+        for (int e = 0; e < kEigenvectors; ++e) fine.base.eigenvalues.push_back(lambda(random));
+        fine.base.residuals.push_back(lambda(random));
         fine.indexMap.push_back(c);
     }
     model.coarse = RandomMeans(kCoarseDimension, random);

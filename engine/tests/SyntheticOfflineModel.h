@@ -87,7 +87,7 @@ inline MqdfTables MeanTables(int classes, const CompressionMatrix& matrix, int d
     for (int c = 0; c < classes; ++c) {
         const auto& v = vectors[c % 8];
         for (int j = 0; j < dimension; ++j)
-            t.byteMeans.push_back(QuantizeMean(static_cast<std::int16_t>(10 * v[j]), 0, kMeanScale));
+            t.base.byteMeans.push_back(QuantizeMean(static_cast<std::int16_t>(10 * v[j]), 0, kMeanScale));
         t.indexMap.push_back(c);
     }
     return t;
@@ -104,11 +104,11 @@ inline OfflineModel SyntheticOfflineModel(int classes) {
     const auto vectors = DirectionVectors(model.first, false);
     for (int c = 0; c < classes; ++c) {
         const auto& v = vectors[c % 8];
-        for (int j = 0; j < kFineDimension; ++j) fine.baseMeans.push_back(static_cast<std::int16_t>(10 * v[j]));
+        for (int j = 0; j < kFineDimension; ++j) fine.base.means.push_back(static_cast<std::int16_t>(10 * v[j]));
         for (int e = 0; e < 2; ++e)
-            for (int j = 0; j < kFineDimension; ++j) fine.baseVectors.push_back(j == (c + e) % 8 ? 1000 : 0);
-        fine.eigenvalues.insert(fine.eigenvalues.end(), {40000, 20000});
-        fine.residualVariances.push_back(5000);
+            for (int j = 0; j < kFineDimension; ++j) fine.base.vectors.push_back(j == (c + e) % 8 ? 1000 : 0);
+        fine.base.eigenvalues.insert(fine.base.eigenvalues.end(), {40000, 20000});
+        fine.base.residuals.push_back(5000);
         fine.indexMap.push_back(c);
     }
     model.coarse = MeanTables(classes, model.first, kCoarseDimension, false);

@@ -78,7 +78,7 @@ TEST(FastPaths, ByteMeanDistancesAreExactForSmallAndLargeVectors) {
     t.meanScale = 255;
     std::mt19937 random(11);
     std::uniform_int_distribution<int> byte(0, 255);
-    for (int i = 0; i < kClasses * kDimension; ++i) t.byteMeans.push_back(static_cast<std::uint8_t>(byte(random)));
+    for (int i = 0; i < kClasses * kDimension; ++i) t.base.byteMeans.push_back(static_cast<std::uint8_t>(byte(random)));
     for (int c = 0; c < kClasses; ++c) t.indexMap.push_back(c);
     const MQDFDictionary dictionary = MQDFDictionary::FromTables(t);
 
@@ -100,7 +100,7 @@ TEST(FastPaths, ByteMeanDistancesAreExactForSmallAndLargeVectors) {
             std::int64_t sum = 0;
             for (int j = 0; j < kDimension; ++j) {
                 const std::int64_t d =
-                    10 * std::int64_t{x[j]} - t.byteMeans[static_cast<std::size_t>(e * kDimension + j)];
+                    10 * std::int64_t{x[j]} - t.base.byteMeans[static_cast<std::size_t>(e * kDimension + j)];
                 sum += d * d;
             }
             const float scaled = static_cast<float>(sum);

@@ -28,10 +28,10 @@ MqdfTables Mqdf(int classes, int dimension, int eigenvectors) {
     t.classCount = classes;
     t.dimension = dimension;
     t.eigenvectors = eigenvectors;
-    t.baseMeans.assign(static_cast<std::size_t>(classes * dimension), 0);
-    t.baseVectors.assign(static_cast<std::size_t>(classes * eigenvectors * dimension), 0);
-    t.eigenvalues.assign(static_cast<std::size_t>(classes * eigenvectors), 100);
-    t.residualVariances.assign(static_cast<std::size_t>(classes), 100);
+    t.base.means.assign(static_cast<std::size_t>(classes * dimension), 0);
+    t.base.vectors.assign(static_cast<std::size_t>(classes * eigenvectors * dimension), 0);
+    t.base.eigenvalues.assign(static_cast<std::size_t>(classes * eigenvectors), 100);
+    t.base.residuals.assign(static_cast<std::size_t>(classes), 100);
     for (int i = 0; i < classes; ++i) t.indexMap.push_back(i);
     return t;
 }
@@ -56,13 +56,13 @@ MqdfTables RandomMqdf(int classes, int dimension, int eigenvectors, unsigned see
         values.insert(values.end(), lambdas.begin(), lambdas.end());
         residuals.push_back(residual(random));
     };
-    t.baseMeans.clear();
-    t.baseVectors.clear();
-    t.eigenvalues.clear();
-    t.residualVariances.clear();
-    for (int c = 0; c < classes; ++c) prototype(t.baseMeans, t.baseVectors, t.eigenvalues, t.residualVariances);
+    t.base.means.clear();
+    t.base.vectors.clear();
+    t.base.eigenvalues.clear();
+    t.base.residuals.clear();
+    for (int c = 0; c < classes; ++c) prototype(t.base.means, t.base.vectors, t.base.eigenvalues, t.base.residuals);
     for (int a = 0; a < added; ++a) {
-        prototype(t.addedMeans, t.addedVectors, t.addedEigenvalues, t.addedResiduals);
+        prototype(t.added.means, t.added.vectors, t.added.eigenvalues, t.added.residuals);
         t.indexMap.push_back(a % classes);
     }
     return t;
@@ -75,7 +75,7 @@ MqdfTables Mean(int classes, int dimension, std::int16_t offset, std::int16_t sc
     t.dimension = dimension;
     t.meanOffset = offset;
     t.meanScale = scale;
-    t.byteMeans.assign(static_cast<std::size_t>(classes * dimension), 0);
+    t.base.byteMeans.assign(static_cast<std::size_t>(classes * dimension), 0);
     for (int i = 0; i < classes; ++i) t.indexMap.push_back(i);
     return t;
 }
@@ -88,25 +88,37 @@ Vec16 RandomVector(int dimension, unsigned seed) {
     return x;
 }
 
-// The flat names are references into the two sets: every copy and move must leave them on the
-// object's own sets, else a copy would read or edit the tables it was copied from.
-void ExpectNamesOnOwnSets(const MqdfTables& t) {
-    EXPECT_EQ(&t.baseMeans, &t.base.means);
-    EXPECT_EQ(&t.baseVectors, &t.base.vectors);
-    EXPECT_EQ(&t.eigenvalues, &t.base.eigenvalues);
-    EXPECT_EQ(&t.residualVariances, &t.base.residuals);
-    EXPECT_EQ(&t.byteMeans, &t.base.byteMeans);
-    EXPECT_EQ(&t.addedMeans, &t.added.means);
-    EXPECT_EQ(&t.addedVectors, &t.added.vectors);
-    EXPECT_EQ(&t.addedEigenvalues, &t.added.eigenvalues);
-    EXPECT_EQ(&t.addedResiduals, &t.added.residuals);
-    EXPECT_EQ(&t.addedByteMeans, &t.added.byteMeans);
+// Gives each of the ten tables of the two sets contents of its own, counted on from `seed`.
+void FillEveryTable(MqdfTables& t, int seed) {
+    int n = seed;
+    for (MqdfPrototypeTables* set : {&t.base, &t.added}) {
+        set->means.assign(3, static_cast<std::int16_t>(++n));
+        set->vectors.assign(3, static_cast<std::int16_t>(++n));
+        set->eigenvalues.assign(2, ++n);
+        set->residuals.assign(1, ++n);
+        set->byteMeans.assign(3, static_cast<std::uint8_t>(++n));
+    }
 }
 
-TEST(MQDFTables, FlatNamesStayOnTheirOwnSetsThroughCopiesAndMoves) {
+void ExpectEveryTable(const MqdfTables& t, int seed) {
+    int n = seed;
+    for (const MqdfPrototypeTables* set : {&t.base, &t.added}) {
+        const char* name = set == &t.base ? "base" : "added";
+        EXPECT_EQ(set->means, Vec16(3, static_cast<std::int16_t>(++n))) << name;
+        EXPECT_EQ(set->vectors, Vec16(3, static_cast<std::int16_t>(++n))) << name;
+        EXPECT_EQ(set->eigenvalues, Vec32(2, ++n)) << name;
+        EXPECT_EQ(set->residuals, Vec32(1, ++n)) << name;
+        EXPECT_EQ(set->byteMeans, std::vector<std::uint8_t>(3, static_cast<std::uint8_t>(++n))) << name;
+    }
+}
+
+// Tables are plain values: a copy or a moved-to object holds tables of its own, so that editing
+// one (a dictionary edits its copy) never reaches another.
+TEST(MQDFTables, CopiesAndMovesAreIndependentOfTheirSource) {
     MqdfTables original = Mqdf(2, 3, 1);
-    original.addedMeans.assign(3, 7);
+    FillEveryTable(original, 0);
     original.indexMap.push_back(1);
+    original.storedDelta = 1.5;
 
     MqdfTables copied(original);
     MqdfTables assigned;
@@ -117,30 +129,26 @@ TEST(MQDFTables, FlatNamesStayOnTheirOwnSetsThroughCopiesAndMoves) {
     moveAssigned = MqdfTables(original);
     std::vector<MqdfTables> grown;
     for (int i = 0; i < 5; ++i) grown.push_back(original);  // reallocation moves the elements
-    for (const MqdfTables* t : {&original, &copied, &assigned, &moved, &moveAssigned, &grown.front(), &grown.back()}) {
-        ExpectNamesOnOwnSets(*t);
-        EXPECT_EQ(t->added.means, Vec16(3, 7));
-        EXPECT_EQ(t->base.eigenvalues, Vec32(2, 100));
+    const std::vector<MqdfTables*> others = {&copied, &assigned, &moved, &moveAssigned, &grown.front(), &grown.back()};
+    for (const MqdfTables* t : others) {
+        ExpectEveryTable(*t, 0);
+        EXPECT_EQ(t->indexMap, (Vec32{0, 1, 1}));
+        EXPECT_EQ(t->storedDelta, 1.5);
     }
 
-    copied.addedMeans[0] = 1;
-    assigned.baseMeans[0] = 2;
-    moved.residualVariances[0] = 3;
-    EXPECT_EQ(original.added.means[0], 7);
-    EXPECT_EQ(original.base.means[0], 0);
-    EXPECT_EQ(original.base.residuals[0], 100);
-    EXPECT_EQ(copied.added.means[0], 1);
-    EXPECT_EQ(assigned.base.means[0], 2);
-    EXPECT_EQ(moved.base.residuals[0], 3);
+    for (std::size_t i = 0; i < others.size(); ++i) FillEveryTable(*others[i], 100 * static_cast<int>(i + 1));
+    ExpectEveryTable(original, 0);
+    FillEveryTable(original, 1000);
+    for (std::size_t i = 0; i < others.size(); ++i) ExpectEveryTable(*others[i], 100 * static_cast<int>(i + 1));
 }
 
 TEST(MQDFDictionary, DistancesFollowTheQuadraticForm) {
     // One class: mean (100, 200), one eigenvector along x, eigenvalue 400, residual 300.
     MqdfTables t = Mqdf(1, 2, 1);
-    t.baseMeans = {100, 200};
-    t.baseVectors = {1000, 0};
-    t.eigenvalues = {400};
-    t.residualVariances = {300};
+    t.base.means = {100, 200};
+    t.base.vectors = {1000, 0};
+    t.base.eigenvalues = {400};
+    t.base.residuals = {300};
     const MQDFDictionary dictionary = MQDFDictionary::FromTables(t);
     const double delta = 300.0 * (1 - 0.01) / 2;
     EXPECT_DOUBLE_EQ(dictionary.ResidualVariance(), delta);
@@ -158,10 +166,10 @@ TEST(MQDFDictionary, DistancesFollowTheQuadraticForm) {
 TEST(MQDFDictionary, ZeroEigenvaluesAndNoEigenvectors) {
     // First eigenvalue 0: the early-exit form stops there, the full form skips only that term.
     MqdfTables t = Mqdf(1, 2, 2);
-    t.baseMeans = {0, 0};
-    t.baseVectors = {1000, 0, 0, 1000};
-    t.eigenvalues = {0, 200};
-    t.residualVariances = {500};
+    t.base.means = {0, 0};
+    t.base.vectors = {1000, 0, 0, 1000};
+    t.base.eigenvalues = {0, 200};
+    t.base.residuals = {500};
     const MQDFDictionary dictionary = MQDFDictionary::FromTables(t);
     const double delta = dictionary.ResidualVariance();
     EXPECT_DOUBLE_EQ(delta, 500 * 0.98 / 2);
@@ -171,8 +179,8 @@ TEST(MQDFDictionary, ZeroEigenvaluesAndNoEigenvectors) {
     EXPECT_DOUBLE_EQ(dictionary.FullDistance(x, 0), logDet + (2500.0 - 900 - 1600) / delta + 1600.0 / 200);
 
     MqdfTables flat = Mqdf(1, 2, 0);
-    flat.baseMeans = {10, 0};
-    flat.residualVariances = {0};  // δ of 0 becomes 0.05
+    flat.base.means = {10, 0};
+    flat.base.residuals = {0};  // δ of 0 becomes 0.05
     const MQDFDictionary plain = MQDFDictionary::FromTables(flat);
     EXPECT_DOUBLE_EQ(plain.ResidualVariance(), 0.05);
     EXPECT_DOUBLE_EQ(plain.Distance(Vec16{3, 4}, 0), (400.0 + 1600) / 0.05);
@@ -181,8 +189,8 @@ TEST(MQDFDictionary, ZeroEigenvaluesAndNoEigenvectors) {
 
 TEST(MQDFDictionary, LargeValuesSaturateInsteadOfWrapping) {
     MqdfTables t = Mqdf(2, 4, 1);
-    std::fill(t.baseMeans.begin(), t.baseMeans.end(), std::int16_t{-32768});
-    std::fill(t.baseVectors.begin(), t.baseVectors.end(), std::int16_t{32767});
+    std::fill(t.base.means.begin(), t.base.means.end(), std::int16_t{-32768});
+    std::fill(t.base.vectors.begin(), t.base.vectors.end(), std::int16_t{32767});
     const MQDFDictionary dictionary = MQDFDictionary::FromTables(t);
     const Vec16 x(4, 32767);  // 10·x − μ ≈ 360,438 per component: squares far beyond 32 bits
     Vec32 prototypes(2), distances(2);
@@ -229,7 +237,7 @@ TEST(MQDFDictionary, ClassifyFineKeepsTheBestByFullDistance) {
 TEST(MQDFDictionary, ClassifyFineTiesKeepTheOfferOrder) {
     // Three identical classes: equal distances, so the first two offered are kept in that order.
     MqdfTables t = Mqdf(3, 2, 1);
-    t.baseVectors = {1000, 0, 1000, 0, 1000, 0};
+    t.base.vectors = {1000, 0, 1000, 0, 1000, 0};
     MQDFDictionary dictionary = MQDFDictionary::FromTables(t);
     const Vec32 candidates = {2, 0, 1};
     std::uint32_t classes[2];
@@ -242,7 +250,7 @@ TEST(MQDFDictionary, ClassifyFineTiesKeepTheOfferOrder) {
 TEST(MQDFDictionary, MatchingPresetsUnusedSlotsAndRanksByBuckets) {
     MqdfTables t = Mqdf(3, 1, 0);
     // Squared distances to x = 0: 100² (bucket 1), 90² (bucket 1), 50² (bucket 0).
-    t.baseMeans = {100, 90, 50};
+    t.base.means = {100, 90, 50};
     const MQDFDictionary dictionary = MQDFDictionary::FromTables(t);
     Vec32 prototypes(5, -9), distances(5, -9);
     int n = 5;
@@ -275,9 +283,9 @@ TEST(MQDFDictionary, MatchingPresetsUnusedSlotsAndRanksByBuckets) {
 
 TEST(MQDFDictionary, MatchingPicksTheBestPrototypeOfAClass) {
     MqdfTables t = Mqdf(2, 1, 0);
-    t.baseMeans = {500, 400};
-    t.addedMeans = {20, 30};
-    t.addedResiduals = {100, 100};
+    t.base.means = {500, 400};
+    t.added.means = {20, 30};
+    t.added.residuals = {100, 100};
     t.indexMap = {0, 1, 0, 0};
     const MQDFDictionary dictionary = MQDFDictionary::FromTables(t);
     Vec32 prototypes(2), distances(2);
@@ -294,7 +302,7 @@ TEST(MQDFDictionary, MatchingPicksTheBestPrototypeOfAClass) {
 
 TEST(MQDFDictionary, MeanLayoutMatchingScalesBackToFeatureUnits) {
     MqdfTables t = Mean(2, 2, -100, 510);  // step 255 / 510 = 0.5, scale factor 2
-    t.byteMeans = {50, 60, 0, 255};
+    t.base.byteMeans = {50, 60, 0, 255};
     const MQDFDictionary dictionary = MQDFDictionary::FromTables(t);
     Vec32 prototypes(2), distances(2);
     int n = 2;
@@ -338,10 +346,10 @@ TEST(MQDFDictionary, EarlyExitAnswersTheThresholdItIsGivenAndNoOther) {
     // Class 0 sits on x; class 1: mean 0, eigenvectors along x and y with eigenvalues 400 and 50,
     // residual variances 300, so δ = 300 × (1 − 0.02) / 3 = 98.
     MqdfTables t = Mqdf(2, 3, 2);
-    t.baseMeans = {20, 10, 10, 0, 0, 0};
-    t.baseVectors = {1000, 0, 0, 0, 1000, 0, 1000, 0, 0, 0, 1000, 0};
-    t.eigenvalues = {100, 100, 400, 50};
-    t.residualVariances = {300, 300};
+    t.base.means = {20, 10, 10, 0, 0, 0};
+    t.base.vectors = {1000, 0, 0, 0, 1000, 0, 1000, 0, 0, 0, 1000, 0};
+    t.base.eigenvalues = {100, 100, 400, 50};
+    t.base.residuals = {300, 300};
     MQDFDictionary dictionary = MQDFDictionary::FromTables(t);
     ASSERT_DOUBLE_EQ(dictionary.ResidualVariance(), 98.0);
     // x = (2, 1, 1) against class 1: d = (20, 10, 10), s = 600, o = (20, 10).
@@ -399,15 +407,15 @@ TEST(MQDFDictionaryFiles, CodebookSubVectorsAndResidualComponents) {
     q.codebookIndices = {1, 0};  // prototype 0 uses sub-vector 1, prototype 1 sub-vector 0
     q.residualComponents = {7, -5};
     t.quantized = q;
-    t.baseMeans.clear();
-    t.baseVectors.clear();
+    t.base.means.clear();
+    t.base.vectors.clear();
     t.storedDelta = 2.0;
     const auto bytes = WriteMqdfImage(t);
     const MQDFDictionary dictionary = MQDFDictionary::FromTables(ReadMqdfImage(bytes, "q.mmf"));
     MqdfTables expanded = dictionary.Tables();
     ExpandQuantizedBase(expanded);
-    EXPECT_EQ(expanded.baseMeans, (Vec16{0, 10, 20, -10, -10, 245}));
-    EXPECT_EQ(expanded.baseVectors, (Vec16{-300, 400, 7, 100, 200, -5}));
+    EXPECT_EQ(expanded.base.means, (Vec16{0, 10, 20, -10, -10, 245}));
+    EXPECT_EQ(expanded.base.vectors, (Vec16{-300, 400, 7, 100, 200, -5}));
     EXPECT_DOUBLE_EQ(dictionary.ResidualVariance(), 2.0);
     // x = (1, 2, 3) against prototype 0: d = (10, 10, 10), projection −3000 + 4000 + 70 = 1070.
     const double o = 1.070;
@@ -458,13 +466,13 @@ TEST(MQDFDictionaryFiles, StreamedAddedBlockIsTakenOnlyWhenComplete) {
         for (std::int32_t word : c.tail) writer.Write<std::int32_t>(word);
         const MqdfTables read = ReadStreamedMqdf(writer.Bytes(), c.name);
         EXPECT_EQ(read.AddedCount(), c.added) << c.name;
-        EXPECT_EQ(read.baseMeans, base.baseMeans) << c.name;
+        EXPECT_EQ(read.base.means, base.base.means) << c.name;
     }
     const MqdfTables withAdded = RandomMqdf(3, 2, 1, 5, 2);
     const MqdfTables read = ReadStreamedMqdf(WriteStreamedMqdf(withAdded), "added");
     EXPECT_EQ(read.AddedCount(), 2);
     EXPECT_EQ(read.indexMap, withAdded.indexMap);
-    EXPECT_EQ(read.addedVectors, withAdded.addedVectors);
+    EXPECT_EQ(read.added.vectors, withAdded.added.vectors);
 }
 
 TEST(MQDFDictionaryFiles, BrokenFilesAreRejected) {
@@ -503,18 +511,18 @@ TEST(MQDFDictionaryFiles, ImageDeltaOfZeroBecomesTheDefault) {
 
 TEST(MQDFDictionaryFiles, MeanLayoutRoundTrips) {
     MqdfTables t = Mean(3, 2, -50, 300);
-    t.byteMeans = {1, 2, 3, 4, 5, 6};
-    t.addedByteMeans = {7, 8};
+    t.base.byteMeans = {1, 2, 3, 4, 5, 6};
+    t.added.byteMeans = {7, 8};
     t.indexMap.push_back(1);
     const auto image = WriteMeanImage(t);
     const MqdfTables fromImage = ReadMeanImage(image, "c.mmf");
-    EXPECT_EQ(fromImage.byteMeans, t.byteMeans);
-    EXPECT_EQ(fromImage.addedByteMeans, t.addedByteMeans);
+    EXPECT_EQ(fromImage.base.byteMeans, t.base.byteMeans);
+    EXPECT_EQ(fromImage.added.byteMeans, t.added.byteMeans);
     EXPECT_EQ(fromImage.indexMap, t.indexMap);
     EXPECT_EQ(fromImage.meanOffset, -50);
     EXPECT_EQ(fromImage.meanScale, 300);
     const MqdfTables fromStream = ReadStreamedMean(WriteStreamedMean(fromImage), "c.res");
-    EXPECT_EQ(fromStream.byteMeans, t.byteMeans);
+    EXPECT_EQ(fromStream.base.byteMeans, t.base.byteMeans);
     EXPECT_EQ(fromStream.indexMap, t.indexMap);
     EXPECT_EQ(WriteMeanImage(fromStream), image);
 }
@@ -624,13 +632,13 @@ TEST_F(MQDFDictionaryEdits, AFileThatCannotBeWrittenChangesNothing) {
 
 TEST_F(MQDFDictionaryEdits, MeanLayoutEditsQuantizeTheMean) {
     MqdfTables t = Mean(2, 2, 0, 255);
-    t.byteMeans = {1, 2, 3, 4};
+    t.base.byteMeans = {1, 2, 3, 4};
     MQDFDictionary dictionary = MQDFDictionary::FromTables(t);
     ASSERT_TRUE(testing::AddClass(dictionary, Vec16{-5, 300}, {}, {}, 0, "coarse.res"));
-    EXPECT_EQ(dictionary.Tables().byteMeans, (std::vector<std::uint8_t>{1, 2, 3, 4, 0, 255}));
+    EXPECT_EQ(dictionary.Tables().base.byteMeans, (std::vector<std::uint8_t>{1, 2, 3, 4, 0, 255}));
     const auto file = ReadWholeFile((directory_ / "coarse.res").string());
     ASSERT_TRUE(file.has_value());
-    EXPECT_EQ(ReadStreamedMean(*file, "coarse.res").byteMeans, dictionary.Tables().byteMeans);
+    EXPECT_EQ(ReadStreamedMean(*file, "coarse.res").base.byteMeans, dictionary.Tables().base.byteMeans);
 }
 
 TEST(MQDFDictionary, MissingFilesLeaveItNotLoaded) {

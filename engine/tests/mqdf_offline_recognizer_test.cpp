@@ -237,7 +237,8 @@ TEST_F(OfflineRecognizerTest, FewCandidatesSkipTheMatching) {
 TEST_F(OfflineRecognizerTest, CoarseStageStartsAboveOnePointTwoTimesCoarseN) {
     // Class 5's coarse means are far from its stroke, so the coarse stage drops it.
     OfflineModel model = SyntheticOfflineModel(300);
-    for (int j = 0; j < testing::kCoarseDimension; ++j) model.coarse.byteMeans[5 * testing::kCoarseDimension + j] = 255;
+    for (int j = 0; j < testing::kCoarseDimension; ++j)
+        model.coarse.base.byteMeans[5 * testing::kCoarseDimension + j] = 255;
     Load(model);
     for (int count : {240, 241}) {
         std::vector<std::int16_t> candidates(static_cast<std::size_t>(count));
@@ -254,7 +255,7 @@ TEST_F(OfflineRecognizerTest, CoarseStageStartsAboveOnePointTwoTimesCoarseN) {
 TEST_F(OfflineRecognizerTest, FirstStageWithoutUsableDistancesReportsAnError) {
     OfflineModel model = SyntheticOfflineModel(300);
     model.coarse.meanOffset = 32767;  // every quantized target far below the byte means
-    std::fill(model.coarse.byteMeans.begin(), model.coarse.byteMeans.end(), std::uint8_t{255});
+    std::fill(model.coarse.base.byteMeans.begin(), model.coarse.base.byteMeans.end(), std::uint8_t{255});
     Load(model);
     CapturedMessages messages;
     EXPECT_TRUE(Primary(2).empty());
@@ -431,8 +432,8 @@ TEST_F(OfflineRecognizerTest, WrittenModelReadsBackAlike) {
     EXPECT_EQ(fine.ClassCount(), 6);
     const auto coarse = ReadWholeFile(out.Directory() + kOfflineCoarseFileName);
     ASSERT_TRUE(coarse.has_value());
-    EXPECT_EQ(ReadStreamedMean(*coarse, "coarse").byteMeans,
-              recognizer_->Dictionary(OfflineDictionary::Coarse).Tables().byteMeans);
+    EXPECT_EQ(ReadStreamedMean(*coarse, "coarse").base.byteMeans,
+              recognizer_->Dictionary(OfflineDictionary::Coarse).Tables().base.byteMeans);
     const auto index = ReadWholeFile(out.Directory() + kOfflineIndexFileName);
     ASSERT_TRUE(index.has_value());
     EXPECT_EQ(ReadOfflineIndex(*index, "index").utf8Map, recognizer_->Index().utf8Map);

@@ -66,10 +66,10 @@ TEST(ModelEditStamp, ReadersWithoutStampsReadStampedFilesAlike) {
     EXPECT_EQ(WriteOfflineIndex(ReadOfflineIndex(WithEditStamp(index, stamp), "index")), index);
     MqdfTables withAdded = model.fine;
     withAdded.indexMap.push_back(2);
-    withAdded.addedMeans.assign(static_cast<std::size_t>(withAdded.dimension), 5);
-    withAdded.addedVectors.assign(static_cast<std::size_t>(withAdded.dimension * withAdded.eigenvectors), 0);
-    withAdded.addedEigenvalues.assign(static_cast<std::size_t>(withAdded.eigenvectors), 100);
-    withAdded.addedResiduals = {100};
+    withAdded.added.means.assign(static_cast<std::size_t>(withAdded.dimension), 5);
+    withAdded.added.vectors.assign(static_cast<std::size_t>(withAdded.dimension * withAdded.eigenvectors), 0);
+    withAdded.added.eigenvalues.assign(static_cast<std::size_t>(withAdded.eigenvectors), 100);
+    withAdded.added.residuals = {100};
     for (const MqdfTables& tables : {model.fine, withAdded}) {
         const auto streamed = WriteStreamedMqdf(tables);
         EXPECT_EQ(WriteStreamedMqdf(ReadStreamedMqdf(WithEditStamp(streamed, stamp), "fine")), streamed);

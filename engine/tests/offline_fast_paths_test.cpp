@@ -122,9 +122,9 @@ Matched ReferenceMatch(const MqdfTables& t, const Vec32& classes, const Vec16& x
     auto mean = [&](std::int32_t e, std::int64_t j) -> std::int64_t {
         const bool base = e < t.classCount;
         const std::int64_t i = base ? e : e - t.classCount;
-        if (t.meanLayout) return (base ? t.byteMeans : t.addedByteMeans)[i * D + j];
+        if (t.meanLayout) return (base ? t.base.byteMeans : t.added.byteMeans)[i * D + j];
         if (base && t.quantized) return t.quantized->DequantizeMean(t.quantized->means[i * D + j]);
-        return (base ? t.baseMeans : t.addedMeans)[i * D + j];
+        return (base ? t.base.means : t.added.means)[i * D + j];
     };
     struct Listed {
         std::int32_t prototype, distance;
@@ -185,8 +185,8 @@ MqdfTables MeanTables(int classes, int dimension, int added, std::mt19937& rando
     t.meanOffset = -1462;
     t.meanScale = 2984;
     std::uniform_int_distribution<int> byte(0, 255), cls(0, classes - 1);
-    for (int i = 0; i < classes * dimension; ++i) t.byteMeans.push_back(static_cast<std::uint8_t>(byte(random)));
-    for (int i = 0; i < added * dimension; ++i) t.addedByteMeans.push_back(static_cast<std::uint8_t>(byte(random)));
+    for (int i = 0; i < classes * dimension; ++i) t.base.byteMeans.push_back(static_cast<std::uint8_t>(byte(random)));
+    for (int i = 0; i < added * dimension; ++i) t.added.byteMeans.push_back(static_cast<std::uint8_t>(byte(random)));
     for (int c = 0; c < classes; ++c) t.indexMap.push_back(c);
     for (int a = 0; a < added; ++a) t.indexMap.push_back(cls(random));
     return t;
@@ -208,11 +208,11 @@ MqdfTables MqdfTablesWithAdded(int classes, int dimension, int eigenvectors, int
         residuals.push_back(lambda(random));
     };
     for (int c = 0; c < classes; ++c) {
-        prototype(t.baseMeans, t.baseVectors, t.eigenvalues, t.residualVariances);
+        prototype(t.base.means, t.base.vectors, t.base.eigenvalues, t.base.residuals);
         t.indexMap.push_back(c);
     }
     for (int a = 0; a < added; ++a) {
-        prototype(t.addedMeans, t.addedVectors, t.addedEigenvalues, t.addedResiduals);
+        prototype(t.added.means, t.added.vectors, t.added.eigenvalues, t.added.residuals);
         t.indexMap.push_back(cls(random));
     }
     return t;

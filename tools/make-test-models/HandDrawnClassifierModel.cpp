@@ -143,7 +143,7 @@ MqdfTables MeanTables(const std::vector<std::vector<std::int16_t>>& vectors, int
     t.meanScale = kMeanScale;
     for (std::size_t c = 0; c < vectors.size(); ++c) {
         for (int j = 0; j < dimension; ++j)
-            t.byteMeans.push_back(QuantizeMean(static_cast<std::int16_t>(10 * vectors[c][j]), 0, kMeanScale));
+            t.base.byteMeans.push_back(QuantizeMean(static_cast<std::int16_t>(10 * vectors[c][j]), 0, kMeanScale));
         t.indexMap.push_back(static_cast<std::int32_t>(c));
     }
     return t;
@@ -175,12 +175,12 @@ OfflineModel BuildOfflineModel() {
     fine.eigenvectors = 2;
     for (std::size_t c = 0; c < primary.size(); ++c) {
         for (int j = 0; j < kFineDimension; ++j)
-            fine.baseMeans.push_back(static_cast<std::int16_t>(10 * primary[c][j]));
+            fine.base.means.push_back(static_cast<std::int16_t>(10 * primary[c][j]));
         // The same spread for every class, so that distances compare the means alone.
         for (int e = 0; e < 2; ++e)
-            for (int j = 0; j < kFineDimension; ++j) fine.baseVectors.push_back(j == 8 + e ? 1000 : 0);
-        fine.eigenvalues.insert(fine.eigenvalues.end(), {40000, 20000});
-        fine.residualVariances.push_back(5000);
+            for (int j = 0; j < kFineDimension; ++j) fine.base.vectors.push_back(j == 8 + e ? 1000 : 0);
+        fine.base.eigenvalues.insert(fine.base.eigenvalues.end(), {40000, 20000});
+        fine.base.residuals.push_back(5000);
         fine.indexMap.push_back(static_cast<std::int32_t>(c));
     }
     model.coarse = MeanTables(primary, kCoarseDimension);

@@ -146,8 +146,8 @@ MqdfTables MakeMeanLayoutTables(std::span<const std::int16_t> means, int classCo
     const auto [offset, scale] = OffsetAndScale(means);
     t.meanOffset = static_cast<std::int16_t>(offset);
     t.meanScale = static_cast<std::int16_t>(scale);
-    t.byteMeans.reserve(means.size());
-    for (auto mean : means) t.byteMeans.push_back(QuantizeMean(mean, t.meanOffset, t.meanScale));
+    t.base.byteMeans.reserve(means.size());
+    for (auto mean : means) t.base.byteMeans.push_back(QuantizeMean(mean, t.meanOffset, t.meanScale));
     t.indexMap.resize(static_cast<std::size_t>(classCount));
     std::iota(t.indexMap.begin(), t.indexMap.end(), 0);
     return t;

@@ -175,8 +175,8 @@ TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const C
     for (const auto& p : fine) {
         means.insert(means.end(), p.mean.begin(), p.mean.end());
         vectors.insert(vectors.end(), p.eigenvectors.begin(), p.eigenvectors.end());
-        for (std::int32_t lambda : p.eigenvalues) t.eigenvalues.push_back(shrink(lambda));
-        t.residualVariances.push_back(shrink(p.residual));
+        for (std::int32_t lambda : p.eigenvalues) t.base.eigenvalues.push_back(shrink(lambda));
+        t.base.residuals.push_back(shrink(p.residual));
     }
     t.quantized = QuantizeMqdfBase(means, vectors, classCount, d, k);
     t.indexMap.resize(static_cast<std::size_t>(classCount));

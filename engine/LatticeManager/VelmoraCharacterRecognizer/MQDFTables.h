@@ -8,7 +8,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -59,7 +58,8 @@ struct MqdfPrototypeTables {
     void Erase(std::int64_t i, bool meanLayout, std::int64_t D, std::int64_t k);
 };
 
-struct MqdfTableFields {
+// The tables of one dictionary, a plain value: a copy shares nothing with its source.
+struct MqdfTables {
     bool meanLayout = false;
     std::int32_t classCount = 0;    // C
     std::int32_t dimension = 0;     // D
@@ -86,34 +86,6 @@ struct MqdfTableFields {
     // The set that holds prototype e, and e's place in it.
     const MqdfPrototypeTables& SetOf(std::int32_t e) const { return e < classCount ? base : added; }
     std::int64_t PlaceInSet(std::int32_t e) const { return e < classCount ? e : e - classCount; }
-};
-
-// The fields, with the flat names that tools and tests spell bound to the two sets. The names are
-// references: they stay bound to this object's own sets when tables are copied or moved, and they
-// do not pass on const, so write through them only to tables you own.
-struct MqdfTables : MqdfTableFields {
-    MqdfTables() = default;
-    MqdfTables(const MqdfTables& other) : MqdfTableFields(other) {}
-    MqdfTables(MqdfTables&& other) noexcept : MqdfTableFields(std::move(other)) {}
-    MqdfTables& operator=(const MqdfTables& other) {
-        MqdfTableFields::operator=(other);
-        return *this;
-    }
-    MqdfTables& operator=(MqdfTables&& other) noexcept {
-        MqdfTableFields::operator=(std::move(other));
-        return *this;
-    }
-
-    std::vector<std::int16_t>& baseMeans = base.means;
-    std::vector<std::int16_t>& baseVectors = base.vectors;
-    std::vector<std::int32_t>& eigenvalues = base.eigenvalues;
-    std::vector<std::int32_t>& residualVariances = base.residuals;
-    std::vector<std::uint8_t>& byteMeans = base.byteMeans;
-    std::vector<std::int16_t>& addedMeans = added.means;
-    std::vector<std::int16_t>& addedVectors = added.vectors;
-    std::vector<std::int32_t>& addedEigenvalues = added.eigenvalues;
-    std::vector<std::int32_t>& addedResiduals = added.residuals;
-    std::vector<std::uint8_t>& addedByteMeans = added.byteMeans;
 };
 
 // Readers. Every count, offset and class number is checked against the data before use; a

@@ -61,7 +61,7 @@ TEST(DictionaryQuantizer, MeanLayoutSpansTheRangeOfTheMeans) {
     EXPECT_TRUE(t.meanLayout);
     EXPECT_EQ(t.meanOffset, -300);
     EXPECT_EQ(t.meanScale, 600);
-    EXPECT_EQ(t.byteMeans, (std::vector<std::uint8_t>{0, 127, 255, 191}));
+    EXPECT_EQ(t.base.byteMeans, (std::vector<std::uint8_t>{0, 127, 255, 191}));
     EXPECT_EQ(t.indexMap, (std::vector<std::int32_t>{0, 1}));
     EXPECT_THROW(MakeMeanLayoutTables(means, 3, 2), std::invalid_argument);
 }

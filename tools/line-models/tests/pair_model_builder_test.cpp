@@ -40,7 +40,8 @@ protected:
         kanji_ = Code("漢");
         kana_ = Code("あ");
         flat_ = Code("ー");
-        PairModelBuilder builder({{kanji_, U'漢'}, {kana_, U'あ'}, {flat_, U'ー'}});
+        one_ = Code("一");
+        PairModelBuilder builder({{kanji_, U'漢'}, {kana_, U'あ'}, {flat_, U'ー'}, {one_, U'一'}});
         // Many kanji around flat marks and kana after kana; a kana after a flat mark only in a
         // few lines, too few for a Gaussian of its own.
         for (int i = 0; i < 60; ++i) {
@@ -54,7 +55,7 @@ protected:
         const auto g = tables_.pairTable.at(static_cast<std::size_t>(previous * tables_.groupCount + current));
         return tables_.gaussians.at(static_cast<std::size_t>(g));
     }
-    std::uint16_t kanji_ = 0, kana_ = 0, flat_ = 0;
+    std::uint16_t kanji_ = 0, kana_ = 0, flat_ = 0, one_ = 0;
     BinaryFeatureTables tables_;
 };
 
@@ -83,6 +84,22 @@ TEST_F(PairModel_, TheEngineScoresAKanaAfterAFlatMarkWhereItIsWritten) {
     const double asWritten = model.Score(written, writtenBottom, flat_, kana_);
     EXPECT_GT(asWritten, 0.0);
     EXPECT_GT(asWritten, model.Score(0.0f, 0.0f, flat_, kana_) + 5.0);
+}
+
+}  // namespace
+}  // namespace velmora::linemodels
+
+namespace velmora::linemodels {
+namespace {
+
+TEST_F(PairModel_, OneSitsBesideAKanjiAsTheFlatMarkDoes) {
+    // 一 is written across the middle as ー is: a kanji after it, placed as after ー, scores as
+    // after ー, not as after a full-size kanji.
+    const BinaryFeatureModel model(tables_);
+    const auto f0 = static_cast<float>((kFlat.top - kKanji.top) / 100.0);
+    const auto f1 = static_cast<float>((kFlat.bottom - kKanji.bottom) / 100.0);
+    EXPECT_DOUBLE_EQ(model.Score(f0, f1, one_, kanji_), model.Score(f0, f1, flat_, kanji_));
+    EXPECT_GT(model.Score(f0, f1, one_, kanji_), model.Score(f0, f1, kanji_, kanji_) + 5.0);
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // chosen one through an engine of its own; per stroke the cut kind and the gap classifier's two
 // log-probabilities, then the best path and the written text's own path (the nodes that span
 // each written character's strokes), node by node with every term the lattice and the search
-// add up, and the two sums.
+// add up, and the two sums. --heavy segments with heavy segmentation on, to measure it.
 //
-//   velmora-line-explain [model-folder] [--only TEXT[,TEXT...]] [--misread] [--boxed]
+//   velmora-line-explain [model-folder] [--only TEXT[,TEXT...]] [--misread] [--boxed] [--heavy]
 //       [--classes ...] [--per-length N] [--min-length N] [--max-length N] [--seed N] [--kanjivg DIR]
 //       [--ipadic DIR]
 #include <algorithm>
@@ -39,6 +39,7 @@ struct Options : LineTextOptions {
     std::set<std::string> only;  // UTF-8 texts
     bool misread = false;
     bool boxed = false;
+    bool heavy = false;  // heavy segmentation, which the input pad does not ask for
     Options() {
         kanjivgDir = VELMORA_KANJIVG_DIR;
         ipadicDir = linemodels::kIpadicDirectory;
@@ -61,6 +62,10 @@ Options ParseOptions(int argc, char** argv) {
         }
         if (arg == "--boxed") {
             options.boxed = true;
+            return;
+        }
+        if (arg == "--heavy") {
+            options.heavy = true;
             return;
         }
         if (ParseLineTextOption(arg, value, options)) return;
@@ -87,9 +92,10 @@ std::string TextOf(const std::vector<std::uint16_t>& codes) {
 // The free-line context of the input pad on an engine of its own, with the shipped dictionary.
 class LineProbe {
 public:
-    LineProbe() : dictionary_(MakeResourcePath(kContextDictionaryFileName)), context_(engine_) {
+    explicit LineProbe(bool heavy) : dictionary_(MakeResourcePath(kContextDictionaryFileName)), context_(engine_) {
         if (engine_.Failed()) throw std::runtime_error("the models do not load");
         context_.AttachDictionary(&dictionary_);
+        context_.SetHeavySegmentation(heavy);
     }
 
     std::vector<std::uint16_t> Read(const LineInk& ink) {
@@ -251,7 +257,7 @@ int Run(const Options& options) {
     if (!SetResourceDirectory(options.modelDir.c_str()))
         throw std::runtime_error("cannot use the model folder " + options.modelDir);
     const DrawableTexts drawable(options, kLineTextStream);
-    LineProbe probe;
+    LineProbe probe(options.heavy);
     const linemodels::LineLayout layout;
     const modelbuilder::PenSettings pen;
     const std::vector<LineText>& texts = drawable.Texts();

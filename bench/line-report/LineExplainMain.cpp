@@ -109,8 +109,7 @@ public:
         }
         context_.Recognize();
         std::vector<std::uint16_t> read;
-        for (const LatticeNode* node : engine_.Search().BestPathNodes())
-            read.push_back(node->codes[node->selected]);
+        for (const LatticeNode* node : engine_.Search().BestPathNodes()) read.push_back(node->codes[node->selected]);
         return read;
     }
 
@@ -165,8 +164,10 @@ double ExplainPath(LineProbe& probe, const std::vector<Step>& path) {
     double sum = 0;
     std::uint16_t a = 0, b = 0;
     const LatticeNode* previous = nullptr;
-    std::printf("| strokes | char | qw, qh | rank | online | offline | s1 | s2 | s3 | cut | joins | context | pair | bias | step |\n"
-                "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "| strokes | char | qw, qh | rank | online | offline | s1 | s2 | s3 | cut | joins | context | pair | bias | "
+        "step |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const Step& step : path) {
         if (!step.node || !step.node->valid) {
             std::printf("| %d-%d | %s | no node: %s |\n", step.firstStroke, step.lastStroke, TextOf(step.code).c_str(),
@@ -186,8 +187,9 @@ double ExplainPath(LineProbe& probe, const std::vector<Step>& path) {
         double pair = 0;
         if (previous && node.kind != LineFirstNode) {
             const float shift = static_cast<float>(node.lineCentre - previous->lineCentre);
-            const float f0 = (static_cast<float>(previous->unionBox.top) + shift - static_cast<float>(node.unionBox.top)) /
-                             static_cast<float>(node.lineHeight);
+            const float f0 =
+                (static_cast<float>(previous->unionBox.top) + shift - static_cast<float>(node.unionBox.top)) /
+                static_cast<float>(node.lineHeight);
             const float f1 =
                 (static_cast<float>(previous->unionBox.bottom) + shift - static_cast<float>(node.unionBox.bottom)) /
                 static_cast<float>(node.lineHeight);
@@ -195,24 +197,25 @@ double ExplainPath(LineProbe& probe, const std::vector<Step>& path) {
         }
         // The ink's width and height in tenths of the character size, as the size model takes them.
         const double size = std::max(1.0, std::trunc(node.lineHeight));
-        const std::string extent = std::to_string(static_cast<int>(10 * (node.unionBox.right - node.unionBox.left + 1) / size)) +
-                                   ", " +
-                                   std::to_string(static_cast<int>(10 * (node.unionBox.bottom - node.unionBox.top + 1) / size));
+        const std::string extent =
+            std::to_string(static_cast<int>(10 * (node.unionBox.right - node.unionBox.left + 1) / size)) + ", " +
+            std::to_string(static_cast<int>(10 * (node.unionBox.bottom - node.unionBox.top + 1) / size));
         const double cut = nw.startCut * node.startCutLogProbability;
         const double joins = nw.bridgedJoins * node.bridgedJoinLogProbability;
         if (rank < 0) {
             std::printf("| %d-%d | %s | %s | not a candidate | | | | | | %.2f | %.2f | %.2f | %.2f | %.2f | |\n",
-                        node.firstStroke, node.lastStroke, TextOf(step.code).c_str(), extent.c_str(), cut, joins, context, pair,
-                        sw.characterBias);
+                        node.firstStroke, node.lastStroke, TextOf(step.code).c_str(), extent.c_str(), cut, joins,
+                        context, pair, sw.characterBias);
             return NAN;
         }
         const CandidateScoreTerms& c = candidates.terms[static_cast<std::size_t>(rank)];
         const double value = c.Score() + cut + joins + context + pair + sw.characterBias;
         sum += value;
-        std::printf("| %d-%d | %s | %s | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f |\n",
-                    node.firstStroke, node.lastStroke, TextOf(step.code).c_str(), extent.c_str(), rank + 1, c.online.Weighed(),
-                    c.offline.Weighed(), c.gap.Weighed(), c.size.Weighed(), c.position.Weighed(), cut, joins, context,
-                    pair, sw.characterBias, value);
+        std::printf(
+            "| %d-%d | %s | %s | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f |\n",
+            node.firstStroke, node.lastStroke, TextOf(step.code).c_str(), extent.c_str(), rank + 1, c.online.Weighed(),
+            c.offline.Weighed(), c.gap.Weighed(), c.size.Weighed(), c.position.Weighed(), cut, joins, context, pair,
+            sw.characterBias, value);
         a = b;
         b = step.code;
         previous = &node;
@@ -224,16 +227,17 @@ double ExplainPath(LineProbe& probe, const std::vector<Step>& path) {
 void Explain(LineProbe& probe, const LineText& text, const LineInk& ink, const std::vector<std::uint16_t>& read) {
     std::printf("## %s read %s\n\n", TextOf(text.codes).c_str(), TextOf(read).c_str());
     const InkSet& inkSet = probe.Ink();
-    std::printf("| stroke | char | cut kind | gap | crossing | cut log p | join log p | size | line centre | box |\n"
-                "|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "| stroke | char | cut kind | gap | crossing | cut log p | join log p | size | line centre | box |\n"
+        "|---|---|---|---|---|---|---|---|---|---|\n");
     for (std::size_t c = 0; c < ink.characters.size(); ++c) {
         const auto [first, count] = ink.characters[c];
         for (int s = first; s < first + count; ++s) {
             const Stroke& k = inkSet.strokes[static_cast<std::size_t>(s)];
             std::printf("| %d | %s | %d | %d | %d | %.2f | %.2f | %.0f | %d | %d,%d-%d,%d |\n", s,
-                        TextOf(text.codes[c]).c_str(), k.cutKind, k.gapMeasure, k.crossingMeasure, k.cutLogProbability, k.joinLogProbability,
-                        k.characterSize, k.lineCentre, k.boundingBox.left, k.boundingBox.top, k.boundingBox.right,
-                        k.boundingBox.bottom);
+                        TextOf(text.codes[c]).c_str(), k.cutKind, k.gapMeasure, k.crossingMeasure, k.cutLogProbability,
+                        k.joinLogProbability, k.characterSize, k.lineCentre, k.boundingBox.left, k.boundingBox.top,
+                        k.boundingBox.right, k.boundingBox.bottom);
         }
     }
     std::vector<Step> best;

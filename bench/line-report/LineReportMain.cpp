@@ -22,6 +22,7 @@
 #include "IpadicWords.h"
 #include "LineEngine.h"
 #include "LineInk.h"
+#include "LineReportStreams.h"
 #include "LineTally.h"
 #include "LineTexts.h"
 #include "platform/core/TextEncoding.h"
@@ -36,14 +37,10 @@ struct Options : LineTextOptions {
     Options() {
         kanjivgDir = VELMORA_KANJIVG_DIR;
         ipadicDir = linemodels::kIpadicDirectory;
-        // Neither the line models' seed nor the recognition report's.
-        seed = 0x4C494E45ull;
+        seed = kLineReportSeed;
     }
 };
 
-constexpr std::uint64_t kTextStream = 1;
-constexpr std::uint64_t kFreeInkStream = 2;
-constexpr std::uint64_t kBoxedInkStream = 3;
 // Targets the report states its results against.
 constexpr double kTargetErrorRate = 0.05;
 constexpr double kTargetTenCharacterMilliseconds = 50;
@@ -160,7 +157,7 @@ std::string Report(const Options& options, const Results& r) {
 }
 
 int Run(const Options& options) {
-    const DrawableTexts drawable(options, kTextStream);
+    const DrawableTexts drawable(options, kLineTextStream);
     const std::vector<LineText>& texts = drawable.Texts();
 
     LineEngine engine(options.modelDir);
@@ -171,13 +168,13 @@ int Run(const Options& options) {
         const LineText& text = texts[t];
         const std::vector<const linemodels::Glyph*> line = drawable.GlyphsOf(text);
 
-        auto freeRandom = modelbuilder::DeterministicRandom::ForStream(options.seed, kFreeInkStream, t);
+        auto freeRandom = modelbuilder::DeterministicRandom::ForStream(options.seed, kFreeLineInkStream, t);
         const Reading free = engine.ReadLine(FreeLineInk(line, layout, freeRandom));
         results.free[text.kind].Add(text.codes, free.codes, free.seconds);
         results.freeAll.Add(text.codes, free.codes, free.seconds);
         NoteMisreading(results.freeMisread, text, free);
 
-        auto boxedRandom = modelbuilder::DeterministicRandom::ForStream(options.seed, kBoxedInkStream, t);
+        auto boxedRandom = modelbuilder::DeterministicRandom::ForStream(options.seed, kBoxedLineInkStream, t);
         const LineInk boxedInk = BoxedLineInk(line, pen, boxedRandom);
         const Reading boxed = engine.ReadLine(boxedInk);
         results.boxed[text.kind].Add(text.codes, boxed.codes, boxed.seconds);

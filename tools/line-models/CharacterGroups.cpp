@@ -6,7 +6,9 @@ namespace velmora::linemodels {
 
 namespace {
 constexpr std::u32string_view kLowPunctuation = U"、。，．";
-constexpr std::u32string_view kFlatMarks = U"ー－～‐―…‥＝";
+// 一 is a kanji written as ー is, one stroke across the middle: beside another character it sits
+// as the marks do (in lines its samples are a tenth of the size high, about the line centre).
+constexpr std::u32string_view kFlatMarks = U"ー－～‐―…‥＝一";
 }  // namespace
 
 CharacterGroup GroupOf(char32_t c) {

@@ -13,7 +13,7 @@ enum CharacterGroup : std::int8_t {
     SmallKana = 1,       // ぁ ゃ ッ ... written smaller and lower
     LowPunctuation = 2,  // 、 。 ， ． written at the foot of the cell
     Kanji = 3,
-    FlatMark = 4,     // ー － ～ and other marks written across the middle
+    FlatMark = 4,     // ー － ～, 一 and other marks written across the middle
     OtherSymbol = 5,  // digits, Latin letters and the remaining symbols
 };
 inline constexpr int kCharacterGroupCount = 6;

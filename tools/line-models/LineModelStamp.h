@@ -12,7 +12,7 @@
 namespace velmora::linemodels {
 
 // Raised by every change that makes earlier models differ (synthesis, estimation, file layout).
-inline constexpr const char* kLineModelsVersion = "line-models 21";
+inline constexpr const char* kLineModelsVersion = "line-models 23";
 inline constexpr const char* kLineModelsStampFile = "line-models.stamp";
 
 std::string LineModelKey(const LineModelSettings& settings, modelbuilder::ClassSet set, const std::string& kanjivgDir,

@@ -10,6 +10,22 @@ namespace {
 constexpr double kMinimumPairSamples = 20;
 constexpr double kPairPriorWeight = 10;
 constexpr double kPairVarianceFloor = 1e-4;
+
+// The moments of previous − current for two glyphs placed independently of each other.
+Moments2 IndependentDifference(const Moments2& previous, const Moments2& current) {
+    const auto mp = previous.Mean(), mc = current.Mean();
+    const auto cp = previous.Covariance(), cc = current.Covariance();
+    const double mean[2] = {mp[0] - mc[0], mp[1] - mc[1]};
+    const double cov[3] = {cp[0] + cc[0], cp[1] + cc[1], cp[2] + cc[2]};
+    Moments2 m;
+    m.count = std::min(previous.count, current.count);
+    m.sum[0] = m.count * mean[0];
+    m.sum[1] = m.count * mean[1];
+    m.sumProducts[0] = m.count * (cov[0] + mean[0] * mean[0]);
+    m.sumProducts[1] = m.count * (cov[1] + mean[0] * mean[1]);
+    m.sumProducts[2] = m.count * (cov[2] + mean[1] * mean[1]);
+    return m;
+}
 }  // namespace
 
 PairModelBuilder::PairModelBuilder(std::vector<PairCharacter> characters) : characters_(std::move(characters)) {
@@ -25,6 +41,12 @@ int PairModelBuilder::GroupOfCode(std::uint16_t sjis) const {
 
 void PairModelBuilder::AddLine(const SyntheticLine& line, const LineValues& values) {
     const double s = values.size;
+    for (const auto& glyph : line.glyphs) {
+        const int g = GroupOfCode(glyph.sjis);
+        if (g >= 0)
+            placements_[static_cast<std::size_t>(g)].Add((glyph.top - values.centre) / s,
+                                                         (glyph.bottom - values.centre) / s);
+    }
     for (std::size_t i = 1; i < line.glyphs.size(); ++i) {
         const auto& previous = line.glyphs[i - 1];
         const auto& current = line.glyphs[i];
@@ -59,10 +81,16 @@ BinaryFeatureTables PairModelBuilder::Tables() const {
             const auto& samples = pairs_[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];
             const auto& prior =
                 byCurrent[static_cast<std::size_t>(c)].count > 0 ? byCurrent[static_cast<std::size_t>(c)] : all;
+            const auto& placedBefore = placements_[static_cast<std::size_t>(p)];
+            const auto& placedAfter = placements_[static_cast<std::size_t>(c)];
             tables.pairTable.push_back(static_cast<std::int8_t>(tables.gaussians.size()));
-            tables.gaussians.push_back(samples.count >= kMinimumPairSamples
-                                           ? FitGaussian(samples, prior, kPairPriorWeight, kPairVarianceFloor)
-                                           : FitGaussian(prior, all, kPairPriorWeight, kPairVarianceFloor));
+            if (samples.count >= kMinimumPairSamples)
+                tables.gaussians.push_back(FitGaussian(samples, prior, kPairPriorWeight, kPairVarianceFloor));
+            else if (placedBefore.count > 0 && placedAfter.count > 0)
+                tables.gaussians.push_back(
+                    FitGaussian(IndependentDifference(placedBefore, placedAfter), {}, 0, kPairVarianceFloor));
+            else
+                tables.gaussians.push_back(FitGaussian(prior, all, kPairPriorWeight, kPairVarianceFloor));
         }
     return tables;
 }

@@ -26,14 +26,17 @@ public:
 
     void AddLine(const SyntheticLine& line, const LineValues& values);
 
-    // One class per group (the class table maps every character to its group); group pairs
-    // with fewer than a handful of samples borrow the Gaussian of all pairs with the same
-    // current group.
+    // One class per group (the class table maps every character to its group). A group pair
+    // with fewer than a handful of samples gets the Gaussian of two glyphs placed independently,
+    // each as its group sits against the line centre: the features are differences of the two
+    // placements, so their means subtract and their spreads add.
     BinaryFeatureTables Tables() const;
 
 private:
     std::vector<PairCharacter> characters_;  // sorted by code
     std::array<std::array<Moments2, kCharacterGroupCount>, kCharacterGroupCount> pairs_{};
+    // Every glyph's top and bottom less the line centre, over the character size, by group.
+    std::array<Moments2, kCharacterGroupCount> placements_{};
     int GroupOfCode(std::uint16_t sjis) const;
 };
 

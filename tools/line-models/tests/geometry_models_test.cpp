@@ -413,7 +413,8 @@ TEST(Groups, CharactersFallIntoTheirPlacementGroups) {
         char32_t c;
         CharacterGroup group;
     } cases[] = {{U'あ', FullKana}, {U'ゃ', SmallKana}, {U'ッ', SmallKana},   {U'。', LowPunctuation},
-                 {U'学', Kanji},    {U'ー', FlatMark},  {U'５', OtherSymbol}, {U'ア', FullKana}};
+                 {U'学', Kanji},    {U'ー', FlatMark},  {U'５', OtherSymbol}, {U'ア', FullKana},
+                 {U'一', FlatMark}};
     for (const auto& c : cases) EXPECT_EQ(GroupOf(c.c), c.group) << static_cast<std::uint32_t>(c.c);
 }
 

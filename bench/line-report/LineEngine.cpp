@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "LineTally.h"
+#include "RecognitionCheck.h"
+#include "RecognizerBinding.h"
 #include "platform/core/TextEncoding.h"
 
 namespace velmora::report {
@@ -24,6 +26,12 @@ std::vector<InkPoint> ToInk(const std::vector<modelbuilder::PenPoint>& stroke, s
 std::uint16_t FirstCode(const char* sjis) {
     const std::vector<std::uint16_t> codes = SjisCodes(sjis);
     return codes.empty() ? 0 : codes.front();
+}
+
+// The recognised text of the last recognition as two-byte codes, nothing when there is none.
+std::vector<std::uint16_t> RecognisedCodes() {
+    const TextResult* result = VelmoraGetRecognitionResult();
+    return result ? SjisCodes(result->text) : std::vector<std::uint16_t>{};
 }
 
 }  // namespace
@@ -59,9 +67,42 @@ Reading LineEngine::ReadLine(const LineInk& ink) {
         VelmoraAddStroke(points.data(), static_cast<int>(points.size()));
     }
     VelmoraRecognize();
-    const TextResult* result = VelmoraGetRecognitionResult();
     Reading reading;
-    if (result) reading.codes = SjisCodes(result->text);
+    reading.codes = RecognisedCodes();
+    reading.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return reading;
+}
+
+void LineEngine::SwitchCategoriesAsThePad() {
+    // The binding's own switching over a table of the linked setters, so the report follows the
+    // pad if its profile changes.
+    modules::RecognizerApi api;
+    api.VelmoraSetKatakana = VelmoraSetKatakana;
+    api.VelmoraSetAlphabet = VelmoraSetAlphabet;
+    api.VelmoraSetJis2Kanji = VelmoraSetJis2Kanji;
+    api.VelmoraSetNumeric = VelmoraSetNumeric;
+    api.VelmoraSetSymbol = VelmoraSetSymbol;
+    api.VelmoraSetGreek = VelmoraSetGreek;
+    api.VelmoraSetPunctuation = VelmoraSetPunctuation;
+    modules::SwitchCategoriesOff(api, modules::CategoryProfile::InputPad);
+}
+
+Reading LineEngine::ReadLineAsThePad(const LineInk& ink) {
+    const auto start = std::chrono::steady_clock::now();
+    VelmoraClearBoundingBox();
+    VelmoraClearAll();
+    std::vector<InkPoint> sent;
+    for (const auto& stroke : ink.strokes) {
+        if (stroke.empty()) continue;
+        modules::StrokePoints captured;
+        captured.reserve(stroke.size());
+        for (const auto& p : stroke) captured.push_back({p.x, p.y});
+        modules::SampleStroke(captured, sent);
+        VelmoraAddStroke(sent.data(), static_cast<int>(sent.size()));
+    }
+    VelmoraRecognize();
+    Reading reading;
+    reading.codes = RecognisedCodes();
     reading.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return reading;
 }
@@ -77,8 +118,8 @@ std::uint16_t LineEngine::ReadBoxedCharacter(const LineInk& ink, int i) {
         VelmoraAddStroke(points.data(), static_cast<int>(points.size()));
     }
     VelmoraRecognize();
-    const TextResult* result = VelmoraGetRecognitionResult();
-    return result ? FirstCode(result->text) : 0;
+    const std::vector<std::uint16_t> codes = RecognisedCodes();
+    return codes.empty() ? 0 : codes.front();
 }
 
 std::uint16_t LineEngine::OneCharacterCall(const LineInk& ink, int i) {

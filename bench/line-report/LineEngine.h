@@ -30,6 +30,13 @@ public:
     // The same ink through the one-character call: its first candidate.
     std::uint16_t OneCharacterCall(const LineInk& ink, int i);
 
+    // From now on the global family recognises what the input pad lets it: the pad's category
+    // switches, called as its binding calls them (hiragana and level-1 kanji stay).
+    void SwitchCategoriesAsThePad();
+    // The whole ink as the input pad sends it: no writing box, the line's pen points taken as the
+    // captured ones and every third of them sent.
+    Reading ReadLineAsThePad(const LineInk& ink);
+
 private:
     VelmoraRecognizerHandle engine_ = nullptr;
     VelmoraContextHandle context_ = nullptr;

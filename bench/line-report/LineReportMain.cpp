@@ -2,7 +2,8 @@
 // phrases from the word lists the context dictionary is built from) written without writing boxes
 // and, a second time, one character per writing box, recognised through the engine's exported
 // global family; character error rate, whole lines read exactly and time per line by line length,
-// and boxed single characters through the global family against the one-character call.
+// boxed single characters through the global family against the one-character call, and the free
+// lines the input pad can answer as the pad sends them.
 //
 //   velmora-line-report [model-folder] [--out report.md] [--classes small|standard|extended]
 //       [--per-length N] [--min-length N] [--max-length N] [--seed N] [--kanjivg DIR] [--ipadic DIR]
@@ -75,10 +76,10 @@ struct Misreading {
 constexpr std::size_t kListedMisreadings = 15;
 
 struct Results {
-    std::map<TextKind, LineTally> free, boxed;
-    LineTally freeAll, boxedAll;
+    std::map<TextKind, LineTally> free, boxed, pad;
+    LineTally freeAll, boxedAll, padAll;
     BoxedCharacters characters;
-    std::vector<Misreading> freeMisread, boxedMisread;
+    std::vector<Misreading> freeMisread, boxedMisread, padMisread;
 };
 
 std::string Utf8Of(const std::vector<std::uint16_t>& codes) {
@@ -147,6 +148,11 @@ std::string Report(const Options& options, const Results& r) {
     out += "\n## Boxed lines (one writing box per character)\n\n" + r.boxedAll.Table() + "\n" + KindTable(r.boxed) +
            "\n" + Verdict(r.boxedAll);
     out += "\n### First misread boxed lines\n\n" + MisreadTable(r.boxedMisread);
+    out += "\n## Free lines as the input pad sends them\n\nThe free lines' own ink, of the texts whose every "
+           "character the pad lets the engine answer (hiragana and level-1 kanji), through the pad's call: its "
+           "category switches, no writing box, every third point.\n\n" +
+           r.padAll.Table() + "\n" + KindTable(r.pad) + "\n" + Verdict(r.padAll);
+    out += "\n### First misread lines as the input pad sends them\n\n" + MisreadTable(r.padMisread);
     const BoxedCharacters& c = r.characters;
     const auto share = [&](int right) { return Percent(c.samples ? static_cast<double>(right) / c.samples : 0.0); };
     out += "\n## Boxed single characters\n\n| call | samples | top-1 |\n|---|---|---|\n";
@@ -187,6 +193,19 @@ int Run(const Options& options) {
             if (engine.ReadBoxedCharacter(boxedInk, i) == truth) ++results.characters.globalRight;
             if (engine.OneCharacterCall(boxedInk, i) == truth) ++results.characters.oneCharacterRight;
         }
+    }
+
+    // Last, since the pad's switches stay for the rest of the run: the free lines of the texts the pad
+    // can answer, drawn again from their own streams, so the ink is the free lines' own.
+    engine.SwitchCategoriesAsThePad();
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+        const LineText& text = texts[t];
+        if (!PadCanAnswer(text.codes)) continue;
+        auto freeRandom = modelbuilder::DeterministicRandom::ForStream(options.seed, kFreeLineInkStream, t);
+        const Reading pad = engine.ReadLineAsThePad(FreeLineInk(drawable.GlyphsOf(text), layout, freeRandom));
+        results.pad[text.kind].Add(text.codes, pad.codes, pad.seconds);
+        results.padAll.Add(text.codes, pad.codes, pad.seconds);
+        NoteMisreading(results.padMisread, text, pad);
     }
 
     const std::string report = Report(options, results);

@@ -1,7 +1,7 @@
 # Runs the line report on the neutral test model set with a handful of lines from the word-list
 # fixture and checks its tables: a row per line length that adds up to the "all" row, rates that
-# are rates, as many boxed single characters as boxed lines hold, the printed report equal to the
-# written file; a missing model folder must fail.
+# are rates, as many boxed single characters as boxed lines hold, the input pad's lines a part of
+# the free lines, the printed report equal to the written file; a missing model folder must fail.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/../ReportChecks.cmake")
 set(engine "${WORK}/engine")
@@ -62,6 +62,12 @@ function(check_section title)
 endfunction()
 
 check_section("Free lines")
+set(free_characters ${section_characters})
+# The pad's lines are the free lines it can answer: a part of them, never more.
+check_section("Free lines as the input pad sends them")
+if(section_characters GREATER free_characters)
+  message(FATAL_ERROR "the pad's lines hold ${section_characters} characters, the free lines ${free_characters}")
+endif()
 check_section("Boxed lines")
 foreach(call "global family \\(through the lattice\\)" "one-character call")
   if(NOT report MATCHES "\\| ${call} \\| ([0-9]+) \\| [0-9]+\\.[0-9] % \\|")

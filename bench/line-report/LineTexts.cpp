@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "LatticeManager/VelmoraCharacterRecognizer/CharacterCategories.h"
 #include "NumericOptions.h"
 
 namespace velmora::report {
@@ -71,6 +72,16 @@ bool IsKanaCode(std::uint16_t code) {
 }
 
 bool IsKanjiCode(std::uint16_t code) { return code >= 0x889F && code < 0xF040; }
+
+bool PadCanAnswer(const std::vector<std::uint16_t>& codes) {
+    const auto admitted = [](std::uint16_t code) {
+        for (const int category : {velmora::kHiragana, velmora::kJis1Kanji})
+            for (const velmora::CodeRange& range : velmora::CategoryRanges(category))
+                if (code >= range.first && code <= range.last) return true;
+        return false;
+    };
+    return std::all_of(codes.begin(), codes.end(), admitted);
+}
 
 std::vector<LineText> PickLineTexts(const std::vector<WeightedWord>& words, const std::set<std::uint16_t>& drawable,
                                     const TextRequest& request, modelbuilder::DeterministicRandom& random) {

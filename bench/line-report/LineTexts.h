@@ -29,6 +29,10 @@ struct LineText {
 bool IsKanaCode(std::uint16_t code);
 bool IsKanjiCode(std::uint16_t code);
 
+// Whether the input pad lets the engine answer every character of the text: the pad keeps only
+// hiragana (with the prolonged sound and iteration marks) and level-1 kanji switched on.
+bool PadCanAnswer(const std::vector<std::uint16_t>& codes);
+
 struct TextRequest {
     int minLength = 2;
     int maxLength = 10;

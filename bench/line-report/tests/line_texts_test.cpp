@@ -83,5 +83,17 @@ TEST(LineTexts, NothingDrawableGivesNoText) {
     EXPECT_TRUE(PickLineTexts(Words(kWords), {}, {2, 10, 5}, random).empty());
 }
 
+TEST(LineTexts, ThePadAnswersOnlyHiraganaAndLevelOneKanji) {
+    const struct {
+        const char* text;
+        bool answered;
+    } cases[] = {
+        {"がっこう", true},   {"学校", true},      {"ラーメン", false}, {"らーめん", true}, {"いすゞ", true},
+        {"山へいく", true},   {"カメラ", false},   {"花火と月", true},  {"ＡＢＣ", false},    {"一、二", false},
+        {"丼", false},  // level 2
+    };
+    for (const auto& c : cases) EXPECT_EQ(PadCanAnswer(WordCodes(c.text)), c.answered) << c.text;
+}
+
 }  // namespace
 }  // namespace velmora::report

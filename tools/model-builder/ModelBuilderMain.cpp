@@ -7,7 +7,7 @@
 //                         [--online-kana-varied-share X] [--kana-strength X] [--kana-variant-share X]
 //                         [--font-samples N] [--font-online-samples N] [--font-scope all|hiragana-kanji|kanji]
 //                         [--font-leave-look-alikes] [--projection-without-fonts] [--font-leave-near-untrained]
-//                         [--leave-out-font NAME]...
+//                         [--font-residual-without-fonts] [--leave-out-font NAME]...
 //                         [--mouse-share X] [--kana-mouse-share X] [--online-mouse-share X]
 //                         [--force] [--quiet]
 //
@@ -37,7 +37,7 @@ int Usage() {
         "                             [--online-scale X] [--offline-scale X] [--font-samples N]\n"
         "                             [--font-online-samples N] [--font-scope all|hiragana-kanji|kanji]\n"
         "                             [--font-leave-look-alikes] [--projection-without-fonts]\n"
-        "                             [--font-leave-near-untrained]\n"
+        "                             [--font-leave-near-untrained] [--font-residual-without-fonts]\n"
         "                             [--leave-out-font NAME]... [--mouse-share X] [--kana-mouse-share X]\n"
         "                             [--online-mouse-share X] [--min-fill X]\n"
         "                             [--force] [--quiet]\n"
@@ -69,6 +69,8 @@ int Usage() {
         "  --font-leave-near-untrained  a font sample nearer to a class no font trains (a katakana under\n"
         "                          the hiragana-kanji scope) than to its own stays out of the offline\n"
         "                          class prototypes\n"
+        "  --font-residual-without-fonts  a class's total variance, which sets the common residual\n"
+        "                          variance, from its KanjiVG samples alone\n"
         "  --leave-out-font NAME   trains on every training font but this one (klee, ipag, ipam, ipaexg,\n"
         "                          ipaexm, notosans, notoserif, maruberi, hanazono, takao, vlgothic,\n"
         "                          umeplus, bizudm)\n"

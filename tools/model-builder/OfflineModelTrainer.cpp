@@ -226,6 +226,14 @@ TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const C
             return dropped == 0 ? Prefix(table, first, last, width) : PrefixKept(table, first, last, width, leftOut);
         };
         fine[c] = MakeMqdfPrototype(rows(primary, d), n, d, k);
+        if (settings.residualWithoutFonts) {
+            const int fontRows = static_cast<int>(
+                std::count(training.fromFont.begin() + first, training.fromFont.begin() + last, std::uint8_t{1}));
+            if (fontRows > 0 && n - fontRows + dropped >= 2)
+                fine[c].residual =
+                    MakeMqdfPrototype(PrefixKept(primary, first, last, d, training.fromFont), last - first - fontRows, d, 0)
+                        .residual;
+        }
         coarse[c] = MakeMqdfPrototype(rows(primary, settings.coarseDimension), n, settings.coarseDimension, 0).mean;
         coarseC[c] = MakeMqdfPrototype(rows(secondary, settings.secondaryCoarseDimension), n,
                                        settings.secondaryCoarseDimension, 0)

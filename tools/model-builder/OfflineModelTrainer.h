@@ -37,6 +37,11 @@ struct OfflineTrainingSettings {
     // a child writes レ and リ, and the font samples drew the hiragana's prototypes onto katakana
     // that had no font samples to hold their ground (the one-character call read レ as し).
     bool leaveFontSamplesNearUntrained = false;
+    // A class's total variance, which sets the dictionary's common residual variance delta by the
+    // rule, from its KanjiVG samples alone: the font-trained classes' wider spread raised delta for
+    // every class (15 % with the projections learnt without fonts) and the classes without font
+    // samples lost their scale (the tracing check read katakana 0.2 points lower from delta alone).
+    bool residualWithoutFonts = false;
     int threads = 2;
 };
 

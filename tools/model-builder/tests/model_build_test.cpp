@@ -170,6 +170,9 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
         settings.offline.leaveFontSamplesNearUntrained = true;
         EXPECT_NE(apart, BuildKey(settings)) << "font samples near an untrained class left out";
         settings.offline.leaveFontSamplesNearUntrained = false;
+        settings.offline.residualWithoutFonts = true;
+        EXPECT_NE(apart, BuildKey(settings)) << "total variances without the font samples";
+        settings.offline.residualWithoutFonts = false;
         settings.fonts = {};
         EXPECT_EQ(key, BuildKey(settings));
     }

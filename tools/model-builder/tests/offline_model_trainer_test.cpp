@@ -227,6 +227,35 @@ TEST(OfflineModelTrainer, KeepsFontSamplesNearAClassNoFontTrainsOutOfThePrototyp
     EXPECT_EQ(classOne, 4);
 }
 
+TEST(OfflineModelTrainer, TakesTheTotalVariancesFromKanjiVgsSamplesWhenAskedSoDeltaIsKanjiVgs) {
+    const auto training = FeaturesWithStrayFontSamples();
+    const auto heldOut = SyntheticFeatures(kStrayClasses, 4, 5);
+    CollectedFeatures kanjivg;
+    kanjivg.primary.dimension = training.primary.dimension;
+    kanjivg.joined.dimension = training.joined.dimension;
+    for (int s = 0; s < training.primary.Count(); ++s) {
+        if (training.fromFont[static_cast<std::size_t>(s)] != 0) continue;
+        kanjivg.primary.Add(training.primary.Row(s), training.primary.labels[s]);
+        kanjivg.joined.Add(training.joined.Row(s), training.joined.labels[s]);
+        kanjivg.fromFont.push_back(0);
+    }
+    OfflineTrainingSettings settings = SmallDimensions();
+    settings.projectionWithoutFonts = true;  // the same projections as KanjiVG's alone
+    ProgressBar quiet(false);
+    const auto alone = TrainOfflineModel(kanjivg, heldOut, kStrayClasses, settings, quiet);
+    const auto withFonts = TrainOfflineModel(training, heldOut, kStrayClasses, settings, quiet);
+    settings.residualWithoutFonts = true;
+    const auto residualApart = TrainOfflineModel(training, heldOut, kStrayClasses, settings, quiet);
+
+    ASSERT_EQ(residualApart.model.first.weights, alone.model.first.weights);
+    EXPECT_GT(withFonts.delta, alone.delta * 1.01) << "the font samples widen the classes";
+    EXPECT_EQ(residualApart.model.fine.residualVariances, alone.model.fine.residualVariances);
+    EXPECT_DOUBLE_EQ(residualApart.delta, alone.delta);
+    // The eigenvalues still take the font samples.
+    EXPECT_EQ(residualApart.model.fine.eigenvalues, withFonts.model.fine.eigenvalues);
+    EXPECT_NE(residualApart.model.fine.eigenvalues, alone.model.fine.eigenvalues);
+}
+
 TEST(OfflineModelTrainer, RefusesDimensionsTheRecognizerCannotHold) {
     ProgressBar quiet(false);
     const auto features = SyntheticFeatures(3, 4, 1);

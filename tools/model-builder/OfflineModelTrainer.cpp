@@ -229,10 +229,10 @@ TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const C
         if (settings.residualWithoutFonts) {
             const int fontRows = static_cast<int>(
                 std::count(training.fromFont.begin() + first, training.fromFont.begin() + last, std::uint8_t{1}));
-            if (fontRows > 0 && n - fontRows + dropped >= 2)
+            const int kanjivgRows = last - first - fontRows;
+            if (fontRows > 0 && kanjivgRows >= 2)
                 fine[c].residual =
-                    MakeMqdfPrototype(PrefixKept(primary, first, last, d, training.fromFont), last - first - fontRows, d, 0)
-                        .residual;
+                    MakeMqdfPrototype(PrefixKept(primary, first, last, d, training.fromFont), kanjivgRows, d, 0).residual;
         }
         coarse[c] = MakeMqdfPrototype(rows(primary, settings.coarseDimension), n, settings.coarseDimension, 0).mean;
         coarseC[c] = MakeMqdfPrototype(rows(secondary, settings.secondaryCoarseDimension), n,

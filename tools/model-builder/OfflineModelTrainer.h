@@ -33,14 +33,19 @@ struct OfflineTrainingSettings {
     // katakana no better than with the projections learnt from every sample, so it is off.
     bool projectionWithoutFonts = false;
     // A font sample nearer, in the projected space, to the KanjiVG mean of a class no font trains
-    // than to its own class's stays out of the class prototypes: a typeface draws し and り much as
-    // a child writes レ and リ, and the font samples drew the hiragana's prototypes onto katakana
-    // that had no font samples to hold their ground (the one-character call read レ as し).
+    // than to its own class's stays out of the class prototypes: a typeface draws り and へ much as
+    // a child writes リ and ヘ, and the font samples drew the hiragana's prototypes onto katakana
+    // that had no font samples to hold their ground (the one-character call read リ as り). With
+    // hiragana and kanji font samples it mended that リ but not レ read as し (a font's し lies
+    // nearer し than レ and still draws し's mean towards レ); under two seeds the call read
+    // katakana at 97.1 and 97.5 % for the default's 97.3 and 97.4 %, so it is off.
     bool leaveFontSamplesNearUntrained = false;
     // A class's total variance, which sets the dictionary's common residual variance delta by the
-    // rule, from its KanjiVG samples alone: the font-trained classes' wider spread raised delta for
-    // every class (15 % with the projections learnt without fonts) and the classes without font
-    // samples lost their scale (the tracing check read katakana 0.2 points lower from delta alone).
+    // rule, from its KanjiVG samples alone (the eigenvalues keep the font samples): the font
+    // classes' wider spread raised delta for every class (15 % with the projections learnt without
+    // fonts), and KanjiVG alone's models with that delta read katakana 0.2 points lower in the
+    // tracing check. With the projections without fonts delta is KanjiVG alone's; the call still
+    // read katakana lower (97.0 % for 97.3 %), so it is off.
     bool residualWithoutFonts = false;
     int threads = 2;
 };

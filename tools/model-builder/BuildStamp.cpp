@@ -72,7 +72,9 @@ std::string BuildKey(const BuildSettings& s) {
                      : s.fonts.scope == FontScope::Kanji          ? ",kanji"
                                                                   : "")
                  << (s.fonts.leaveLookAlikes ? ",leave-look-alikes" : "")
-                 << (s.offline.projectionWithoutFonts ? ",projection-without-fonts" : "");
+                 << (s.offline.projectionWithoutFonts ? ",projection-without-fonts" : "")
+                 << (s.offline.leaveFontSamplesNearUntrained ? ",leave-near-untrained" : "")
+                 << (s.offline.residualWithoutFonts ? ",residual-without-fonts" : "");
     char key[80];
     std::snprintf(key, sizeof key, "%016llx-%016llx", static_cast<unsigned long long>(Fnv1a(settings.str())),
                   static_cast<unsigned long long>(Fnv1a(KanjiVgListing(s.kanjivgDir))));

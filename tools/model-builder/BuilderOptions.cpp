@@ -101,6 +101,10 @@ BuilderOptions ParseBuilderOptions(const std::vector<std::string>& args, Builder
                 }
             } else if (arg == "--projection-without-fonts") {
                 settings.offline.projectionWithoutFonts = true;
+            } else if (arg == "--font-residual-without-fonts") {
+                settings.offline.residualWithoutFonts = true;
+            } else if (arg == "--font-leave-near-untrained") {
+                settings.offline.leaveFontSamplesNearUntrained = true;
             } else if (arg == "--font-leave-look-alikes") {
                 settings.fonts.leaveLookAlikes = true;
             } else if (arg == "--leave-out-font") {

@@ -16,6 +16,7 @@
 #include "ProgressBar.h"
 #include "SmallKana.h"
 #include "kanjivg/KanjiVgReader.h"
+#include "platform/core/TextEncoding.h"
 
 namespace velmora::modelbuilder {
 
@@ -203,7 +204,28 @@ BuildResult BuildModels(const BuildSettings& settings) {
     WriteLineModelStandIns(settings.outputDir);
     result.delta = trained.delta;
     result.heldOutTop1 = trained.heldOutTop1;
+    result.fontSamplesLeftOut = std::move(trained.fontSamplesLeftOut);
     return result;
+}
+
+std::string FormatFontSamplesLeftOut(const BuildResult& result) {
+    constexpr std::size_t kShown = 12;
+    std::vector<std::size_t> order;
+    int total = 0;
+    for (std::size_t c = 0; c < result.fontSamplesLeftOut.size() && c < result.classes.size(); ++c) {
+        if (result.fontSamplesLeftOut[c] == 0) continue;
+        total += result.fontSamplesLeftOut[c];
+        order.push_back(c);
+    }
+    std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) {
+        return result.fontSamplesLeftOut[a] > result.fontSamplesLeftOut[b];
+    });
+    std::string line = "font samples nearer to a class no font trains, kept out of the offline prototypes: " +
+                       std::to_string(total) + " of " + std::to_string(order.size()) + " classes";
+    for (std::size_t i = 0; i < order.size() && i < kShown; ++i)
+        line += (i == 0 ? ": " : ", ") + platform::EncodeUtf8(result.classes[order[i]].codePoint) + " " +
+                std::to_string(result.fontSamplesLeftOut[order[i]]);
+    return line + "\n";
 }
 
 std::vector<LabelledSample> MakeEvaluationSamples(const std::string& kanjivgDir,

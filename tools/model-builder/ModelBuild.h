@@ -137,11 +137,16 @@ struct BuildResult {
     std::vector<std::string> skippedDrawings;  // drawings that could not be read
     std::vector<FontUse> fonts;                // and of the classes, those no font drew are left out
     std::size_t fontClasses = 0;               // the classes in the fonts' scope
+    std::vector<int> fontSamplesLeftOut;       // per class: its font samples kept out of the offline prototypes
 };
 
 // Raises std::runtime_error (or kanjivg::KanjiVgError) when the input cannot be read or an
 // output file cannot be written.
 BuildResult BuildModels(const BuildSettings& settings);
+
+// One line for the builder's report: the font samples kept out of the offline prototypes, and the
+// classes that lost the most of them.
+std::string FormatFontSamplesLeftOut(const BuildResult& result);
 
 // Samples for judging a build, with their class numbers: of the test generator, or of the
 // training generator under seeds that neither training nor delta tuning used.

@@ -6,7 +6,8 @@
 //                         [--online-segmented-share X] [--kana-varied-share X] [--kana-templates N]
 //                         [--online-kana-varied-share X] [--kana-strength X] [--kana-variant-share X]
 //                         [--font-samples N] [--font-online-samples N] [--font-scope all|hiragana-kanji|kanji]
-//                         [--font-leave-look-alikes] [--projection-without-fonts] [--leave-out-font NAME]...
+//                         [--font-leave-look-alikes] [--projection-without-fonts] [--font-leave-near-untrained]
+//                         [--font-residual-without-fonts] [--leave-out-font NAME]...
 //                         [--mouse-share X] [--kana-mouse-share X] [--online-mouse-share X]
 //                         [--force] [--quiet]
 //
@@ -36,6 +37,7 @@ int Usage() {
         "                             [--online-scale X] [--offline-scale X] [--font-samples N]\n"
         "                             [--font-online-samples N] [--font-scope all|hiragana-kanji|kanji]\n"
         "                             [--font-leave-look-alikes] [--projection-without-fonts]\n"
+        "                             [--font-leave-near-untrained] [--font-residual-without-fonts]\n"
         "                             [--leave-out-font NAME]... [--mouse-share X] [--kana-mouse-share X]\n"
         "                             [--online-mouse-share X] [--min-fill X]\n"
         "                             [--force] [--quiet]\n"
@@ -64,6 +66,11 @@ int Usage() {
         "                          another script (口 and ロ, 千 and チ …): KanjiVG's alone\n"
         "  --projection-without-fonts  the offline projections learn from KanjiVG's samples alone\n"
         "                          (the font samples still train the class prototypes)\n"
+        "  --font-leave-near-untrained  a font sample nearer to a class no font trains (a katakana under\n"
+        "                          the hiragana-kanji scope) than to its own stays out of the offline\n"
+        "                          class prototypes\n"
+        "  --font-residual-without-fonts  a class's total variance, which sets the common residual\n"
+        "                          variance, from its KanjiVG samples alone\n"
         "  --leave-out-font NAME   trains on every training font but this one (klee, ipag, ipam, ipaexg,\n"
         "                          ipaexm, notosans, notoserif, maruberi, hanazono, takao, vlgothic,\n"
         "                          umeplus, bizudm)\n"
@@ -111,6 +118,8 @@ int main(int argc, char** argv) {
             }
             std::fputc('\n', stderr);
         }
+        if (settings.offline.leaveFontSamplesNearUntrained && !result.fonts.empty())
+            std::fputs(FormatFontSamplesLeftOut(result).c_str(), stderr);
         if (evaluatePerClass > 0) {
             for (const SampleKind kind : {SampleKind::Training, SampleKind::Test}) {
                 const auto samples =

@@ -98,7 +98,75 @@ FeatureTable WithoutFontRows(const FeatureTable& table, const std::vector<std::u
     return out;
 }
 
+// The rows of classes first..last-1 but those marked, their first width values.
+std::vector<std::int16_t> PrefixKept(const FeatureTable& table, int first, int last, int width,
+                                     const std::vector<std::uint8_t>& leftOut) {
+    std::vector<std::int16_t> out;
+    for (int s = first; s < last; ++s) {
+        if (leftOut[static_cast<std::size_t>(s)] != 0) continue;
+        const auto row = table.Row(s);
+        out.insert(out.end(), row.begin(), row.begin() + width);
+    }
+    return out;
+}
+
+double SquaredDistance(std::span<const std::int16_t> x, const std::vector<double>& mean) {
+    double sum = 0;
+    for (std::size_t j = 0; j < mean.size(); ++j) {
+        const double d = x[j] - mean[j];
+        sum += d * d;
+    }
+    return sum;
+}
+
 }  // namespace
+
+std::vector<std::uint8_t> FontRowsNearUntrainedClasses(const FeatureTable& projected,
+                                                       const std::vector<std::uint8_t>& fromFont, int classCount,
+                                                       int threads) {
+    if (fromFont.size() != static_cast<std::size_t>(projected.Count()))
+        throw std::invalid_argument("the font marks do not cover the table");
+    const auto ranges = ClassRanges(projected, classCount);
+    const auto d = static_cast<std::size_t>(projected.dimension);
+    // Every class's mean of its KanjiVG rows, and whether a font gave it rows.
+    std::vector<std::vector<double>> means(static_cast<std::size_t>(classCount), std::vector<double>(d, 0.0));
+    std::vector<int> kanjivgRows(static_cast<std::size_t>(classCount), 0);
+    std::vector<std::uint8_t> fontTrained(static_cast<std::size_t>(classCount), 0);
+    for (int c = 0; c < classCount; ++c) {
+        for (int s = ranges[c].first; s < ranges[c].second; ++s) {
+            if (fromFont[static_cast<std::size_t>(s)] != 0) {
+                fontTrained[c] = 1;
+                continue;
+            }
+            const auto row = projected.Row(s);
+            for (std::size_t j = 0; j < d; ++j) means[c][j] += row[j];
+            ++kanjivgRows[c];
+        }
+        if (kanjivgRows[c] > 0)
+            for (double& m : means[c]) m /= kanjivgRows[c];
+    }
+    std::vector<int> untrained;
+    for (int c = 0; c < classCount; ++c)
+        if (fontTrained[c] == 0 && kanjivgRows[c] > 0) untrained.push_back(c);
+
+    std::vector<std::uint8_t> leftOut(fromFont.size(), 0);
+    if (untrained.empty()) return leftOut;
+    tools::ParallelFor(classCount, threads, [&](std::size_t c, int) {
+        if (fontTrained[c] == 0 || kanjivgRows[c] == 0) return;
+        for (int s = ranges[c].first; s < ranges[c].second; ++s) {
+            if (fromFont[static_cast<std::size_t>(s)] == 0) continue;
+            const auto row = projected.Row(s);
+            const double own = SquaredDistance(row, means[c]);
+            for (const int u : untrained) {
+                if (SquaredDistance(row, means[static_cast<std::size_t>(u)]) < own) {
+                    leftOut[static_cast<std::size_t>(s)] = 1;
+                    break;
+                }
+            }
+        }
+    });
+    return leftOut;
+}
 
 FeatureTable ProjectTable(const FeatureTable& features, const CompressionMatrix& matrix, int rows) {
     FeatureTable out;
@@ -141,22 +209,37 @@ TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const C
     const auto ranges = ClassRanges(primary, classCount);
 
     const int d = settings.fineDimension, k = settings.eigenvectors;
+    std::vector<std::uint8_t> leftOut(static_cast<std::size_t>(primary.Count()), 0);
+    if (settings.leaveFontSamplesNearUntrained && std::ranges::count(training.fromFont, 1) > 0)
+        leftOut = FontRowsNearUntrainedClasses(primary, training.fromFont, classCount, settings.threads);
+    trained.fontSamplesLeftOut.assign(static_cast<std::size_t>(classCount), 0);
     std::vector<MqdfPrototype> fine(static_cast<std::size_t>(classCount));
     std::vector<std::vector<std::int16_t>> coarse(fine.size()), coarseC(fine.size()), coarseDC(fine.size());
     progress.Start("class prototypes", classCount);
     tools::ParallelFor(classCount, settings.threads, [&](std::size_t c, int) {
         const auto [first, last] = ranges[c];
-        const int n = last - first;
-        fine[c] = MakeMqdfPrototype(Prefix(primary, first, last, d), n, d, k);
-        coarse[c] =
-            MakeMqdfPrototype(Prefix(primary, first, last, settings.coarseDimension), n, settings.coarseDimension, 0)
-                .mean;
-        coarseC[c] = MakeMqdfPrototype(Prefix(secondary, first, last, settings.secondaryCoarseDimension), n,
+        const int dropped =
+            static_cast<int>(std::count(leftOut.begin() + first, leftOut.begin() + last, std::uint8_t{1}));
+        trained.fontSamplesLeftOut[c] = dropped;
+        const int n = last - first - dropped;
+        const auto rows = [&](const FeatureTable& table, int width) {
+            return dropped == 0 ? Prefix(table, first, last, width) : PrefixKept(table, first, last, width, leftOut);
+        };
+        fine[c] = MakeMqdfPrototype(rows(primary, d), n, d, k);
+        if (settings.residualWithoutFonts) {
+            const int fontRows = static_cast<int>(
+                std::count(training.fromFont.begin() + first, training.fromFont.begin() + last, std::uint8_t{1}));
+            const int kanjivgRows = last - first - fontRows;
+            if (fontRows > 0 && kanjivgRows >= 2)
+                fine[c].residual =
+                    MakeMqdfPrototype(PrefixKept(primary, first, last, d, training.fromFont), kanjivgRows, d, 0).residual;
+        }
+        coarse[c] = MakeMqdfPrototype(rows(primary, settings.coarseDimension), n, settings.coarseDimension, 0).mean;
+        coarseC[c] = MakeMqdfPrototype(rows(secondary, settings.secondaryCoarseDimension), n,
                                        settings.secondaryCoarseDimension, 0)
                          .mean;
-        coarseDC[c] = MakeMqdfPrototype(Prefix(secondary, first, last, settings.secondaryDimension), n,
-                                        settings.secondaryDimension, 0)
-                          .mean;
+        coarseDC[c] =
+            MakeMqdfPrototype(rows(secondary, settings.secondaryDimension), n, settings.secondaryDimension, 0).mean;
         progress.Advance();
     });
     progress.Finish();

@@ -32,6 +32,21 @@ struct OfflineTrainingSettings {
     // kanji font samples on the standard set, kanji read 0.1 point better in both paths and
     // katakana no better than with the projections learnt from every sample, so it is off.
     bool projectionWithoutFonts = false;
+    // A font sample nearer, in the projected space, to the KanjiVG mean of a class no font trains
+    // than to its own class's stays out of the class prototypes: a typeface draws り and へ much as
+    // a child writes リ and ヘ, and the font samples drew the hiragana's prototypes onto katakana
+    // that had no font samples to hold their ground (the one-character call read リ as り). With
+    // hiragana and kanji font samples it mended that リ but not レ read as し (a font's し lies
+    // nearer し than レ and still draws し's mean towards レ); under two seeds the call read
+    // katakana at 97.1 and 97.5 % for the default's 97.3 and 97.4 %, so it is off.
+    bool leaveFontSamplesNearUntrained = false;
+    // A class's total variance, which sets the dictionary's common residual variance delta by the
+    // rule, from its KanjiVG samples alone (the eigenvalues keep the font samples): the font
+    // classes' wider spread raised delta for every class (15 % with the projections learnt without
+    // fonts), and KanjiVG alone's models with that delta read katakana 0.2 points lower in the
+    // tracing check. With the projections without fonts delta is KanjiVG alone's; the call still
+    // read katakana lower (97.0 % for 97.3 %), so it is off.
+    bool residualWithoutFonts = false;
     int threads = 2;
 };
 
@@ -39,12 +54,20 @@ struct TrainedOfflineModel {
     OfflineModel model;      // the files' tables; the index is left to the caller (class list)
     double delta = 0;        // stored in the fine image: the rule's, from the residual variances
     double heldOutTop1 = 0;  // fine-stage top-1 of the held-out samples at that delta
+    std::vector<int> fontSamplesLeftOut;  // per class: font samples kept out of its prototypes
 };
 
 // training and heldOut hold the samples of classes 0..classCount-1 (every class at least two
 // training samples), grouped by class in class order.
 TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const CollectedFeatures& heldOut,
                                       int classCount, const OfflineTrainingSettings& settings, ProgressBar& progress);
+
+// Marks (1) the font rows of a table grouped by class that lie nearer (squared distance) to the
+// mean of the KanjiVG rows of a class without font rows than to the mean of their own class's
+// KanjiVG rows. Nothing is marked when every class has font rows.
+std::vector<std::uint8_t> FontRowsNearUntrainedClasses(const FeatureTable& projected,
+                                                       const std::vector<std::uint8_t>& fromFont, int classCount,
+                                                       int threads);
 
 // The projected vectors of a feature table (first `rows` rows of the matrix) as the engine
 // computes them.

@@ -153,6 +153,10 @@ TEST(BuilderOptionsTest, FontTrainingIsOffUnlessAskedForAndFontsAreLeftOutByName
     EXPECT_TRUE(Parse({"--font-leave-look-alikes"}).settings.fonts.leaveLookAlikes);
     EXPECT_FALSE(options.settings.offline.projectionWithoutFonts);
     EXPECT_TRUE(Parse({"--projection-without-fonts"}).settings.offline.projectionWithoutFonts);
+    EXPECT_FALSE(options.settings.offline.leaveFontSamplesNearUntrained);
+    EXPECT_TRUE(Parse({"--font-leave-near-untrained"}).settings.offline.leaveFontSamplesNearUntrained);
+    EXPECT_FALSE(options.settings.offline.residualWithoutFonts);
+    EXPECT_TRUE(Parse({"--font-residual-without-fonts"}).settings.offline.residualWithoutFonts);
 }
 
 }  // namespace

@@ -167,6 +167,12 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
         settings.offline.projectionWithoutFonts = true;
         EXPECT_NE(apart, BuildKey(settings)) << "projections without the font samples";
         settings.offline.projectionWithoutFonts = false;
+        settings.offline.leaveFontSamplesNearUntrained = true;
+        EXPECT_NE(apart, BuildKey(settings)) << "font samples near an untrained class left out";
+        settings.offline.leaveFontSamplesNearUntrained = false;
+        settings.offline.residualWithoutFonts = true;
+        EXPECT_NE(apart, BuildKey(settings)) << "total variances without the font samples";
+        settings.offline.residualWithoutFonts = false;
         settings.fonts = {};
         EXPECT_EQ(key, BuildKey(settings));
     }
@@ -284,6 +290,28 @@ TEST_F(TinyBuild, FontGlyphsTrainTheOfflineClassifierAndAreCountedPerFont) {
     }
     EXPECT_NE(Bytes(online.Path(), kFineImage), Bytes(scoped.Path(), kFineImage));
     EXPECT_NE(Bytes(online.Path(), kOnlineImage), Bytes(scoped.Path(), kOnlineImage));
+    for (const int leftOut : inScope.fontSamplesLeftOut) EXPECT_EQ(leftOut, 0) << "only when asked for";
+
+    // A typeface draws へ as ヘ, which takes no font samples under the scope: with the font samples
+    // near an untrained class left out, へ keeps few of its own out of the prototypes, ヘ and ロ
+    // (no font samples) none, and only the offline model changes.
+    const TempFolder nearUntrained;
+    settings.outputDir = nearUntrained.Path();
+    settings.offline.leaveFontSamplesNearUntrained = true;
+    const BuildResult keptApart = BuildModels(settings);
+    settings.offline.leaveFontSamplesNearUntrained = false;
+    const auto leftOutOf = [&](char32_t character) {
+        for (std::size_t c = 0; c < keptApart.classes.size(); ++c)
+            if (keptApart.classes[c].codePoint == character) return keptApart.fontSamplesLeftOut.at(c);
+        ADD_FAILURE() << "no class " << static_cast<int>(character);
+        return -1;
+    };
+    EXPECT_GT(leftOutOf(U'へ'), 0);
+    EXPECT_EQ(leftOutOf(U'ヘ'), 0);
+    EXPECT_EQ(leftOutOf(U'ロ'), 0);
+    EXPECT_NE(FormatFontSamplesLeftOut(keptApart).find(": へ "), std::string::npos) << FormatFontSamplesLeftOut(keptApart);
+    EXPECT_NE(Bytes(scoped.Path(), kFineImage), Bytes(nearUntrained.Path(), kFineImage));
+    EXPECT_EQ(Bytes(scoped.Path(), kOnlineImage), Bytes(nearUntrained.Path(), kOnlineImage));
 
     // Leaving the look-alikes to KanjiVG takes へ, 口, 一, 二 and 三 out as well: the fonts draw あいう.
     const TempFolder apart;

@@ -123,6 +123,139 @@ TEST(OfflineModelTrainer, DistanceScaleMultipliesTheQuadraticTerms) {
     }
 }
 
+// A two-component table grouped by class: rows given as (class, x, y, from a font).
+struct Row2 {
+    int label;
+    std::int16_t x, y;
+    bool fromFont;
+};
+
+std::pair<FeatureTable, std::vector<std::uint8_t>> TwoComponentTable(const std::vector<Row2>& rows) {
+    FeatureTable table;
+    table.dimension = 2;
+    std::vector<std::uint8_t> fromFont;
+    for (const Row2& r : rows) {
+        const std::int16_t values[2] = {r.x, r.y};
+        table.Add(values, r.label);
+        fromFont.push_back(r.fromFont ? 1 : 0);
+    }
+    return {table, fromFont};
+}
+
+TEST(OfflineModelTrainer, MarksTheFontRowsNearerToAClassNoFontTrains) {
+    // Class 0 and 2 have font rows, class 1 has none. Class 0's font rows: one by its own mean (1, 0),
+    // one nearer class 1's mean (10, 0), one nearer class 2's mean (0, 10), which fonts train too.
+    const std::vector<Row2> rows = {
+        {0, 0, 0, false}, {0, 2, 0, false}, {0, 1, 1, true},  {0, 8, 0, true},   {0, 1, 8, true},
+        {1, 9, 0, false}, {1, 11, 0, false},
+        {2, 0, 9, false}, {2, 0, 11, false}, {2, 0, 12, true}, {2, 9, 2, true},
+    };
+    const auto [table, fromFont] = TwoComponentTable(rows);
+    const std::vector<std::uint8_t> expected = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+    for (const int threads : {1, 3}) EXPECT_EQ(FontRowsNearUntrainedClasses(table, fromFont, 3, threads), expected);
+
+    // Once a font gives class 1 a row of its own, every class can meet the font rows: none is marked.
+    std::vector<Row2> allTrained = rows;
+    allTrained.insert(allTrained.begin() + 7, Row2{1, 10, 1, true});
+    const auto [trainedTable, trainedFromFont] = TwoComponentTable(allTrained);
+    EXPECT_EQ(FontRowsNearUntrainedClasses(trainedTable, trainedFromFont, 3, 2),
+              std::vector<std::uint8_t>(allTrained.size(), 0));
+
+    EXPECT_THROW(FontRowsNearUntrainedClasses(table, std::vector<std::uint8_t>(3, 0), 3, 1), std::invalid_argument);
+}
+
+// Every class but class 1 takes font samples; half of class 0's lie on class 1. More classes than
+// fine dimensions, so that the projection has a discriminant for every row.
+constexpr int kStrayClasses = 14;
+CollectedFeatures FeaturesWithStrayFontSamples() {
+    constexpr int kClasses = kStrayClasses, kPerClass = 100, kFontSamples = 12;
+    CollectedFeatures out;
+    out.primary.dimension = out.joined.dimension = kOfflineFeatureCount;
+    DeterministicRandom centres(99), noise(8);  // the centres of SyntheticFeatures
+    std::vector<std::vector<double>> centre(kClasses, std::vector<double>(kOfflineFeatureCount, 20.0));
+    for (auto& c : centre)
+        for (int j = 0; j < 40; ++j) c[j] += centres.Normal(0, 8);
+    std::vector<std::int16_t> row(kOfflineFeatureCount);
+    const auto add = [&](int label, const std::vector<double>& at, bool fromFont) {
+        for (int j = 0; j < kOfflineFeatureCount; ++j)
+            row[j] = static_cast<std::int16_t>(std::lround(at[j] + noise.Normal(0, 2)));
+        out.primary.Add(row, label);
+        out.joined.Add(row, label);
+        out.fromFont.push_back(fromFont ? 1 : 0);
+    };
+    for (int c = 0; c < kClasses; ++c) {
+        for (int s = 0; s < kPerClass; ++s) add(c, centre[c], false);
+        if (c == 1) continue;
+        for (int s = 0; s < kFontSamples; ++s) add(c, s % 2 == 0 || c > 0 ? centre[c] : centre[1], true);
+    }
+    return out;
+}
+
+TEST(OfflineModelTrainer, KeepsFontSamplesNearAClassNoFontTrainsOutOfThePrototypes) {
+    const auto training = FeaturesWithStrayFontSamples();
+    const auto heldOut = SyntheticFeatures(kStrayClasses, 4, 5);
+    OfflineTrainingSettings settings = SmallDimensions();
+    ProgressBar quiet(false);
+    const auto all = TrainOfflineModel(training, heldOut, kStrayClasses, settings, quiet);
+    settings.leaveFontSamplesNearUntrained = true;
+    const auto kept = TrainOfflineModel(training, heldOut, kStrayClasses, settings, quiet);
+
+    std::vector<int> expected(kStrayClasses, 0);
+    EXPECT_EQ(all.fontSamplesLeftOut, expected);
+    expected[0] = 6;
+    EXPECT_EQ(kept.fontSamplesLeftOut, expected);
+    // The six samples on class 1 spread class 0's prototype over it; the other classes keep theirs.
+    const auto& allVariances = all.model.fine.residualVariances;
+    const auto& keptVariances = kept.model.fine.residualVariances;
+    EXPECT_LT(keptVariances[0], 0.95 * allVariances[0]);
+    for (int c = 1; c < kStrayClasses; ++c) EXPECT_EQ(keptVariances[c], allVariances[c]) << c;
+    EXPECT_LT(kept.delta, all.delta);
+    // And class 1's own writing lies much farther from class 0 than with them (one projection:
+    // the prototypes alone leave the samples out).
+    ASSERT_EQ(kept.model.first.weights, all.model.first.weights);
+    const auto allDictionary = MQDFDictionary::FromTables(all.model.fine, "fine");
+    const auto keptDictionary = MQDFDictionary::FromTables(kept.model.fine, "fine");
+    const FeatureTable projected = ProjectTable(heldOut.primary, all.model.first, 12);
+    int classOne = 0;
+    for (int s = 0; s < projected.Count(); ++s) {
+        if (projected.labels[s] != 1) continue;
+        ++classOne;
+        const auto x = projected.Row(s);
+        const double allMargin = allDictionary.ClassDistance(x, 0) - allDictionary.ClassDistance(x, 1);
+        EXPECT_GT(keptDictionary.ClassDistance(x, 0) - keptDictionary.ClassDistance(x, 1), 1.5 * allMargin) << s;
+    }
+    EXPECT_EQ(classOne, 4);
+}
+
+TEST(OfflineModelTrainer, TakesTheTotalVariancesFromKanjiVgsSamplesWhenAskedSoDeltaIsKanjiVgs) {
+    const auto training = FeaturesWithStrayFontSamples();
+    const auto heldOut = SyntheticFeatures(kStrayClasses, 4, 5);
+    CollectedFeatures kanjivg;
+    kanjivg.primary.dimension = training.primary.dimension;
+    kanjivg.joined.dimension = training.joined.dimension;
+    for (int s = 0; s < training.primary.Count(); ++s) {
+        if (training.fromFont[static_cast<std::size_t>(s)] != 0) continue;
+        kanjivg.primary.Add(training.primary.Row(s), training.primary.labels[s]);
+        kanjivg.joined.Add(training.joined.Row(s), training.joined.labels[s]);
+        kanjivg.fromFont.push_back(0);
+    }
+    OfflineTrainingSettings settings = SmallDimensions();
+    settings.projectionWithoutFonts = true;  // the same projections as KanjiVG's alone
+    ProgressBar quiet(false);
+    const auto alone = TrainOfflineModel(kanjivg, heldOut, kStrayClasses, settings, quiet);
+    const auto withFonts = TrainOfflineModel(training, heldOut, kStrayClasses, settings, quiet);
+    settings.residualWithoutFonts = true;
+    const auto residualApart = TrainOfflineModel(training, heldOut, kStrayClasses, settings, quiet);
+
+    ASSERT_EQ(residualApart.model.first.weights, alone.model.first.weights);
+    EXPECT_GT(withFonts.delta, alone.delta * 1.01) << "the font samples widen the classes";
+    EXPECT_EQ(residualApart.model.fine.residualVariances, alone.model.fine.residualVariances);
+    EXPECT_DOUBLE_EQ(residualApart.delta, alone.delta);
+    // The eigenvalues still take the font samples.
+    EXPECT_EQ(residualApart.model.fine.eigenvalues, withFonts.model.fine.eigenvalues);
+    EXPECT_NE(residualApart.model.fine.eigenvalues, alone.model.fine.eigenvalues);
+}
+
 TEST(OfflineModelTrainer, RefusesDimensionsTheRecognizerCannotHold) {
     ProgressBar quiet(false);
     const auto features = SyntheticFeatures(3, 4, 1);

@@ -205,8 +205,8 @@ TEST(OfflineModelTrainer, KeepsFontSamplesNearAClassNoFontTrainsOutOfThePrototyp
     expected[0] = 6;
     EXPECT_EQ(kept.fontSamplesLeftOut, expected);
     // The six samples on class 1 spread class 0's prototype over it; the other classes keep theirs.
-    const auto& allVariances = all.model.fine.residualVariances;
-    const auto& keptVariances = kept.model.fine.residualVariances;
+    const auto& allVariances = all.model.fine.base.residuals;
+    const auto& keptVariances = kept.model.fine.base.residuals;
     EXPECT_LT(keptVariances[0], 0.95 * allVariances[0]);
     for (int c = 1; c < kStrayClasses; ++c) EXPECT_EQ(keptVariances[c], allVariances[c]) << c;
     EXPECT_LT(kept.delta, all.delta);
@@ -249,11 +249,11 @@ TEST(OfflineModelTrainer, TakesTheTotalVariancesFromKanjiVgsSamplesWhenAskedSoDe
 
     ASSERT_EQ(residualApart.model.first.weights, alone.model.first.weights);
     EXPECT_GT(withFonts.delta, alone.delta * 1.01) << "the font samples widen the classes";
-    EXPECT_EQ(residualApart.model.fine.residualVariances, alone.model.fine.residualVariances);
+    EXPECT_EQ(residualApart.model.fine.base.residuals, alone.model.fine.base.residuals);
     EXPECT_DOUBLE_EQ(residualApart.delta, alone.delta);
     // The eigenvalues still take the font samples.
-    EXPECT_EQ(residualApart.model.fine.eigenvalues, withFonts.model.fine.eigenvalues);
-    EXPECT_NE(residualApart.model.fine.eigenvalues, alone.model.fine.eigenvalues);
+    EXPECT_EQ(residualApart.model.fine.base.eigenvalues, withFonts.model.fine.base.eigenvalues);
+    EXPECT_NE(residualApart.model.fine.base.eigenvalues, alone.model.fine.base.eigenvalues);
 }
 
 TEST(OfflineModelTrainer, RefusesDimensionsTheRecognizerCannotHold) {

@@ -22,13 +22,13 @@
 #include "IpadicWords.h"
 #include "LatticeManager/SegmentationLattice.h"
 #include "LineInk.h"
+#include "LineTally.h"
 #include "LineReportStreams.h"
 #include "LineTexts.h"
 #include "Recognizer/ContextDictionary.h"
 #include "Recognizer/RecognitionContext.h"
 #include "Recognizer/RecognitionEngine.h"
 #include "ReportCommand.h"
-#include "platform/core/TextEncoding.h"
 
 namespace velmora::report {
 
@@ -77,11 +77,7 @@ Options ParseOptions(int argc, char** argv) {
     return options;
 }
 
-std::string TextOf(std::uint16_t code) {
-    if (code == 0) return "(none)";
-    std::string sjis{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-    return platform::Cp932ToUtf8(sjis);
-}
+std::string TextOf(std::uint16_t code) { return code == 0 ? "(none)" : Utf8Text({code}); }
 
 std::string TextOf(const std::vector<std::uint16_t>& codes) {
     std::string text;

@@ -26,7 +26,6 @@
 #include "LineReportStreams.h"
 #include "LineTally.h"
 #include "LineTexts.h"
-#include "platform/core/TextEncoding.h"
 
 namespace velmora::report {
 
@@ -75,32 +74,30 @@ struct Misreading {
 // The first misread lines of each section are listed, to show what kind of errors dominate.
 constexpr std::size_t kListedMisreadings = 15;
 
-struct Results {
-    std::map<TextKind, LineTally> free, boxed, pad;
-    LineTally freeAll, boxedAll, padAll;
-    BoxedCharacters characters;
-    std::vector<Misreading> freeMisread, boxedMisread, padMisread;
+// One way of writing the lines: its counts by kind and over all, and its first misread lines.
+struct LineSection {
+    std::map<TextKind, LineTally> byKind;
+    LineTally all;
+    std::vector<Misreading> misread;
+
+    void Add(const LineText& text, const Reading& reading) {
+        byKind[text.kind].Add(text.codes, reading.codes, reading.seconds);
+        all.Add(text.codes, reading.codes, reading.seconds);
+        if (reading.codes != text.codes && misread.size() < kListedMisreadings)
+            misread.push_back({text.kind, text.codes, reading.codes});
+    }
 };
 
-std::string Utf8Of(const std::vector<std::uint16_t>& codes) {
-    std::string sjis;
-    for (const std::uint16_t c : codes) {
-        sjis.push_back(static_cast<char>(c >> 8));
-        sjis.push_back(static_cast<char>(c & 0xFF));
-    }
-    return platform::Cp932ToUtf8(sjis);
-}
+struct Results {
+    LineSection free, boxed, pad;
+    BoxedCharacters characters;
+};
 
 std::string MisreadTable(const std::vector<Misreading>& misread) {
     std::string table = "| kind | written | read |\n|---|---|---|\n";
     for (const Misreading& m : misread)
-        table += "| " + TextKindName(m.kind) + " | " + Utf8Of(m.written) + " | " + Utf8Of(m.read) + " |\n";
+        table += "| " + TextKindName(m.kind) + " | " + Utf8Text(m.written) + " | " + Utf8Text(m.read) + " |\n";
     return table;
-}
-
-void NoteMisreading(std::vector<Misreading>& list, const LineText& text, const Reading& reading) {
-    if (reading.codes != text.codes && list.size() < kListedMisreadings)
-        list.push_back({text.kind, text.codes, reading.codes});
 }
 
 std::string KindTable(const std::map<TextKind, LineTally>& byKind) {
@@ -134,6 +131,14 @@ std::string Verdict(const LineTally& tally) {
     return text;
 }
 
+// A section's heading, its introduction (empty or ending in a blank line), its tables, its verdict
+// and its first misread lines.
+std::string SectionText(const std::string& title, const std::string& introduction, const LineSection& section,
+                        const std::string& misreadLines) {
+    return "## " + title + "\n\n" + introduction + section.all.Table() + "\n" + KindTable(section.byKind) + "\n" +
+           Verdict(section.all) + "\n### First misread " + misreadLines + "\n\n" + MisreadTable(section.misread);
+}
+
 std::string Report(const Options& options, const Results& r) {
     std::string out = "# Line recognition report\n\nModels: " + options.modelDir + "; " +
                       std::to_string(options.texts.perLengthAndKind) + " texts per kind and length " +
@@ -142,17 +147,13 @@ std::string Report(const Options& options, const Results& r) {
                       ". The ink is drawn under this seed, never the line models' own; kana words and kanji "
                       "compounds are entries of the word lists the context dictionary learns from, phrases join "
                       "such words with particles into texts the lists do not hold.\n\n";
-    out += "## Free lines (no writing boxes)\n\n" + r.freeAll.Table() + "\n" + KindTable(r.free) + "\n" +
-           Verdict(r.freeAll);
-    out += "\n### First misread free lines\n\n" + MisreadTable(r.freeMisread);
-    out += "\n## Boxed lines (one writing box per character)\n\n" + r.boxedAll.Table() + "\n" + KindTable(r.boxed) +
-           "\n" + Verdict(r.boxedAll);
-    out += "\n### First misread boxed lines\n\n" + MisreadTable(r.boxedMisread);
-    out += "\n## Free lines as the input pad sends them\n\nThe free lines' own ink, of the texts whose every "
-           "character the pad lets the engine answer (hiragana and level-1 kanji), through the pad's call: its "
-           "category switches, no writing box, every third point.\n\n" +
-           r.padAll.Table() + "\n" + KindTable(r.pad) + "\n" + Verdict(r.padAll);
-    out += "\n### First misread lines as the input pad sends them\n\n" + MisreadTable(r.padMisread);
+    out += SectionText("Free lines (no writing boxes)", "", r.free, "free lines");
+    out += "\n" + SectionText("Boxed lines (one writing box per character)", "", r.boxed, "boxed lines");
+    out += "\n" + SectionText("Free lines as the input pad sends them",
+                              "The free lines' own ink, of the texts whose every character the pad lets the engine "
+                              "answer (hiragana and level-1 kanji), through the pad's call: its category switches, "
+                              "no writing box, every third point.\n\n",
+                              r.pad, "lines as the input pad sends them");
     const BoxedCharacters& c = r.characters;
     const auto share = [&](int right) { return Percent(c.samples ? static_cast<double>(right) / c.samples : 0.0); };
     out += "\n## Boxed single characters\n\n| call | samples | top-1 |\n|---|---|---|\n";
@@ -170,22 +171,20 @@ int Run(const Options& options) {
     Results results;
     const linemodels::LineLayout layout;
     const modelbuilder::PenSettings pen;
+    // The free ink of the texts the input pad can answer, read again as the pad sends it at the end.
+    std::vector<std::pair<const LineText*, LineInk>> padLines;
     for (std::size_t t = 0; t < texts.size(); ++t) {
         const LineText& text = texts[t];
         const std::vector<const linemodels::Glyph*> line = drawable.GlyphsOf(text);
 
         auto freeRandom = modelbuilder::DeterministicRandom::ForStream(options.seed, kFreeLineInkStream, t);
-        const Reading free = engine.ReadLine(FreeLineInk(line, layout, freeRandom));
-        results.free[text.kind].Add(text.codes, free.codes, free.seconds);
-        results.freeAll.Add(text.codes, free.codes, free.seconds);
-        NoteMisreading(results.freeMisread, text, free);
+        LineInk freeInk = FreeLineInk(line, layout, freeRandom);
+        results.free.Add(text, engine.ReadLine(freeInk));
+        if (PadCanAnswer(text.codes)) padLines.emplace_back(&text, std::move(freeInk));
 
         auto boxedRandom = modelbuilder::DeterministicRandom::ForStream(options.seed, kBoxedLineInkStream, t);
         const LineInk boxedInk = BoxedLineInk(line, pen, boxedRandom);
-        const Reading boxed = engine.ReadLine(boxedInk);
-        results.boxed[text.kind].Add(text.codes, boxed.codes, boxed.seconds);
-        results.boxedAll.Add(text.codes, boxed.codes, boxed.seconds);
-        NoteMisreading(results.boxedMisread, text, boxed);
+        results.boxed.Add(text, engine.ReadLine(boxedInk));
 
         for (int i = 0; i < static_cast<int>(text.codes.size()); ++i) {
             const std::uint16_t truth = text.codes[static_cast<std::size_t>(i)];
@@ -195,18 +194,9 @@ int Run(const Options& options) {
         }
     }
 
-    // Last, since the pad's switches stay for the rest of the run: the free lines of the texts the pad
-    // can answer, drawn again from their own streams, so the ink is the free lines' own.
+    // Last, since the pad's switches stay for the rest of the run.
     engine.SwitchCategoriesAsThePad();
-    for (std::size_t t = 0; t < texts.size(); ++t) {
-        const LineText& text = texts[t];
-        if (!PadCanAnswer(text.codes)) continue;
-        auto freeRandom = modelbuilder::DeterministicRandom::ForStream(options.seed, kFreeLineInkStream, t);
-        const Reading pad = engine.ReadLineAsThePad(FreeLineInk(drawable.GlyphsOf(text), layout, freeRandom));
-        results.pad[text.kind].Add(text.codes, pad.codes, pad.seconds);
-        results.padAll.Add(text.codes, pad.codes, pad.seconds);
-        NoteMisreading(results.padMisread, text, pad);
-    }
+    for (const auto& [text, ink] : padLines) results.pad.Add(*text, engine.ReadLineAsThePad(ink));
 
     const std::string report = Report(options, results);
     std::cout << report;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <numeric>
 
+#include "platform/core/TextEncoding.h"
+
 namespace velmora::report {
 
 namespace {
@@ -49,6 +51,15 @@ std::vector<std::uint16_t> SjisCodes(const char* text) {
         ++p;
     }
     return codes;
+}
+
+std::string Utf8Text(const std::vector<std::uint16_t>& codes) {
+    std::string sjis;
+    for (const std::uint16_t c : codes) {
+        sjis.push_back(static_cast<char>(c >> 8));
+        sjis.push_back(static_cast<char>(c & 0xFF));
+    }
+    return platform::Cp932ToUtf8(sjis);
 }
 
 void LineCounts::Add(const std::vector<std::uint16_t>& written, const std::vector<std::uint16_t>& read,

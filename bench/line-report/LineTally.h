@@ -14,6 +14,8 @@ int EditDistance(const std::vector<std::uint16_t>& a, const std::vector<std::uin
 
 // The two-byte codes of a Shift-JIS text; single bytes (the CR LF after each line) are left out.
 std::vector<std::uint16_t> SjisCodes(const char* text);
+// The UTF-8 text of two-byte Shift-JIS codes.
+std::string Utf8Text(const std::vector<std::uint16_t>& codes);
 
 struct LineCounts {
     int lines = 0;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "LineTally.h"
-#include "RecognitionCheck.h"
+#include "PadInk.h"
 #include "RecognizerBinding.h"
 #include "platform/core/TextEncoding.h"
 
@@ -91,15 +91,8 @@ Reading LineEngine::ReadLineAsThePad(const LineInk& ink) {
     const auto start = std::chrono::steady_clock::now();
     VelmoraClearBoundingBox();
     VelmoraClearAll();
-    std::vector<InkPoint> sent;
-    for (const auto& stroke : ink.strokes) {
-        if (stroke.empty()) continue;
-        modules::StrokePoints captured;
-        captured.reserve(stroke.size());
-        for (const auto& p : stroke) captured.push_back({p.x, p.y});
-        modules::SampleStroke(captured, sent);
+    for (const std::vector<InkPoint>& sent : PadSentStrokes(ink))
         VelmoraAddStroke(sent.data(), static_cast<int>(sent.size()));
-    }
     VelmoraRecognize();
     Reading reading;
     reading.codes = RecognisedCodes();

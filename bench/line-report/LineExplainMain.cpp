@@ -2,9 +2,11 @@
 // chosen one through an engine of its own; per stroke the cut kind and the gap classifier's two
 // log-probabilities, then the best path and the written text's own path (the nodes that span
 // each written character's strokes), node by node with every term the lattice and the search
-// add up, and the two sums. --heavy segments with heavy segmentation on, to measure it.
+// add up, and the two sums. --heavy segments with heavy segmentation on, to measure it; --pad reads
+// the free lines the input pad can answer as the report's pad section does (the pad's category
+// switches, every third point).
 //
-//   velmora-line-explain [model-folder] [--only TEXT[,TEXT...]] [--misread] [--boxed] [--heavy]
+//   velmora-line-explain [model-folder] [--only TEXT[,TEXT...]] [--misread] [--boxed | --pad] [--heavy]
 //       [--classes ...] [--per-length N] [--min-length N] [--max-length N] [--seed N] [--kanjivg DIR]
 //       [--ipadic DIR]
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "LineTally.h"
 #include "LineReportStreams.h"
 #include "LineTexts.h"
+#include "PadInk.h"
 #include "Recognizer/ContextDictionary.h"
 #include "Recognizer/RecognitionContext.h"
 #include "Recognizer/RecognitionEngine.h"
@@ -40,6 +43,7 @@ struct Options : LineTextOptions {
     bool misread = false;
     bool boxed = false;
     bool heavy = false;  // heavy segmentation, which the input pad does not ask for
+    bool pad = false;
     Options() {
         kanjivgDir = VELMORA_KANJIVG_DIR;
         ipadicDir = linemodels::kIpadicDirectory;
@@ -68,12 +72,17 @@ Options ParseOptions(int argc, char** argv) {
             options.heavy = true;
             return;
         }
+        if (arg == "--pad") {
+            options.pad = true;
+            return;
+        }
         if (ParseLineTextOption(arg, value, options)) return;
         if (arg.empty() || arg[0] == '-') throw std::invalid_argument("unknown option " + arg);
         options.modelDir = arg;
     });
     CheckLineTextOptions(options);
     if (options.only.empty() && !options.misread) throw std::invalid_argument("give --only TEXTS or --misread");
+    if (options.pad && options.boxed) throw std::invalid_argument("the input pad sends no writing boxes: --pad or --boxed");
     return options;
 }
 
@@ -85,6 +94,36 @@ std::string TextOf(const std::vector<std::uint16_t>& codes) {
     return text;
 }
 
+// The ink the engine is handed, with the strokes of each written character in it, [first, first + count).
+struct SentLine {
+    std::vector<std::vector<InkPoint>> strokes;
+    std::vector<InkBox> boxes;
+    std::vector<std::pair<int, int>> characters;
+};
+
+SentLine AsDrawn(const LineInk& ink) {
+    SentLine line{{}, ink.boxes, ink.characters};
+    for (const auto& stroke : ink.strokes) {
+        std::vector<InkPoint>& points = line.strokes.emplace_back();
+        for (const auto& p : stroke) points.push_back({p.x, p.y});
+    }
+    return line;
+}
+
+SentLine AsThePadSends(const LineInk& ink) {
+    SentLine line{PadSentStrokes(ink), {}, {}};
+    // The pad leaves empty strokes out: a character keeps those it has.
+    int sent = 0;
+    for (const auto& [first, count] : ink.characters) {
+        int kept = 0;
+        for (int s = first; s < first + count; ++s)
+            if (!ink.strokes[static_cast<std::size_t>(s)].empty()) ++kept;
+        line.characters.emplace_back(sent, kept);
+        sent += kept;
+    }
+    return line;
+}
+
 // The free-line context of the input pad on an engine of its own, with the shipped dictionary.
 class LineProbe {
 public:
@@ -94,15 +133,15 @@ public:
         context_.SetHeavySegmentation(heavy);
     }
 
-    std::vector<std::uint16_t> Read(const LineInk& ink) {
+    void SwitchCategoriesAsThePad() {
+        for (const int category : CategoriesThePadSwitchesOff()) context_.SetCategory(category, false);
+    }
+
+    std::vector<std::uint16_t> Read(const SentLine& line) {
         context_.ClearBoundingBoxes();
-        for (const InkBox& b : ink.boxes) context_.AddBoundingBox(b.left, b.top, b.right, b.bottom);
+        for (const InkBox& b : line.boxes) context_.AddBoundingBox(b.left, b.top, b.right, b.bottom);
         context_.Clear();
-        for (const auto& stroke : ink.strokes) {
-            std::vector<InkPoint> points;
-            for (const auto& p : stroke) points.push_back({p.x, p.y});
-            context_.AddStroke(points.data(), static_cast<int>(points.size()));
-        }
+        for (const auto& points : line.strokes) context_.AddStroke(points.data(), static_cast<int>(points.size()));
         context_.Recognize();
         std::vector<std::uint16_t> read;
         for (const LatticeNode* node : engine_.Search().BestPathNodes()) read.push_back(node->codes[node->selected]);
@@ -153,6 +192,35 @@ std::string WhyNoNode(const InkSet& ink, int first, int last) {
     return why.empty() ? "wider than the lattice takes" : why.substr(0, why.size() - 2);
 }
 
+// The pair model's log density of node after previous (codes b, c) as the search forms the
+// features, the tops and bottoms moved by `shift` (the difference of the two nodes' line centres).
+double PairScore(LineProbe& probe, const LatticeNode& previous, const LatticeNode& node, float shift, std::uint16_t b,
+                 std::uint16_t c) {
+    const float f0 = (static_cast<float>(previous.unionBox.top) + shift - static_cast<float>(node.unionBox.top)) /
+                     static_cast<float>(node.lineHeight);
+    const float f1 =
+        (static_cast<float>(previous.unionBox.bottom) + shift - static_cast<float>(node.unionBox.bottom)) /
+        static_cast<float>(node.lineHeight);
+    return probe.Search().PairModel().Score(f0, f1, b, c);
+}
+
+// A line start inside the path: the search scores the first node of a line after no character, so
+// the pair model never sees where it sits against the character before; printed here as the model
+// would score it, with the search's shift between the two line centres and with none (as one line).
+void ExplainLineStarts(LineProbe& probe, const std::vector<Step>& path) {
+    for (std::size_t k = 1; k < path.size(); ++k) {
+        const LatticeNode* previous = path[k - 1].node;
+        const LatticeNode* node = path[k].node;
+        if (!previous || !node || node->kind != LineFirstNode) continue;
+        const float shift = static_cast<float>(node->lineCentre - previous->lineCentre);
+        std::printf("line start before %s (strokes %d-%d, line centre %d after %d): the pair model is not asked (its "
+                    "log density asked: %.2f; on one line: %.2f)\n",
+                    TextOf(path[k].code).c_str(), node->firstStroke, node->lastStroke, node->lineCentre,
+                    previous->lineCentre, PairScore(probe, *previous, *node, shift, path[k - 1].code, path[k].code),
+                    PairScore(probe, *previous, *node, 0.0f, path[k - 1].code, path[k].code));
+    }
+}
+
 // The node's and the search's terms of one path, printed step by step; returns the path's sum.
 double ExplainPath(LineProbe& probe, const std::vector<Step>& path) {
     const NodeWeights& nw = probe.Manager().Weights();
@@ -183,13 +251,7 @@ double ExplainPath(LineProbe& probe, const std::vector<Step>& path) {
         double pair = 0;
         if (previous && node.kind != LineFirstNode) {
             const float shift = static_cast<float>(node.lineCentre - previous->lineCentre);
-            const float f0 =
-                (static_cast<float>(previous->unionBox.top) + shift - static_cast<float>(node.unionBox.top)) /
-                static_cast<float>(node.lineHeight);
-            const float f1 =
-                (static_cast<float>(previous->unionBox.bottom) + shift - static_cast<float>(node.unionBox.bottom)) /
-                static_cast<float>(node.lineHeight);
-            pair = wg * probe.Search().PairModel().Score(f0, f1, b, step.code);
+            pair = wg * PairScore(probe, *previous, node, shift, b, step.code);
         }
         // The ink's width and height in tenths of the character size, as the size model takes them.
         const double size = std::max(1.0, std::trunc(node.lineHeight));
@@ -220,7 +282,7 @@ double ExplainPath(LineProbe& probe, const std::vector<Step>& path) {
     return sum;
 }
 
-void Explain(LineProbe& probe, const LineText& text, const LineInk& ink, const std::vector<std::uint16_t>& read) {
+void Explain(LineProbe& probe, const LineText& text, const SentLine& ink, const std::vector<std::uint16_t>& read) {
     std::printf("## %s read %s\n\n", TextOf(text.codes).c_str(), TextOf(read).c_str());
     const InkSet& inkSet = probe.Ink();
     std::printf(
@@ -241,7 +303,9 @@ void Explain(LineProbe& probe, const LineText& text, const LineInk& ink, const s
         best.push_back({node, node->codes[node->selected], node->firstStroke, node->lastStroke});
     std::printf("\n### Best path\n\n");
     ExplainPath(probe, best);
-    std::printf("the search's own score %.3f\n\n", probe.Search().BestFinalScore());
+    std::printf("the search's own score %.3f\n", probe.Search().BestFinalScore());
+    ExplainLineStarts(probe, best);
+    std::printf("\n");
     std::vector<Step> written;
     for (std::size_t c = 0; c < ink.characters.size(); ++c) {
         const auto [first, count] = ink.characters[c];
@@ -258,20 +322,23 @@ int Run(const Options& options) {
         throw std::runtime_error("cannot use the model folder " + options.modelDir);
     const DrawableTexts drawable(options, kLineTextStream);
     LineProbe probe(options.heavy);
+    if (options.pad) probe.SwitchCategoriesAsThePad();
     const linemodels::LineLayout layout;
     const modelbuilder::PenSettings pen;
     const std::vector<LineText>& texts = drawable.Texts();
     for (std::size_t t = 0; t < texts.size(); ++t) {
         const LineText& text = texts[t];
         if (!options.only.empty() && !options.only.contains(TextOf(text.codes))) continue;
+        if (options.pad && !PadCanAnswer(text.codes)) continue;
         const std::vector<const linemodels::Glyph*> line = drawable.GlyphsOf(text);
-        LineInk ink;
+        SentLine ink;
         if (options.boxed) {
             auto random = modelbuilder::DeterministicRandom::ForStream(options.seed, kBoxedLineInkStream, t);
-            ink = BoxedLineInk(line, pen, random);
+            ink = AsDrawn(BoxedLineInk(line, pen, random));
         } else {
             auto random = modelbuilder::DeterministicRandom::ForStream(options.seed, kFreeLineInkStream, t);
-            ink = FreeLineInk(line, layout, random);
+            const LineInk drawn = FreeLineInk(line, layout, random);
+            ink = options.pad ? AsThePadSends(drawn) : AsDrawn(drawn);
         }
         const std::vector<std::uint16_t> read = probe.Read(ink);
         if (options.misread && read == text.codes) continue;

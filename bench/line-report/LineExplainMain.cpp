@@ -4,15 +4,18 @@
 // each written character's strokes), node by node with every term the lattice and the search
 // add up, and the two sums. --heavy segments with heavy segmentation on, to measure it; --pad reads
 // the free lines the input pad can answer as the report's pad section does (the pad's category
-// switches, every third point).
+// switches, every third point); --one-line reads each line in one-line mode, to measure it. The run
+// ends with the character error rate of the lines it read, per kind.
 //
 //   velmora-line-explain [model-folder] [--only TEXT[,TEXT...]] [--misread] [--boxed | --pad] [--heavy]
+//       [--one-line]
 //       [--classes ...] [--per-length N] [--min-length N] [--max-length N] [--seed N] [--kanjivg DIR]
 //       [--ipadic DIR]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -44,6 +47,7 @@ struct Options : LineTextOptions {
     bool boxed = false;
     bool heavy = false;  // heavy segmentation, which the input pad does not ask for
     bool pad = false;
+    bool oneLine = false;  // one-line mode, which the input pad does not ask for either
     Options() {
         kanjivgDir = VELMORA_KANJIVG_DIR;
         ipadicDir = linemodels::kIpadicDirectory;
@@ -74,6 +78,10 @@ Options ParseOptions(int argc, char** argv) {
         }
         if (arg == "--pad") {
             options.pad = true;
+            return;
+        }
+        if (arg == "--one-line") {
+            options.oneLine = true;
             return;
         }
         if (ParseLineTextOption(arg, value, options)) return;
@@ -127,10 +135,12 @@ SentLine AsThePadSends(const LineInk& ink) {
 // The free-line context of the input pad on an engine of its own, with the shipped dictionary.
 class LineProbe {
 public:
-    explicit LineProbe(bool heavy) : dictionary_(MakeResourcePath(kContextDictionaryFileName)), context_(engine_) {
+    LineProbe(bool heavy, bool oneLine)
+        : dictionary_(MakeResourcePath(kContextDictionaryFileName)), context_(engine_) {
         if (engine_.Failed()) throw std::runtime_error("the models do not load");
         context_.AttachDictionary(&dictionary_);
         context_.SetHeavySegmentation(heavy);
+        context_.SetOneLineRecognition(oneLine);
     }
 
     void SwitchCategoriesAsThePad() {
@@ -317,15 +327,29 @@ void Explain(LineProbe& probe, const LineText& text, const SentLine& ink, const 
     std::printf("\n");
 }
 
+// "Read: …" with the lines, characters, character edits and error rate over all kinds, then per kind.
+std::string ReadTally(const std::map<TextKind, LineCounts>& byKind) {
+    LineCounts all;
+    std::string kinds;
+    for (const auto& [kind, counts] : byKind) {
+        all.Add(counts);
+        kinds += "; " + TextKindName(kind) + " " + Percent(counts.ErrorRate()) + " [" + std::to_string(counts.edits) +
+                 " of " + std::to_string(counts.characters) + "]";
+    }
+    return "Read: " + std::to_string(all.lines) + " lines, " + std::to_string(all.characters) + " characters, CER " +
+           Percent(all.ErrorRate()) + " [" + std::to_string(all.edits) + "]" + kinds + "\n";
+}
+
 int Run(const Options& options) {
     if (!SetResourceDirectory(options.modelDir.c_str()))
         throw std::runtime_error("cannot use the model folder " + options.modelDir);
     const DrawableTexts drawable(options, kLineTextStream);
-    LineProbe probe(options.heavy);
+    LineProbe probe(options.heavy, options.oneLine);
     if (options.pad) probe.SwitchCategoriesAsThePad();
     const linemodels::LineLayout layout;
     const modelbuilder::PenSettings pen;
     const std::vector<LineText>& texts = drawable.Texts();
+    std::map<TextKind, LineCounts> byKind;
     for (std::size_t t = 0; t < texts.size(); ++t) {
         const LineText& text = texts[t];
         if (!options.only.empty() && !options.only.contains(TextOf(text.codes))) continue;
@@ -341,9 +365,11 @@ int Run(const Options& options) {
             ink = options.pad ? AsThePadSends(drawn) : AsDrawn(drawn);
         }
         const std::vector<std::uint16_t> read = probe.Read(ink);
+        byKind[text.kind].Add(text.codes, read, 0.0);
         if (options.misread && read == text.codes) continue;
         Explain(probe, text, ink, read);
     }
+    std::printf("%s", ReadTally(byKind).c_str());
     return 0;
 }
 

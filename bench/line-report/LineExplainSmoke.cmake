@@ -1,8 +1,8 @@
 # Runs the line explainer on the neutral test model set over the misread lines of a handful of
 # lines from the word-list fixture, and checks that it explains some and that every best path it
 # adds up term by term comes to the score the search itself gave that path (free lines, with heavy
-# segmentation, boxed lines, lines as the input pad sends them), and that it misreads the pad's lines
-# as the line report's pad section does; a call without lines to explain, or asking for boxes and
+# segmentation, in one-line mode, boxed lines, lines as the input pad sends them), and that it
+# misreads and counts the pad's lines as the line report's pad section does; a call without lines to explain, or asking for boxes and
 # the pad at once, must fail.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/../ReportChecks.cmake")
@@ -54,6 +54,7 @@ check_explained()
 set(free "${printed}")
 check_explained(--heavy)
 check_explained(--boxed)
+check_explained(--one-line)
 check_explained(--pad)
 
 # The pad's misread lines are the report's: its table lists the first 15 of the same lines.
@@ -84,6 +85,18 @@ foreach(row IN LISTS rows)
     message(FATAL_ERROR "the report reads the pad's ${written} as ${read}; the explainer:\n${printed}")
   endif()
 endforeach()
+# The closing count of the lines read is the report's pad section's "all" row.
+string(FIND "${report}" "## Free lines as the input pad sends them" at)
+string(SUBSTRING "${report}" ${at} -1 section)
+if(NOT section MATCHES "\n\\| all \\| ([0-9]+) \\| ([0-9]+) \\| ([0-9.]+ %) \\|")
+  message(FATAL_ERROR "no 'all' row in the report's pad section")
+endif()
+set(counted "Read: ${CMAKE_MATCH_1} lines, ${CMAKE_MATCH_2} characters, CER ${CMAKE_MATCH_3} ")
+string(FIND "${printed}" "${counted}" found)
+if(found LESS 0)
+  message(FATAL_ERROR "the report counts '${counted}', the explainer:\n${printed}")
+endif()
+
 # The free lines read otherwise on these models, so the pad's switches and points make the difference.
 if(free STREQUAL printed)
   message(FATAL_ERROR "the pad's lines read as the free lines do")

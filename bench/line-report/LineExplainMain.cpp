@@ -90,7 +90,8 @@ Options ParseOptions(int argc, char** argv) {
     });
     CheckLineTextOptions(options);
     if (options.only.empty() && !options.misread) throw std::invalid_argument("give --only TEXTS or --misread");
-    if (options.pad && options.boxed) throw std::invalid_argument("the input pad sends no writing boxes: --pad or --boxed");
+    if (options.pad && options.boxed)
+        throw std::invalid_argument("the input pad sends no writing boxes: --pad or --boxed");
     return options;
 }
 
@@ -135,8 +136,7 @@ SentLine AsThePadSends(const LineInk& ink) {
 // The free-line context of the input pad on an engine of its own, with the shipped dictionary.
 class LineProbe {
 public:
-    LineProbe(bool heavy, bool oneLine)
-        : dictionary_(MakeResourcePath(kContextDictionaryFileName)), context_(engine_) {
+    LineProbe(bool heavy, bool oneLine) : dictionary_(MakeResourcePath(kContextDictionaryFileName)), context_(engine_) {
         if (engine_.Failed()) throw std::runtime_error("the models do not load");
         context_.AttachDictionary(&dictionary_);
         context_.SetHeavySegmentation(heavy);
@@ -208,9 +208,8 @@ double PairScore(LineProbe& probe, const LatticeNode& previous, const LatticeNod
                  std::uint16_t c) {
     const float f0 = (static_cast<float>(previous.unionBox.top) + shift - static_cast<float>(node.unionBox.top)) /
                      static_cast<float>(node.lineHeight);
-    const float f1 =
-        (static_cast<float>(previous.unionBox.bottom) + shift - static_cast<float>(node.unionBox.bottom)) /
-        static_cast<float>(node.lineHeight);
+    const float f1 = (static_cast<float>(previous.unionBox.bottom) + shift - static_cast<float>(node.unionBox.bottom)) /
+                     static_cast<float>(node.lineHeight);
     return probe.Search().PairModel().Score(f0, f1, b, c);
 }
 
@@ -223,11 +222,12 @@ void ExplainLineStarts(LineProbe& probe, const std::vector<Step>& path) {
         const LatticeNode* node = path[k].node;
         if (!previous || !node || node->kind != LineFirstNode) continue;
         const float shift = static_cast<float>(node->lineCentre - previous->lineCentre);
-        std::printf("line start before %s (strokes %d-%d, line centre %d after %d): the pair model is not asked (its "
-                    "log density asked: %.2f; on one line: %.2f)\n",
-                    TextOf(path[k].code).c_str(), node->firstStroke, node->lastStroke, node->lineCentre,
-                    previous->lineCentre, PairScore(probe, *previous, *node, shift, path[k - 1].code, path[k].code),
-                    PairScore(probe, *previous, *node, 0.0f, path[k - 1].code, path[k].code));
+        std::printf(
+            "line start before %s (strokes %d-%d, line centre %d after %d): the pair model is not asked (its "
+            "log density asked: %.2f; on one line: %.2f)\n",
+            TextOf(path[k].code).c_str(), node->firstStroke, node->lastStroke, node->lineCentre, previous->lineCentre,
+            PairScore(probe, *previous, *node, shift, path[k - 1].code, path[k].code),
+            PairScore(probe, *previous, *node, 0.0f, path[k - 1].code, path[k].code));
     }
 }
 

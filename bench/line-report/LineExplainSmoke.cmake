@@ -2,8 +2,8 @@
 # lines from the word-list fixture, and checks that it explains some and that every best path it
 # adds up term by term comes to the score the search itself gave that path (free lines, with heavy
 # segmentation, in one-line mode, boxed lines, lines as the input pad sends them), and that it
-# misreads and counts the pad's lines as the line report's pad section does; a call without lines to explain, or asking for boxes and
-# the pad at once, must fail.
+# misreads and counts the pad's lines as the line report's pad section does; a call without lines
+# to explain, or asking for boxes and the pad at once, must fail.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/../ReportChecks.cmake")
 set(engine "${WORK}/engine")

@@ -244,6 +244,15 @@ TEST_F(MatcherAgainstReference, AlignmentsAndWeightedScoresAreIdentical) {
                 ASSERT_EQ(Bits(actual), Bits(expected)) << "trial " << trial;
                 ASSERT_EQ(actualStates, expectedStates) << "trial " << trial;
                 if (!expectedStates.empty()) ++aligned;
+                // The score-only pass under the same weights, unpruned and pruned inside the run.
+                for (double threshold : {-1.0e9, static_cast<double>(expected) + 2.0 * (random() % 4)}) {
+                    const float pruned = ReferenceMatch(records, strokeTemplate, record.IsKanji(), model.parameters,
+                                                        weights, threshold, nullptr);
+                    ASSERT_EQ(Bits(matcher.Match(records, strokeTemplate, record.IsKanji(), model.parameters, weights,
+                                                 threshold)),
+                              Bits(pruned))
+                        << "trial " << trial << ", threshold " << threshold;
+                }
             }
         }
     }
@@ -269,6 +278,14 @@ TEST_F(MatcherAgainstReference, TightStateLimitsAgree) {
                 Bits(expected))
                 << points << " points, " << n << " records";
             EXPECT_EQ(actualStates, expectedStates) << points << " points, " << n << " records";
+            // A threshold below every score lets a beam that died run on to the end.
+            for (double threshold : {static_cast<double>(kUnmatchedScore), -1.0e9}) {
+                EXPECT_EQ(Bits(matcher.Match(records, strokeTemplate, false, small.parameters, MatchWeights{},
+                                             threshold)),
+                          Bits(ReferenceMatch(records, strokeTemplate, false, small.parameters, MatchWeights{},
+                                              threshold, nullptr)))
+                    << points << " points, " << n << " records, threshold " << threshold;
+            }
         }
     }
 }

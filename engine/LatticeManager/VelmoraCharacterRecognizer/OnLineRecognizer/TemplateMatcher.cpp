@@ -95,28 +95,6 @@ std::span<const int> TemplateMatcher::ReachedInOrder(const Beam& beam, int first
     return {order.data(), count};
 }
 
-// Each record advances at most two points, so a template needs half its steps in records.
-bool TemplateMatcher::CanFit(int records, int points) {
-    return records >= 2 && points >= 3 && records >= static_cast<int>((points - 1) * 0.5);
-}
-
-float TemplateMatcher::Match(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
-                             const OnlineParameters& parameters, const MatchWeights& weights, double pruningThreshold) {
-    // Templates that cannot fit are common among a class's variants: turn them away before the
-    // DP's setup.
-    if (!CanFit(static_cast<int>(records.size()), strokeTemplate.pointCount)) {
-        stopped_ = false;
-        return kUnmatchedScore;
-    }
-    return Run(records, strokeTemplate, kanji, parameters, weights, pruningThreshold, nullptr);
-}
-
-float TemplateMatcher::Align(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
-                             const OnlineParameters& parameters, const MatchWeights& weights,
-                             std::vector<int>& states) {
-    return Run(records, strokeTemplate, kanji, parameters, weights, kUnmatchedScore, &states);
-}
-
 struct TemplateMatcher::Pass {
     std::span<const FeatureRecord> records;
     int n;     // records
@@ -136,6 +114,44 @@ struct TemplateMatcher::Pass {
     int FirstState(int j) const { return j >= n - half ? std::max(0, m - 3 - 2 * (n - 1 - j)) : 0; }
     int LastState(int j) const { return j < half ? std::min(LastStateOfTemplate(), 2 * j + 1) : LastStateOfTemplate(); }
 };
+
+// Each record advances at most two points, so a template needs half its steps in records.
+bool TemplateMatcher::CanFit(int records, int points) {
+    return records >= 2 && points >= 3 && records >= static_cast<int>((points - 1) * 0.5);
+}
+
+float TemplateMatcher::Match(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
+                             const OnlineParameters& parameters, const MatchWeights& weights, double pruningThreshold) {
+    // Templates that cannot fit are common among a class's variants: turn them away before the
+    // DP's setup.
+    if (!CanFit(static_cast<int>(records.size()), strokeTemplate.pointCount)) {
+        stopped_ = false;
+        return kUnmatchedScore;
+    }
+    const OnlineParameterSet& set = parameters.SetFor(kanji);
+    const int n = static_cast<int>(records.size());
+    const int m = strokeTemplate.pointCount;
+    const Pass pass{records,
+                    n,
+                    m,
+                    static_cast<int>((m - 1) * 0.5),
+                    strokeTemplate.decoded,
+                    parameters.transitions.data(),
+                    set.pairMeans.data(),
+                    set.pairForms.data(),
+                    set.positionMeans.data(),
+                    set.positionForms.data(),
+                    weights};
+    stopped_ = false;
+    return Score(pass, pruningThreshold, stopped_);
+}
+
+float TemplateMatcher::Align(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
+                             const OnlineParameters& parameters, const MatchWeights& weights,
+                             std::vector<int>& states) {
+    return Run(records, strokeTemplate, kanji, parameters, weights, kUnmatchedScore, &states);
+}
+
 
 float TemplateMatcher::Run(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
                            const OnlineParameters& parameters, const MatchWeights& weights, double pruningThreshold,
@@ -174,6 +190,84 @@ float TemplateMatcher::Run(std::span<const FeatureRecord> records, const OnlineT
     const int end = Leave(pass);
     if (states) TraceBack(end, n, *states);
     return cells_[static_cast<std::size_t>(end)];
+}
+
+float TemplateMatcher::Score(const Pass& pass, double pruningThreshold, bool& stopped) {
+    // The states a record reached, ascending, with their values: what the DP row holds of that
+    // record. Its two beam cells reach at most six.
+    std::array<int, kMostReachedStates> states{};
+    std::array<float, kMostReachedStates> values{};
+    int reached = 0;
+    Beam beam = StartBeam(pass);
+    for (int i = 1; i < pass.n; ++i) {
+        const int first = pass.FirstState(i);
+        const int last = pass.LastState(i);
+        const FeatureRecord& previous = pass.records[static_cast<std::size_t>(i - 1)];
+        reached = 0;
+        if (beam.size > 0) {
+            const int a = beam.cells[0].state;
+            const int b = beam.size > 1 ? beam.cells[1].state : a;
+            const TemplatePoint& pointA = pass.points[a + 1];
+            const StepValues fromA = ValuesOfSteps(beam.cells[0].score, pointA, pass.rows[pointA.transition],
+                                                   previous.dx, previous.dy, pass.pairMeans, pass.pairForms,
+                                                   pass.weights);
+            StepValues fromB = fromA;
+            if (beam.size > 1) {
+                const TemplatePoint& pointB = pass.points[b + 1];
+                fromB = ValuesOfSteps(beam.cells[1].score, pointB, pass.rows[pointB.transition], previous.dx,
+                                      previous.dy, pass.pairMeans, pass.pairForms, pass.weights);
+            }
+            const int low = std::min(a, b);
+            const int high = std::max(a, b);
+            // A state takes the first beam cell's value, then the second's where it is greater,
+            // as the row's cells do.
+            const auto add = [&](int s) {
+                float value = kUnmatchedScore;
+                if (s >= a && s < a + kStepKinds && fromA.value[s - a] > value) value = fromA.value[s - a];
+                if (beam.size > 1 && s >= b && s < b + kStepKinds && fromB.value[s - b] > value)
+                    value = fromB.value[s - b];
+                states[static_cast<std::size_t>(reached)] = s;
+                values[static_cast<std::size_t>(reached)] = value;
+                ++reached;
+            };
+            for (int s = std::max(low, first); s <= std::min(low + kStepKinds - 1, last); ++s) add(s);
+            for (int s = std::max({high, low + kStepKinds, first}); s <= std::min(high + kStepKinds - 1, last); ++s)
+                add(s);
+        }
+        const FeatureRecord& record = pass.records[static_cast<std::size_t>(i)];
+        Beam next;
+        next.size = std::min(2, last - first + 1);
+        for (int r = 0; r < reached; ++r) {
+            const int s = states[static_cast<std::size_t>(r)];
+            const TemplatePoint& at = pass.points[s + 1];
+            const MeanEntry& mean = pass.positionMeans[at.positionMean];
+            float& value = values[static_cast<std::size_t>(r)];
+            value += pass.weights.position * pass.positionForms[at.positionForm].LogLikelihood(
+                                                 Difference(record.x, mean.x), Difference(record.y, mean.y));
+            Enter(next, {s, value, 0});
+        }
+        while (next.size > 0 && next.cells[next.size - 1].score == kUnmatchedScore) --next.size;
+        beam = next;
+        if (beam.cells[0].score <= pruningThreshold) {
+            stopped = true;
+            return beam.cells[0].score;
+        }
+    }
+    // Leave as the row does: a state the last record did not reach leaves from kUnmatchedScore,
+    // and a single end state takes both terms in turn.
+    const int first = pass.FirstState(pass.n - 1);
+    const int last = pass.LastState(pass.n - 1);
+    const auto valueAt = [&](int s) {
+        for (int r = 0; r < reached; ++r)
+            if (states[static_cast<std::size_t>(r)] == s) return values[static_cast<std::size_t>(r)];
+        return kUnmatchedScore;
+    };
+    const float leaveFirst = pass.weights.transition * pass.rows[pass.points[first + 1].transition].step[2];
+    const float leaveLast = pass.weights.transition * pass.rows[pass.points[last + 1].transition].step[1];
+    if (first == last) return (valueAt(first) + leaveFirst) + leaveLast;
+    const float fromFirst = valueAt(first) + leaveFirst;
+    const float fromLast = valueAt(last) + leaveLast;
+    return fromLast >= fromFirst ? fromLast : fromFirst;
 }
 
 // A record reaches at most six states (three from each of its two beam cells), so only those

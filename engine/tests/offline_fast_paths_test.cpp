@@ -12,6 +12,7 @@
 
 #include "Common/ResourceDirectory.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/BucketTopN.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/CodebookDot.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CompressionMatrix.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionFeatureExtractor.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionPlanes.h"
@@ -91,6 +92,38 @@ TEST(OfflineFastPaths, DistanceKernelsGiveThePlainSums) {
             }
         }
     }
+}
+
+// Every kernel gives the 64-bit sum of the looked-up products, over lengths around the lane
+// width and with codebook entries and differences at the extremes of their types.
+TEST(OfflineFastPaths, CodebookDotKernelsGiveThePlainSum) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> anyIndex(0, kCodebookEntries - 1), anyEntry(-32768, 32767);
+    std::uniform_int_distribution<std::int32_t> anyDifference(std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max());
+    int compared = 0;
+    for (const int count : {0, 1, 7, 8, 9, 15, 16, 17, 31, 64, 100, 159, 160, 500}) {
+        for (const int pattern : {0, 1, 2}) {
+            // pattern 0 random; 1 the largest products of one sign; 2 of alternating signs.
+            Vec32 codebook(kCodebookEntries);
+            for (int b = 0; b < kCodebookEntries; ++b)
+                codebook[b] = pattern == 0 ? anyEntry(random) : b % 2 == 0 ? -32768 : 32767;
+            std::vector<std::uint8_t> indices(static_cast<std::size_t>(count));
+            Vec32 d(indices.size());
+            for (int j = 0; j < count; ++j) {
+                indices[j] = static_cast<std::uint8_t>(pattern == 0 ? anyIndex(random) : pattern == 1 ? 0 : j % 2);
+                d[j] = pattern == 0 ? anyDifference(random) : std::numeric_limits<std::int32_t>::min();
+            }
+            std::int64_t expected = 0;
+            for (int j = 0; j < count; ++j) expected += std::int64_t{codebook[indices[j]]} * d[j];
+            for (const DistanceKernel kernel : AvailableKernels()) {
+                EXPECT_EQ(CodebookDot(indices.data(), codebook.data(), d.data(), count, kernel), expected)
+                    << "kernel " << static_cast<int>(kernel) << " count " << count << " pattern " << pattern;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GE(compared, 14 * 3);
 }
 
 // The matching computed from the tables alone: 64-bit sums over each prototype's mean (bytes,

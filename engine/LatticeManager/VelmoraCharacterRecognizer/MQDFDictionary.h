@@ -144,6 +144,9 @@ private:
     // The dequantized base means of an MQDF-layout image (C × D), so that scoring reads int16
     // rows as for full-precision prototypes (the image's bytes stay the stored form).
     std::vector<std::int16_t> expandedMeans_;
+    // The codebook of a quantized base with one component per index, widened to 32 bits and
+    // filled to 256 entries for the gathering kernel; empty otherwise.
+    std::vector<std::int32_t> wideCodebook_;
     // The range of every MQDF-layout mean row, which decides whether a target fits 16-bit lanes.
     std::int32_t lowestMean_ = 0, highestMean_ = 0;
     // The prototypes of class c are classPrototypes_[classStarts_[c] .. classStarts_[c + 1]).

@@ -280,10 +280,10 @@ TEST_F(MatcherAgainstReference, TightStateLimitsAgree) {
             EXPECT_EQ(actualStates, expectedStates) << points << " points, " << n << " records";
             // A threshold below every score lets a beam that died run on to the end.
             for (double threshold : {static_cast<double>(kUnmatchedScore), -1.0e9}) {
-                EXPECT_EQ(Bits(matcher.Match(records, strokeTemplate, false, small.parameters, MatchWeights{},
-                                             threshold)),
-                          Bits(ReferenceMatch(records, strokeTemplate, false, small.parameters, MatchWeights{},
-                                              threshold, nullptr)))
+                EXPECT_EQ(
+                    Bits(matcher.Match(records, strokeTemplate, false, small.parameters, MatchWeights{}, threshold)),
+                    Bits(ReferenceMatch(records, strokeTemplate, false, small.parameters, MatchWeights{}, threshold,
+                                        nullptr)))
                     << points << " points, " << n << " records, threshold " << threshold;
             }
         }

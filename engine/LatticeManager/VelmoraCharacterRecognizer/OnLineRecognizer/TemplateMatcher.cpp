@@ -24,9 +24,11 @@ struct StepValues {
 #if defined(__SSE2__)
 static_assert(sizeof(GaussianForm) == 4 * sizeof(float), "a form loads as one vector");
 
-StepValues ValuesOfSteps(float score, const TemplatePoint& point, const TransitionRow& row, std::int16_t dx,
-                         std::int16_t dy, const MeanEntry* means, const GaussianForm* forms,
-                         const MatchWeights& weights) {
+// Inlined: its vector stays in registers in the score-only pass.
+inline __attribute__((always_inline)) StepValues ValuesOfSteps(float score, const TemplatePoint& point,
+                                                               const TransitionRow& row, std::int16_t dx,
+                                                               std::int16_t dy, const MeanEntry* means,
+                                                               const GaussianForm* forms, const MatchWeights& weights) {
     const MeanEntry& m0 = means[point.pairMean[0]];
     const MeanEntry& m1 = means[point.pairMean[1]];
     const MeanEntry& m2 = means[point.pairMean[2]];
@@ -64,9 +66,11 @@ StepValues ValuesOfSteps(float score, const TemplatePoint& point, const Transiti
     return values;
 }
 #else
-StepValues ValuesOfSteps(float score, const TemplatePoint& point, const TransitionRow& row, std::int16_t dx,
-                         std::int16_t dy, const MeanEntry* means, const GaussianForm* forms,
-                         const MatchWeights& weights) {
+// Inlined: its vector stays in registers in the score-only pass.
+inline __attribute__((always_inline)) StepValues ValuesOfSteps(float score, const TemplatePoint& point,
+                                                               const TransitionRow& row, std::int16_t dx,
+                                                               std::int16_t dy, const MeanEntry* means,
+                                                               const GaussianForm* forms, const MatchWeights& weights) {
     StepValues values{};
     for (int step = 0; step < kStepKinds; ++step) {
         const MeanEntry& mean = means[point.pairMean[step]];
@@ -74,6 +78,62 @@ StepValues ValuesOfSteps(float score, const TemplatePoint& point, const Transiti
         values.value[step] = score + weights.transition * row.step[step] + weights.pair * pair;
     }
     return values;
+}
+#endif
+
+// Adds to values[r] the weighted position term of record (x, y) at the point of states[r] + 1, for
+// r < count, with the scalar recurrence's float operations in its order:
+// value + wq * max(((f1*dy^2 + f0*dx^2) + f2*dx*dy) + f3, floor).
+#if defined(__SSE2__)
+void AddPositionTerms(const int* states, float* values, int count, std::int16_t x, std::int16_t y,
+                      const TemplatePoint* points, const MeanEntry* means, const GaussianForm* forms, float weight) {
+    for (int r = 0; r < count; r += 4) {
+        // Lanes past the count repeat the last state; their results are not stored.
+        int at[4];
+        for (int k = 0; k < 4; ++k) at[k] = states[std::min(r + k, count - 1)] + 1;
+        const TemplatePoint& p0 = points[at[0]];
+        const TemplatePoint& p1 = points[at[1]];
+        const TemplatePoint& p2 = points[at[2]];
+        const TemplatePoint& p3 = points[at[3]];
+        const MeanEntry& m0 = means[p0.positionMean];
+        const MeanEntry& m1 = means[p1.positionMean];
+        const MeanEntry& m2 = means[p2.positionMean];
+        const MeanEntry& m3 = means[p3.positionMean];
+        // Lanes 0-3 the x differences, 4-7 the y differences, wrapped in 16 bits.
+        const __m128i d = _mm_sub_epi16(_mm_setr_epi16(x, x, x, x, y, y, y, y),
+                                        _mm_setr_epi16(m0.x, m1.x, m2.x, m3.x, m0.y, m1.y, m2.y, m3.y));
+        const __m128i squareLow = _mm_mullo_epi16(d, d);
+        const __m128i squareHigh = _mm_mulhi_epi16(d, d);
+        const __m128i swapped = _mm_shuffle_epi32(d, _MM_SHUFFLE(1, 0, 3, 2));
+        const __m128i crossLow = _mm_mullo_epi16(d, swapped);
+        const __m128i crossHigh = _mm_mulhi_epi16(d, swapped);
+        const __m128 dxx = _mm_cvtepi32_ps(_mm_unpacklo_epi16(squareLow, squareHigh));
+        const __m128 dyy = _mm_cvtepi32_ps(_mm_unpackhi_epi16(squareLow, squareHigh));
+        const __m128 dxy = _mm_cvtepi32_ps(_mm_unpacklo_epi16(crossLow, crossHigh));
+
+        __m128 f0 = _mm_loadu_ps(reinterpret_cast<const float*>(&forms[p0.positionForm]));
+        __m128 f1 = _mm_loadu_ps(reinterpret_cast<const float*>(&forms[p1.positionForm]));
+        __m128 f2 = _mm_loadu_ps(reinterpret_cast<const float*>(&forms[p2.positionForm]));
+        __m128 f3 = _mm_loadu_ps(reinterpret_cast<const float*>(&forms[p3.positionForm]));
+        _MM_TRANSPOSE4_PS(f0, f1, f2, f3);
+
+        __m128 term = _mm_add_ps(_mm_mul_ps(f1, dyy), _mm_mul_ps(f0, dxx));
+        term = _mm_add_ps(term, _mm_mul_ps(f2, dxy));
+        term = _mm_add_ps(term, f3);
+        term = _mm_max_ps(term, _mm_set1_ps(GaussianForm::kFloor));
+        alignas(16) float sums[4];
+        _mm_store_ps(sums, _mm_add_ps(_mm_loadu_ps(values + r), _mm_mul_ps(_mm_set1_ps(weight), term)));
+        for (int k = 0; k < 4 && r + k < count; ++k) values[r + k] = sums[k];
+    }
+}
+#else
+void AddPositionTerms(const int* states, float* values, int count, std::int16_t x, std::int16_t y,
+                      const TemplatePoint* points, const MeanEntry* means, const GaussianForm* forms, float weight) {
+    for (int r = 0; r < count; ++r) {
+        const TemplatePoint& at = points[states[r] + 1];
+        const MeanEntry& mean = means[at.positionMean];
+        values[r] += weight * forms[at.positionForm].LogLikelihood(Difference(x, mean.x), Difference(y, mean.y));
+    }
 }
 #endif
 
@@ -152,7 +212,6 @@ float TemplateMatcher::Align(std::span<const FeatureRecord> records, const Onlin
     return Run(records, strokeTemplate, kanji, parameters, weights, kUnmatchedScore, &states);
 }
 
-
 float TemplateMatcher::Run(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
                            const OnlineParameters& parameters, const MatchWeights& weights, double pruningThreshold,
                            std::vector<int>* states) {
@@ -194,9 +253,10 @@ float TemplateMatcher::Run(std::span<const FeatureRecord> records, const OnlineT
 
 float TemplateMatcher::Score(const Pass& pass, double pruningThreshold, bool& stopped) {
     // The states a record reached, ascending, with their values: what the DP row holds of that
-    // record. Its two beam cells reach at most six.
-    std::array<int, kMostReachedStates> states{};
-    std::array<float, kMostReachedStates> values{};
+    // record. Its two beam cells reach at most six; the position terms read whole groups of four.
+    constexpr std::size_t kListLength = (kMostReachedStates + 3) / 4 * 4;
+    std::array<int, kListLength> states{};
+    std::array<float, kListLength> values{};
     int reached = 0;
     Beam beam = StartBeam(pass);
     for (int i = 1; i < pass.n; ++i) {
@@ -208,9 +268,9 @@ float TemplateMatcher::Score(const Pass& pass, double pruningThreshold, bool& st
             const int a = beam.cells[0].state;
             const int b = beam.size > 1 ? beam.cells[1].state : a;
             const TemplatePoint& pointA = pass.points[a + 1];
-            const StepValues fromA = ValuesOfSteps(beam.cells[0].score, pointA, pass.rows[pointA.transition],
-                                                   previous.dx, previous.dy, pass.pairMeans, pass.pairForms,
-                                                   pass.weights);
+            const StepValues fromA =
+                ValuesOfSteps(beam.cells[0].score, pointA, pass.rows[pointA.transition], previous.dx, previous.dy,
+                              pass.pairMeans, pass.pairForms, pass.weights);
             StepValues fromB = fromA;
             if (beam.size > 1) {
                 const TemplatePoint& pointB = pass.points[b + 1];
@@ -237,15 +297,11 @@ float TemplateMatcher::Score(const Pass& pass, double pruningThreshold, bool& st
         const FeatureRecord& record = pass.records[static_cast<std::size_t>(i)];
         Beam next;
         next.size = std::min(2, last - first + 1);
-        for (int r = 0; r < reached; ++r) {
-            const int s = states[static_cast<std::size_t>(r)];
-            const TemplatePoint& at = pass.points[s + 1];
-            const MeanEntry& mean = pass.positionMeans[at.positionMean];
-            float& value = values[static_cast<std::size_t>(r)];
-            value += pass.weights.position * pass.positionForms[at.positionForm].LogLikelihood(
-                                                 Difference(record.x, mean.x), Difference(record.y, mean.y));
-            Enter(next, {s, value, 0});
-        }
+        if (reached > 0)
+            AddPositionTerms(states.data(), values.data(), reached, record.x, record.y, pass.points, pass.positionMeans,
+                             pass.positionForms, pass.weights.position);
+        for (int r = 0; r < reached; ++r)
+            Enter(next, {states[static_cast<std::size_t>(r)], values[static_cast<std::size_t>(r)], 0});
         while (next.size > 0 && next.cells[next.size - 1].score == kUnmatchedScore) --next.size;
         beam = next;
         if (beam.cells[0].score <= pruningThreshold) {

@@ -94,15 +94,14 @@ TEST(OfflineFastPaths, DistanceKernelsGiveThePlainSums) {
     }
 }
 
-// Every kernel gives the 64-bit sum of the looked-up products, over lengths around the lane
-// width and with codebook entries and differences at the extremes of their types.
-TEST(OfflineFastPaths, CodebookDotKernelsGiveThePlainSum) {
+// The split sums give the one running 64-bit sum of the looked-up products, over lengths around
+// the split and with codebook entries and differences at the extremes of their types.
+TEST(OfflineFastPaths, CodebookDotGivesThePlainSum) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> anyIndex(0, kCodebookEntries - 1), anyEntry(-32768, 32767);
     std::uniform_int_distribution<std::int32_t> anyDifference(std::numeric_limits<std::int32_t>::min(),
                                                               std::numeric_limits<std::int32_t>::max());
-    int compared = 0;
-    for (const int count : {0, 1, 7, 8, 9, 15, 16, 17, 31, 64, 100, 159, 160, 500}) {
+    for (const int count : {0, 1, 3, 4, 5, 7, 8, 9, 31, 64, 100, 159, 160, 500}) {
         for (const int pattern : {0, 1, 2}) {
             // pattern 0 random; 1 the largest products of one sign; 2 of alternating signs.
             Vec32 codebook(kCodebookEntries);
@@ -116,14 +115,10 @@ TEST(OfflineFastPaths, CodebookDotKernelsGiveThePlainSum) {
             }
             std::int64_t expected = 0;
             for (int j = 0; j < count; ++j) expected += std::int64_t{codebook[indices[j]]} * d[j];
-            for (const DistanceKernel kernel : AvailableKernels()) {
-                EXPECT_EQ(CodebookDot(indices.data(), codebook.data(), d.data(), count, kernel), expected)
-                    << "kernel " << static_cast<int>(kernel) << " count " << count << " pattern " << pattern;
-                ++compared;
-            }
+            EXPECT_EQ(CodebookDot(indices.data(), codebook.data(), d.data(), count), expected)
+                << "count " << count << " pattern " << pattern;
         }
     }
-    EXPECT_GE(compared, 14 * 3);
 }
 
 // The matching computed from the tables alone: 64-bit sums over each prototype's mean (bytes,

@@ -387,7 +387,7 @@ void MQDFDictionary::Match(const ClassNumber* classes, std::span<const std::int1
     RowDistances(s);
     ClosestPrototypes(s);
     s.ranked.resize(s.classDistance.size());
-    const int count = BucketTopN(s.ranked, s.classDistance, n);
+    const int count = BucketTopN(s.ranked, s.classDistance, n, s.buckets);
     for (int i = 0; i < count; ++i) {
         prototypes[i] = s.bestPrototype[s.ranked[i]];
         distances[i] = s.classDistance[s.ranked[i]];

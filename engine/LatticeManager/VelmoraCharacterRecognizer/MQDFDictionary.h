@@ -86,7 +86,7 @@ public:
         std::vector<const std::int16_t*> wordRows;
         std::vector<std::int64_t> rowDistance;
         std::vector<std::int32_t> listedEnd;  // per listed class: the end of its rows
-        std::vector<std::int32_t> bestPrototype, classDistance, ranked;
+        std::vector<std::int32_t> bestPrototype, classDistance, ranked, buckets;
     };
 
     // Euclidean matching: distances[i] is preset to kUnmatchedDistance + i for i < n; then the

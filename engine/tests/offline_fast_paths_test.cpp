@@ -386,6 +386,43 @@ TEST(OfflineFastPaths, ReusedMatchBuffersDoNotCarryOver) {
         }
 }
 
+// The rows gathered for a list are kept for the same list of the same dictionary; an edit that
+// gives a listed class another prototype, or takes a class away, must be seen by the next call
+// with the same buffers and the same list.
+TEST(OfflineFastPaths, ReusedMatchBuffersFollowAnEditedDictionary) {
+    testing::TempFolder directory;
+    const std::string previous = GetResourceDirectory();
+    ASSERT_TRUE(SetResourceDirectory(directory.Path().c_str()));
+    std::mt19937 random(37);
+    MQDFDictionary mean = MQDFDictionary::FromTables(ReadMeanImage(WriteMeanImage(MeanTables(60, 48, 0, random)), "c"));
+    MQDFDictionary fine =
+        MQDFDictionary::FromTables(ReadMqdfImage(WriteMqdfImage(MqdfTablesWithAdded(60, 40, 3, 0, 3000, random)), "f"));
+    const Vec32 list = {3, 7, 20, 41, 59, -1};
+    for (MQDFDictionary* d : {&mean, &fine}) {
+        MQDFDictionary::MatchBuffers kept;
+        const Vec16 x = Targets(d->GetDimension(), random)[1];
+        const auto expectPlain = [&](const char* what) {
+            ASSERT_EQ(FastMatch(*d, list, x, 5, &kept), ReferenceMatch(d->Tables(), list, x, 5)) << what;
+            // Twice: the second call takes the kept rows.
+            ASSERT_EQ(FastMatch(*d, list, x, 5, &kept), ReferenceMatch(d->Tables(), list, x, 5)) << what;
+        };
+        expectPlain("as loaded");
+        const int D = d->GetDimension(), k = d->EigenvectorCount();
+        // A prototype at the target itself moves class 20 up the ranking.
+        Vec16 atTarget(x.begin(), x.end());
+        for (auto& v : atTarget) v = static_cast<std::int16_t>(10 * v);
+        const Vec16 vectors(static_cast<std::size_t>(k * D), 300);
+        const Vec32 lambdas(static_cast<std::size_t>(k), 5000);
+        const std::size_t before = d->PrototypesOf(20).size();
+        ASSERT_TRUE(testing::AddPrototype(*d, atTarget, lambdas, vectors, 700, 20, "edited.res"));
+        ASSERT_EQ(d->PrototypesOf(20).size(), before + 1);
+        expectPlain("prototype added");
+        ASSERT_TRUE(testing::RemoveClass(*d, 7, "edited.res"));
+        expectPlain("class removed");
+    }
+    SetResourceDirectory(previous.c_str());
+}
+
 // Integer buckets against the rounding of the real quotient they replace, at every boundary and
 // the ends of the range; then the ranking against a stable sort by those buckets.
 TEST(OfflineFastPaths, IntegerBucketsAndTheirRankingEqualTheRealQuotient) {

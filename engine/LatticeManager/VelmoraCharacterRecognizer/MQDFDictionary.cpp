@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -66,6 +67,8 @@ void MQDFDictionary::Adopt(MqdfTables tables) {
 }
 
 void MQDFDictionary::Derive() {
+    static std::atomic<std::uint64_t> states{0};
+    state_ = ++states;
     const MqdfTables& t = tables_;
     // A counting sort of the prototypes by class keeps each class's prototypes in prototype order.
     classStarts_.assign(static_cast<std::size_t>(t.classCount) + 1, 0);
@@ -316,6 +319,13 @@ void MQDFDictionary::PrepareTarget(std::span<const std::int16_t> x, MatchBuffers
 template <typename ClassNumber>
 void MQDFDictionary::GatherRows(const ClassNumber* classes, MatchBuffers& s) const {
     const MqdfTables& t = tables_;
+    std::size_t length = 0;
+    while (classes[length] >= 0) ++length;
+    if (s.gatheredState == state_ &&
+        std::equal(classes, classes + length, s.gatheredList.begin(), s.gatheredList.end()))
+        return;
+    s.gatheredState = 0;  // until the rows are complete
+    s.gatheredList.assign(classes, classes + length);
     // Counting first lets the buffers be filled through plain pointers.
     std::size_t rowCount = 0, listedCount = 0;
     for (const ClassNumber* listed = classes; *listed >= 0; ++listed) {
@@ -350,6 +360,7 @@ void MQDFDictionary::GatherRows(const ClassNumber* classes, MatchBuffers& s) con
         }
         *listedEnd++ = rows;
     }
+    s.gatheredState = state_;
 }
 
 void MQDFDictionary::ClosestPrototypes(MatchBuffers& s) const {

@@ -86,6 +86,10 @@ public:
         std::vector<const std::int16_t*> wordRows;
         std::vector<std::int64_t> rowDistance;
         std::vector<std::int32_t> listedEnd;  // per listed class: the end of its rows
+        // The class list and the dictionary state the rows were gathered for: the same list of
+        // the same dictionary gathers the same rows, so a repeated list skips the gathering.
+        std::vector<std::int32_t> gatheredList;
+        std::uint64_t gatheredState = 0;
         std::vector<std::int32_t> bestPrototype, classDistance, ranked, buckets;
     };
 
@@ -153,6 +157,8 @@ private:
     std::vector<std::int32_t> classStarts_;
     std::vector<std::int32_t> classPrototypes_;
 
+    // Unique to each state of the tables (every Derive takes a new one; 0 is never taken).
+    std::uint64_t state_ = 0;
     const std::int16_t* classList_ = nullptr;
     CandidateTree tree_;
 };

@@ -12,6 +12,7 @@
 
 #include "Common/ResourceDirectory.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/BucketTopN.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/CodebookDot.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CompressionMatrix.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionFeatureExtractor.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/DirectionPlanes.h"
@@ -89,6 +90,33 @@ TEST(OfflineFastPaths, DistanceKernelsGiveThePlainSums) {
                         << "kernel " << static_cast<int>(kernel) << " count " << count << " pattern " << pattern;
                 }
             }
+        }
+    }
+}
+
+// The split sums give the one running 64-bit sum of the looked-up products, over lengths around
+// the split and with codebook entries and differences at the extremes of their types.
+TEST(OfflineFastPaths, CodebookDotGivesThePlainSum) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> anyIndex(0, kCodebookEntries - 1), anyEntry(-32768, 32767);
+    std::uniform_int_distribution<std::int32_t> anyDifference(std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max());
+    for (const int count : {0, 1, 3, 4, 5, 7, 8, 9, 31, 64, 100, 159, 160, 500}) {
+        for (const int pattern : {0, 1, 2}) {
+            // pattern 0 random; 1 the largest products of one sign; 2 of alternating signs.
+            Vec32 codebook(kCodebookEntries);
+            for (int b = 0; b < kCodebookEntries; ++b)
+                codebook[b] = pattern == 0 ? anyEntry(random) : b % 2 == 0 ? -32768 : 32767;
+            std::vector<std::uint8_t> indices(static_cast<std::size_t>(count));
+            Vec32 d(indices.size());
+            for (int j = 0; j < count; ++j) {
+                indices[j] = static_cast<std::uint8_t>(pattern == 0 ? anyIndex(random) : pattern == 1 ? 0 : j % 2);
+                d[j] = pattern == 0 ? anyDifference(random) : std::numeric_limits<std::int32_t>::min();
+            }
+            std::int64_t expected = 0;
+            for (int j = 0; j < count; ++j) expected += std::int64_t{codebook[indices[j]]} * d[j];
+            EXPECT_EQ(CodebookDot(indices.data(), codebook.data(), d.data(), count), expected)
+                << "count " << count << " pattern " << pattern;
         }
     }
 }
@@ -356,6 +384,43 @@ TEST(OfflineFastPaths, ReusedMatchBuffersDoNotCarryOver) {
             for (const MQDFDictionary* d : {&mean, &fine})
                 EXPECT_EQ(FastMatch(*d, list, x, 50, &reused), FastMatch(*d, list, x, 50));
         }
+}
+
+// The rows gathered for a list are kept for the same list of the same dictionary; an edit that
+// gives a listed class another prototype, or takes a class away, must be seen by the next call
+// with the same buffers and the same list.
+TEST(OfflineFastPaths, ReusedMatchBuffersFollowAnEditedDictionary) {
+    testing::TempFolder directory;
+    const std::string previous = GetResourceDirectory();
+    ASSERT_TRUE(SetResourceDirectory(directory.Path().c_str()));
+    std::mt19937 random(37);
+    MQDFDictionary mean = MQDFDictionary::FromTables(ReadMeanImage(WriteMeanImage(MeanTables(60, 48, 0, random)), "c"));
+    MQDFDictionary fine =
+        MQDFDictionary::FromTables(ReadMqdfImage(WriteMqdfImage(MqdfTablesWithAdded(60, 40, 3, 0, 3000, random)), "f"));
+    const Vec32 list = {3, 7, 20, 41, 59, -1};
+    for (MQDFDictionary* d : {&mean, &fine}) {
+        MQDFDictionary::MatchBuffers kept;
+        const Vec16 x = Targets(d->GetDimension(), random)[1];
+        const auto expectPlain = [&](const char* what) {
+            ASSERT_EQ(FastMatch(*d, list, x, 5, &kept), ReferenceMatch(d->Tables(), list, x, 5)) << what;
+            // Twice: the second call takes the kept rows.
+            ASSERT_EQ(FastMatch(*d, list, x, 5, &kept), ReferenceMatch(d->Tables(), list, x, 5)) << what;
+        };
+        expectPlain("as loaded");
+        const int D = d->GetDimension(), k = d->EigenvectorCount();
+        // A prototype at the target itself moves class 20 up the ranking.
+        Vec16 atTarget(x.begin(), x.end());
+        for (auto& v : atTarget) v = static_cast<std::int16_t>(10 * v);
+        const Vec16 vectors(static_cast<std::size_t>(k * D), 300);
+        const Vec32 lambdas(static_cast<std::size_t>(k), 5000);
+        const std::size_t before = d->PrototypesOf(20).size();
+        ASSERT_TRUE(testing::AddPrototype(*d, atTarget, lambdas, vectors, 700, 20, "edited.res"));
+        ASSERT_EQ(d->PrototypesOf(20).size(), before + 1);
+        expectPlain("prototype added");
+        ASSERT_TRUE(testing::RemoveClass(*d, 7, "edited.res"));
+        expectPlain("class removed");
+    }
+    SetResourceDirectory(previous.c_str());
 }
 
 // Integer buckets against the rounding of the real quotient they replace, at every boundary and

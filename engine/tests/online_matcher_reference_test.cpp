@@ -143,6 +143,21 @@ OnlineParameters RandomParameters(std::mt19937& random) {
     return parameters;
 }
 
+// Tables of a few exact values (flat forms, whole-number transitions, often one that drops a
+// beam below the unmatched score), so that equal scores and dead cells are common: the ties of
+// the beam and the order in which a state takes its two values decide the result.
+OnlineParameters CoarseParameters(std::mt19937& random) {
+    OnlineParameters parameters;
+    for (bool kanji : {false, true}) {
+        OnlineParameterSet& set = parameters.SetFor(kanji);
+        for (auto* forms : {&set.positionForms, &set.pairForms})
+            for (auto& form : *forms) form = GaussianForm{0.0f, 0.0f, 0.0f, -static_cast<float>(random() % 3)};
+    }
+    for (auto& row : parameters.transitions)
+        for (float& step : row.step) step = random() % 5 == 0 ? -9.0e6f : -static_cast<float>(1 + random() % 3);
+    return parameters;
+}
+
 std::vector<OnlineClassTemplates> RandomClasses(std::mt19937& random, int count) {
     std::vector<OnlineClassTemplates> classes(static_cast<std::size_t>(count));
     for (auto& record : classes) {
@@ -228,6 +243,33 @@ TEST_F(MatcherAgainstReference, MatchScoresAreBitIdenticalWithAndWithoutPruning)
     EXPECT_GT(pruned, 100);  // the pruned runs were exercised too
 }
 
+TEST_F(MatcherAgainstReference, TiedAndDeadBeamsAgree) {
+    const OnlineParameters coarse = CoarseParameters(random);
+    const OnlineTemplateImage tied =
+        ParseOnlineTemplateImage(BuildOnlineTemplateImage(RandomClasses(random, 40), coarse), "tied");
+    int compared = 0, unmatched = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        const auto records = RandomRecords(random, random() % 40);
+        for (const OnlineClass& record : tied.classes) {
+            for (const OnlineTemplate& strokeTemplate : record.templates) {
+                for (double threshold : {static_cast<double>(kUnmatchedScore), -1.0e9}) {
+                    const float expected = ReferenceMatch(records, strokeTemplate, record.IsKanji(), tied.parameters,
+                                                          MatchWeights{}, threshold, nullptr);
+                    ASSERT_EQ(Bits(matcher.Match(records, strokeTemplate, record.IsKanji(), tied.parameters,
+                                                 MatchWeights{}, threshold)),
+                              Bits(expected))
+                        << "trial " << trial << ", " << records.size() << " records, " << strokeTemplate.pointCount
+                        << " points, threshold " << threshold;
+                    ++compared;
+                    if (expected <= kUnmatchedScore) ++unmatched;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 1000);
+    EXPECT_GT(unmatched, 50);  // dead beams were met as well
+}
+
 TEST_F(MatcherAgainstReference, AlignmentsAndWeightedScoresAreIdentical) {
     std::uniform_real_distribution<float> weight(0.25f, 2.0f);
     int aligned = 0;
@@ -244,6 +286,15 @@ TEST_F(MatcherAgainstReference, AlignmentsAndWeightedScoresAreIdentical) {
                 ASSERT_EQ(Bits(actual), Bits(expected)) << "trial " << trial;
                 ASSERT_EQ(actualStates, expectedStates) << "trial " << trial;
                 if (!expectedStates.empty()) ++aligned;
+                // The score-only pass under the same weights, unpruned and pruned inside the run.
+                for (double threshold : {-1.0e9, static_cast<double>(expected) + 2.0 * (random() % 4)}) {
+                    const float pruned = ReferenceMatch(records, strokeTemplate, record.IsKanji(), model.parameters,
+                                                        weights, threshold, nullptr);
+                    ASSERT_EQ(Bits(matcher.Match(records, strokeTemplate, record.IsKanji(), model.parameters, weights,
+                                                 threshold)),
+                              Bits(pruned))
+                        << "trial " << trial << ", threshold " << threshold;
+                }
             }
         }
     }
@@ -269,6 +320,14 @@ TEST_F(MatcherAgainstReference, TightStateLimitsAgree) {
                 Bits(expected))
                 << points << " points, " << n << " records";
             EXPECT_EQ(actualStates, expectedStates) << points << " points, " << n << " records";
+            // A threshold below every score lets a beam that died run on to the end.
+            for (double threshold : {static_cast<double>(kUnmatchedScore), -1.0e9}) {
+                EXPECT_EQ(
+                    Bits(matcher.Match(records, strokeTemplate, false, small.parameters, MatchWeights{}, threshold)),
+                    Bits(ReferenceMatch(records, strokeTemplate, false, small.parameters, MatchWeights{}, threshold,
+                                        nullptr)))
+                    << points << " points, " << n << " records, threshold " << threshold;
+            }
         }
     }
 }

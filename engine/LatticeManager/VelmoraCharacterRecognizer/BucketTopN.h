@@ -5,6 +5,7 @@
 // one is smaller; the dictionaries were tuned with this ranking.
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace velmora {
 
@@ -17,5 +18,9 @@ int ScoreBucket(std::int32_t score);
 // Writes the positions (into scores) of the first min(scores.size(), n, ids.size()) entries to
 // ids and returns how many were written.
 int BucketTopN(std::span<std::int32_t> ids, std::span<const std::int32_t> scores, int n);
+// The same with a caller's work list for the entries' buckets, so that a repeated call allocates
+// nothing.
+int BucketTopN(std::span<std::int32_t> ids, std::span<const std::int32_t> scores, int n,
+               std::vector<std::int32_t>& buckets);
 
 }  // namespace velmora

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 
 #include "Common/FileIO.h"
 #include "Common/ModelFileNames.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/BucketTopN.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/CodebookDot.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/SquaredDistanceKernels.h"
 
 namespace velmora {
@@ -66,6 +67,8 @@ void MQDFDictionary::Adopt(MqdfTables tables) {
 }
 
 void MQDFDictionary::Derive() {
+    static std::atomic<std::uint64_t> states{0};
+    state_ = ++states;
     const MqdfTables& t = tables_;
     // A counting sort of the prototypes by class keeps each class's prototypes in prototype order.
     classStarts_.assign(static_cast<std::size_t>(t.classCount) + 1, 0);
@@ -81,6 +84,12 @@ void MQDFDictionary::Derive() {
         for (int b = 0; b < 256; ++b) dequantized[b] = t.quantized->DequantizeMean(static_cast<std::uint8_t>(b));
         expandedMeans_.reserve(t.quantized->means.size());
         for (std::uint8_t b : t.quantized->means) expandedMeans_.push_back(dequantized[b]);
+    }
+    wideCodebook_.clear();
+    if (t.quantized && t.quantized->subVectorLength == 1 && t.quantized->codebook.size() <= kCodebookEntries) {
+        // The reader keeps only the entries the indices reach; the rest are never read.
+        wideCodebook_.assign(t.quantized->codebook.begin(), t.quantized->codebook.end());
+        wideCodebook_.resize(kCodebookEntries, 0);
     }
     lowestMean_ = highestMean_ = 0;
     if (!t.meanLayout) {
@@ -168,22 +177,9 @@ std::int32_t MQDFDictionary::Projection(std::int32_t e, std::int32_t v, const Di
         const MqdfQuantizedBase& q = *t.quantized;
         const std::int64_t m = q.subVectorLength;
         const std::uint8_t* indices = q.codebookIndices.data() + q.IndexPosition(e, v, k, 0);
-        if (m == 1) {
+        if (m == 1 && !wideCodebook_.empty()) {
             // One component per index (the models' usual form): no sub-vector bookkeeping.
-            // Eight index bytes per load; two sums halve the dependency chain.
-            const std::int16_t* codebook = q.codebook.data();
-            std::int64_t odd = 0;
-            std::int64_t j = 0;
-            for (; j + 8 <= q.leading; j += 8) {
-                std::uint64_t packed;
-                std::memcpy(&packed, indices + j, sizeof packed);
-                for (int b = 0; b < 8; b += 2, packed >>= 16) {
-                    sum += std::int64_t{codebook[packed & 0xFF]} * diff.d[j + b];
-                    odd += std::int64_t{codebook[(packed >> 8) & 0xFF]} * diff.d[j + b + 1];
-                }
-            }
-            for (; j < q.leading; ++j) sum += std::int64_t{codebook[indices[j]]} * diff.d[j];
-            sum += odd;
+            sum = CodebookDot(indices, wideCodebook_.data(), diff.d.data(), q.leading);
         } else {
             for (std::int64_t j = 0; j < q.leading; j += m, ++indices) {
                 const std::int16_t* sub = q.codebook.data() + static_cast<std::int16_t>(*indices * m);
@@ -323,6 +319,13 @@ void MQDFDictionary::PrepareTarget(std::span<const std::int16_t> x, MatchBuffers
 template <typename ClassNumber>
 void MQDFDictionary::GatherRows(const ClassNumber* classes, MatchBuffers& s) const {
     const MqdfTables& t = tables_;
+    std::size_t length = 0;
+    while (classes[length] >= 0) ++length;
+    if (s.gatheredState == state_ &&
+        std::equal(classes, classes + length, s.gatheredList.begin(), s.gatheredList.end()))
+        return;
+    s.gatheredState = 0;  // until the rows are complete
+    s.gatheredList.assign(classes, classes + length);
     // Counting first lets the buffers be filled through plain pointers.
     std::size_t rowCount = 0, listedCount = 0;
     for (const ClassNumber* listed = classes; *listed >= 0; ++listed) {
@@ -357,6 +360,7 @@ void MQDFDictionary::GatherRows(const ClassNumber* classes, MatchBuffers& s) con
         }
         *listedEnd++ = rows;
     }
+    s.gatheredState = state_;
 }
 
 void MQDFDictionary::ClosestPrototypes(MatchBuffers& s) const {
@@ -394,7 +398,7 @@ void MQDFDictionary::Match(const ClassNumber* classes, std::span<const std::int1
     RowDistances(s);
     ClosestPrototypes(s);
     s.ranked.resize(s.classDistance.size());
-    const int count = BucketTopN(s.ranked, s.classDistance, n);
+    const int count = BucketTopN(s.ranked, s.classDistance, n, s.buckets);
     for (int i = 0; i < count; ++i) {
         prototypes[i] = s.bestPrototype[s.ranked[i]];
         distances[i] = s.classDistance[s.ranked[i]];

@@ -86,7 +86,11 @@ public:
         std::vector<const std::int16_t*> wordRows;
         std::vector<std::int64_t> rowDistance;
         std::vector<std::int32_t> listedEnd;  // per listed class: the end of its rows
-        std::vector<std::int32_t> bestPrototype, classDistance, ranked;
+        // The class list and the dictionary state the rows were gathered for: the same list of
+        // the same dictionary gathers the same rows, so a repeated list skips the gathering.
+        std::vector<std::int32_t> gatheredList;
+        std::uint64_t gatheredState = 0;
+        std::vector<std::int32_t> bestPrototype, classDistance, ranked, buckets;
     };
 
     // Euclidean matching: distances[i] is preset to kUnmatchedDistance + i for i < n; then the
@@ -144,12 +148,17 @@ private:
     // The dequantized base means of an MQDF-layout image (C × D), so that scoring reads int16
     // rows as for full-precision prototypes (the image's bytes stay the stored form).
     std::vector<std::int16_t> expandedMeans_;
+    // The codebook of a quantized base with one component per index, widened to 32 bits and
+    // filled to 256 entries for the gathering kernel; empty otherwise.
+    std::vector<std::int32_t> wideCodebook_;
     // The range of every MQDF-layout mean row, which decides whether a target fits 16-bit lanes.
     std::int32_t lowestMean_ = 0, highestMean_ = 0;
     // The prototypes of class c are classPrototypes_[classStarts_[c] .. classStarts_[c + 1]).
     std::vector<std::int32_t> classStarts_;
     std::vector<std::int32_t> classPrototypes_;
 
+    // Unique to each state of the tables (every Derive takes a new one; 0 is never taken).
+    std::uint64_t state_ = 0;
     const std::int16_t* classList_ = nullptr;
     CandidateTree tree_;
 };

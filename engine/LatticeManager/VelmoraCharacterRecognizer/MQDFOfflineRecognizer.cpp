@@ -165,7 +165,8 @@ void MQDFOfflineRecognizer::ExtractAndProject(CharacterPattern& pattern, bool jo
 
 int MQDFOfflineRecognizer::SelectCandidates(std::span<const std::int16_t> vector, const MQDFDictionary& first,
                                             int firstDimension, const MQDFDictionary& second, int secondDimension,
-                                            std::int32_t* out, int coarseN, int fineN) {
+                                            std::int32_t* out, int coarseN, int fineN,
+                                            std::span<MQDFDictionary::MatchBuffers, 2> buffers) {
     const int c = candidateCount_;
     std::vector<std::int32_t>& classes = selected_;
     std::vector<std::int32_t>& distances = selectedDistances_;
@@ -174,7 +175,7 @@ int MQDFOfflineRecognizer::SelectCandidates(std::span<const std::int16_t> vector
         classes.assign(static_cast<std::size_t>(std::max(n, 0)), 0);
         distances.assign(classes.size(), 0);
         first.MatchClassList(vector.first(static_cast<std::size_t>(firstDimension)), classes.data(), distances.data(),
-                             n, matchBuffers_);
+                             n, buffers[0]);
         first.PrototypesToClasses(classes.data(), n);
         classes.resize(static_cast<std::size_t>(std::max(n, 0)));
     } else if (fineN >= c) {
@@ -196,7 +197,7 @@ int MQDFOfflineRecognizer::SelectCandidates(std::span<const std::int16_t> vector
         int n = fineN;
         secondDistances_.assign(static_cast<std::size_t>(std::max(n, 0)), 0);
         second.MatchClasses(classes.data(), vector.first(static_cast<std::size_t>(secondDimension)), out,
-                            secondDistances_.data(), n, matchBuffers_);
+                            secondDistances_.data(), n, buffers[1]);
         second.PrototypesToClasses(out, n);
         return std::max(n, 0);
     }
@@ -209,7 +210,8 @@ int MQDFOfflineRecognizer::ClassifyPrimary(CharacterPattern& pattern, std::int32
     const int firstDimension = fine_.GetDimension();
     ExtractAndProject(pattern, false, firstMatrix_,
                       std::span(compressed_).first(static_cast<std::size_t>(firstDimension)));
-    return SelectCandidates(compressed_, coarse_, coarse_.GetDimension(), fine_, firstDimension, out, coarseN, fineN);
+    return SelectCandidates(compressed_, coarse_, coarse_.GetDimension(), fine_, firstDimension, out, coarseN, fineN,
+                            primaryBuffers_);
 }
 
 int MQDFOfflineRecognizer::ClassifySecondary(CharacterPattern& pattern, std::int32_t* out, int coarseN, int fineN) {
@@ -218,7 +220,7 @@ int MQDFOfflineRecognizer::ClassifySecondary(CharacterPattern& pattern, std::int
     secondaryVector_.assign(static_cast<std::size_t>(coarseDC_.GetDimension()), 0);
     ExtractAndProject(pattern, true, secondMatrix_, secondaryVector_);
     return SelectCandidates(secondaryVector_, coarseC_, coarseC_.GetDimension(), coarseDC_, coarseDC_.GetDimension(),
-                            out, coarseN, fineN);
+                            out, coarseN, fineN, secondaryBuffers_);
 }
 
 int MQDFOfflineRecognizer::RescoreFine(std::int32_t* classes, std::int32_t* scores, int count, int n) {

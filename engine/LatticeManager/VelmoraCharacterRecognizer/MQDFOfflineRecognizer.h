@@ -118,7 +118,8 @@ private:
     bool StampFolder();
     bool InsertIndexEntry(std::int32_t packedUtf8, std::uint16_t code, int position);
     int SelectCandidates(std::span<const std::int16_t> vector, const MQDFDictionary& first, int firstDimension,
-                         const MQDFDictionary& second, int secondDimension, std::int32_t* out, int coarseN, int fineN);
+                         const MQDFDictionary& second, int secondDimension, std::int32_t* out, int coarseN, int fineN,
+                         std::span<MQDFDictionary::MatchBuffers, 2> buffers);
     void ExtractAndProject(CharacterPattern& pattern, bool joined, const FeatureProjection& projection,
                            std::span<std::int16_t> out);
 
@@ -129,8 +130,10 @@ private:
     DirectionFeatureExtractor extractor_{kOfflineBlockCount};
     std::vector<std::int16_t> compressed_;
     std::vector<std::int16_t> candidates_;  // ended by -1; the class list of all four dictionaries
-    // Working buffers of the candidate selection, kept so that a classification allocates nothing.
-    MQDFDictionary::MatchBuffers matchBuffers_;
+    // Working buffers of the candidate selection, kept so that a classification allocates nothing:
+    // one set per stage and dictionary, so that each keeps its sizes from one call to the next
+    // instead of being refilled for another dictionary's lists.
+    std::array<MQDFDictionary::MatchBuffers, 2> primaryBuffers_, secondaryBuffers_;
     std::vector<std::int32_t> selected_, selectedDistances_, secondDistances_;
     std::vector<std::int16_t> secondaryVector_;  // ClassifySecondary's own compressed vector
     int candidateCount_ = 0;

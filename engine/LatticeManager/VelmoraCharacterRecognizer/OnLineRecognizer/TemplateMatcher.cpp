@@ -24,9 +24,11 @@ struct StepValues {
 #if defined(__SSE2__)
 static_assert(sizeof(GaussianForm) == 4 * sizeof(float), "a form loads as one vector");
 
-StepValues ValuesOfSteps(float score, const TemplatePoint& point, const TransitionRow& row, std::int16_t dx,
-                         std::int16_t dy, const MeanEntry* means, const GaussianForm* forms,
-                         const MatchWeights& weights) {
+// Inlined: its vector stays in registers in the score-only pass.
+inline __attribute__((always_inline)) StepValues ValuesOfSteps(float score, const TemplatePoint& point,
+                                                               const TransitionRow& row, std::int16_t dx,
+                                                               std::int16_t dy, const MeanEntry* means,
+                                                               const GaussianForm* forms, const MatchWeights& weights) {
     const MeanEntry& m0 = means[point.pairMean[0]];
     const MeanEntry& m1 = means[point.pairMean[1]];
     const MeanEntry& m2 = means[point.pairMean[2]];
@@ -64,9 +66,11 @@ StepValues ValuesOfSteps(float score, const TemplatePoint& point, const Transiti
     return values;
 }
 #else
-StepValues ValuesOfSteps(float score, const TemplatePoint& point, const TransitionRow& row, std::int16_t dx,
-                         std::int16_t dy, const MeanEntry* means, const GaussianForm* forms,
-                         const MatchWeights& weights) {
+// Inlined: its vector stays in registers in the score-only pass.
+inline __attribute__((always_inline)) StepValues ValuesOfSteps(float score, const TemplatePoint& point,
+                                                               const TransitionRow& row, std::int16_t dx,
+                                                               std::int16_t dy, const MeanEntry* means,
+                                                               const GaussianForm* forms, const MatchWeights& weights) {
     StepValues values{};
     for (int step = 0; step < kStepKinds; ++step) {
         const MeanEntry& mean = means[point.pairMean[step]];
@@ -74,6 +78,88 @@ StepValues ValuesOfSteps(float score, const TemplatePoint& point, const Transiti
         values.value[step] = score + weights.transition * row.step[step] + weights.pair * pair;
     }
     return values;
+}
+#endif
+
+// Adds to values[r] the weighted position term of record (x, y) at the point of states[r] + 1, for
+// r < count, with the scalar recurrence's float operations in its order:
+// value + wq * max(((f1*dy^2 + f0*dx^2) + f2*dx*dy) + f3, floor).
+#if defined(__SSE2__)
+// The unweighted position terms at the points at[0..3] for one record.
+inline __attribute__((always_inline)) __m128 PositionTerms(const int* at, std::int16_t x, std::int16_t y,
+                                                           const TemplatePoint* points, const MeanEntry* means,
+                                                           const GaussianForm* forms) {
+    const TemplatePoint& p0 = points[at[0]];
+    const TemplatePoint& p1 = points[at[1]];
+    const TemplatePoint& p2 = points[at[2]];
+    const TemplatePoint& p3 = points[at[3]];
+    const MeanEntry& m0 = means[p0.positionMean];
+    const MeanEntry& m1 = means[p1.positionMean];
+    const MeanEntry& m2 = means[p2.positionMean];
+    const MeanEntry& m3 = means[p3.positionMean];
+    // Lanes 0-3 the x differences, 4-7 the y differences, wrapped in 16 bits.
+    const __m128i d = _mm_sub_epi16(_mm_setr_epi16(x, x, x, x, y, y, y, y),
+                                    _mm_setr_epi16(m0.x, m1.x, m2.x, m3.x, m0.y, m1.y, m2.y, m3.y));
+    const __m128i squareLow = _mm_mullo_epi16(d, d);
+    const __m128i squareHigh = _mm_mulhi_epi16(d, d);
+    const __m128i swapped = _mm_shuffle_epi32(d, _MM_SHUFFLE(1, 0, 3, 2));
+    const __m128i crossLow = _mm_mullo_epi16(d, swapped);
+    const __m128i crossHigh = _mm_mulhi_epi16(d, swapped);
+    const __m128 dxx = _mm_cvtepi32_ps(_mm_unpacklo_epi16(squareLow, squareHigh));
+    const __m128 dyy = _mm_cvtepi32_ps(_mm_unpackhi_epi16(squareLow, squareHigh));
+    const __m128 dxy = _mm_cvtepi32_ps(_mm_unpacklo_epi16(crossLow, crossHigh));
+
+    __m128 f0 = _mm_loadu_ps(reinterpret_cast<const float*>(&forms[p0.positionForm]));
+    __m128 f1 = _mm_loadu_ps(reinterpret_cast<const float*>(&forms[p1.positionForm]));
+    __m128 f2 = _mm_loadu_ps(reinterpret_cast<const float*>(&forms[p2.positionForm]));
+    __m128 f3 = _mm_loadu_ps(reinterpret_cast<const float*>(&forms[p3.positionForm]));
+    _MM_TRANSPOSE4_PS(f0, f1, f2, f3);
+
+    __m128 term = _mm_add_ps(_mm_mul_ps(f1, dyy), _mm_mul_ps(f0, dxx));
+    term = _mm_add_ps(term, _mm_mul_ps(f2, dxy));
+    term = _mm_add_ps(term, f3);
+    return _mm_max_ps(term, _mm_set1_ps(GaussianForm::kFloor));
+}
+
+void AddPositionTerms(const int* states, float* values, int count, std::int16_t x, std::int16_t y,
+                      const TemplatePoint* points, const MeanEntry* means, const GaussianForm* forms, float weight) {
+    for (int r = 0; r < count; r += 4) {
+        // Lanes past the count repeat the last state; their results are not stored.
+        int at[4];
+        for (int k = 0; k < 4; ++k) at[k] = states[std::min(r + k, count - 1)] + 1;
+        const __m128 term = PositionTerms(at, x, y, points, means, forms);
+        alignas(16) float sums[4];
+        _mm_store_ps(sums, _mm_add_ps(_mm_loadu_ps(values + r), _mm_mul_ps(_mm_set1_ps(weight), term)));
+        for (int k = 0; k < 4 && r + k < count; ++k) values[r + k] = sums[k];
+    }
+}
+
+// Lanes where mask is set take a, the others b.
+inline __m128 Select(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
+
+// The largest of the four lanes, in every lane (no lane is NaN).
+inline __m128 LargestLane(__m128 v) {
+    v = _mm_max_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_max_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
+}
+
+// A beam cell's three step values on the window of four states from `low`: at its own offset
+// (0 or 1), kUnmatchedScore in the lanes it does not reach.
+inline __m128 OnWindow(const StepValues& values, int offset) {
+    const __m128 v = _mm_load_ps(values.value);
+    const __m128 unmatched = _mm_set1_ps(kUnmatchedScore);
+    if (offset == 0) return Select(_mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0)), v, unmatched);
+    return Select(_mm_castsi128_ps(_mm_setr_epi32(0, -1, -1, -1)),
+                  _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 4)), unmatched);
+}
+#else
+void AddPositionTerms(const int* states, float* values, int count, std::int16_t x, std::int16_t y,
+                      const TemplatePoint* points, const MeanEntry* means, const GaussianForm* forms, float weight) {
+    for (int r = 0; r < count; ++r) {
+        const TemplatePoint& at = points[states[r] + 1];
+        const MeanEntry& mean = means[at.positionMean];
+        values[r] += weight * forms[at.positionForm].LogLikelihood(Difference(x, mean.x), Difference(y, mean.y));
+    }
 }
 #endif
 
@@ -95,28 +181,6 @@ std::span<const int> TemplateMatcher::ReachedInOrder(const Beam& beam, int first
     return {order.data(), count};
 }
 
-// Each record advances at most two points, so a template needs half its steps in records.
-bool TemplateMatcher::CanFit(int records, int points) {
-    return records >= 2 && points >= 3 && records >= static_cast<int>((points - 1) * 0.5);
-}
-
-float TemplateMatcher::Match(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
-                             const OnlineParameters& parameters, const MatchWeights& weights, double pruningThreshold) {
-    // Templates that cannot fit are common among a class's variants: turn them away before the
-    // DP's setup.
-    if (!CanFit(static_cast<int>(records.size()), strokeTemplate.pointCount)) {
-        stopped_ = false;
-        return kUnmatchedScore;
-    }
-    return Run(records, strokeTemplate, kanji, parameters, weights, pruningThreshold, nullptr);
-}
-
-float TemplateMatcher::Align(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
-                             const OnlineParameters& parameters, const MatchWeights& weights,
-                             std::vector<int>& states) {
-    return Run(records, strokeTemplate, kanji, parameters, weights, kUnmatchedScore, &states);
-}
-
 struct TemplateMatcher::Pass {
     std::span<const FeatureRecord> records;
     int n;     // records
@@ -136,6 +200,43 @@ struct TemplateMatcher::Pass {
     int FirstState(int j) const { return j >= n - half ? std::max(0, m - 3 - 2 * (n - 1 - j)) : 0; }
     int LastState(int j) const { return j < half ? std::min(LastStateOfTemplate(), 2 * j + 1) : LastStateOfTemplate(); }
 };
+
+// Each record advances at most two points, so a template needs half its steps in records.
+bool TemplateMatcher::CanFit(int records, int points) {
+    return records >= 2 && points >= 3 && records >= static_cast<int>((points - 1) * 0.5);
+}
+
+float TemplateMatcher::Match(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
+                             const OnlineParameters& parameters, const MatchWeights& weights, double pruningThreshold) {
+    // Templates that cannot fit are common among a class's variants: turn them away before the
+    // DP's setup.
+    if (!CanFit(static_cast<int>(records.size()), strokeTemplate.pointCount)) {
+        stopped_ = false;
+        return kUnmatchedScore;
+    }
+    const OnlineParameterSet& set = parameters.SetFor(kanji);
+    const int n = static_cast<int>(records.size());
+    const int m = strokeTemplate.pointCount;
+    const Pass pass{records,
+                    n,
+                    m,
+                    static_cast<int>((m - 1) * 0.5),
+                    strokeTemplate.decoded,
+                    parameters.transitions.data(),
+                    set.pairMeans.data(),
+                    set.pairForms.data(),
+                    set.positionMeans.data(),
+                    set.positionForms.data(),
+                    weights};
+    stopped_ = false;
+    return Score(pass, pruningThreshold, stopped_);
+}
+
+float TemplateMatcher::Align(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
+                             const OnlineParameters& parameters, const MatchWeights& weights,
+                             std::vector<int>& states) {
+    return Run(records, strokeTemplate, kanji, parameters, weights, kUnmatchedScore, &states);
+}
 
 float TemplateMatcher::Run(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
                            const OnlineParameters& parameters, const MatchWeights& weights, double pruningThreshold,
@@ -174,6 +275,147 @@ float TemplateMatcher::Run(std::span<const FeatureRecord> records, const OnlineT
     const int end = Leave(pass);
     if (states) TraceBack(end, n, *states);
     return cells_[static_cast<std::size_t>(end)];
+}
+
+float TemplateMatcher::Score(const Pass& pass, double pruningThreshold, bool& stopped) {
+    // The states a record reached, ascending, with their values: what the DP row holds of that
+    // record. Its two beam cells reach at most six; the position terms read whole groups of four.
+    constexpr std::size_t kListLength = (kMostReachedStates + 3) / 4 * 4;
+    std::array<int, kListLength> states{};
+    std::array<float, kListLength> values{};
+    int reached = 0;
+    Beam beam = StartBeam(pass);
+    for (int i = 1; i < pass.n; ++i) {
+        const int first = pass.FirstState(i);
+        const int last = pass.LastState(i);
+        const FeatureRecord& previous = pass.records[static_cast<std::size_t>(i - 1)];
+        const FeatureRecord& record = pass.records[static_cast<std::size_t>(i)];
+        reached = 0;
+        Beam next;
+        next.size = std::min(2, last - first + 1);
+#if defined(__SSE2__)
+        // Most steps: the two beam cells on neighbouring states, which reach the four states from
+        // the lower one on; each lane is one state of the general path below.
+        if (beam.size == 2 &&
+            (beam.cells[0].state - beam.cells[1].state == 1 || beam.cells[1].state - beam.cells[0].state == 1)) {
+            const int a = beam.cells[0].state;
+            const int b = beam.cells[1].state;
+            const int low = std::min(a, b);
+            const TemplatePoint& pointA = pass.points[a + 1];
+            const TemplatePoint& pointB = pass.points[b + 1];
+            const StepValues fromA =
+                ValuesOfSteps(beam.cells[0].score, pointA, pass.rows[pointA.transition], previous.dx, previous.dy,
+                              pass.pairMeans, pass.pairForms, pass.weights);
+            const StepValues fromB =
+                ValuesOfSteps(beam.cells[1].score, pointB, pass.rows[pointB.transition], previous.dx, previous.dy,
+                              pass.pairMeans, pass.pairForms, pass.weights);
+            const __m128 unmatched = _mm_set1_ps(kUnmatchedScore);
+            // The first cell's value, then the second's where it is greater.
+            const __m128 valueA = OnWindow(fromA, a - low);
+            const __m128 valueB = OnWindow(fromB, b - low);
+            __m128 value = Select(_mm_cmpgt_ps(valueA, unmatched), valueA, unmatched);
+            value = Select(_mm_cmpgt_ps(valueB, value), valueB, value);
+            // Only the lanes inside the record's states are reached.
+            const int lowLane = std::max(first - low, 0);
+            const int highLane = std::min(last - low, 3);
+            if (lowLane <= highLane) {
+                int at[4];
+                for (int k = 0; k < 4; ++k) at[k] = std::min(low + k, last) + 1;
+                value = _mm_add_ps(value, _mm_mul_ps(_mm_set1_ps(pass.weights.position),
+                                                     PositionTerms(at, record.x, record.y, pass.points,
+                                                                   pass.positionMeans, pass.positionForms)));
+                alignas(16) float lanes[4];
+                _mm_store_ps(lanes, value);
+                const __m128i laneBits = _mm_setr_epi32(1, 2, 4, 8);
+                const int reachedBits = ((1 << (highLane + 1)) - 1) & ~((1 << lowLane) - 1);
+                const auto lanesOf = [&](int bits) {
+                    return _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(laneBits, _mm_set1_epi32(bits)), laneBits));
+                };
+                // A lane enters as Enter takes it in state order: above the unmatched score, and
+                // the first of equal values ahead; the second cell is the first best of the rest.
+                const int enters = _mm_movemask_ps(_mm_cmpgt_ps(value, unmatched)) & reachedBits;
+                if (enters != 0) {
+                    const __m128 candidates = Select(lanesOf(enters), value, unmatched);
+                    const int best =
+                        __builtin_ctz(_mm_movemask_ps(_mm_cmpeq_ps(candidates, LargestLane(candidates))) & enters);
+                    next.cells[0] = {low + best, lanes[best], 0};
+                    const int rest = enters & ~(1 << best);
+                    if (rest != 0 && next.size == 2) {
+                        const __m128 others = Select(lanesOf(rest), value, unmatched);
+                        const int second =
+                            __builtin_ctz(_mm_movemask_ps(_mm_cmpeq_ps(others, LargestLane(others))) & rest);
+                        next.cells[1] = {low + second, lanes[second], 0};
+                    }
+                }
+                if (i == pass.n - 1) {
+                    for (int k = lowLane; k <= highLane; ++k) {
+                        states[static_cast<std::size_t>(reached)] = low + k;
+                        values[static_cast<std::size_t>(reached)] = lanes[k];
+                        ++reached;
+                    }
+                }
+            }
+        } else
+#endif
+        {
+            if (beam.size > 0) {
+                const int a = beam.cells[0].state;
+                const int b = beam.size > 1 ? beam.cells[1].state : a;
+                const TemplatePoint& pointA = pass.points[a + 1];
+                const StepValues fromA =
+                    ValuesOfSteps(beam.cells[0].score, pointA, pass.rows[pointA.transition], previous.dx, previous.dy,
+                                  pass.pairMeans, pass.pairForms, pass.weights);
+                StepValues fromB = fromA;
+                if (beam.size > 1) {
+                    const TemplatePoint& pointB = pass.points[b + 1];
+                    fromB = ValuesOfSteps(beam.cells[1].score, pointB, pass.rows[pointB.transition], previous.dx,
+                                          previous.dy, pass.pairMeans, pass.pairForms, pass.weights);
+                }
+                const int low = std::min(a, b);
+                const int high = std::max(a, b);
+                // A state takes the first beam cell's value, then the second's where it is greater,
+                // as the row's cells do.
+                const auto add = [&](int s) {
+                    float value = kUnmatchedScore;
+                    if (s >= a && s < a + kStepKinds && fromA.value[s - a] > value) value = fromA.value[s - a];
+                    if (beam.size > 1 && s >= b && s < b + kStepKinds && fromB.value[s - b] > value)
+                        value = fromB.value[s - b];
+                    states[static_cast<std::size_t>(reached)] = s;
+                    values[static_cast<std::size_t>(reached)] = value;
+                    ++reached;
+                };
+                for (int s = std::max(low, first); s <= std::min(low + kStepKinds - 1, last); ++s) add(s);
+                for (int s = std::max({high, low + kStepKinds, first}); s <= std::min(high + kStepKinds - 1, last); ++s)
+                    add(s);
+            }
+            if (reached > 0)
+                AddPositionTerms(states.data(), values.data(), reached, record.x, record.y, pass.points,
+                                 pass.positionMeans, pass.positionForms, pass.weights.position);
+            for (int r = 0; r < reached; ++r)
+                Enter(next, {states[static_cast<std::size_t>(r)], values[static_cast<std::size_t>(r)], 0});
+        }
+        while (next.size > 0 && next.cells[next.size - 1].score == kUnmatchedScore) --next.size;
+        beam = next;
+        if (beam.cells[0].score <= pruningThreshold) {
+            stopped = true;
+            return beam.cells[0].score;
+        }
+    }
+    // Leave as the row does: a state the last record did not reach leaves from kUnmatchedScore,
+    // and a single end state takes both terms in turn.
+    const int first = pass.FirstState(pass.n - 1);
+    const int last = pass.LastState(pass.n - 1);
+    const auto valueAt = [&](int s) {
+        for (int r = 0; r < reached; ++r)
+            if (states[static_cast<std::size_t>(r)] == s) return values[static_cast<std::size_t>(r)];
+        return kUnmatchedScore;
+    };
+    const float leaveFirst = pass.weights.transition * pass.rows[pass.points[first + 1].transition].step[2];
+    const float leaveLast = pass.weights.transition * pass.rows[pass.points[last + 1].transition].step[1];
+    if (first == last) return (valueAt(first) + leaveFirst) + leaveLast;
+    const float fromFirst = valueAt(first) + leaveFirst;
+    const float fromLast = valueAt(last) + leaveLast;
+    return fromLast >= fromFirst ? fromLast : fromFirst;
 }
 
 // A record reaches at most six states (three from each of its two beam cells), so only those

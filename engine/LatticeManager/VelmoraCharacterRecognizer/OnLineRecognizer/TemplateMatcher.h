@@ -85,6 +85,10 @@ private:
     // The states of the alignment that ends in state end, from the kept beams.
     void TraceBack(int end, int records, std::vector<int>& states) const;
 
+    // The score alone: the same recurrence with each record's reached states held in a short
+    // list instead of the DP row, and no beam places to trace back.
+    static float Score(const Pass& pass, double pruningThreshold, bool& stopped);
+
     // Alignments are traced back only when states is given.
     float Run(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
               const OnlineParameters& parameters, const MatchWeights& weights, double pruningThreshold,

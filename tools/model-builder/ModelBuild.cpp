@@ -185,6 +185,11 @@ BuildResult BuildModels(const BuildSettings& settings) {
     auto offlineSettings = settings.offline;
     offlineSettings.threads = settings.threads;
     TrainedOfflineModel trained = TrainOfflineModel(training, heldOut, classCount, offlineSettings, progress);
+    const OfflineModel& offline = trained.model;
+    result.fineMeans = offline.fine.quantized->means.size();
+    result.coarseMeans =
+        offline.coarse.base.byteMeans.size() + offline.coarseC.base.byteMeans.size() + offline.coarseDC.base.byteMeans.size();
+    result.eigenvectorComponents = offline.fine.quantized->codebookIndices.size();
     WriteModelFolder(settings.outputDir, std::move(trained.model), result.classes);
 
     // Class c of the online model is result.classes[c] too: both number in class-index order.
@@ -205,7 +210,20 @@ BuildResult BuildModels(const BuildSettings& settings) {
     result.delta = trained.delta;
     result.heldOutTop1 = trained.heldOutTop1;
     result.fontSamplesLeftOut = std::move(trained.fontSamplesLeftOut);
+    result.fineMeansOffGrid = trained.fineMeansOffGrid;
+    result.coarseMeansOffGrid = trained.coarseMeansOffGrid;
+    result.eigenvectorsOffGrid = trained.eigenvectorsOffGrid;
     return result;
+}
+
+std::string FormatValuesOffGrid(const BuildResult& result) {
+    const auto share = [](std::size_t part, std::size_t whole) {
+        return std::to_string(part) + " of " + std::to_string(whole);
+    };
+    return "offline values beyond the grids of KanjiVG's samples, set at their ends: fine means " +
+           share(result.fineMeansOffGrid, result.fineMeans) + ", coarse means " +
+           share(result.coarseMeansOffGrid, result.coarseMeans) + ", eigenvector components " +
+           share(result.eigenvectorsOffGrid, result.eigenvectorComponents) + "\n";
 }
 
 std::string FormatFontSamplesLeftOut(const BuildResult& result) {

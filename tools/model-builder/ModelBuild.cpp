@@ -99,6 +99,20 @@ void PoolSmallAndLargeKanaSamples(const std::vector<CharacterClass>& classes,
     }
 }
 
+// Per class, the class of its small or large form (-1: none or not in the set).
+std::vector<int> SmallAndLargeFormClasses(const std::vector<CharacterClass>& classes) {
+    std::vector<int> out(classes.size(), -1);
+    for (std::size_t a = 0; a < classes.size(); ++a) {
+        const char32_t c = classes[a].codePoint;
+        if (!HasSmallOrLargeForm(c)) continue;
+        for (std::size_t b = 0; b < classes.size(); ++b) {
+            const char32_t other = classes[b].codePoint;
+            if (LargeFormOf(c) == other || LargeFormOf(other) == c) out[a] = static_cast<int>(b);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<TrainingFont> FontsOfBuild(const BuildSettings& settings) {
@@ -184,6 +198,7 @@ BuildResult BuildModels(const BuildSettings& settings) {
 
     auto offlineSettings = settings.offline;
     offlineSettings.threads = settings.threads;
+    offlineSettings.sameShapeAs = SmallAndLargeFormClasses(result.classes);
     TrainedOfflineModel trained = TrainOfflineModel(training, heldOut, classCount, offlineSettings, progress);
     const OfflineModel& offline = trained.model;
     result.fineMeans = offline.fine.quantized->means.size();

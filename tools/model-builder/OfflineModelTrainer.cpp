@@ -123,8 +123,11 @@ double SquaredDistance(std::span<const std::int16_t> x, const std::vector<double
 
 std::vector<std::uint8_t> FontRowsNearUntrainedClasses(const FeatureTable& projected,
                                                        const std::vector<std::uint8_t>& fromFont, int classCount,
-                                                       int threads, double margin) {
+                                                       int threads, double margin,
+                                                       const std::vector<int>& sameShapeAs) {
     if (!(margin > 0)) throw std::invalid_argument("the margin must be positive");
+    if (!sameShapeAs.empty() && sameShapeAs.size() != static_cast<std::size_t>(classCount))
+        throw std::invalid_argument("the same-shape classes do not cover the classes");
     if (fromFont.size() != static_cast<std::size_t>(projected.Count()))
         throw std::invalid_argument("the font marks do not cover the table");
     const auto ranges = ClassRanges(projected, classCount);
@@ -159,6 +162,7 @@ std::vector<std::uint8_t> FontRowsNearUntrainedClasses(const FeatureTable& proje
             const auto row = projected.Row(s);
             const double own = SquaredDistance(row, means[c]) / (margin * margin);
             for (const int u : untrained) {
+                if (!sameShapeAs.empty() && sameShapeAs[c] == u) continue;
                 if (SquaredDistance(row, means[static_cast<std::size_t>(u)]) < own) {
                     leftOut[static_cast<std::size_t>(s)] = 1;
                     break;
@@ -212,8 +216,9 @@ TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const C
     const int d = settings.fineDimension, k = settings.eigenvectors;
     std::vector<std::uint8_t> leftOut(static_cast<std::size_t>(primary.Count()), 0);
     if (settings.leaveFontSamplesNearUntrained && std::ranges::count(training.fromFont, 1) > 0)
-        leftOut = FontRowsNearUntrainedClasses(primary, training.fromFont, classCount, settings.threads,
-                                               settings.nearUntrainedMargin);
+        leftOut = FontRowsNearUntrainedClasses(
+            primary, training.fromFont, classCount, settings.threads, settings.nearUntrainedMargin,
+            settings.nearUntrainedMargin < 1 ? settings.sameShapeAs : std::vector<int>{});
     trained.fontSamplesLeftOut.assign(static_cast<std::size_t>(classCount), 0);
     std::vector<MqdfPrototype> fine(static_cast<std::size_t>(classCount));
     std::vector<std::vector<std::int16_t>> coarse(fine.size()), coarseC(fine.size()), coarseDC(fine.size());

@@ -55,8 +55,10 @@ struct OfflineTrainingSettings {
     bool gridWithoutFonts = false;
     // With leaveFontSamplesNearUntrained, a font sample stays only when its distance to its own
     // class's KanjiVG mean is at most this share of its distance to the nearest class no font
-    // trains (1: nearer at all).
+    // trains (1: nearer at all). Under 1 a kana's own small or large form (sameShapeAs) is not
+    // counted: both learn the one shape, which only the size tells apart.
     double nearUntrainedMargin = 1.0;
+    std::vector<int> sameShapeAs;  // per class: the class of its small or large form, or -1
     int threads = 2;
 };
 
@@ -78,10 +80,12 @@ TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const C
 // Marks (1) the font rows of a table grouped by class whose distance to the mean of their own
 // class's KanjiVG rows is more than `margin` times their distance to the mean of the KanjiVG rows
 // of a class without font rows (at margin 1: that lie nearer to such a class). Nothing is marked
-// when every class has font rows.
+// when every class has font rows. sameShapeAs (per class, or empty) names for a class the one
+// class without font rows that is not counted against its rows (-1: none).
 std::vector<std::uint8_t> FontRowsNearUntrainedClasses(const FeatureTable& projected,
                                                        const std::vector<std::uint8_t>& fromFont, int classCount,
-                                                       int threads, double margin = 1.0);
+                                                       int threads, double margin = 1.0,
+                                                       const std::vector<int>& sameShapeAs = {});
 
 // The projected vectors of a feature table (first `rows` rows of the matrix) as the engine
 // computes them.

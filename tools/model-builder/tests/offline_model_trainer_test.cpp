@@ -183,6 +183,12 @@ TEST(OfflineModelTrainer, AMarginMarksTheFontRowsNotClearlyNearerTheirOwnClass) 
     const auto [table, fromFont] = TwoComponentTable(kNearUntrainedRows);
     for (const Case& c : cases) EXPECT_EQ(FontRowsNearUntrainedClasses(table, fromFont, 3, 2, c.margin), c.marked) << c.margin;
     EXPECT_THROW(FontRowsNearUntrainedClasses(table, fromFont, 3, 1, 0.0), std::invalid_argument);
+
+    // Class 1 as class 0's small form: not counted against class 0's rows, even the one on it.
+    const std::vector<int> sameShape = {1, 0, -1};
+    EXPECT_EQ(FontRowsNearUntrainedClasses(table, fromFont, 3, 2, 0.6, sameShape),
+              (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_THROW(FontRowsNearUntrainedClasses(table, fromFont, 3, 1, 0.6, {1, 0}), std::invalid_argument);
 }
 
 // Every class but class 1 takes font samples; half of class 0's lie on class 1. More classes than
@@ -230,6 +236,17 @@ TEST(OfflineModelTrainer, KeepsFontSamplesNearAClassNoFontTrainsOutOfThePrototyp
     const auto& keptVariances = kept.model.fine.base.residuals;
     EXPECT_LT(keptVariances[0], 0.95 * allVariances[0]);
     for (int c = 1; c < kStrayClasses; ++c) EXPECT_EQ(keptVariances[c], allVariances[c]) << c;
+
+    // With class 1 as class 0's small form, a margin under 1 does not count it against class 0's
+    // samples; at 1 (the filter without a margin) it still does.
+    settings.sameShapeAs.assign(kStrayClasses, -1);
+    settings.sameShapeAs[0] = 1;
+    settings.sameShapeAs[1] = 0;
+    EXPECT_EQ(TrainOfflineModel(training, heldOut, kStrayClasses, settings, quiet).fontSamplesLeftOut, expected);
+    settings.nearUntrainedMargin = 0.95;
+    EXPECT_EQ(TrainOfflineModel(training, heldOut, kStrayClasses, settings, quiet).fontSamplesLeftOut[0], 0);
+    settings.sameShapeAs.clear();
+    settings.nearUntrainedMargin = 1;
     EXPECT_LT(kept.delta, all.delta);
     // And class 1's own writing lies much farther from class 0 than with them (one projection:
     // the prototypes alone leave the samples out).

@@ -401,6 +401,28 @@ TEST_F(TinyBuild, GridsOfKanjiVgsSamplesKeepTheBytesOfTheClassesNoFontTrains) {
     EXPECT_EQ(shared.fineMeansOffGrid + shared.eigenvectorsOffGrid, 0u) << "counted only on the grids apart";
 }
 
+TEST(ModelBuild, AFilterMarginDoesNotCountAKanasSmallFormAgainstItsFontSamples) {
+    if (InstalledTrainingFonts().size() != TrainingFonts().size())
+        GTEST_SKIP() << "tools/install-debian-packages.sh installs the fonts";
+    // Under the hiragana-and-kanji scope っ is the one class no font trains, and it learns つ's shape:
+    // counted at this margin, it would keep every one of つ's font samples out.
+    const TempFolder folder;
+    auto settings = TinySettings(folder.Path());
+    settings.onlyCharacters = U"つっ一二三口";
+    settings.threads = 2;
+    settings.fonts.samplesPerGlyph = 1;
+    settings.fonts.scope = FontScope::HiraganaAndKanji;
+    settings.offline.leaveFontSamplesNearUntrained = true;
+    const auto leftOutOfTsu = [](const BuildResult& result) {
+        for (std::size_t c = 0; c < result.classes.size(); ++c)
+            if (result.classes[c].codePoint == U'つ') return result.fontSamplesLeftOut.at(c);
+        ADD_FAILURE() << "no class つ";
+        return -1;
+    };
+    settings.offline.nearUntrainedMargin = 0.2;
+    EXPECT_EQ(leftOutOfTsu(BuildModels(settings)), 0);
+}
+
 TEST(ModelBuild, FontScopesLeaveKatakanaSmallKanaAndSignsToKanjiVg) {
     struct Case {
         char32_t character;

@@ -420,7 +420,9 @@ TEST(ModelBuild, AFilterMarginDoesNotCountAKanasSmallFormAgainstItsFontSamples) 
         return -1;
     };
     settings.offline.nearUntrainedMargin = 0.2;
-    EXPECT_EQ(leftOutOfTsu(BuildModels(settings)), 0);
+    const BuildResult result = BuildModels(settings);
+    EXPECT_EQ(leftOutOfTsu(result), 0);
+    for (const auto& use : result.fonts) EXPECT_EQ(use.glyphs, 5) << use.font.name << " draws つ一二三口";
 }
 
 TEST(ModelBuild, FontScopesLeaveKatakanaSmallKanaAndSignsToKanjiVg) {

@@ -65,7 +65,7 @@ std::string BuildKey(const BuildSettings& s) {
     if (s.minFill != PenSettings{}.minFill) settings << ";minFill=" << s.minFill;
     if (!s.onlyCharacters.empty()) settings << ";only=" << Fnv1a(EncodeUtf8Text(s.onlyCharacters));
     // The fonts by their content: a font package's update retrains.
-    if (const auto fonts = FontsOfBuild(s); !fonts.empty())
+    if (const auto fonts = FontsOfBuild(s); !fonts.empty()) {
         settings << ";fonts=" << s.fonts.samplesPerGlyph << "," << s.fonts.onlineSamplesPerGlyph << ","
                  << Fnv1a(FontListing(fonts))
                  << (s.fonts.scope == FontScope::HiraganaAndKanji ? ",hiragana-kanji"
@@ -74,7 +74,11 @@ std::string BuildKey(const BuildSettings& s) {
                  << (s.fonts.leaveLookAlikes ? ",leave-look-alikes" : "")
                  << (s.offline.projectionWithoutFonts ? ",projection-without-fonts" : "")
                  << (s.offline.leaveFontSamplesNearUntrained ? ",leave-near-untrained" : "")
-                 << (s.offline.residualWithoutFonts ? ",residual-without-fonts" : "");
+                 << (s.offline.residualWithoutFonts ? ",residual-without-fonts" : "")
+                 << (s.offline.gridWithoutFonts ? ",grid-without-fonts" : "");
+        if (s.offline.leaveFontSamplesNearUntrained && s.offline.nearUntrainedMargin != 1.0)
+            settings << ",near-untrained-margin=" << s.offline.nearUntrainedMargin;
+    }
     char key[80];
     std::snprintf(key, sizeof key, "%016llx-%016llx", static_cast<unsigned long long>(Fnv1a(settings.str())),
                   static_cast<unsigned long long>(Fnv1a(KanjiVgListing(s.kanjivgDir))));

@@ -105,6 +105,11 @@ BuilderOptions ParseBuilderOptions(const std::vector<std::string>& args, Builder
                 settings.offline.residualWithoutFonts = true;
             } else if (arg == "--font-leave-near-untrained") {
                 settings.offline.leaveFontSamplesNearUntrained = true;
+            } else if (arg == "--font-near-untrained-margin") {
+                settings.offline.nearUntrainedMargin = ParseDecimal(value(), arg, 0.05, 1);
+                settings.offline.leaveFontSamplesNearUntrained = true;
+            } else if (arg == "--font-grid-without-fonts") {
+                settings.offline.gridWithoutFonts = true;
             } else if (arg == "--font-leave-look-alikes") {
                 settings.fonts.leaveLookAlikes = true;
             } else if (arg == "--leave-out-font") {

@@ -105,7 +105,7 @@ std::uint8_t NearestLevel(std::span<const std::int16_t> codebook, std::int16_t v
 }
 
 MqdfQuantizedBase QuantizeMqdfBase(std::span<const std::int16_t> means, std::span<const std::int16_t> eigenvectors,
-                                   int classCount, int dimension, int eigenvectorCount) {
+                                   int classCount, int dimension, int eigenvectorCount, QuantizationGrid grid) {
     const std::size_t c = static_cast<std::size_t>(classCount), d = static_cast<std::size_t>(dimension);
     if (means.size() != c * d || eigenvectors.size() != c * d * static_cast<std::size_t>(eigenvectorCount)) {
         throw std::invalid_argument("prototype tables of the wrong size");
@@ -113,7 +113,7 @@ MqdfQuantizedBase QuantizeMqdfBase(std::span<const std::int16_t> means, std::spa
     MqdfQuantizedBase q;
     q.leading = static_cast<std::int16_t>(dimension);
     q.subVectorLength = 1;
-    const auto [offset, scale] = OffsetAndScale(means);
+    const auto [offset, scale] = OffsetAndScale(grid.means.empty() ? means : grid.means);
     q.meanOffset = static_cast<std::uint16_t>(offset);  // negative offsets wrap, as the reader cuts to 16 bits
     q.meanScale = static_cast<std::int16_t>(scale);
     q.means.reserve(means.size());
@@ -128,14 +128,15 @@ MqdfQuantizedBase QuantizeMqdfBase(std::span<const std::int16_t> means, std::spa
         }
         q.means.push_back(static_cast<std::uint8_t>(best));
     }
-    q.codebook = ScalarCodebook(eigenvectors);
+    q.codebook = ScalarCodebook(grid.eigenvectors.empty() ? eigenvectors : grid.eigenvectors);
     q.codebookIndices.reserve(eigenvectors.size());
     for (auto component : eigenvectors) q.codebookIndices.push_back(NearestLevel(q.codebook, component));
     q.residualComponents.assign(c, 0);
     return q;
 }
 
-MqdfTables MakeMeanLayoutTables(std::span<const std::int16_t> means, int classCount, int dimension) {
+MqdfTables MakeMeanLayoutTables(std::span<const std::int16_t> means, int classCount, int dimension,
+                                std::span<const std::int16_t> gridMeans) {
     if (means.size() != static_cast<std::size_t>(classCount) * static_cast<std::size_t>(dimension)) {
         throw std::invalid_argument("mean table of the wrong size");
     }
@@ -143,7 +144,7 @@ MqdfTables MakeMeanLayoutTables(std::span<const std::int16_t> means, int classCo
     t.meanLayout = true;
     t.classCount = classCount;
     t.dimension = dimension;
-    const auto [offset, scale] = OffsetAndScale(means);
+    const auto [offset, scale] = OffsetAndScale(gridMeans.empty() ? means : gridMeans);
     t.meanOffset = static_cast<std::int16_t>(offset);
     t.meanScale = static_cast<std::int16_t>(scale);
     t.base.byteMeans.reserve(means.size());
@@ -151,6 +152,13 @@ MqdfTables MakeMeanLayoutTables(std::span<const std::int16_t> means, int classCo
     t.indexMap.resize(static_cast<std::size_t>(classCount));
     std::iota(t.indexMap.begin(), t.indexMap.end(), 0);
     return t;
+}
+
+std::size_t CountOutsideRange(std::span<const std::int16_t> values, std::span<const std::int16_t> grid) {
+    if (grid.empty()) return 0;
+    const auto [low, high] = Range(grid);
+    return static_cast<std::size_t>(
+        std::ranges::count_if(values, [&](std::int16_t v) { return v < low || v > high; }));
 }
 
 }  // namespace velmora::modelbuilder

@@ -99,6 +99,20 @@ void PoolSmallAndLargeKanaSamples(const std::vector<CharacterClass>& classes,
     }
 }
 
+// Per class, the class of its small or large form (-1: none or not in the set).
+std::vector<int> SmallAndLargeFormClasses(const std::vector<CharacterClass>& classes) {
+    std::vector<int> out(classes.size(), -1);
+    for (std::size_t a = 0; a < classes.size(); ++a) {
+        const char32_t c = classes[a].codePoint;
+        if (!HasSmallOrLargeForm(c)) continue;
+        for (std::size_t b = 0; b < classes.size(); ++b) {
+            const char32_t other = classes[b].codePoint;
+            if (LargeFormOf(c) == other || LargeFormOf(other) == c) out[a] = static_cast<int>(b);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<TrainingFont> FontsOfBuild(const BuildSettings& settings) {
@@ -184,7 +198,13 @@ BuildResult BuildModels(const BuildSettings& settings) {
 
     auto offlineSettings = settings.offline;
     offlineSettings.threads = settings.threads;
+    offlineSettings.sameShapeAs = SmallAndLargeFormClasses(result.classes);
     TrainedOfflineModel trained = TrainOfflineModel(training, heldOut, classCount, offlineSettings, progress);
+    const OfflineModel& offline = trained.model;
+    result.fineMeans = offline.fine.quantized->means.size();
+    result.coarseMeans =
+        offline.coarse.base.byteMeans.size() + offline.coarseC.base.byteMeans.size() + offline.coarseDC.base.byteMeans.size();
+    result.eigenvectorComponents = offline.fine.quantized->codebookIndices.size();
     WriteModelFolder(settings.outputDir, std::move(trained.model), result.classes);
 
     // Class c of the online model is result.classes[c] too: both number in class-index order.
@@ -205,7 +225,20 @@ BuildResult BuildModels(const BuildSettings& settings) {
     result.delta = trained.delta;
     result.heldOutTop1 = trained.heldOutTop1;
     result.fontSamplesLeftOut = std::move(trained.fontSamplesLeftOut);
+    result.fineMeansOffGrid = trained.fineMeansOffGrid;
+    result.coarseMeansOffGrid = trained.coarseMeansOffGrid;
+    result.eigenvectorsOffGrid = trained.eigenvectorsOffGrid;
     return result;
+}
+
+std::string FormatValuesOffGrid(const BuildResult& result) {
+    const auto share = [](std::size_t part, std::size_t whole) {
+        return std::to_string(part) + " of " + std::to_string(whole);
+    };
+    return "offline values beyond the grids of KanjiVG's samples, set at their ends: fine means " +
+           share(result.fineMeansOffGrid, result.fineMeans) + ", coarse means " +
+           share(result.coarseMeansOffGrid, result.coarseMeans) + ", eigenvector components " +
+           share(result.eigenvectorsOffGrid, result.eigenvectorComponents) + "\n";
 }
 
 std::string FormatFontSamplesLeftOut(const BuildResult& result) {

@@ -138,6 +138,9 @@ struct BuildResult {
     std::vector<FontUse> fonts;                // and of the classes, those no font drew are left out
     std::size_t fontClasses = 0;               // the classes in the fonts' scope
     std::vector<int> fontSamplesLeftOut;       // per class: its font samples kept out of the offline prototypes
+    // With the grids from KanjiVG's samples: the values beyond them, and how many there are of each.
+    std::size_t fineMeansOffGrid = 0, coarseMeansOffGrid = 0, eigenvectorsOffGrid = 0;
+    std::size_t fineMeans = 0, coarseMeans = 0, eigenvectorComponents = 0;
 };
 
 // Raises std::runtime_error (or kanjivg::KanjiVgError) when the input cannot be read or an
@@ -147,6 +150,9 @@ BuildResult BuildModels(const BuildSettings& settings);
 // One line for the builder's report: the font samples kept out of the offline prototypes, and the
 // classes that lost the most of them.
 std::string FormatFontSamplesLeftOut(const BuildResult& result);
+// One line for the builder's report: the offline values beyond the grids learnt from KanjiVG's
+// samples, which took the grids' ends.
+std::string FormatValuesOffGrid(const BuildResult& result);
 
 // Samples for judging a build, with their class numbers: of the test generator, or of the
 // training generator under seeds that neither training nor delta tuning used.

@@ -7,7 +7,8 @@
 //                         [--online-kana-varied-share X] [--kana-strength X] [--kana-variant-share X]
 //                         [--font-samples N] [--font-online-samples N] [--font-scope all|hiragana-kanji|kanji]
 //                         [--font-leave-look-alikes] [--projection-without-fonts] [--font-leave-near-untrained]
-//                         [--font-residual-without-fonts] [--leave-out-font NAME]...
+//                         [--font-residual-without-fonts] [--font-near-untrained-margin X]
+//                         [--font-grid-without-fonts] [--leave-out-font NAME]...
 //                         [--mouse-share X] [--kana-mouse-share X] [--online-mouse-share X]
 //                         [--force] [--quiet]
 //
@@ -38,6 +39,7 @@ int Usage() {
         "                             [--font-online-samples N] [--font-scope all|hiragana-kanji|kanji]\n"
         "                             [--font-leave-look-alikes] [--projection-without-fonts]\n"
         "                             [--font-leave-near-untrained] [--font-residual-without-fonts]\n"
+        "                             [--font-near-untrained-margin X] [--font-grid-without-fonts]\n"
         "                             [--leave-out-font NAME]... [--mouse-share X] [--kana-mouse-share X]\n"
         "                             [--online-mouse-share X] [--min-fill X]\n"
         "                             [--force] [--quiet]\n"
@@ -71,6 +73,12 @@ int Usage() {
         "                          class prototypes\n"
         "  --font-residual-without-fonts  a class's total variance, which sets the common residual\n"
         "                          variance, from its KanjiVG samples alone\n"
+        "  --font-near-untrained-margin X  with --font-leave-near-untrained (which it turns on), a font\n"
+        "                          sample stays only when at most X (0.05 to 1) times as far from its\n"
+        "                          own class as from the nearest class no font trains, its own small or\n"
+        "                          large form not counted (default 1: nearer at all, every class counted)\n"
+        "  --font-grid-without-fonts  the offline images' quantisation grids from every class's\n"
+        "                          KanjiVG samples alone, so that font samples do not move them\n"
         "  --leave-out-font NAME   trains on every training font but this one (klee, ipag, ipam, ipaexg,\n"
         "                          ipaexm, notosans, notoserif, maruberi, hanazono, takao, vlgothic,\n"
         "                          umeplus, bizudm)\n"
@@ -120,6 +128,8 @@ int main(int argc, char** argv) {
         }
         if (settings.offline.leaveFontSamplesNearUntrained && !result.fonts.empty())
             std::fputs(FormatFontSamplesLeftOut(result).c_str(), stderr);
+        if (settings.offline.gridWithoutFonts && !result.fonts.empty())
+            std::fputs(FormatValuesOffGrid(result).c_str(), stderr);
         if (evaluatePerClass > 0) {
             for (const SampleKind kind : {SampleKind::Training, SampleKind::Test}) {
                 const auto samples =

@@ -123,7 +123,11 @@ double SquaredDistance(std::span<const std::int16_t> x, const std::vector<double
 
 std::vector<std::uint8_t> FontRowsNearUntrainedClasses(const FeatureTable& projected,
                                                        const std::vector<std::uint8_t>& fromFont, int classCount,
-                                                       int threads) {
+                                                       int threads, double margin,
+                                                       const std::vector<int>& sameShapeAs) {
+    if (!(margin > 0)) throw std::invalid_argument("the margin must be positive");
+    if (!sameShapeAs.empty() && sameShapeAs.size() != static_cast<std::size_t>(classCount))
+        throw std::invalid_argument("the same-shape classes do not cover the classes");
     if (fromFont.size() != static_cast<std::size_t>(projected.Count()))
         throw std::invalid_argument("the font marks do not cover the table");
     const auto ranges = ClassRanges(projected, classCount);
@@ -156,8 +160,9 @@ std::vector<std::uint8_t> FontRowsNearUntrainedClasses(const FeatureTable& proje
         for (int s = ranges[c].first; s < ranges[c].second; ++s) {
             if (fromFont[static_cast<std::size_t>(s)] == 0) continue;
             const auto row = projected.Row(s);
-            const double own = SquaredDistance(row, means[c]);
+            const double own = SquaredDistance(row, means[c]) / (margin * margin);
             for (const int u : untrained) {
+                if (!sameShapeAs.empty() && sameShapeAs[c] == u) continue;
                 if (SquaredDistance(row, means[static_cast<std::size_t>(u)]) < own) {
                     leftOut[static_cast<std::size_t>(s)] = 1;
                     break;
@@ -211,10 +216,18 @@ TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const C
     const int d = settings.fineDimension, k = settings.eigenvectors;
     std::vector<std::uint8_t> leftOut(static_cast<std::size_t>(primary.Count()), 0);
     if (settings.leaveFontSamplesNearUntrained && std::ranges::count(training.fromFont, 1) > 0)
-        leftOut = FontRowsNearUntrainedClasses(primary, training.fromFont, classCount, settings.threads);
+        leftOut = FontRowsNearUntrainedClasses(
+            primary, training.fromFont, classCount, settings.threads, settings.nearUntrainedMargin,
+            settings.nearUntrainedMargin < 1 ? settings.sameShapeAs : std::vector<int>{});
     trained.fontSamplesLeftOut.assign(static_cast<std::size_t>(classCount), 0);
     std::vector<MqdfPrototype> fine(static_cast<std::size_t>(classCount));
     std::vector<std::vector<std::int16_t>> coarse(fine.size()), coarseC(fine.size()), coarseDC(fine.size());
+    // The grids' sources: every class's prototype of its KanjiVG samples alone (the coarse images'
+    // means are prefixes of the fine and second vectors' means).
+    const bool anyFont = std::ranges::count(training.fromFont, 1) > 0;
+    const bool gridApart = settings.gridWithoutFonts && anyFont;
+    std::vector<MqdfPrototype> gridFine(gridApart ? fine.size() : 0);
+    std::vector<std::vector<std::int16_t>> gridSecondary(gridFine.size());
     progress.Start("class prototypes", classCount);
     tools::ParallelFor(classCount, settings.threads, [&](std::size_t c, int) {
         const auto [first, last] = ranges[c];
@@ -226,20 +239,33 @@ TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const C
             return dropped == 0 ? Prefix(table, first, last, width) : PrefixKept(table, first, last, width, leftOut);
         };
         fine[c] = MakeMqdfPrototype(rows(primary, d), n, d, k);
-        if (settings.residualWithoutFonts) {
-            const int fontRows = static_cast<int>(
-                std::count(training.fromFont.begin() + first, training.fromFont.begin() + last, std::uint8_t{1}));
-            const int kanjivgRows = last - first - fontRows;
-            if (fontRows > 0 && kanjivgRows >= 2)
-                fine[c].residual =
-                    MakeMqdfPrototype(PrefixKept(primary, first, last, d, training.fromFont), kanjivgRows, d, 0).residual;
-        }
         coarse[c] = MakeMqdfPrototype(rows(primary, settings.coarseDimension), n, settings.coarseDimension, 0).mean;
         coarseC[c] = MakeMqdfPrototype(rows(secondary, settings.secondaryCoarseDimension), n,
                                        settings.secondaryCoarseDimension, 0)
                          .mean;
         coarseDC[c] =
             MakeMqdfPrototype(rows(secondary, settings.secondaryDimension), n, settings.secondaryDimension, 0).mean;
+        const int fontRows = anyFont ? static_cast<int>(std::count(training.fromFont.begin() + first,
+                                                                   training.fromFont.begin() + last, std::uint8_t{1}))
+                                     : 0;
+        const int kanjivgRows = last - first - fontRows;
+        const bool apartFromFonts = fontRows > 0 && kanjivgRows >= 2;
+        if (apartFromFonts && (settings.residualWithoutFonts || gridApart)) {
+            MqdfPrototype kanjivg = MakeMqdfPrototype(PrefixKept(primary, first, last, d, training.fromFont),
+                                                      kanjivgRows, d, gridApart ? k : 0);
+            if (settings.residualWithoutFonts) fine[c].residual = kanjivg.residual;
+            if (gridApart) {
+                gridFine[c] = std::move(kanjivg);
+                gridSecondary[c] = MakeMqdfPrototype(PrefixKept(secondary, first, last, settings.secondaryDimension,
+                                                                training.fromFont),
+                                                     kanjivgRows, settings.secondaryDimension, 0)
+                                       .mean;
+            }
+        }
+        if (gridApart && !apartFromFonts) {
+            gridFine[c] = fine[c];
+            gridSecondary[c] = coarseDC[c];
+        }
         progress.Advance();
     });
     progress.Finish();
@@ -261,7 +287,14 @@ TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const C
         for (std::int32_t lambda : p.eigenvalues) t.base.eigenvalues.push_back(shrink(lambda));
         t.base.residuals.push_back(shrink(p.residual));
     }
-    t.quantized = QuantizeMqdfBase(means, vectors, classCount, d, k);
+    std::vector<std::int16_t> gridMeans, gridVectors;
+    for (const auto& p : gridFine) {
+        gridMeans.insert(gridMeans.end(), p.mean.begin(), p.mean.end());
+        gridVectors.insert(gridVectors.end(), p.eigenvectors.begin(), p.eigenvectors.end());
+    }
+    t.quantized = QuantizeMqdfBase(means, vectors, classCount, d, k, {gridMeans, gridVectors});
+    trained.fineMeansOffGrid = CountOutsideRange(means, gridMeans);
+    trained.eigenvectorsOffGrid = CountOutsideRange(vectors, gridVectors);
     t.indexMap.resize(static_cast<std::size_t>(classCount));
     std::iota(t.indexMap.begin(), t.indexMap.end(), 0);
 
@@ -270,9 +303,29 @@ TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const C
         for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
         return all;
     };
-    model.coarse = MakeMeanLayoutTables(concatenate(coarse), classCount, settings.coarseDimension);
-    model.coarseC = MakeMeanLayoutTables(concatenate(coarseC), classCount, settings.secondaryCoarseDimension);
-    model.coarseDC = MakeMeanLayoutTables(concatenate(coarseDC), classCount, settings.secondaryDimension);
+    // Each class's first `width` grid values; empty without a grid of their own.
+    const auto gridPrefixes = [&](const auto& meanOf, int width) {
+        std::vector<std::int16_t> all;
+        for (std::size_t c = 0; c < gridFine.size(); ++c) {
+            const std::vector<std::int16_t>& mean = meanOf(c);
+            all.insert(all.end(), mean.begin(), mean.begin() + width);
+        }
+        return all;
+    };
+    const auto primaryMean = [&](std::size_t c) -> const std::vector<std::int16_t>& { return gridFine[c].mean; };
+    const auto secondaryMean = [&](std::size_t c) -> const std::vector<std::int16_t>& { return gridSecondary[c]; };
+    const auto quantizeCoarse = [&](const std::vector<std::int16_t>& classMeans, const std::vector<std::int16_t>& grid,
+                                    int width) {
+        trained.coarseMeansOffGrid += CountOutsideRange(classMeans, grid);
+        return MakeMeanLayoutTables(classMeans, classCount, width, grid);
+    };
+    model.coarse = quantizeCoarse(concatenate(coarse), gridPrefixes(primaryMean, settings.coarseDimension),
+                                  settings.coarseDimension);
+    model.coarseC = quantizeCoarse(concatenate(coarseC),
+                                   gridPrefixes(secondaryMean, settings.secondaryCoarseDimension),
+                                   settings.secondaryCoarseDimension);
+    model.coarseDC = quantizeCoarse(concatenate(coarseDC), gridPrefixes(secondaryMean, settings.secondaryDimension),
+                                    settings.secondaryDimension);
 
     // The rule's own delta, not one tuned on held-out samples: registering a character recomputes
     // delta by the rule, and a tuned value would then shift every class distance at the first

@@ -47,6 +47,18 @@ struct OfflineTrainingSettings {
     // tracing check. With the projections without fonts delta is KanjiVG alone's; the call still
     // read katakana lower (97.0 % for 97.3 %), so it is off.
     bool residualWithoutFonts = false;
+    // The shared grids the images quantise on (the byte means' range of the fine and coarse
+    // images, the fine image's eigenvector codebook) from the classes' prototypes of their KanjiVG
+    // samples alone, so that font samples cannot move them: one font class that widened the range
+    // re-rounded every class, those without font samples too. Without font samples it is the same
+    // grid. A font-trained value beyond the grid takes its nearest end.
+    bool gridWithoutFonts = false;
+    // With leaveFontSamplesNearUntrained, a font sample stays only when its distance to its own
+    // class's KanjiVG mean is at most this share of its distance to the nearest class no font
+    // trains (1: nearer at all). Under 1 a kana's own small or large form (sameShapeAs) is not
+    // counted: both learn the one shape, which only the size tells apart.
+    double nearUntrainedMargin = 1.0;
+    std::vector<int> sameShapeAs;  // per class: the class of its small or large form, or -1
     int threads = 2;
 };
 
@@ -55,6 +67,9 @@ struct TrainedOfflineModel {
     double delta = 0;        // stored in the fine image: the rule's, from the residual variances
     double heldOutTop1 = 0;  // fine-stage top-1 of the held-out samples at that delta
     std::vector<int> fontSamplesLeftOut;  // per class: font samples kept out of its prototypes
+    // With gridWithoutFonts: the components that lay beyond their grid and took its end, of the
+    // fine means, the three coarse images' means and the fine eigenvectors.
+    std::size_t fineMeansOffGrid = 0, coarseMeansOffGrid = 0, eigenvectorsOffGrid = 0;
 };
 
 // training and heldOut hold the samples of classes 0..classCount-1 (every class at least two
@@ -62,12 +77,15 @@ struct TrainedOfflineModel {
 TrainedOfflineModel TrainOfflineModel(const CollectedFeatures& training, const CollectedFeatures& heldOut,
                                       int classCount, const OfflineTrainingSettings& settings, ProgressBar& progress);
 
-// Marks (1) the font rows of a table grouped by class that lie nearer (squared distance) to the
-// mean of the KanjiVG rows of a class without font rows than to the mean of their own class's
-// KanjiVG rows. Nothing is marked when every class has font rows.
+// Marks (1) the font rows of a table grouped by class whose distance to the mean of their own
+// class's KanjiVG rows is more than `margin` times their distance to the mean of the KanjiVG rows
+// of a class without font rows (at margin 1: that lie nearer to such a class). Nothing is marked
+// when every class has font rows. sameShapeAs (per class, or empty) names for a class the one
+// class without font rows that is not counted against its rows (-1: none).
 std::vector<std::uint8_t> FontRowsNearUntrainedClasses(const FeatureTable& projected,
                                                        const std::vector<std::uint8_t>& fromFont, int classCount,
-                                                       int threads);
+                                                       int threads, double margin = 1.0,
+                                                       const std::vector<int>& sameShapeAs = {});
 
 // The projected vectors of a feature table (first `rows` rows of the matrix) as the engine
 // computes them.

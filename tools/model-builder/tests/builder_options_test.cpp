@@ -133,6 +133,9 @@ TEST(BuilderOptionsTest, RefusesWhatIsNotANumberInRangeNamingOptionAndValue) {
         {{"--colour"}, "unknown option --colour"},
         {{"--font-samples", "-1"}, "--font-samples wants a whole number from 0 to 1000, not \"-1\""},
         {{"--font-scope", "kana"}, "--font-scope wants all, hiragana-kanji or kanji"},
+        {{"--font-near-untrained-margin", "0"}, "--font-near-untrained-margin wants a number from 0.05 to 1, not \"0\""},
+        {{"--font-near-untrained-margin", "1.5"},
+         "--font-near-untrained-margin wants a number from 0.05 to 1, not \"1.5\""},
         {{"--leave-out-font", "arial"},
          "unknown font \"arial\" (the fonts: klee, ipag, ipam, ipaexg, ipaexm, notosans, notoserif, maruberi, "
          "hanazono, takao, vlgothic, umeplus, bizudm)"},
@@ -157,6 +160,12 @@ TEST(BuilderOptionsTest, FontTrainingIsOffUnlessAskedForAndFontsAreLeftOutByName
     EXPECT_TRUE(Parse({"--font-leave-near-untrained"}).settings.offline.leaveFontSamplesNearUntrained);
     EXPECT_FALSE(options.settings.offline.residualWithoutFonts);
     EXPECT_TRUE(Parse({"--font-residual-without-fonts"}).settings.offline.residualWithoutFonts);
+    EXPECT_FALSE(options.settings.offline.gridWithoutFonts);
+    EXPECT_TRUE(Parse({"--font-grid-without-fonts"}).settings.offline.gridWithoutFonts);
+    EXPECT_EQ(options.settings.offline.nearUntrainedMargin, 1.0);
+    const BuilderOptions margin = Parse({"--font-near-untrained-margin", "0.8"});
+    EXPECT_EQ(margin.settings.offline.nearUntrainedMargin, 0.8);
+    EXPECT_TRUE(margin.settings.offline.leaveFontSamplesNearUntrained) << "a margin means the filter";
 }
 
 }  // namespace

@@ -66,5 +66,36 @@ TEST(DictionaryQuantizer, MeanLayoutSpansTheRangeOfTheMeans) {
     EXPECT_THROW(MakeMeanLayoutTables(means, 3, 2), std::invalid_argument);
 }
 
+TEST(DictionaryQuantizer, AGridOfOtherValuesSetsTheRangeAndTheCodebook) {
+    const int classes = 2, d = 2, k = 1;
+    const std::vector<std::int16_t> means{-300, 0, 300, 600}, vectors{1000, 0, 600, -800};
+    // The grid of the values themselves is the grid without one.
+    const auto own = QuantizeMqdfBase(means, vectors, classes, d, k);
+    const auto same = QuantizeMqdfBase(means, vectors, classes, d, k, {means, vectors});
+    EXPECT_EQ(same.meanOffset, own.meanOffset);
+    EXPECT_EQ(same.meanScale, own.meanScale);
+    EXPECT_EQ(same.means, own.means);
+    EXPECT_EQ(same.codebook, own.codebook);
+    EXPECT_EQ(same.codebookIndices, own.codebookIndices);
+
+    // A narrower grid: the mean 600 and the component -800 lie beyond it and take its ends.
+    const std::vector<std::int16_t> gridMeans{-300, 300}, gridVectors{1000, 0, 600};
+    const auto q = QuantizeMqdfBase(means, vectors, classes, d, k, {gridMeans, gridVectors});
+    EXPECT_EQ(static_cast<std::int16_t>(q.meanOffset), -300);
+    EXPECT_EQ(q.meanScale, 600);
+    EXPECT_EQ(q.means, (std::vector<std::uint8_t>{0, 128, 255, 255}));
+    EXPECT_EQ(q.codebook, ScalarCodebook(gridVectors));
+    EXPECT_EQ(q.codebook[q.codebookIndices[3]], 0) << "-800 takes the grid's lowest level";
+    EXPECT_EQ(CountOutsideRange(means, gridMeans), 1u);
+    EXPECT_EQ(CountOutsideRange(vectors, gridVectors), 1u);
+    EXPECT_EQ(CountOutsideRange(means, {}), 0u) << "no grid of its own";
+
+    const auto t = MakeMeanLayoutTables(means, 2, 2, gridMeans);
+    EXPECT_EQ(t.meanOffset, -300);
+    EXPECT_EQ(t.meanScale, 600);
+    EXPECT_EQ(t.base.byteMeans, (std::vector<std::uint8_t>{0, 127, 255, 255}));
+    EXPECT_EQ(MakeMeanLayoutTables(means, 2, 2, means).base.byteMeans, MakeMeanLayoutTables(means, 2, 2).base.byteMeans);
+}
+
 }  // namespace
 }  // namespace velmora::modelbuilder

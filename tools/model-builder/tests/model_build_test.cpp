@@ -5,6 +5,7 @@
 
 #include "BuildStamp.h"
 #include "Common/FileIO.h"
+#include "LatticeManager/VelmoraCharacterRecognizer/MQDFTables.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/OfflineIndex.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/SjisClassIndex.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/Utf8Index.h"
@@ -83,6 +84,22 @@ TEST_F(TinyBuild, SameInputAndSeedGiveIdenticalFilesWhateverTheThreads) {
     EXPECT_NE(Bytes(a, kOnlineImage), Bytes(settings.outputDir, kOnlineImage))
         << "the online templates learn from the same seeded samples";
     EXPECT_EQ(Bytes(a, kOfflineIndexFileName), Bytes(settings.outputDir, kOfflineIndexFileName));
+}
+
+TEST_F(TinyBuild, QuantisationGridsOfKanjiVgsSamplesWithoutFontsGiveTheSameFiles) {
+    const TempFolder kanjivgGrids;
+    auto settings = TinySettings(kanjivgGrids.Path());
+    settings.offline.gridWithoutFonts = true;
+    const BuildResult result = BuildModels(settings);
+    for (const std::string& name : kCharacterModelFiles) {
+        const auto bytes = Bytes(Folder(), name);
+        EXPECT_FALSE(bytes.empty()) << name;
+        EXPECT_EQ(bytes, Bytes(settings.outputDir, name)) << name;
+    }
+    EXPECT_EQ(result.fineMeansOffGrid + result.coarseMeansOffGrid + result.eigenvectorsOffGrid, 0u);
+    EXPECT_EQ(result.fineMeans, 10u * 24u);
+    EXPECT_EQ(result.coarseMeans, 10u * (8u + 6u + 16u));
+    EXPECT_EQ(result.eigenvectorComponents, 10u * kRegisteredEigenvectorCount * 24u);
 }
 
 TEST_F(TinyBuild, IndexFilesNumberClassesInClassIndexOrder) {
@@ -173,8 +190,24 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
         settings.offline.residualWithoutFonts = true;
         EXPECT_NE(apart, BuildKey(settings)) << "total variances without the font samples";
         settings.offline.residualWithoutFonts = false;
+        settings.offline.gridWithoutFonts = true;
+        EXPECT_NE(apart, BuildKey(settings)) << "quantisation grids of KanjiVG's samples";
+        settings.offline.gridWithoutFonts = false;
+        settings.offline.leaveFontSamplesNearUntrained = true;
+        const std::string nearer = BuildKey(settings);
+        settings.offline.nearUntrainedMargin = 0.8;
+        EXPECT_NE(nearer, BuildKey(settings)) << "font samples kept only when clearly nearer their own class";
+        settings.offline.leaveFontSamplesNearUntrained = false;
+        EXPECT_EQ(apart, BuildKey(settings)) << "a margin without the filter changes nothing";
+        settings.offline.nearUntrainedMargin = 1.0;
         settings.fonts = {};
         EXPECT_EQ(key, BuildKey(settings));
+        // Without font samples these options change no file, nor the key.
+        settings.offline.gridWithoutFonts = true;
+        settings.offline.leaveFontSamplesNearUntrained = true;
+        settings.offline.nearUntrainedMargin = 0.8;
+        EXPECT_EQ(key, BuildKey(settings));
+        settings.offline = TinySettings(folder).offline;
     }
     settings.kanjivgDir = folder;  // another listing
     EXPECT_NE(key, BuildKey(settings));
@@ -324,6 +357,72 @@ TEST_F(TinyBuild, FontGlyphsTrainTheOfflineClassifierAndAreCountedPerFont) {
         EXPECT_LE(use.matched, 3) << use.font.name;
     }
     EXPECT_NE(Bytes(scoped.Path(), kFineImage), Bytes(apart.Path(), kFineImage));
+}
+
+// A class's means and eigenvector components in the fine image, as the engine reads them.
+std::vector<std::int16_t> DequantisedPrototype(const std::string& folder, int c) {
+    const MqdfTables fine = ReadMqdfImage(Bytes(folder, kFineImage), "fine");
+    const MqdfQuantizedBase& q = *fine.quantized;
+    std::vector<std::int16_t> out;
+    for (int j = 0; j < fine.dimension; ++j) out.push_back(q.DequantizeMean(q.means[c * fine.dimension + j]));
+    for (int t = 0; t < fine.eigenvectors; ++t)
+        for (int j = 0; j < fine.dimension; ++j) out.push_back(q.Component(c, t, fine.eigenvectors, j));
+    return out;
+}
+
+TEST_F(TinyBuild, GridsOfKanjiVgsSamplesKeepTheBytesOfTheClassesNoFontTrains) {
+    if (InstalledTrainingFonts().size() != TrainingFonts().size())
+        GTEST_SKIP() << "tools/install-debian-packages.sh installs the fonts";
+    // Under the hiragana-and-kanji scope ヘ and ロ take no font samples; with the projections of
+    // KanjiVG's samples alone their prototypes are KanjiVG alone's in full precision, and only the
+    // grids the images share could move their bytes.
+    const TempFolder sharedGrid, kanjivgGrid;
+    auto settings = TinySettings(sharedGrid.Path());
+    settings.threads = 2;
+    settings.fonts.samplesPerGlyph = 2;
+    settings.fonts.scope = FontScope::HiraganaAndKanji;
+    settings.offline.projectionWithoutFonts = true;
+    const BuildResult shared = BuildModels(settings);
+    settings.outputDir = kanjivgGrid.Path();
+    settings.offline.gridWithoutFonts = true;
+    const BuildResult apart = BuildModels(settings);
+    ASSERT_EQ(apart.classes.size(), result_.classes.size());
+    int untrained = 0;
+    for (std::size_t c = 0; c < apart.classes.size(); ++c) {
+        const char32_t character = apart.classes[c].codePoint;
+        if (character != U'ヘ' && character != U'ロ') continue;
+        ++untrained;
+        const auto kanjivg = DequantisedPrototype(Folder(), static_cast<int>(c));
+        EXPECT_NE(DequantisedPrototype(sharedGrid.Path(), static_cast<int>(c)), kanjivg) << "re-rounded on the shared grid";
+        EXPECT_EQ(DequantisedPrototype(kanjivgGrid.Path(), static_cast<int>(c)), kanjivg);
+    }
+    EXPECT_EQ(untrained, 2);
+    EXPECT_NE(FormatValuesOffGrid(apart).find("fine means "), std::string::npos) << FormatValuesOffGrid(apart);
+    EXPECT_EQ(shared.fineMeansOffGrid + shared.eigenvectorsOffGrid, 0u) << "counted only on the grids apart";
+}
+
+TEST(ModelBuild, AFilterMarginDoesNotCountAKanasSmallFormAgainstItsFontSamples) {
+    if (InstalledTrainingFonts().size() != TrainingFonts().size())
+        GTEST_SKIP() << "tools/install-debian-packages.sh installs the fonts";
+    // Under the hiragana-and-kanji scope っ is the one class no font trains, and it learns つ's shape:
+    // counted at this margin, it would keep every one of つ's font samples out.
+    const TempFolder folder;
+    auto settings = TinySettings(folder.Path());
+    settings.onlyCharacters = U"つっ一二三口";
+    settings.threads = 2;
+    settings.fonts.samplesPerGlyph = 1;
+    settings.fonts.scope = FontScope::HiraganaAndKanji;
+    settings.offline.leaveFontSamplesNearUntrained = true;
+    const auto leftOutOfTsu = [](const BuildResult& result) {
+        for (std::size_t c = 0; c < result.classes.size(); ++c)
+            if (result.classes[c].codePoint == U'つ') return result.fontSamplesLeftOut.at(c);
+        ADD_FAILURE() << "no class つ";
+        return -1;
+    };
+    settings.offline.nearUntrainedMargin = 0.2;
+    const BuildResult result = BuildModels(settings);
+    EXPECT_EQ(leftOutOfTsu(result), 0);
+    for (const auto& use : result.fonts) EXPECT_EQ(use.glyphs, 5) << use.font.name << " draws つ一二三口";
 }
 
 TEST(ModelBuild, FontScopesLeaveKatakanaSmallKanaAndSignsToKanjiVg) {

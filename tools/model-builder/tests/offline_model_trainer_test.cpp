@@ -142,14 +142,16 @@ std::pair<FeatureTable, std::vector<std::uint8_t>> TwoComponentTable(const std::
     return {table, fromFont};
 }
 
+// Class 0 and 2 have font rows, class 1 has none. Class 0's font rows: one by its own mean (1, 0),
+// one nearer class 1's mean (10, 0), one nearer class 2's mean (0, 10), which fonts train too.
+const std::vector<Row2> kNearUntrainedRows = {
+    {0, 0, 0, false}, {0, 2, 0, false}, {0, 1, 1, true},  {0, 8, 0, true},   {0, 1, 8, true},
+    {1, 9, 0, false}, {1, 11, 0, false},
+    {2, 0, 9, false}, {2, 0, 11, false}, {2, 0, 12, true}, {2, 9, 2, true},
+};
+
 TEST(OfflineModelTrainer, MarksTheFontRowsNearerToAClassNoFontTrains) {
-    // Class 0 and 2 have font rows, class 1 has none. Class 0's font rows: one by its own mean (1, 0),
-    // one nearer class 1's mean (10, 0), one nearer class 2's mean (0, 10), which fonts train too.
-    const std::vector<Row2> rows = {
-        {0, 0, 0, false}, {0, 2, 0, false}, {0, 1, 1, true},  {0, 8, 0, true},   {0, 1, 8, true},
-        {1, 9, 0, false}, {1, 11, 0, false},
-        {2, 0, 9, false}, {2, 0, 11, false}, {2, 0, 12, true}, {2, 9, 2, true},
-    };
+    const std::vector<Row2>& rows = kNearUntrainedRows;
     const auto [table, fromFont] = TwoComponentTable(rows);
     const std::vector<std::uint8_t> expected = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1};
     for (const int threads : {1, 3}) EXPECT_EQ(FontRowsNearUntrainedClasses(table, fromFont, 3, threads), expected);
@@ -162,6 +164,31 @@ TEST(OfflineModelTrainer, MarksTheFontRowsNearerToAClassNoFontTrains) {
               std::vector<std::uint8_t>(allTrained.size(), 0));
 
     EXPECT_THROW(FontRowsNearUntrainedClasses(table, std::vector<std::uint8_t>(3, 0), 3, 1), std::invalid_argument);
+}
+
+TEST(OfflineModelTrainer, AMarginMarksTheFontRowsNotClearlyNearerTheirOwnClass) {
+    // Each font row's distance to its own class's mean over its distance to class 1's: (1, 1) 0.110,
+    // (8, 0) 3.5, (1, 8) 0.664, (0, 12) 0.128, (9, 2) 5.4.
+    struct Case {
+        double margin;
+        std::vector<std::uint8_t> marked;
+    };
+    const Case cases[] = {
+        {1.0, {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1}},
+        {0.7, {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1}},
+        {0.6, {0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1}},
+        {0.12, {0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1}},
+        {0.1, {0, 0, 1, 1, 1, 0, 0, 0, 0, 1, 1}},
+    };
+    const auto [table, fromFont] = TwoComponentTable(kNearUntrainedRows);
+    for (const Case& c : cases) EXPECT_EQ(FontRowsNearUntrainedClasses(table, fromFont, 3, 2, c.margin), c.marked) << c.margin;
+    EXPECT_THROW(FontRowsNearUntrainedClasses(table, fromFont, 3, 1, 0.0), std::invalid_argument);
+
+    // Class 1 as class 0's small form: not counted against class 0's rows, even the one on it.
+    const std::vector<int> sameShape = {1, 0, -1};
+    EXPECT_EQ(FontRowsNearUntrainedClasses(table, fromFont, 3, 2, 0.6, sameShape),
+              (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_THROW(FontRowsNearUntrainedClasses(table, fromFont, 3, 1, 0.6, {1, 0}), std::invalid_argument);
 }
 
 // Every class but class 1 takes font samples; half of class 0's lie on class 1. More classes than
@@ -209,6 +236,17 @@ TEST(OfflineModelTrainer, KeepsFontSamplesNearAClassNoFontTrainsOutOfThePrototyp
     const auto& keptVariances = kept.model.fine.base.residuals;
     EXPECT_LT(keptVariances[0], 0.95 * allVariances[0]);
     for (int c = 1; c < kStrayClasses; ++c) EXPECT_EQ(keptVariances[c], allVariances[c]) << c;
+
+    // With class 1 as class 0's small form, a margin under 1 does not count it against class 0's
+    // samples; at 1 (the filter without a margin) it still does.
+    settings.sameShapeAs.assign(kStrayClasses, -1);
+    settings.sameShapeAs[0] = 1;
+    settings.sameShapeAs[1] = 0;
+    EXPECT_EQ(TrainOfflineModel(training, heldOut, kStrayClasses, settings, quiet).fontSamplesLeftOut, expected);
+    settings.nearUntrainedMargin = 0.95;
+    EXPECT_EQ(TrainOfflineModel(training, heldOut, kStrayClasses, settings, quiet).fontSamplesLeftOut[0], 0);
+    settings.sameShapeAs.clear();
+    settings.nearUntrainedMargin = 1;
     EXPECT_LT(kept.delta, all.delta);
     // And class 1's own writing lies much farther from class 0 than with them (one projection:
     // the prototypes alone leave the samples out).
@@ -254,6 +292,92 @@ TEST(OfflineModelTrainer, TakesTheTotalVariancesFromKanjiVgsSamplesWhenAskedSoDe
     // The eigenvalues still take the font samples.
     EXPECT_EQ(residualApart.model.fine.base.eigenvalues, withFonts.model.fine.base.eigenvalues);
     EXPECT_NE(residualApart.model.fine.base.eigenvalues, alone.model.fine.base.eigenvalues);
+}
+
+// Classes 0 and 1 take no font samples; class 2's lie far beyond every class, so that its mean
+// widens the range of the means and its spread turns its eigenvectors. Without font samples when
+// withFonts is false (and no font marks at all).
+constexpr int kGridClasses = 14;
+CollectedFeatures FeaturesWithFarFontSamples(bool withFonts) {
+    constexpr int kPerClass = 100, kFontSamples = 30;
+    CollectedFeatures out;
+    out.primary.dimension = out.joined.dimension = kOfflineFeatureCount;
+    DeterministicRandom centres(99), noise(8), fontNoise(9);
+    std::vector<std::vector<double>> centre(kGridClasses, std::vector<double>(kOfflineFeatureCount, 20.0));
+    for (auto& c : centre)
+        for (int j = 0; j < 40; ++j) c[j] += centres.Normal(0, 8);
+    std::vector<std::int16_t> row(kOfflineFeatureCount);
+    const auto add = [&](int label, double shift, DeterministicRandom& random, bool fromFont) {
+        for (int j = 0; j < kOfflineFeatureCount; ++j)
+            row[j] = static_cast<std::int16_t>(std::lround(centre[label][j] + (j < 40 ? shift : 0) + random.Normal(0, 2)));
+        out.primary.Add(row, label);
+        out.joined.Add(row, label);
+        if (withFonts) out.fromFont.push_back(fromFont ? 1 : 0);
+    };
+    for (int c = 0; c < kGridClasses; ++c) {
+        for (int s = 0; s < kPerClass; ++s) add(c, 0, noise, false);
+        if (!withFonts || c < 2) continue;
+        for (int s = 0; s < kFontSamples; ++s) add(c, c == 2 ? 60 : 0, fontNoise, true);
+    }
+    return out;
+}
+
+TEST(OfflineModelTrainer, QuantisesOnKanjiVgsGridsWhenAskedSoFontSamplesLeaveTheOtherClassesBytes) {
+    const auto kanjivg = FeaturesWithFarFontSamples(false), training = FeaturesWithFarFontSamples(true);
+    const auto heldOut = SyntheticFeatures(kGridClasses, 4, 5);
+    OfflineTrainingSettings settings = SmallDimensions();
+    settings.projectionWithoutFonts = true;  // the projections of KanjiVG's samples alone
+    ProgressBar quiet(false);
+    const auto alone = TrainOfflineModel(kanjivg, heldOut, kGridClasses, settings, quiet);
+    const auto onFontGrid = TrainOfflineModel(training, heldOut, kGridClasses, settings, quiet);
+    settings.gridWithoutFonts = true;
+    const auto aloneOnGrid = TrainOfflineModel(kanjivg, heldOut, kGridClasses, settings, quiet);
+    const auto onKanjiVgGrid = TrainOfflineModel(training, heldOut, kGridClasses, settings, quiet);
+    ASSERT_EQ(onKanjiVgGrid.model.first.weights, alone.model.first.weights);
+    ASSERT_EQ(onKanjiVgGrid.model.second.weights, alone.model.second.weights);
+
+    // Without font samples the grid is the same one.
+    EXPECT_EQ(aloneOnGrid.model.fine.quantized->means, alone.model.fine.quantized->means);
+    EXPECT_EQ(aloneOnGrid.model.fine.quantized->codebookIndices, alone.model.fine.quantized->codebookIndices);
+    EXPECT_EQ(aloneOnGrid.model.coarseDC.base.byteMeans, alone.model.coarseDC.base.byteMeans);
+    EXPECT_EQ(aloneOnGrid.fineMeansOffGrid + aloneOnGrid.coarseMeansOffGrid + aloneOnGrid.eigenvectorsOffGrid, 0u);
+
+    // The bytes of classes 0 and 1 (first, count values of a table with `width` a class).
+    const auto slice = [](const auto& values, std::size_t width) {
+        return std::vector(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(2 * width));
+    };
+    const std::size_t d = 12, k = kRegisteredEigenvectorCount;
+    const MqdfQuantizedBase& base = *alone.model.fine.quantized;
+    for (const auto* trained : {&onFontGrid, &onKanjiVgGrid}) {
+        const bool kanjivgGrid = trained == &onKanjiVgGrid;
+        const MqdfQuantizedBase& q = *trained->model.fine.quantized;
+        // The eigenvalues and residual variances of classes 0 and 1 are KanjiVG alone's either way.
+        EXPECT_EQ(slice(trained->model.fine.base.eigenvalues, k), slice(alone.model.fine.base.eigenvalues, k));
+        EXPECT_EQ(q.meanScale == base.meanScale && q.meanOffset == base.meanOffset, kanjivgGrid);
+        EXPECT_EQ(q.codebook == base.codebook, kanjivgGrid);
+        EXPECT_EQ(slice(q.means, d) == slice(base.means, d), kanjivgGrid);
+        EXPECT_EQ(slice(q.codebookIndices, k * d) == slice(base.codebookIndices, k * d), kanjivgGrid);
+        const struct {
+            const MqdfTables& tables;
+            const MqdfTables& kanjivgTables;
+        } coarseImages[] = {{trained->model.coarse, alone.model.coarse},
+                            {trained->model.coarseC, alone.model.coarseC},
+                            {trained->model.coarseDC, alone.model.coarseDC}};
+        for (const auto& image : coarseImages) {
+            EXPECT_EQ(image.tables.meanScale == image.kanjivgTables.meanScale, kanjivgGrid);
+            const auto width = static_cast<std::size_t>(image.tables.dimension);
+            EXPECT_EQ(slice(image.tables.base.byteMeans, width) == slice(image.kanjivgTables.base.byteMeans, width),
+                      kanjivgGrid)
+                << width;
+        }
+    }
+    // What lay beyond the grid is counted, class 2's means among it, at the grid's ends.
+    EXPECT_EQ(onFontGrid.fineMeansOffGrid + onFontGrid.coarseMeansOffGrid + onFontGrid.eigenvectorsOffGrid, 0u);
+    EXPECT_GT(onKanjiVgGrid.fineMeansOffGrid, 0u);
+    EXPECT_GT(onKanjiVgGrid.coarseMeansOffGrid, 0u);
+    const auto& classTwo = onKanjiVgGrid.model.fine.quantized->means;
+    EXPECT_TRUE(std::any_of(classTwo.begin() + 2 * d, classTwo.begin() + 3 * d,
+                            [](std::uint8_t b) { return b == 0 || b == 255; }));
 }
 
 TEST(OfflineModelTrainer, RefusesDimensionsTheRecognizerCannotHold) {

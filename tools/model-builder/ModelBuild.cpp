@@ -59,6 +59,7 @@ std::vector<onlinetraining::TrainingClass> OnlineTrainingClasses(const BuildSett
         SynthesisSettings synthesis{count,   settings.seed, SampleKind::Training, 0.3, settings.online.segmentedShare,
                                     variety, mouseShare};
         synthesis.minFill = settings.minFill;
+        synthesis.flickShare = settings.online.flickShare.value_or(settings.flickShare);
         for (auto& sample : SynthesizeSamples(models[c].strokes, classes[c].sjis, synthesis))
             training.samples.push_back(std::move(sample.pattern));
         for (std::size_t f = 0; f < fonts.size() && models[c].codePoint != 0; ++f) {
@@ -169,6 +170,7 @@ BuildResult BuildModels(const BuildSettings& settings) {
     SynthesisSettings trainingSynthesis{settings.trainingSamples, settings.seed, SampleKind::Training, 0.3,
                                         settings.segmentedShare, {}, settings.mouseShare};
     trainingSynthesis.minFill = settings.minFill;
+    trainingSynthesis.flickShare = settings.flickShare;
     SynthesisSettings heldOutSynthesis = trainingSynthesis;
     heldOutSynthesis.count = settings.heldOutSamples;
     heldOutSynthesis.seed = settings.seed + kHeldOutSeedOffset;

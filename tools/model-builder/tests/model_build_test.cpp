@@ -144,6 +144,12 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
     EXPECT_NE(key, BuildKey(settings)) << "online samples without mouse ink";
     settings.online.mouseShare = std::nullopt;
     settings.mouseShare = 0;
+    settings.flickShare = 0.2;
+    EXPECT_NE(key, BuildKey(settings)) << "another share of flicked marks";
+    settings.flickShare = 0;
+    settings.online.flickShare = 0.0;
+    EXPECT_NE(key, BuildKey(settings)) << "online samples without flicked marks";
+    settings.online.flickShare = std::nullopt;
     settings.onlyCharacters += U'三';
     EXPECT_NE(key, BuildKey(settings)) << "another character list";
     settings.onlyCharacters.pop_back();

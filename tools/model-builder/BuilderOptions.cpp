@@ -86,6 +86,8 @@ BuilderOptions ParseBuilderOptions(const std::vector<std::string>& args, Builder
                 settings.flickShare = ParseShare(value(), arg);
             } else if (arg == "--online-flick-share") {
                 settings.online.flickShare = ParseShare(value(), arg);
+            } else if (arg == "--flick-leave-small-kana") {
+                settings.flickLeavesSmallKana = true;
             } else if (arg == "--online-segmented-share") {
                 settings.online.segmentedShare = ParseShare(value(), arg);
             } else if (arg == "--font-samples") {

@@ -117,6 +117,8 @@ struct BuildSettings {
     // come as a quick mouse flick thinned to every third point, one or two points as the tracing
     // task and the input pad send them (SynthesisSettings).
     double flickShare = 0.0;
+    // No flicked marks for the small kana: their strokes are short because the character is.
+    bool flickLeavesSmallKana = false;
     // The least share of the writing box a training sample's model box takes (SynthesisSettings).
     double minFill = PenSettings{}.minFill;
     std::uint64_t seed = 20261216;

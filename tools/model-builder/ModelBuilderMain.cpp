@@ -9,7 +9,8 @@
 //                         [--font-leave-look-alikes] [--projection-without-fonts] [--font-leave-near-untrained]
 //                         [--font-residual-without-fonts] [--leave-out-font NAME]...
 //                         [--mouse-share X] [--kana-mouse-share X] [--online-mouse-share X]
-//                         [--flick-share X] [--online-flick-share X] [--force] [--quiet]
+//                         [--flick-share X] [--online-flick-share X] [--flick-leave-small-kana]
+//                         [--force] [--quiet]
 //
 // A build whose inputs and settings match the stamp in the output folder is skipped.
 #include <cstdio>
@@ -40,7 +41,7 @@ int Usage() {
         "                             [--font-leave-near-untrained] [--font-residual-without-fonts]\n"
         "                             [--leave-out-font NAME]... [--mouse-share X] [--kana-mouse-share X]\n"
         "                             [--online-mouse-share X] [--min-fill X] [--flick-share X]\n"
-        "                             [--online-flick-share X]\n"
+        "                             [--online-flick-share X] [--flick-leave-small-kana]\n"
         "                             [--force] [--quiet]\n"
         "  --kana-factor N  kana classes take N times the samples (default 6)\n"
         "  --kana-varied-share X   share of the kana's samples in varied writing: joined, broken, hooked,\n"
@@ -83,7 +84,8 @@ int Usage() {
         "  --flick-share X  share (0 to 1) of both classifiers' samples whose short marks (a dakuten, a dot)\n"
         "                   come as a quick mouse flick sent as every third point: one or two points\n"
         "                   (default 0)\n"
-        "  --online-flick-share X  the same for every class's online samples (default: the share above)\n");
+        "  --online-flick-share X  the same for every class's online samples (default: the share above)\n"
+        "  --flick-leave-small-kana  no flicked marks in the small kana's samples\n");
     return 2;
 }
 

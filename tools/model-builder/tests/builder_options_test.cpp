@@ -63,6 +63,7 @@ TEST(BuilderOptionsTest, TakesNumbersInTheirPlainForm) {
                                           "0.2",
                                           "--online-flick-share",
                                           "0.35",
+                                          "--flick-leave-small-kana",
                                           "--force",
                                           "--quiet",
                                           "--classes",
@@ -95,6 +96,8 @@ TEST(BuilderOptionsTest, TakesNumbersInTheirPlainForm) {
     EXPECT_DOUBLE_EQ(*options.settings.online.flickShare, 0.35);
     EXPECT_FALSE(ParseBuilderOptions({"--flick-share", "0.2"}, {}).settings.online.flickShare.has_value());
     EXPECT_DOUBLE_EQ(ParseBuilderOptions({}, {}).settings.flickShare, 0.0);
+    EXPECT_TRUE(options.settings.flickLeavesSmallKana);
+    EXPECT_FALSE(ParseBuilderOptions({"--flick-share", "0.2"}, {}).settings.flickLeavesSmallKana);
     EXPECT_TRUE(options.force);
     EXPECT_FALSE(options.settings.showProgress);
     EXPECT_EQ(options.settings.classSet, ClassSet::Small);

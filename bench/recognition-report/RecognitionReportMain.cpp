@@ -5,14 +5,16 @@
 //
 //   velmora-recognition-report [model-folder] [--out report.md] [--classes small|standard|extended]
 //       [--samples N] [--kana-samples N] [--per-group N] [--seed N] [--kanjivg DIR] [--font NAME]
-//       [--font-matched-only] [--confusions]
+//       [--font-matched-only] [--confusions] [--quick-flicks]
 //
 // The model folder must hold every file the engine loads (scoring models and online templates
 // besides the offline classifier files); --classes names the class set its models were built
 // for, so that the groups hold the characters the models know. --font writes the samples over a
 // training font's glyphs instead of KanjiVG's drawings (built with --leave-out-font NAME, the
 // models are measured on a typeface they did not train on); --font-matched-only keeps to the
-// glyphs matched to KanjiVG's strokes, written in a writer's order.
+// glyphs matched to KanjiVG's strokes, written in a writer's order. --quick-flicks adds the samples
+// again with their short marks (a dakuten, a dot) written as a quick mouse flick, as the task sends
+// them.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -30,6 +32,7 @@
 #include "OfflineClassifierColumn.h"
 #include "OneCharacterRecognizerColumn.h"
 #include "PlacementSpread.h"
+#include "QuickFlicks.h"
 #include "platform/core/TextEncoding.h"
 #include "ReportTally.h"
 #include "VelmoraColumns.h"
@@ -43,6 +46,7 @@ struct Options {
     std::string outFile;
     SampleChoice samples{.kanjivgDir = VELMORA_KANJIVG_DIR};
     bool confusions = false;  // list every top-1 error, not only those of the same shape
+    bool quickFlicks = false;  // the section of short marks written as a quick flick
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -53,6 +57,8 @@ Options ParseOptions(int argc, char** argv) {
             options.outFile = value();
         } else if (arg == "--confusions") {
             options.confusions = true;
+        } else if (arg == "--quick-flicks") {
+            options.quickFlicks = true;
         } else if (!arg.empty() && arg[0] != '-') {
             options.modelDir = arg;
         } else {
@@ -140,6 +146,44 @@ std::string MouseInkSection(const SampleChoice& choice, const std::vector<Report
            "in its writing area.\n\n";
 }
 
+// The check and the one-character call on the samples with a short mark, captured a point every
+// 4 pixels and with their marks flicked; both read what the task sends of each capture.
+std::string QuickFlickSection(const std::vector<ReportGroup>& groups, const std::vector<ReportSample>& samples,
+                              std::uint64_t seed, CandidateRecognizer& call) {
+    auto check = MakeTracingCheckColumn(true);
+    std::vector<FlickGroup> counts(groups.size());
+    std::vector<std::vector<std::string>> losses;  // read right captured, wrong flicked
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const ReportSample& sample = samples[i];
+        const FlickedCapture flicked = CaptureWithFlicks(sample.pen, seed, sample.truth.sjis, static_cast<int>(i));
+        if (!flicked.HasMarks()) continue;
+        const modules::StrokeList captured = CapturedStrokes(sample.pen);
+        FlickGroup& group = counts[static_cast<std::size_t>(sample.group)];
+        ++group.samples;
+        CountMarks(group, flicked, captured);
+        const std::vector<std::string> checkCaptured = check->Recognize(InWritingArea(captured));
+        const std::vector<std::string> checkFlicked = check->Recognize(InWritingArea(flicked.captured));
+        const bool rightCaptured = TaskVerdict(sample, checkCaptured), rightFlicked = TaskVerdict(sample, checkFlicked);
+        group.checkCaptured += rightCaptured;
+        group.checkFlicked += rightFlicked;
+        group.callCaptured += TaskVerdict(sample, call.Recognize(InWritingArea(SentStrokes(captured))));
+        group.callFlicked += TaskVerdict(sample, call.Recognize(InWritingArea(SentStrokes(flicked.captured))));
+        if (rightCaptured && !rightFlicked && losses.size() < 40)
+            losses.push_back({platform::EncodeUtf8(sample.truth.codePoint), groups[sample.group].name,
+                              checkFlicked.empty() ? "-" : checkFlicked[0]});
+    }
+    return "## Short marks written as a quick flick: the tracing check beside the one-character call (the task's "
+           "verdict)\n\n" +
+           FlickTable(groups, counts) +
+           "The samples above that have a short mark (a stroke whose path is at most 15 % of the writing area's "
+           "side: a dakuten, a dot; a handakuten's circle is longer), captured as the tracing check column captures "
+           "them (a point every 4 pixels) and again with every short mark drawn as a quick mouse flick (its ends and "
+           "a point every 2 to 5 % of the area between); every third point of each stroke is sent, to the check "
+           "in its writing box and to the one-character call in a box of the area. The first samples the check "
+           "reads right as captured and wrong with their marks flicked:\n\n" +
+           Table({"Truth", "Its group", "Check's answer, flicked"}, losses);
+}
+
 int Run(const Options& options) {
     ReportTables tables;
     tables.listConfusions = options.confusions;
@@ -185,6 +229,8 @@ int Run(const Options& options) {
     tables.callColumn = handle->Name();
     tables.sections.push_back(PlacementSection(*tracing, *handle, tables.groups, samples));
     tables.sections.push_back(MouseInkSection(options.samples, tables.groups, *handle));
+    if (options.quickFlicks)
+        tables.sections.push_back(QuickFlickSection(tables.groups, samples, options.samples.seed, *handle));
     handle.reset();
     auto oneCharacter = MakeOneCharacterRecognizerColumn(options.modelDir);
     tables.columns.push_back(RunColumn(*oneCharacter, samples, tables.groups.size()));

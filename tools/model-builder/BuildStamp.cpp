@@ -63,6 +63,9 @@ std::string BuildKey(const BuildSettings& s) {
     if (s.kanaMouseShare) settings << ";kanaMouse=" << *s.kanaMouseShare;
     if (s.online.mouseShare) settings << ";onlineMouse=" << *s.online.mouseShare;
     if (s.minFill != PenSettings{}.minFill) settings << ";minFill=" << s.minFill;
+    if (s.flickShare > 0) settings << ";flick=" << s.flickShare;
+    if (s.online.flickShare) settings << ";onlineFlick=" << *s.online.flickShare;
+    if (s.flickLeavesSmallKana) settings << ";flickLeavesSmallKana";
     if (!s.onlyCharacters.empty()) settings << ";only=" << Fnv1a(EncodeUtf8Text(s.onlyCharacters));
     // The fonts by their content: a font package's update retrains.
     if (const auto fonts = FontsOfBuild(s); !fonts.empty()) {

@@ -82,6 +82,12 @@ BuilderOptions ParseBuilderOptions(const std::vector<std::string>& args, Builder
                 settings.kanaMouseShare = ParseShare(value(), arg);
             } else if (arg == "--online-mouse-share") {
                 settings.online.mouseShare = ParseShare(value(), arg);
+            } else if (arg == "--flick-share") {
+                settings.flickShare = ParseShare(value(), arg);
+            } else if (arg == "--online-flick-share") {
+                settings.online.flickShare = ParseShare(value(), arg);
+            } else if (arg == "--flick-leave-small-kana") {
+                settings.flickLeavesSmallKana = true;
             } else if (arg == "--online-segmented-share") {
                 settings.online.segmentedShare = ParseShare(value(), arg);
             } else if (arg == "--font-samples") {

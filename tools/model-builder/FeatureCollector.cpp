@@ -48,6 +48,7 @@ CollectedFeatures CollectFeatures(const std::vector<ClassModel>& classes, const 
         settingsOfClass.count = settings.count * classes[c].sampleFactor;
         if (settings.kind == SampleKind::Training) settingsOfClass.variety = classes[c].variety;
         if (classes[c].mouseShare) settingsOfClass.mouseShare = *classes[c].mouseShare;
+        if (classes[c].flickShare) settingsOfClass.flickShare = *classes[c].flickShare;
         const auto add = [&](const Sample& sample, bool ofFont) {
             std::fill(own.primary.begin(), own.primary.end(), 0);
             std::fill(own.joined.begin(), own.joined.end(), 0);

@@ -21,6 +21,8 @@ struct ClassModel {
     char32_t codePoint = 0;  // the character whose glyphs the fonts give it (0: none)
     // The share of its training samples written as with a mouse, in place of the settings' share.
     std::optional<double> mouseShare = std::nullopt;
+    // The share of its training samples whose short marks are flicked, in place of the settings'.
+    std::optional<double> flickShare = std::nullopt;
 };
 
 // Typeface glyphs that give every class the fonts draw training samples of their own beside its

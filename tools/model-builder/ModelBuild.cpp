@@ -59,6 +59,8 @@ std::vector<onlinetraining::TrainingClass> OnlineTrainingClasses(const BuildSett
         SynthesisSettings synthesis{count,   settings.seed, SampleKind::Training, 0.3, settings.online.segmentedShare,
                                     variety, mouseShare};
         synthesis.minFill = settings.minFill;
+        synthesis.flickShare =
+            models[c].flickShare.value_or(settings.online.flickShare.value_or(settings.flickShare));
         for (auto& sample : SynthesizeSamples(models[c].strokes, classes[c].sjis, synthesis))
             training.samples.push_back(std::move(sample.pattern));
         for (std::size_t f = 0; f < fonts.size() && models[c].codePoint != 0; ++f) {
@@ -163,6 +165,7 @@ BuildResult BuildModels(const BuildSettings& settings) {
             ClassModel model{LoadModelStrokes(settings.kanjivgDir, k), k.sjis, kana ? settings.kanaSampleFactor : 1,
                              kana ? settings.kanaVariety : WritingVariety{}, drawn ? k.codePoint : U'\0'};
             if (kana && settings.kanaMouseShare) model.mouseShare = *settings.kanaMouseShare;
+            if (settings.flickLeavesSmallKana && IsSmallKana(k.codePoint)) model.flickShare = 0.0;
             if (!model.strokes.empty()) {
                 if (model.codePoint != 0) ++result.fontClasses;
                 models.push_back(std::move(model));
@@ -183,6 +186,7 @@ BuildResult BuildModels(const BuildSettings& settings) {
     SynthesisSettings trainingSynthesis{settings.trainingSamples, settings.seed, SampleKind::Training, 0.3,
                                         settings.segmentedShare, {}, settings.mouseShare};
     trainingSynthesis.minFill = settings.minFill;
+    trainingSynthesis.flickShare = settings.flickShare;
     SynthesisSettings heldOutSynthesis = trainingSynthesis;
     heldOutSynthesis.count = settings.heldOutSamples;
     heldOutSynthesis.seed = settings.seed + kHeldOutSeedOffset;

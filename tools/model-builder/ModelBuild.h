@@ -44,6 +44,9 @@ struct OnlineBuildSettings {
     // Of every class's online samples, those written as with a mouse, in place of the build's
     // mouse shares when set: the tracing check weighs the online score about ten times the offline one.
     std::optional<double> mouseShare = std::nullopt;
+    // Of every class's online samples, those whose short marks are flicked and thinned as they
+    // are sent, in place of the build's flick share when set.
+    std::optional<double> flickShare = std::nullopt;
 };
 
 // Which classes the fonts give samples to. A typeface draws katakana and the small kana as it
@@ -110,6 +113,12 @@ struct BuildSettings {
     // The same share for the kana classes when set (else the mouse share): a mouse's straight runs
     // draw a hiragana's curves much as its katakana look-alike is drawn (り and リ, へ and ヘ).
     std::optional<double> kanaMouseShare = std::nullopt;
+    // The training and held-out samples of both classifiers whose short marks (a dakuten, a dot)
+    // come as a quick mouse flick thinned to every third point, one or two points as the tracing
+    // task and the input pad send them (SynthesisSettings).
+    double flickShare = 0.0;
+    // No flicked marks for the small kana: their strokes are short because the character is.
+    bool flickLeavesSmallKana = false;
     // The least share of the writing box a training sample's model box takes (SynthesisSettings).
     double minFill = PenSettings{}.minFill;
     std::uint64_t seed = 20261216;

@@ -10,6 +10,7 @@
 //                         [--font-residual-without-fonts] [--font-near-untrained-margin X]
 //                         [--font-grid-without-fonts] [--leave-out-font NAME]...
 //                         [--mouse-share X] [--kana-mouse-share X] [--online-mouse-share X]
+//                         [--flick-share X] [--online-flick-share X] [--flick-leave-small-kana]
 //                         [--force] [--quiet]
 //
 // A build whose inputs and settings match the stamp in the output folder is skipped.
@@ -41,7 +42,8 @@ int Usage() {
         "                             [--font-leave-near-untrained] [--font-residual-without-fonts]\n"
         "                             [--font-near-untrained-margin X] [--font-grid-without-fonts]\n"
         "                             [--leave-out-font NAME]... [--mouse-share X] [--kana-mouse-share X]\n"
-        "                             [--online-mouse-share X] [--min-fill X]\n"
+        "                             [--online-mouse-share X] [--min-fill X] [--flick-share X]\n"
+        "                             [--online-flick-share X] [--flick-leave-small-kana]\n"
         "                             [--force] [--quiet]\n"
         "  --kana-factor N  kana classes take N times the samples (default 6)\n"
         "  --kana-varied-share X   share of the kana's samples in varied writing: joined, broken, hooked,\n"
@@ -86,7 +88,12 @@ int Usage() {
         "  --kana-mouse-share X  the same for the kana classes (default: the mouse share)\n"
         "  --online-mouse-share X  the same for every class's online samples (default: the shares above)\n"
         "  --min-fill X     least share (0.5 to 1) of the writing box that a training sample's model box\n"
-        "                   takes (default 0.85)\n");
+        "                   takes (default 0.85)\n"
+        "  --flick-share X  share (0 to 1) of both classifiers' samples whose short marks (a dakuten, a dot)\n"
+        "                   come as a quick mouse flick sent as every third point: one or two points\n"
+        "                   (default 0)\n"
+        "  --online-flick-share X  the same for every class's online samples (default: the share above)\n"
+        "  --flick-leave-small-kana  no flicked marks in the small kana's samples\n");
     return 2;
 }
 

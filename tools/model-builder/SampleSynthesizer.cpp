@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "ChildWritingAugmenter.h"
 #include "DeterministicRandom.h"
+#include "FlickedMarks.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/CharacterRegister/DistortionGenerator.h"
 #include "LatticeManager/VelmoraCharacterRecognizer/RawPointList.h"
 #include "SegmentationResampling.h"
@@ -23,6 +25,8 @@ constexpr std::uint64_t kSegmentedStream = 0x7365676Dull;
 // Mouse ink: the choice of the training samples that take it, and the test generator's own.
 constexpr std::uint64_t kMouseStream = 0x6D6F7573ull;
 constexpr std::uint64_t kMouseTestStream = 0x6D746573ull;
+// The choice of the training samples whose short marks are flicked, and their flicks' steps.
+constexpr std::uint64_t kFlickStream = 0x666C6963ull;
 // The tracing task's writing area, where the mouse-ink test samples are captured.
 constexpr int kWritingAreaPixels = 720;
 
@@ -73,6 +77,15 @@ bool TakesMouseInk(const SynthesisSettings& settings, std::uint64_t classKey, in
     if (settings.kind == SampleKind::Test || index == 0 || settings.mouseShare <= 0) return false;
     return DeterministicRandom::ForStream(settings.seed ^ kMouseStream, classKey, static_cast<std::uint64_t>(index))
         .Chance(settings.mouseShare);
+}
+
+// The flick's random stream when the sample takes one.
+std::optional<DeterministicRandom> FlickStream(const SynthesisSettings& settings, std::uint64_t classKey, int index) {
+    if (settings.kind == SampleKind::Test || index == 0 || settings.flickShare <= 0) return std::nullopt;
+    auto random =
+        DeterministicRandom::ForStream(settings.seed ^ kFlickStream, classKey, static_cast<std::uint64_t>(index));
+    if (!random.Chance(settings.flickShare)) return std::nullopt;
+    return random;
 }
 
 DeterministicRandom SampleStream(std::uint64_t seed, bool test, std::uint64_t classKey, int index) {
@@ -141,6 +154,8 @@ std::vector<Sample> SynthesizeSamples(const StrokeSet& model, std::uint64_t clas
         auto random = SampleStream(settings.seed, test, classKey, i);
         PenCharacter pen = SamplePen(model, test, i, settings.variety, TakesMouseInk(settings, classKey, i),
                                      test ? TestPen() : TrainingPen(settings.minFill), random);
+        // Sent ink first: segmentation resamples what the engine was sent.
+        if (auto flick = FlickStream(settings, classKey, i)) pen = WithSentFlicks(pen, *flick);
         if (TakesSegmentationResampling(settings, classKey, i)) pen = ResampleAsSegmentation(pen);
         Sample sample{PenCharacterToPattern(pen), pen.boxSize};
         if (sample.pattern.strokes.empty()) continue;

@@ -44,6 +44,10 @@ struct SynthesisSettings {
     // Training samples (after the clean first one) written as with a mouse, chosen from a stream of
     // their own so that the others stay as they were.
     double mouseShare = 0.0;
+    // Training samples (after the clean first one) whose short marks are drawn as a quick mouse
+    // flick and thinned as the tracing task and the input pad send ink (every third point), from a
+    // stream of their own: the mark reaches the engine as one or two points.
+    double flickShare = 0.0;
     // The least share of the writing box that a training sample's model box takes (at most all of
     // it): the tracing task shows its model at 85 to 100 % of the writing area and a child writes a
     // little inside it, and the offline features follow the ink's size in the box.

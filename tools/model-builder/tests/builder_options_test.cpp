@@ -59,6 +59,11 @@ TEST(BuilderOptionsTest, TakesNumbersInTheirPlainForm) {
                                           "0",
                                           "--online-mouse-share",
                                           "0.4",
+                                          "--flick-share",
+                                          "0.2",
+                                          "--online-flick-share",
+                                          "0.35",
+                                          "--flick-leave-small-kana",
                                           "--force",
                                           "--quiet",
                                           "--classes",
@@ -86,6 +91,13 @@ TEST(BuilderOptionsTest, TakesNumbersInTheirPlainForm) {
     ASSERT_TRUE(options.settings.online.mouseShare.has_value());
     EXPECT_DOUBLE_EQ(*options.settings.online.mouseShare, 0.4);
     EXPECT_FALSE(ParseBuilderOptions({"--mouse-share", "0.3"}, {}).settings.online.mouseShare.has_value());
+    EXPECT_DOUBLE_EQ(options.settings.flickShare, 0.2);
+    ASSERT_TRUE(options.settings.online.flickShare.has_value());
+    EXPECT_DOUBLE_EQ(*options.settings.online.flickShare, 0.35);
+    EXPECT_FALSE(ParseBuilderOptions({"--flick-share", "0.2"}, {}).settings.online.flickShare.has_value());
+    EXPECT_DOUBLE_EQ(ParseBuilderOptions({}, {}).settings.flickShare, 0.0);
+    EXPECT_TRUE(options.settings.flickLeavesSmallKana);
+    EXPECT_FALSE(ParseBuilderOptions({"--flick-share", "0.2"}, {}).settings.flickLeavesSmallKana);
     EXPECT_TRUE(options.force);
     EXPECT_FALSE(options.settings.showProgress);
     EXPECT_EQ(options.settings.classSet, ClassSet::Small);
@@ -122,6 +134,8 @@ TEST(BuilderOptionsTest, RefusesWhatIsNotANumberInRangeNamingOptionAndValue) {
         {{"--mouse-share", "-0.1"}, "--mouse-share wants a number from 0 to 1, not \"-0.1\""},
         {{"--kana-mouse-share", "1.2"}, "--kana-mouse-share wants a number from 0 to 1, not \"1.2\""},
         {{"--online-mouse-share", "x"}, "--online-mouse-share wants a number from 0 to 1, not \"x\""},
+        {{"--flick-share", "1.01"}, "--flick-share wants a number from 0 to 1, not \"1.01\""},
+        {{"--online-flick-share", "-1"}, "--online-flick-share wants a number from 0 to 1, not \"-1\""},
         {{"--kana-strength", "2.5"}, "--kana-strength wants a number from 0 to 2, not \"2.5\""},
         {{"--kana-strength", "0.2"}, "--kana-strength is under the weakest kana strength 0.3"},
         {{"--kana-templates", "0"}, "--kana-templates wants a whole number from 1 to 2147483647, not \"0\""},

@@ -161,6 +161,15 @@ TEST(BuildStamp, KeyFollowsSettingsAndStampNeedsEveryFile) {
     EXPECT_NE(key, BuildKey(settings)) << "online samples without mouse ink";
     settings.online.mouseShare = std::nullopt;
     settings.mouseShare = 0;
+    settings.flickShare = 0.2;
+    EXPECT_NE(key, BuildKey(settings)) << "another share of flicked marks";
+    settings.flickShare = 0;
+    settings.online.flickShare = 0.0;
+    EXPECT_NE(key, BuildKey(settings)) << "online samples without flicked marks";
+    settings.online.flickShare = std::nullopt;
+    settings.flickLeavesSmallKana = true;
+    EXPECT_NE(key, BuildKey(settings)) << "small kana without flicked marks";
+    settings.flickLeavesSmallKana = false;
     settings.onlyCharacters += U'三';
     EXPECT_NE(key, BuildKey(settings)) << "another character list";
     settings.onlyCharacters.pop_back();
@@ -253,6 +262,31 @@ TEST_F(TinyBuild, AnOnlineMouseShareTrainsTheOnlineClassifierAlone) {
 
 // Font glyphs give the offline classes samples of their own: the build reports every font and
 // how many classes it drew, and its offline model differs from KanjiVG's alone.
+// Small kana left out of the flicks train on their samples as without any: two small kana alone
+// build the same files as with no flick share, and differ with one.
+TEST(ModelBuild, FlicksCanLeaveTheSmallKanaAlone) {
+    const auto build = [](double share, bool leaveSmallKana) {
+        const TempFolder folder;
+        auto settings = TinySettings(folder.Path());
+        settings.classSet = ClassSet::Standard;  // the small set holds no small kana
+        settings.onlyCharacters = U"ぃゃ";
+        settings.threads = 2;
+        settings.flickShare = share;
+        settings.flickLeavesSmallKana = leaveSmallKana;
+        BuildModels(settings);
+        return std::make_pair(Bytes(folder.Path(), kFineImage), Bytes(folder.Path(), kOnlineImage));
+    };
+    const auto plain = build(0.0, false);
+    ASSERT_FALSE(plain.first.empty());
+    ASSERT_FALSE(plain.second.empty());
+    const auto flicked = build(1.0, false);
+    EXPECT_NE(plain.first, flicked.first) << "the small kana's marks flicked offline";
+    EXPECT_NE(plain.second, flicked.second) << "and online";
+    const auto left = build(1.0, true);
+    EXPECT_EQ(plain.first, left.first);
+    EXPECT_EQ(plain.second, left.second);
+}
+
 TEST_F(TinyBuild, FontGlyphsTrainTheOfflineClassifierAndAreCountedPerFont) {
     if (InstalledTrainingFonts().size() != TrainingFonts().size())
         GTEST_SKIP() << "tools/install-debian-packages.sh installs the fonts";

@@ -36,6 +36,20 @@ void CountSent(const modules::StrokePoints& stroke, int& onePoint, int& twoPoint
 
 }  // namespace
 
+FlickGroup& FlickGroup::operator+=(const FlickGroup& other) {
+    samples += other.samples;
+    marks += other.marks;
+    onePointCaptured += other.onePointCaptured;
+    twoPointsCaptured += other.twoPointsCaptured;
+    onePointFlicked += other.onePointFlicked;
+    twoPointsFlicked += other.twoPointsFlicked;
+    checkCaptured += other.checkCaptured;
+    checkFlicked += other.checkFlicked;
+    callCaptured += other.callCaptured;
+    callFlicked += other.callFlicked;
+    return *this;
+}
+
 bool FlickedCapture::HasMarks() const { return std::ranges::find(marks, true) != marks.end(); }
 
 FlickedCapture CaptureWithFlicks(const modelbuilder::PenCharacter& pen, std::uint64_t seed, std::uint64_t classKey,
@@ -98,16 +112,7 @@ std::string FlickTable(const std::vector<ReportGroup>& groups, const std::vector
     for (std::size_t g = 0; g < groups.size() && g < counts.size(); ++g) {
         const FlickGroup& c = counts[g];
         rows.push_back(row(groups[g].name, c));
-        all.samples += c.samples;
-        all.marks += c.marks;
-        all.onePointCaptured += c.onePointCaptured;
-        all.twoPointsCaptured += c.twoPointsCaptured;
-        all.onePointFlicked += c.onePointFlicked;
-        all.twoPointsFlicked += c.twoPointsFlicked;
-        all.checkCaptured += c.checkCaptured;
-        all.checkFlicked += c.checkFlicked;
-        all.callCaptured += c.callCaptured;
-        all.callFlicked += c.callFlicked;
+        all += c;
     }
     rows.push_back(row("all", all));
     return Table({"Group", "Samples with a short mark", "Short marks", "Sent as one point: captured / flicked",

@@ -37,6 +37,7 @@ struct FlickGroup {
     int onePointFlicked = 0, twoPointsFlicked = 0;
     int checkCaptured = 0, checkFlicked = 0;
     int callCaptured = 0, callFlicked = 0;
+    FlickGroup& operator+=(const FlickGroup& other);
 };
 // Counts the marks of one sample (captured: the same strokes a point every 4 pixels).
 void CountMarks(FlickGroup& group, const FlickedCapture& flicked, const modules::StrokeList& captured);

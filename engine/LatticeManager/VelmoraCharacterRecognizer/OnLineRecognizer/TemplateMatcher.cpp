@@ -194,6 +194,24 @@ struct TemplateMatcher::Pass {
     const GaussianForm* positionForms;
     const MatchWeights& weights;
 
+    static Pass Of(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
+                   const OnlineParameters& parameters, const MatchWeights& weights) {
+        const OnlineParameterSet& set = parameters.SetFor(kanji);
+        const int n = static_cast<int>(records.size());
+        const int m = strokeTemplate.pointCount;
+        return Pass{records,
+                    n,
+                    m,
+                    static_cast<int>((m - 1) * 0.5),
+                    strokeTemplate.decoded,
+                    parameters.transitions.data(),
+                    set.pairMeans.data(),
+                    set.pairForms.data(),
+                    set.positionMeans.data(),
+                    set.positionForms.data(),
+                    weights};
+    }
+
     // State s aligns a record with template point s + 1; point 0 is the start before the first
     // record. Early records cannot have gone far, late ones must still reach the end.
     int LastStateOfTemplate() const { return m - 2; }
@@ -208,28 +226,11 @@ bool TemplateMatcher::CanFit(int records, int points) {
 
 float TemplateMatcher::Match(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
                              const OnlineParameters& parameters, const MatchWeights& weights, double pruningThreshold) {
+    stopped_ = false;
     // Templates that cannot fit are common among a class's variants: turn them away before the
     // DP's setup.
-    if (!CanFit(static_cast<int>(records.size()), strokeTemplate.pointCount)) {
-        stopped_ = false;
-        return kUnmatchedScore;
-    }
-    const OnlineParameterSet& set = parameters.SetFor(kanji);
-    const int n = static_cast<int>(records.size());
-    const int m = strokeTemplate.pointCount;
-    const Pass pass{records,
-                    n,
-                    m,
-                    static_cast<int>((m - 1) * 0.5),
-                    strokeTemplate.decoded,
-                    parameters.transitions.data(),
-                    set.pairMeans.data(),
-                    set.pairForms.data(),
-                    set.positionMeans.data(),
-                    set.positionForms.data(),
-                    weights};
-    stopped_ = false;
-    return Score(pass, pruningThreshold, stopped_);
+    if (!CanFit(static_cast<int>(records.size()), strokeTemplate.pointCount)) return kUnmatchedScore;
+    return Score(Pass::Of(records, strokeTemplate, kanji, parameters, weights), pruningThreshold, stopped_);
 }
 
 float TemplateMatcher::Align(std::span<const FeatureRecord> records, const OnlineTemplate& strokeTemplate, bool kanji,
@@ -246,18 +247,7 @@ float TemplateMatcher::Run(std::span<const FeatureRecord> records, const OnlineT
     const int n = static_cast<int>(records.size());
     const int m = strokeTemplate.pointCount;
     if (!CanFit(n, m)) return kUnmatchedScore;
-    const OnlineParameterSet& set = parameters.SetFor(kanji);
-    const Pass pass{records,
-                    n,
-                    m,
-                    static_cast<int>((m - 1) * 0.5),
-                    strokeTemplate.decoded,
-                    parameters.transitions.data(),
-                    set.pairMeans.data(),
-                    set.pairForms.data(),
-                    set.positionMeans.data(),
-                    set.positionForms.data(),
-                    weights};
+    const Pass pass = Pass::Of(records, strokeTemplate, kanji, parameters, weights);
 
     ResetCells(static_cast<std::size_t>(m - 1));
     if (states) beams_.clear();
